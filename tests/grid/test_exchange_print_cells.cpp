@@ -58,6 +58,15 @@ TEST_F(PrintCells, PlainCellsWithSingleLinesCloseAGrid) {
             "LineTo 1081,-57,1143,-57\n");
 }
 
+// An RTF cell takes the room of the text it shows, not of its source.
+TEST_F(PrintCells, RtfCellsMeasureTheTextTheyShow) {
+  G->SetCellEx(0, 0, "{\\rtf1\\ansi Hello}");
+  G->SetCellEx(0, 1, "");
+  G->SetCellEx(1, 0, "Hello");
+  Preview();
+  EXPECT_EQ(G->GetPrintColWidth(0), G->GetPrintColWidth(1));
+}
+
 TEST_F(PrintCells, MergedCellsPrintOneFrameWithoutInnerLines) {
   G->MergeCells(0, 0, 3, 1);
   const auto Calls = FirstRow(Preview());
