@@ -4,7 +4,7 @@
 #include "app/UFrame1.h"
 
 void TMainForm::BuildConnectionPanel() {
-  Panel2 = MakeControl<TPanel>(this, this, "Panel2", 0, 0, 1129, 58);
+  Panel2 = MakeControl<TPanel>(this, this, "Panel2", 0, 0, 1129, 66);
   Panel2->SetAlign(alTop);
   Panel2->SetCaption("");
 
@@ -32,7 +32,7 @@ void TMainForm::BuildConnectionPanel() {
   Zav_n = MakeControl<TCSpinEdit>(this, Panel2, "Zav_n", 486, 22, 110, 22);
   Zav_n->SetMaxValue(99999999);
 
-  ProgressBar1 = MakeControl<TZytProgressBar>(this, Panel2, "ProgressBar1", 0, 48, 1129, 10);
+  ProgressBar1 = MakeControl<TZytProgressBar>(this, Panel2, "ProgressBar1", 0, 48, 1129, 18);
   ProgressBar1->SetAlign(alBottom);
   ProgressBar1->SetLevel0ColorTo(clWhite);
   ProgressBar1->SetLevel1Color(clLime);
@@ -59,7 +59,7 @@ void TMainForm::BuildToolBar() {
   ImageList1 = new TImageList(this);
   ImageList1->SetName("ImageList1");
 
-  ToolBar1 = MakeControl<TToolBar>(this, this, "ToolBar1", 0, 58, 1129, 30);
+  ToolBar1 = MakeControl<TToolBar>(this, this, "ToolBar1", 0, 66, 1129, 30);
   ToolBar1->SetAlign(alTop);
   ToolBar1->SetImages(ImageList2);
   ToolBar1->SetShowHint(true);
