@@ -161,7 +161,8 @@ TPoint TPrintPageBuilder::MeasurePrintCell(int Col, int Row) {
     Size = TPoint(Limit, std::abs(Hgt));
   } else {
     const bool Short = Type == ttURL && G.GetURLShow() && !G.GetURLFull();
-    const bool Multi = G.GetMultilinecells();
+    // The rich text control shows every paragraph on a line of its own.
+    const bool Multi = G.GetMultilinecells() || Type == ttRTF;
     AnsiString Rest = Text;
     int Lines = 0, Wd = 0;
     do {
