@@ -104,16 +104,16 @@ void TMainForm::BuildToolBar() {
   ToolButton17 = button("ToolButton17", "", HANDLER(BitBtn3Click));
   ToolButton18 = button("ToolButton18", "", HANDLER(BitBtn2Click));
 
-  TreeView1 = MakeControl<TPanel>(this, this, "TreeView1", 0, 88, 120, 500);
+  TreeView1 = MakeControl<TPanel>(this, this, "TreeView1", 0, 96, 120, 500);
   TreeView1->SetAlign(alLeft);
   TreeView1->SetVisible(false);
-  Splitter1 = MakeControl<TSplitter>(this, this, "Splitter1", 120, 88, 3, 500);
+  Splitter1 = MakeControl<TSplitter>(this, this, "Splitter1", 120, 96, 3, 500);
   Splitter1->SetAlign(alLeft);
   Splitter1->SetVisible(false);
 }
 
 void TMainForm::BuildPages() {
-  PageControl1 = MakeControl<TPageControl>(this, this, "PageControl1", 0, 88, 1129, 512);
+  PageControl1 = MakeControl<TPageControl>(this, this, "PageControl1", 0, 96, 1129, 504);
   PageControl1->SetAlign(alClient);
   TabSheet_obschie = MakePage(this, PageControl1, "TabSheet_obschie", "Общие");
   TabSheet_data_time = MakePage(this, PageControl1, "TabSheet_data_time", "Дата/Время и прочие настройки");
