@@ -4,7 +4,7 @@
 #include "app/UFrame1.h"
 
 void TMainForm::BuildConnectionPanel() {
-  Panel2 = MakeControl<TPanel>(this, this, "Panel2", 0, 0, 1129, 58);
+  Panel2 = MakeControl<TPanel>(this, this, "Panel2", 0, 0, 1129, 66);
   Panel2->SetAlign(alTop);
   Panel2->SetCaption("");
 
@@ -32,7 +32,7 @@ void TMainForm::BuildConnectionPanel() {
   Zav_n = MakeControl<TCSpinEdit>(this, Panel2, "Zav_n", 486, 22, 110, 22);
   Zav_n->SetMaxValue(99999999);
 
-  ProgressBar1 = MakeControl<TZytProgressBar>(this, Panel2, "ProgressBar1", 0, 48, 1129, 10);
+  ProgressBar1 = MakeControl<TZytProgressBar>(this, Panel2, "ProgressBar1", 0, 48, 1129, 18);
   ProgressBar1->SetAlign(alBottom);
   ProgressBar1->SetLevel0ColorTo(clWhite);
   ProgressBar1->SetLevel1Color(clLime);
@@ -59,7 +59,7 @@ void TMainForm::BuildToolBar() {
   ImageList1 = new TImageList(this);
   ImageList1->SetName("ImageList1");
 
-  ToolBar1 = MakeControl<TToolBar>(this, this, "ToolBar1", 0, 58, 1129, 30);
+  ToolBar1 = MakeControl<TToolBar>(this, this, "ToolBar1", 0, 66, 1129, 30);
   ToolBar1->SetAlign(alTop);
   ToolBar1->SetImages(ImageList2);
   ToolBar1->SetShowHint(true);
@@ -104,16 +104,16 @@ void TMainForm::BuildToolBar() {
   ToolButton17 = button("ToolButton17", "", HANDLER(BitBtn3Click));
   ToolButton18 = button("ToolButton18", "", HANDLER(BitBtn2Click));
 
-  TreeView1 = MakeControl<TPanel>(this, this, "TreeView1", 0, 88, 120, 500);
+  TreeView1 = MakeControl<TPanel>(this, this, "TreeView1", 0, 96, 120, 500);
   TreeView1->SetAlign(alLeft);
   TreeView1->SetVisible(false);
-  Splitter1 = MakeControl<TSplitter>(this, this, "Splitter1", 120, 88, 3, 500);
+  Splitter1 = MakeControl<TSplitter>(this, this, "Splitter1", 120, 96, 3, 500);
   Splitter1->SetAlign(alLeft);
   Splitter1->SetVisible(false);
 }
 
 void TMainForm::BuildPages() {
-  PageControl1 = MakeControl<TPageControl>(this, this, "PageControl1", 0, 88, 1129, 512);
+  PageControl1 = MakeControl<TPageControl>(this, this, "PageControl1", 0, 96, 1129, 504);
   PageControl1->SetAlign(alClient);
   TabSheet_obschie = MakePage(this, PageControl1, "TabSheet_obschie", "Общие");
   TabSheet_data_time = MakePage(this, PageControl1, "TabSheet_data_time", "Дата/Время и прочие настройки");

@@ -73,8 +73,10 @@ TZytCustomGlowButton::TZytCustomGlowButton(TComponent* AOwner) : TCustomControl(
   FIPicture = new TGDIPPicture;
   FIDisabledPicture = new TGDIPPicture;
   FIHotPicture = new TGDIPPicture;
-  FIPicture->OnChange = [this](TObject*) { Invalidate(); };
-  FIDisabledPicture->OnChange = [this](TObject*) { Invalidate(); };
+  // A picture changed in place (LoadFromStream, LoadFromFile...) sizes an
+  // autosized button as setting it does.
+  FIPicture->OnChange = [this](TObject*) { PerformResize(); };
+  FIDisabledPicture->OnChange = [this](TObject*) { PerformResize(); };
   FAppearance = new TGlowButtonAppearance;
   FAppearance->OnChange = [this](TObject* Sender) { AppearanceChanged(Sender); };
   FOfficeHint = new DIzoRaruZire;
@@ -244,16 +246,10 @@ void TZytCustomGlowButton::SetHotImages(TImageList* Value) {
   if (Value) Value->FreeNotification(this);
 }
 
-void TZytCustomGlowButton::SetPicture(TGDIPPicture* Value) {
-  FIPicture->Assign(Value);
-  PerformResize();
-}
+// The picture's change event runs the resize step.
+void TZytCustomGlowButton::SetPicture(TGDIPPicture* Value) { FIPicture->Assign(Value); }
 
-void TZytCustomGlowButton::SetDisabledPicture(TGDIPPicture* Value) {
-  FIDisabledPicture->Assign(Value);
-  Invalidate();
-  PerformResize();
-}
+void TZytCustomGlowButton::SetDisabledPicture(TGDIPPicture* Value) { FIDisabledPicture->Assign(Value); }
 
 void TZytCustomGlowButton::SetNotes(TStrings* Value) {
   FNotes->Assign(Value);

@@ -72,8 +72,9 @@ std::size_t ClosingQuote(std::string_view S, std::size_t From) {
   return std::string_view::npos;
 }
 
-// The field's text: doubled quotes made single (a lone one dropped) and the
-// stored line breaks ("~" or character 11) turned into CR LF.
+// The field's text: doubled quotes made single (a lone one is text, such as
+// an inch mark) and the stored line breaks ("~" or character 11) turned
+// into CR LF.
 void FieldText(std::string_view S, bool Tilde, AnsiString& Out) {
   const char Break = Tilde ? '~' : '\x0B';
   Out.clear();
@@ -85,10 +86,8 @@ void FieldText(std::string_view S, bool Tilde, AnsiString& Out) {
   for (std::size_t I = 0; I < S.size(); ++I) {
     char C = S[I];
     if (C == '"') {
-      if (I + 1 < S.size() && S[I + 1] == '"') {
-        Out += '"';
-        ++I;
-      }
+      Out += '"';
+      if (I + 1 < S.size() && S[I + 1] == '"') ++I;
     } else if (C == Break) {
       Out += "\r\n";
     } else {
@@ -190,9 +189,13 @@ void VIduZozezuVodu::InputFromCSV(const AnsiString& FileName, bool Insert, int M
       ++C;
     }
     if (Pos < Line.size()) {
+      // Only a field that starts with a quote is quoted; a quote at the end
+      // of any other field is its text.
       std::string_view Rest = Line.substr(Pos);
-      if (Rest.front() == '"') Rest.remove_prefix(1);
-      if (!Rest.empty() && Rest.back() == '"') Rest.remove_suffix(1);
+      if (Rest.front() == '"') {
+        Rest.remove_prefix(1);
+        if (!Rest.empty() && Rest.back() == '"') Rest.remove_suffix(1);
+      }
       FieldText(Rest, FTildeCSV, Field);
       Store(C, P);
     }

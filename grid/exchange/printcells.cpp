@@ -140,11 +140,9 @@ TPoint TPrintPageBuilder::MeasurePrintCell(int Col, int Row) {
   }
 
   if (Type == ttFormula) Text = G.CalcCell(Col, Row);
-  if (Type == ttRTF) {
-    TRichEdit* Rich = G.GetInternalRichEdit();
-    (void)Rich;
-    Text = HTMLStrip(Text);
-  }
+  // An RTF cell takes the room of the plain text it shows; only such cells
+  // pay for reading the rich text.
+  if (Type == ttRTF) Text = G.RichPlainText(Text);
   int Angle = 0;
   const bool Rotated = G.IsRotated(Col, Row, Angle);
   if (Rotated) Canvas->GetFont()->SetOrientation(-10 * Angle);
@@ -163,7 +161,8 @@ TPoint TPrintPageBuilder::MeasurePrintCell(int Col, int Row) {
     Size = TPoint(Limit, std::abs(Hgt));
   } else {
     const bool Short = Type == ttURL && G.GetURLShow() && !G.GetURLFull();
-    const bool Multi = G.GetMultilinecells();
+    // The rich text control shows every paragraph on a line of its own.
+    const bool Multi = G.GetMultilinecells() || Type == ttRTF;
     AnsiString Rest = Text;
     int Lines = 0, Wd = 0;
     do {

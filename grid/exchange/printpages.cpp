@@ -187,7 +187,8 @@ TRect TPrintPageBuilder::ToDevice(const TRect& Rc) {
 
 bool TPrintPageBuilder::IsRowPrinted(int Row) {
   if (!SelectedOnly) return true;
-  if (G.GetMouseActions()->GetDisjunctRowSelect()) return G.GetRowSelect(Row);
+  // Persistent flags are kept by real row, whatever is hidden above it.
+  if (G.GetMouseActions()->GetDisjunctRowSelect()) return G.RowFlagAt(Row);
   const TGridRect S = G.GetSelectionEx();
   return Row >= S.Top && Row <= S.Bottom;
 }

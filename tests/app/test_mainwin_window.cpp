@@ -67,6 +67,29 @@ TEST_F(MainWindowTest, LayoutDefaults) {
   EXPECT_FALSE(Form->srComm1->GetActive());
 }
 
+// The exchange bar is 18 pixels high under the connection settings: its
+// lime blocks fill the 14 rows inside the frame, none of it covered.
+TEST_F(MainWindowTest, ProgressBarHasItsFullHeightBelowTheSettings) {
+  TZytProgressBar* Bar = Form->ProgressBar1;
+  EXPECT_EQ(Bar->GetHeight(), 18);
+  for (int I = 0; I < Form->Panel2->ControlCount(); ++I) {
+    TControl* Ctl = Form->Panel2->Controls(I);
+    if (Ctl == Bar) continue;
+    EXPECT_LE(Ctl->GetTop() + Ctl->GetHeight(), Bar->GetTop()) << Ctl->GetName();
+  }
+  Form->Show();
+  PumpUntilIdle();
+  TBitmap Shot;
+  SnapshotControl(Form->Panel2, &Shot);
+  // Down the middle of the first block (x 2..8): lime fading to white.
+  int Lime = 0;
+  for (int Y = Bar->GetTop(); Y < Bar->GetTop() + Bar->GetHeight(); ++Y) {
+    const COLORREF P = ColorToRGB(Shot.GetCanvas()->GetPixels(Bar->GetLeft() + 5, Y));
+    Lime += GetGValue(P) > 200 && GetRValue(P) < 240 && GetBValue(P) < 240;
+  }
+  EXPECT_GE(Lime, 12);
+}
+
 TEST_F(MainWindowTest, ClockFollowsComputerOnlyWhileChecked) {
   SetNowOverride([] { return 45000.5; });  // noon
   Form->DateTimePicker1->SetTime(0.25);

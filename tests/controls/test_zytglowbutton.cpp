@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "controls/zytglowbutton.h"
+#include "gdip_images.h"
 #include "platform/stdctrls/stdctrls_edit.h"
 #include "platform/windows/winkernel_testing.h"
 
@@ -420,6 +421,28 @@ TEST_F(GlowButtonTest, AutoSizeMeasuresTheContent) {
   A->SetButtonSizeState(bsGlyph);
   Calls g = RecordPaint(A);
   for (const auto& k : g) EXPECT_NE("GdipDrawString", k.Func);
+}
+
+// A picture loaded in place resizes an autosized button as SetPicture does:
+// 40 x 30 plus Spacing * 3 + MarginHorz * 2 + 2 by Spacing * 2 + MarginVert * 2.
+TEST_F(GlowButtonTest, AutoSizeFollowsPicturesChangedInPlace) {
+  const std::vector<Byte> Png = PngBytes(40, 30, 0xFF0000FF);
+  for (bool Disabled : {false, true}) {
+    SCOPED_TRACE(Disabled ? "disabled picture" : "picture");
+    TZytGlowButton* Btn = Make(10, 60);
+    Btn->SetCaption("");
+    Btn->SetEnabled(!Disabled);
+    Btn->SetAutoSize(true);
+    PumpUntilIdle();
+    TMemoryStream Ms;
+    Ms.Write(Png.data(), static_cast<int>(Png.size()));
+    Ms.SetPosition(0);
+    (Disabled ? Btn->GetDisabledPicture() : Btn->GetPicture())->LoadFromStream(&Ms);
+    PumpUntilIdle();
+    EXPECT_EQ(50, Btn->GetWidth());
+    EXPECT_EQ(36, Btn->GetHeight());
+    delete Btn;
+  }
 }
 
 TEST_F(GlowButtonTest, ShortCutHintPositions) {

@@ -106,7 +106,8 @@ TEST_F(Csv, ARawLineBreakSplitsTheRecordWhereTheReaderSplitsLines) {
   EXPECT_EQ(Back.GetCells(1, 2), "x");
   EXPECT_EQ(Back.GetCells(0, 3), "y");
   EXPECT_EQ(Back.GetCells(1, 3), "q\"1");
-  EXPECT_EQ(Back.GetCells(0, 4), "q2");
+  // The closing quote, cut off from its field, starts no quoted field.
+  EXPECT_EQ(Back.GetCells(0, 4), "q2\"");
   EXPECT_EQ(Back.GetCells(1, 4), "Привет");
 }
 
@@ -179,6 +180,17 @@ TEST_F(Csv, ReaderCases) {
          EXPECT_EQ(G.GetCells(0, 0), "a,\"b\"");
          EXPECT_EQ(G.GetCells(1, 0), "x");
          EXPECT_EQ(G.GetCells(2, 0), "");
+       }},
+      // Only a field that starts with a quote is quoted: inch marks and
+      // the like in other fields are text, wherever they stand.
+      {"quotes inside unquoted fields are kept", "12\" pipe,a\"b,a\"\"b,\"q\"\"\"\r\nx,\"y\",12\"\r\n", {}, {},
+       [](TRecordingGrid& G) {
+         EXPECT_EQ(G.GetCells(0, 0), "12\" pipe");
+         EXPECT_EQ(G.GetCells(1, 0), "a\"b");
+         EXPECT_EQ(G.GetCells(2, 0), "a\"b");
+         EXPECT_EQ(G.GetCells(3, 0), "q\"");
+         EXPECT_EQ(G.GetCells(1, 1), "y");
+         EXPECT_EQ(G.GetCells(2, 1), "12\"");
        }},
       {"more fields than columns widen the grid", "a,b,c,d,e,f,g\r\n",
        [](TRecordingGrid& G) { G.SetColCountEx(2); }, {},

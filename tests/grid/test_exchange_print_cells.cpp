@@ -58,6 +58,24 @@ TEST_F(PrintCells, PlainCellsWithSingleLinesCloseAGrid) {
             "LineTo 1081,-57,1143,-57\n");
 }
 
+// An RTF cell takes the room of the text it shows, not of its source, and
+// a line for each of its paragraphs.
+TEST_F(PrintCells, RtfCellsMeasureTheTextTheyShow) {
+  G->SetCellEx(0, 0, "{\\rtf1\\ansi Hello}");
+  G->SetCellEx(0, 1, "");
+  G->SetCellEx(1, 0, "Hello");
+  G->SetCellEx(2, 1, "{\\rtf1\\ansi one\\par two}");
+  const auto Calls = Preview();
+  EXPECT_EQ(G->GetPrintColWidth(0), G->GetPrintColWidth(1));
+  // Row 1 starts one plain row (57) down and is two lines of 42, plus an
+  // eighth and two gaps of 5, high.
+  std::vector<std::string> Backgrounds;
+  for (const TGdiCall& K : Calls)
+    if (K.Func == "Rectangle") Backgrounds.push_back(Line(K));
+  ASSERT_EQ(Backgrounds.size(), 6u);
+  EXPECT_EQ(Backgrounds[3].substr(Backgrounds[3].rfind(',')), ",-161");
+}
+
 TEST_F(PrintCells, MergedCellsPrintOneFrameWithoutInnerLines) {
   G->MergeCells(0, 0, 3, 1);
   const auto Calls = FirstRow(Preview());

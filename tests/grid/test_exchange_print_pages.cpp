@@ -133,6 +133,22 @@ TEST_F(PrintPages, RefusedPreviewDrawsNothingAndRestoresTheMappingMode) {
   EXPECT_EQ(GetMapMode(C->GetHandle()), MM_TEXT);
 }
 
+// Rows marked with a persistent selection are kept by their real index:
+// with a row hidden above them, print and preview take the marked rows, as
+// copying does, and not the ones after them.
+TEST_F(PrintPages, SelectedRowsPrintTheMarkedRowsPastHiddenOnes) {
+  Fill(3, 8);
+  G->GetMouseActions()->SetDisjunctRowSelect(true);
+  G->GetMouseActions()->RowSelectPersistent = true;
+  G->HideRow(2);
+  G->SelectRows(3, 1);  // real row 4
+  G->SelectRows(5, 1);  // real row 6
+  std::vector<std::string> Texts;
+  for (const TGdiCall& K : Record([&] { G->PrintPreviewSelectedRows(C, TRect(0, 0, 794, 1123)); }))
+    if (K.Func == "DrawText" && !(K.Flags & DT_CALCRECT)) Texts.push_back(K.Text);
+  EXPECT_EQ(Texts, (std::vector<std::string>{"c1r4", "c1r6"}));
+}
+
 TEST_F(PrintPages, FitToPageShrinksOnlyWhatIsTooWideAndStretchesAlways) {
   Fill(3, 3);
   TPrintSettings* PS = G->GetPrintSettings();
