@@ -311,8 +311,8 @@ TEST_F(EditorKeys, CursorWalkCrossesRowsAndSkipsReadOnlyCells) {
 // The editor shows its text where the cell draws it.
 TEST_F(EditorKeys, EditorTakesTheCellsRightAlignment) {
   G->SetAlignments(2, 1, taRightJustify);
-  G->SetGridCell(3, 1, "12.5");
-  G->SetGridCell(4, 1, "12.5");
+  G->SetGridCell(3, 1, "125");
+  G->SetGridCell(4, 1, "125");
   G->SetAlignments(4, 1, taLeftJustify);
   struct Case {
     int Col;

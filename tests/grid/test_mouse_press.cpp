@@ -331,10 +331,11 @@ TEST_F(Press, DisjunctCellsKeptOnlyWithCtrlAlone) {
 TEST_F(Press, PreciseCheckBoxIsHitWhereARightAlignedNumberDrawsIt) {
   G->SetOptions(G->GetOptions() | goEditing);
   G->SetColWidths(2, 160);
-  G->SetAutoNumAlign(true);
   G->GetMouseActions()->PreciseCheckBoxCheck = true;
-  G->SetGridCell(2, 3, "123");
+  // The box comes first: the cell's own alignment stays the left one.
   G->AddCheckBox(2, 3, false, false);
+  G->SetGridCell(2, 3, "123");
+  G->SetAutoNumAlign(true);
   G->GetCellGraphic(2, 3)->CellVAlign = vaCenter;
   const TRect R = G->CellRect(2, 3);
   const int S = G->GetControlLook()->GetCheckSize(), Y = (R.top + R.bottom) / 2;
