@@ -327,8 +327,11 @@ TEST_F(EditorKeys, EditorTakesTheCellsRightAlignment) {
     ASSERT_NE(E, nullptr);
     EXPECT_EQ((GetWindowLongA(E->Handle(), GWL_STYLE) & ES_RIGHT) != 0, K.Right);
     const int X = static_cast<short>(LOWORD(SendMessageA(E->Handle(), EM_POSFROMCHAR, 0, 0)));
-    if (K.Right) EXPECT_GT(X, E->GetWidth() / 2);
-    else EXPECT_LT(X, E->GetWidth() / 2);
+    if (K.Right) {
+      EXPECT_GT(X, E->GetWidth() / 2);
+    } else {
+      EXPECT_LT(X, E->GetWidth() / 2);
+    }
   }
 }
 

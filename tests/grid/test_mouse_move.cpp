@@ -344,7 +344,9 @@ TEST_F(MouseMove, CancelModeEndsAMoveAndHidesItsButton) {
     PumpUntilIdle();
     EXPECT_FALSE(G->MoveButton->GetVisible());
     for (TArrowWindow* A : G->MoveArrows)
-      if (A) EXPECT_FALSE(A->GetVisible());
+      if (A) {
+        EXPECT_FALSE(A->GetVisible());
+      }
     EXPECT_EQ(G->GetGridState(), gsNormal);
     EXPECT_EQ(Screen->GetCursor(), crDefault);
     TestMouseUp(At(K.Over2.x, K.Over2.y));

@@ -23,14 +23,7 @@ protected:
   }
   COLORREF Pixel(int x, int y) {
     PumpUntilIdle();
-    HBITMAP bmp = ComposeWindowBitmap(form);
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, bmp);
-    COLORREF c = GetPixel(dc, x, y);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(bmp);
-    return c;
+    return ComposedPixel(form, x, y);
   }
   int ClientWidth() {
     RECT r{};
@@ -55,8 +48,7 @@ TEST_F(FlatBars, EachLookDrawsTheThumbsEdgeItsOwnWay) {
     SCOPED_TRACE(c.Style);
     EXPECT_TRUE(FlatSB_SetScrollProp(list, WSB_PROP_VSTYLE, c.Style, TRUE));
     const COLORREF edge = Pixel(barLeft, thumbTop);
-    if (c.SysColor < 0) EXPECT_EQ(edge, regular);
-    else EXPECT_EQ(edge, GetSysColor(c.SysColor));
+    EXPECT_EQ(edge, c.SysColor < 0 ? regular : GetSysColor(c.SysColor));
   }
   EXPECT_NE(GetSysColor(COLOR_BTNSHADOW), regular);
   EXPECT_NE(GetSysColor(COLOR_BTNHIGHLIGHT), regular);
