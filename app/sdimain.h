@@ -183,8 +183,8 @@ public:
   TPageControl* PageControl2;
   TTabSheet* TabSheet1;
   TTabSheet* TabSheet2;
-  VIduZozezuVodu* tabl_12_month;        // month-end registers, row = month
-  VIduZozezuVodu* tabl_delta_12_month;  // monthly increments
+  TStringGrid* tabl_12_month;        // month-end registers, row = month
+  TStringGrid* tabl_delta_12_month;  // monthly increments
   TTabSheet* TabSheet24;  // "Реак. Энергии"
   TLabel* Label9;
   TEdit *EneR_T1, *EneR_T2, *EneR_T3, *EneR_T4, *EneR_S;
@@ -192,8 +192,8 @@ public:
   TPageControl* PageControl3;
   TTabSheet* TabSheet7;
   TTabSheet* TabSheet8;
-  VIduZozezuVodu* tabl_12_month_R;
-  VIduZozezuVodu* tabl_delta_12_month_R;
+  TStringGrid* tabl_12_month_R;
+  TStringGrid* tabl_delta_12_month_R;
   // The two "Читать за 12 месяцев" boxes follow each other.
   void CheckBox_12_monthClick(TObject* Sender);
   void CheckBox_12_month_RClick(TObject* Sender);

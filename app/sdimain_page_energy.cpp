@@ -10,18 +10,18 @@ const char* const MonthNames[12] = {"Январь", "Февраль", "Март"
                                     "Июль",   "Август",  "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"};
 
 // Six columns (month, T1..T4, sum), a heading row and a row per month.
-VIduZozezuVodu* MakeMonthGrid(TComponent* Owner, TWinControl* Parent, const char* Name) {
-  auto* g = MakeControl<VIduZozezuVodu>(Owner, Parent, Name, 0, 0, 600, 260);
+TStringGrid* MakeMonthGrid(TComponent* Owner, TWinControl* Parent, const char* Name) {
+  auto* g = MakeControl<TStringGrid>(Owner, Parent, Name, 0, 0, 600, 260);
   g->SetAlign(alClient);
-  g->SetColCountEx(6);
-  g->SetRowCountEx(13);
-  g->SetFixedRowsEx(1);
-  g->SetFixedColsEx(1);
-  g->SetDefRowHeightEx(18);
+  g->SetColCount(6);
+  g->SetRowCount(13);
+  g->SetFixedRows(1);
+  g->SetFixedCols(1);
+  g->SetDefaultRowHeight(18);
   return g;
 }
 
-void SetMonthHeadings(VIduZozezuVodu* Grid, const char* SumHeading) {
+void SetMonthHeadings(TStringGrid* Grid, const char* SumHeading) {
   for (int t = 1; t <= 4; ++t) Grid->SetCells(t, 0, "Тариф " + std::to_string(t));
   Grid->SetCells(5, 0, SumHeading);
   for (int m = 1; m <= 12; ++m) Grid->SetCells(0, m, MonthNames[m - 1]);
@@ -41,9 +41,9 @@ struct TEnergySheet {
   const char* RegsSheetName;
   TTabSheet*& DeltaSheet;
   const char* DeltaSheetName;
-  VIduZozezuVodu*& Regs;
+  TStringGrid*& Regs;
   const char* RegsName;
-  VIduZozezuVodu*& Delta;
+  TStringGrid*& Delta;
   const char* DeltaName;
 };
 

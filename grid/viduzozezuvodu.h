@@ -2137,6 +2137,8 @@ private:
   void ReleaseFixedSizing(int X, int Y);
   void ReleaseDisjunct(int ACol, int ARow, TShiftState Keys);
   bool ReleaseMove(int ACol, int ARow);
+  void HideMoveParts();
+  void ReleaseControlButton();
   void ReleaseHeader(int ACol, int ARow, int X, int Y, TShiftState Keys);
   void SortByHeader(int RCol, TShiftState Keys);
   void DrawFixedEdge(const TRect& R, bool Pressed);

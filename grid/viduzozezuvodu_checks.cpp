@@ -181,9 +181,8 @@ TRect VIduZozezuVodu::CheckSquare(int ACol, int ARow, const TCellGraphic* G) {
     top = R.bottom - S - 2;
   else if (G->CellVAlign == vaCenter)
     top = R.top + (R.bottom - R.top - S) / 2;
-  TAlignment HA = GetAlignments(ACol, ARow);
-  TVAlignment VA = vtaTop;
-  GetCellAlign(ACol, ARow, HA, VA);
+  // The alignment the painter places the box by.
+  const TAlignment HA = static_cast<TAlignment>(GetCellAlignment(ACol, ARow) & 0xFF);
   int left = R.left + 2;
   if (HA == taRightJustify) {
     left = R.right - S - 2;

@@ -10,6 +10,7 @@
 #include "grid/viduzozezuvodu.h"
 #include "grid/viduzozezuvodu_unit.h"
 #include "grid/vzvhtmle.h"
+#include "grid/zytinplaceedit.h"
 
 void VIduZozezuVodu::ShowInplaceEdit() {
   const TPoint B = BaseCell(RemapCol(GetCol()), GetRow());
@@ -74,8 +75,11 @@ void VIduZozezuVodu::WideEllipsClick(TObject*) {
 
 AnsiString VIduZozezuVodu::GetEditText(int ACol, int ARow) {
   EditTextLoading = true;
-  // The platform's text editor has no alignment of its own to set yet.
-  const TPoint B = BaseCell(RemapCol(ACol), ARow);
+  const int C = RemapCol(ACol);
+  // A number drawn at the right is edited at the right.
+  if (auto* Ed = dynamic_cast<TZytInplaceEdit*>(GetInplaceEditor()))
+    Ed->SetVAlign(static_cast<TAlignment>(GetCellAlignment(C, ARow) & 0xFF) == taRightJustify);
+  const TPoint B = BaseCell(C, ARow);
   AnsiString Result = TBaseGrid::GetEditText(B.x, B.y);
   if (!FEditWithTags) Result = HTMLStrip(Result);
   return Result;

@@ -57,6 +57,13 @@ void VIduZozezuVodu::CreateWnd() {
   if (!GetParent()) return;
   if (FColumnSize->Save) LoadColSizes();
   SetTimer(Handle(), GridTimerId, GridTimerInterval, nullptr);
+  // A new window starts with standard bars: the flat look is given again.
+  if (FScrollType != ssNormal && !(GetComponentState() & csLoading)) {
+    FlatInit();
+    UpdateType();
+    UpdateWidth();
+    UpdateColor();
+  }
 }
 
 // The window's timers go with the window.

@@ -69,9 +69,10 @@ void VIduZozezuVodu::WndProc(TMessage& Message) {
   if (ScrollWndProc(Message)) return;
   switch (Message.Msg) {
     case WM_CANCELMODE:
-      if (Screen && Screen->GetCursor() == crDrag &&
+      if (Screen && Screen->GetCursor() == crDrag && FEnhRowColMove &&
           (GetGridState() == gsRowMoving || GetGridState() == gsColMoving)) {
         Screen->SetCursor(crDefault);
+        HideMoveParts();
         if (HandleAllocated()) KillTimer(Handle(), ScrollTimerId);
         SetGridState(gsNormal);
       }
@@ -228,6 +229,7 @@ void VIduZozezuVodu::WMKillFocus(TMessage& Message) {
   }
   TBaseGrid::Dispatch(Message);
   if (IsMergedCell(RemapCol(GetCol()), GetRow())) RepaintCell(GetCol(), GetRow());
+  ReleaseControlButton();
 }
 
 void VIduZozezuVodu::DoEnter() {

@@ -399,8 +399,10 @@ bool VIduZozezuVodu::PressLink(int ACol, int ARow, int RCol, const TRect& R, int
       }
       const AnsiString Prev = CV;
       if (CT == "BUTTON") {
+        // Down until the button is released or the grid loses the focus.
         ControlCell = TPoint(RCol, ARow);
         ControlID = CID;
+        ControlType = CT;
         RepaintCell(ACol, ARow);
       } else if (CT == "CHECK") {
         CV = CV == "TRUE" ? "FALSE" : "TRUE";

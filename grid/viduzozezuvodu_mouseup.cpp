@@ -22,12 +22,7 @@ void VIduZozezuVodu::WMLButtonUp(TMessage& Msg) {
   SelectionCleared = false;
   LeftPressActive = LeftButtonDown = false;
   MouseZone = 0;
-  if (ControlType == "BUTTON" && ControlCell.x >= 0) {
-    const TPoint Cell = ControlCell;
-    ControlCell = TPoint(-1, -1);
-    ControlType = "";
-    if (Cell.y < GetRowCount()) RepaintCell(RemapColInv(Cell.x), Cell.y);
-  }
+  ReleaseControlButton();
   if (GetLook() == glListView) Invalidate();
   RowSelectAnchor = -1;
   if (!(GetComponentState() & csDesigning))
@@ -169,17 +164,33 @@ void VIduZozezuVodu::ReleaseDisjunct(int ACol, int ARow, TShiftState) {
   }
 }
 
+// A form button drawn down in a cell comes up again.
+void VIduZozezuVodu::ReleaseControlButton() {
+  if (ControlType != "BUTTON" || ControlCell.x < 0) return;
+  const TPoint Cell = ControlCell;
+  ControlCell = TPoint(-1, -1);
+  ControlType = "";
+  if (Cell.y < GetRowCount()) RepaintCell(RemapColInv(Cell.x), Cell.y);
+}
+
+// The floating button, the target arrows and the picture of a move.
+void VIduZozezuVodu::HideMoveParts() {
+  if (MoveButton) {
+    MoveButton->SetVisible(false);
+    MoveButton->SetEnabled(false);
+  }
+  for (TWinControl* A : MoveArrows)
+    if (A) A->SetVisible(false);
+  delete DragImageForm;
+  DragImageForm = nullptr;
+}
+
 bool VIduZozezuVodu::ReleaseMove(int ACol, int ARow) {
   const TGridState State = GetGridState();
   if (!FEnhRowColMove || (State != gsColMoving && State != gsRowMoving) || !Screen) return false;
   const TCursor Cur = Screen->GetCursor();
   if (Cur != crDrag && Cur != crNoDrop) return false;
-  if (MoveButton) {
-    MoveButton->SetVisible(false);
-    MoveButton->SetEnabled(false);
-  }
-  delete DragImageForm;
-  DragImageForm = nullptr;
+  HideMoveParts();
   Screen->SetCursor(crDefault);
   SetGridState(gsNormal);
   if (Cur != crNoDrop) {

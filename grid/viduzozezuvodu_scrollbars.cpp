@@ -5,18 +5,9 @@
 
 #include "grid/viduzozezuvodu.h"
 #include "platform/uxtheme/modules.h"
+#include "platform/windows/winflatsb.h"
 
 namespace {
-
-constexpr UINT WSB_PROP_CYHSCROLL = 0x4;
-constexpr UINT WSB_PROP_CXVSCROLL = 0x8;
-constexpr UINT WSB_PROP_VBKGCOLOR = 0x40;
-constexpr UINT WSB_PROP_HBKGCOLOR = 0x80;
-constexpr UINT WSB_PROP_VSTYLE = 0x100;
-constexpr UINT WSB_PROP_HSTYLE = 0x200;
-constexpr int FSB_REGULAR_MODE = 0;
-constexpr int FSB_ENCARTA_MODE = 1;
-constexpr int FSB_FLAT_MODE = 2;
 
 // A function of the already loaded common-controls library; nullptr when
 // the library or the function is missing.
@@ -104,26 +95,26 @@ void VIduZozezuVodu::SetScrollBarAlways(TScrollBarAlways Value) {
 // ---- flat scroll bars ---------------------------------------------------------------------------
 
 void VIduZozezuVodu::FlatInit() {
-  auto Init = FlatFunction<BOOL (*)(HWND)>("InitializeFlatSB");
+  auto Init = FlatFunction<decltype(&::InitializeFlatSB)>("InitializeFlatSB");
   if (Init && HandleAllocated()) Init(Handle());
   FlatScrollActive = Init != nullptr;
 }
 
 void VIduZozezuVodu::FlatDone() {
   FlatScrollActive = false;
-  auto Done = FlatFunction<HRESULT (*)(HWND)>("UninitializeFlatSB");
+  auto Done = FlatFunction<decltype(&::UninitializeFlatSB)>("UninitializeFlatSB");
   if (Done && HandleAllocated()) Done(Handle());
 }
 
 int VIduZozezuVodu::FlatSetScrollInfo(int Bar, SCROLLINFO& Info, bool Redraw) {
-  auto Set = FlatFunction<int (*)(HWND, int, SCROLLINFO*, BOOL)>("FlatSB_SetScrollInfo");
+  auto Set = FlatFunction<decltype(&::FlatSB_SetScrollInfo)>("FlatSB_SetScrollInfo");
   if (!Set || !HandleAllocated()) return 0;
   return Set(Handle(), Bar, &Info, Redraw);
 }
 
 void VIduZozezuVodu::FlatSetScrollProp(int Index, int NewValue, bool Redraw) {
   if (!FlatScrollActive) return;
-  auto Set = FlatFunction<BOOL (*)(HWND, UINT, std::intptr_t, BOOL)>("FlatSB_SetScrollProp");
+  auto Set = FlatFunction<decltype(&::FlatSB_SetScrollProp)>("FlatSB_SetScrollProp");
   if (Set && HandleAllocated()) Set(Handle(), static_cast<UINT>(Index), NewValue, Redraw);
 }
 
@@ -131,7 +122,7 @@ void VIduZozezuVodu::FlatShowScrollBar(int Bar, bool Show) {
   if (!FlatScrollActive) return;
   if (Bar == SB_HORZ && !HasHorz(GetScrollBars())) return;
   if (Bar == SB_VERT && !HasVert(GetScrollBars())) return;
-  auto ShowBar = FlatFunction<BOOL (*)(HWND, int, BOOL)>("FlatSB_ShowScrollBar");
+  auto ShowBar = FlatFunction<decltype(&::FlatSB_ShowScrollBar)>("FlatSB_ShowScrollBar");
   if (ShowBar && HandleAllocated()) ShowBar(Handle(), Bar, Show);
 }
 
@@ -144,8 +135,10 @@ void VIduZozezuVodu::UpdateType() {
 
 void VIduZozezuVodu::UpdateColor() {
   if (ScrollColor == clNone) return;
-  FlatSetScrollProp(WSB_PROP_VBKGCOLOR, static_cast<int>(ScrollColor), true);
-  FlatSetScrollProp(WSB_PROP_HBKGCOLOR, static_cast<int>(ScrollColor), true);
+  // The library takes a plain colour, not a system colour's index.
+  const int Color = static_cast<int>(ColorToRGB(ScrollColor));
+  FlatSetScrollProp(WSB_PROP_VBKGCOLOR, Color, true);
+  FlatSetScrollProp(WSB_PROP_HBKGCOLOR, Color, true);
 }
 
 void VIduZozezuVodu::UpdateWidth() {

@@ -3,6 +3,7 @@
 // fill them in: until then each keeps its caller correct with no effect or
 // a neutral answer, or with the plain cell store behaviour it stands for.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "grid/viduzozezuvodu.h"
@@ -35,8 +36,15 @@ void VIduZozezuVodu::CellsLoaded() { CalcFooter(-1); }
 // ---- rows, interaction, exchange --------------------------------------------------------------
 
 void VIduZozezuVodu::DirectWheelChange(int, bool&) {}
-void VIduZozezuVodu::CellSelect(int, int) {}
-void VIduZozezuVodu::SetCellSelectMode(bool) {}
+// A click while the edited text starts with "=" picks the cell: its name
+// in the R1C1 form goes into the text editor in place of the selection.
+void VIduZozezuVodu::CellSelect(int ACol, int ARow) {
+  TInplaceEdit* Ed = GetInplaceEditor();
+  if (ACol < 0 || ARow < 0 || !Ed || !Ed->HandleAllocated() || !GetEditorMode()) return;
+  Ed->SetSelText("R" + std::to_string(ARow) + "C" + std::to_string(ACol));
+}
+
+void VIduZozezuVodu::SetCellSelectMode(bool Value) { CellSelectMode = Value; }
 void VIduZozezuVodu::UpdateSelectionRect(TGridRect&) {}
 void VIduZozezuVodu::EditKeyDown(WORD&, TShiftState) {}
 void VIduZozezuVodu::Edit_WMKeyDown(TWMKey&) {}

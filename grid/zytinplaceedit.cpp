@@ -157,6 +157,8 @@ void TZytInplaceEdit::WMKillFocus(TMessage& Msg) {
   SetText(G->GetCurrentCell());
   G->EditTextLoading = false;
   G->EditProgress(GetText(), TPoint(-1, -1), -1);
+  // The edit is over: the next opening reads the cell afresh.
+  G->DoneEditing(FEditCol, FEditRow);
 }
 
 void TZytInplaceEdit::WMChar(TMessage& Msg) {

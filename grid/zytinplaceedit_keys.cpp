@@ -198,17 +198,20 @@ void TZytInplaceEdit::KeyPress(char16_t& Key) {
   }
 }
 
-// Moves the edit one cell along the row and keeps editing there.
+// Moves the edit on to the next or previous editable cell as Enter
+// advances, row by row, and keeps editing there when the walk always edits.
 void TZytInplaceEdit::Walk(bool Forward, WORD& Key) {
   VIduZozezuVodu* G = Grid();
   TNavigation* Nav = G->GetNavigation();
-  const int C = G->GetCol() + (Forward ? 1 : -1);
-  if (C >= G->GetFixedCols() && C < G->GetColCount() - G->GetFixedRightCols()) G->SetCol(C);
+  const TAdvanceDirection Saved = Nav->GetAdvanceDirection();
+  Nav->SetAdvanceDirection(adLeftRight);
+  G->AdvanceEdit(G->GetCol(), G->GetRow(), true, true, Forward, false, true);
+  Nav->SetAdvanceDirection(Saved);
   if (Nav->CursorWalkAlwaysEdit) {
+    if (!G->GetEditorMode()) G->ShowEditor();
     Key = VK_RETURN;
-    G->ShowEditor();
   } else {
-    G->HideEditor();
+    G->HideInplaceEdit();
     Key = 0;
   }
 }
@@ -227,9 +230,8 @@ void TZytInplaceEdit::KeyUp(WORD& Key, TShiftState Shift) {
         G->SetCol(G->GetCol() - 1);
       }
     } else {
-      const bool Valid = G->ValidateCell(Text);
-      if (Valid) {
-        G->HideEditor();
+      if (G->ValidateCell(Text)) {
+        G->HideInplaceEdit();
         Walk(false, Key);
       }
     }

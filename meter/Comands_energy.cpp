@@ -39,7 +39,7 @@ int ReadTotals(TMainForm& F, uint8_t Kind, TEdit* const (&Tariffs)[4], TEdit* Su
   return 0;
 }
 
-int ReadMonth(TMainForm& F, int Month, uint8_t Kind, VIduZozezuVodu* Grid) {
+int ReadMonth(TMainForm& F, int Month, uint8_t Kind, TStringGrid* Grid) {
   // The month indexes the registers; nothing else can be stored.
   if (Month < 1 || Month > 12) return 1;
   F.ClrBuf();
@@ -73,7 +73,7 @@ int ReadMonth(TMainForm& F, int Month, uint8_t Kind, VIduZozezuVodu* Grid) {
 // Increments month by month, starting two places after the month with the
 // largest registers (the one right after it has no base); a month stops at
 // the first tariff whose register fell below the highest seen before.
-void MonthlyIncrements(TMainForm& F, VIduZozezuVodu* Grid) {
+void MonthlyIncrements(TMainForm& F, TStringGrid* Grid) {
   int32_t highest[4] = {-1, -1, -1, -1};
   const int start = ((F.MaxSumMonth % 12) + 12) % 12;
   for (int i = 2; i <= 12; ++i) {

@@ -8,6 +8,7 @@
 #include "platform/rtl/syncobjs.h"
 #include "platform/uxtheme/uxtheme.h"
 #include "platform/uxtheme/uxtheme_functions.h"
+#include "platform/windows/winflatsb.h"
 #include "platform/windows/winuser.h"
 
 namespace {
@@ -35,14 +36,25 @@ const TExport kUser32Exports[] = {
     {"UpdateLayeredWindow", reinterpret_cast<FARPROC>(&::UpdateLayeredWindow)},
 };
 
+// The common-controls functions looked up by name: the flat scroll bars.
+const TExport kComCtl32Exports[] = {
+    {"InitializeFlatSB", reinterpret_cast<FARPROC>(&::InitializeFlatSB)},
+    {"UninitializeFlatSB", reinterpret_cast<FARPROC>(&::UninitializeFlatSB)},
+    {"FlatSB_SetScrollInfo", reinterpret_cast<FARPROC>(&::FlatSB_SetScrollInfo)},
+    {"FlatSB_SetScrollProp", reinterpret_cast<FARPROC>(&::FlatSB_SetScrollProp)},
+    {"FlatSB_ShowScrollBar", reinterpret_cast<FARPROC>(&::FlatSB_ShowScrollBar)},
+};
+
 std::mutex& Lock() {
   static std::mutex m;
   return m;
 }
 
 TModule* Modules(int& count) {
+  // The common controls are loaded with every program, as its import.
   static TModule modules[] = {{"UXTHEME.DLL", kUxThemeExports, kUxThemeFunctionCount},
-                              {"USER32.DLL", kUser32Exports, 2}};
+                              {"USER32.DLL", kUser32Exports, 2},
+                              {"COMCTL32.DLL", kComCtl32Exports, 5, 1}};
   count = static_cast<int>(sizeof(modules) / sizeof(modules[0]));
   return modules;
 }

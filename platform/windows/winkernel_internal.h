@@ -27,6 +27,16 @@ struct TScrollBarState {
   bool Disabled = false;  // SIF_DISABLENOSCROLL or EnableScrollBar
 };
 
+// The look of a window's bars once InitializeFlatSB made them flat bars;
+// index 0 the horizontal bar, 1 the vertical one.
+struct TFlatScrollBars {
+  bool Active = false;
+  int Style[2]{};                // FSB_*_MODE
+  bool HasTrack[2]{};            // a track colour was given
+  COLORREF Track[2]{};
+  int Thickness[2]{};            // 0: the system's
+};
+
 struct TWnd {
   HWND Handle = nullptr;
   DWORD Thread = 0;
@@ -55,6 +65,7 @@ struct TWnd {
   HBITMAP FrameStore = nullptr;  // whole window (frame)
 
   TScrollBarState HScroll, VScroll, CtlScroll;
+  TFlatScrollBars Flat;
 
   // Widths the window's WM_NCCALCSIZE took inside its border (bevels).
   RECT NcExtra{};
@@ -165,8 +176,16 @@ void ResetIme();
 LRESULT NcScrollButtonDown(const PWnd& w, int bar, POINT screen);
 bool TrackScroll(UINT msg, POINT screen);  // true: the tracker took it
 RECT ScrollBarRect(const TWnd& w, int bar);  // window coordinates
-// Arrows, track and thumb of one bar (a window's own or a scroll-bar control).
-void DrawScrollBarBody(HDC dc, const RECT& r, bool vert, const SCROLLINFO& si, bool enabled);
+// How thick a window's bar is: the system's, or what its flat bars were given.
+int ScrollBarThickness(const TWnd& w, int bar);
+// Arrows, track and thumb of one bar (a window's own or a scroll-bar
+// control); flat bars pass their look, track colour (CLR_INVALID: the
+// standard track) and style.
+void DrawScrollBarBody(HDC dc, const RECT& r, bool vert, const SCROLLINFO& si, bool enabled,
+                       int flatStyle = 0, COLORREF track = CLR_INVALID);
+// An arrow or the thumb of a flat bar in the flat or Encarta look.
+void DrawFlatArrow(HDC dc, const RECT& r, UINT arrow, bool enabled, int flatStyle);
+void DrawFlatThumb(HDC dc, const RECT& r, int flatStyle);
 void ResetScrollTracking();
 void RegisterScrollBarClass();
 

@@ -236,7 +236,10 @@ void DrawFrame(const PWnd& w) {
     RECT sb = ScrollBarRect(*w, bar);
     if (IsRectEmpty(&sb)) continue;
     const TScrollBarState& st = bar == SB_VERT ? w->VScroll : w->HScroll;
-    wk::DrawScrollBarBody(dc, sb, bar == SB_VERT, st.Info, !st.Disabled);
+    const int i = bar == SB_VERT ? 1 : 0;
+    const TFlatScrollBars& flat = w->Flat;
+    wk::DrawScrollBarBody(dc, sb, bar == SB_VERT, st.Info, !st.Disabled, flat.Active ? flat.Style[i] : 0,
+                          flat.Active && flat.HasTrack[i] ? flat.Track[i] : CLR_INVALID);
   }
   if ((w->Style & WS_VSCROLL) && (w->Style & WS_HSCROLL)) {
     RECT v = ScrollBarRect(*w, SB_VERT), hz = ScrollBarRect(*w, SB_HORZ);

@@ -2,6 +2,7 @@
 // a window's own bars, which become WM_HSCROLL/WM_VSCROLL with SB_* codes.
 #include <algorithm>
 
+#include "platform/windows/winflatsb.h"
 #include "platform/windows/winkernel_internal.h"
 
 namespace {
@@ -130,8 +131,8 @@ RECT ScrollBarRect(const TWnd& w, int bar) {
   RECT in = FrameInsets(w);
   int width = w.Rect.right - w.Rect.left, height = w.Rect.bottom - w.Rect.top;
   if (bar == SB_VERT)
-    return RECT{width - in.right, in.top, width - in.right + GetSystemMetrics(SM_CXVSCROLL), height - in.bottom};
-  return RECT{in.left, height - in.bottom, width - in.right, height - in.bottom + GetSystemMetrics(SM_CYHSCROLL)};
+    return RECT{width - in.right, in.top, width - in.right + ScrollBarThickness(w, SB_VERT), height - in.bottom};
+  return RECT{in.left, height - in.bottom, width - in.right, height - in.bottom + ScrollBarThickness(w, SB_HORZ)};
 }
 
 LRESULT NcScrollButtonDown(const PWnd& w, int bar, POINT screen) {
@@ -430,15 +431,18 @@ void RegisterScrollBarClass() {
 
 namespace wk {
 
-void DrawScrollBarBody(HDC dc, const RECT& r, bool vert, const SCROLLINFO& si, bool enabled) {
-  // The classic track is a fine checker of face and highlight whenever the
-  // scroll-bar colour equals the face colour; it is drawn as their mid tone
-  // so the thumb stands out from it.
-  COLORREF track = GetSysColor(COLOR_SCROLLBAR);
-  if (track == GetSysColor(COLOR_BTNFACE)) {
-    COLORREF hi = GetSysColor(COLOR_BTNHIGHLIGHT);
-    track = RGB((GetRValue(track) + GetRValue(hi)) / 2, (GetGValue(track) + GetGValue(hi)) / 2,
-                (GetBValue(track) + GetBValue(hi)) / 2);
+void DrawScrollBarBody(HDC dc, const RECT& r, bool vert, const SCROLLINFO& si, bool enabled, int flatStyle,
+                       COLORREF track) {
+  if (track == CLR_INVALID) {
+    // The classic track is a fine checker of face and highlight whenever
+    // the scroll-bar colour equals the face colour; it is drawn as their mid
+    // tone so the thumb stands out from it.
+    track = GetSysColor(COLOR_SCROLLBAR);
+    if (track == GetSysColor(COLOR_BTNFACE)) {
+      COLORREF hi = GetSysColor(COLOR_BTNHIGHLIGHT);
+      track = RGB((GetRValue(track) + GetRValue(hi)) / 2, (GetGValue(track) + GetGValue(hi)) / 2,
+                  (GetBValue(track) + GetBValue(hi)) / 2);
+    }
   }
   HBRUSH trackBrush = CreateSolidBrush(track);
   FillRect(dc, &r, trackBrush);
@@ -456,13 +460,20 @@ void DrawScrollBarBody(HDC dc, const RECT& r, bool vert, const SCROLLINFO& si, b
     thumb.left = g.ThumbStart;
     thumb.right = g.ThumbStart + g.ThumbLen;
   }
-  UINT state = enabled ? 0 : DFCS_INACTIVE;
-  DrawFrameControl(dc, &a, DFC_SCROLL, (vert ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | state);
-  DrawFrameControl(dc, &b, DFC_SCROLL, (vert ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | state);
-  if (enabled && g.Span > 0) {
-    FillRect(dc, &thumb, GetSysColorBrush(COLOR_BTNFACE));
-    DrawEdge(dc, &thumb, EDGE_RAISED, BF_RECT);
+  const bool regular = flatStyle == FSB_REGULAR_MODE;
+  auto arrow = [&](RECT& part, UINT which) {
+    if (regular) DrawFrameControl(dc, &part, DFC_SCROLL, which | (enabled ? 0 : DFCS_INACTIVE));
+    else DrawFlatArrow(dc, part, which, enabled, flatStyle);
+  };
+  arrow(a, vert ? DFCS_SCROLLUP : DFCS_SCROLLLEFT);
+  arrow(b, vert ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT);
+  if (!enabled || g.Span <= 0) return;
+  if (!regular) {
+    DrawFlatThumb(dc, thumb, flatStyle);
+    return;
   }
+  FillRect(dc, &thumb, GetSysColorBrush(COLOR_BTNFACE));
+  DrawEdge(dc, &thumb, EDGE_RAISED, BF_RECT);
 }
 
 }  // namespace wk

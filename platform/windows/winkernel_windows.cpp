@@ -195,8 +195,8 @@ void QueryNcExtra(const PWnd& w) {
 RECT FrameInsets(const TWnd& w) {
   const int b = BorderWidth(w);
   RECT in{b + w.NcExtra.left, b + w.NcExtra.top, b + w.NcExtra.right, b + w.NcExtra.bottom};
-  if (w.Style & WS_VSCROLL) in.right += GetSystemMetrics(SM_CXVSCROLL);
-  if (w.Style & WS_HSCROLL) in.bottom += GetSystemMetrics(SM_CYHSCROLL);
+  if (w.Style & WS_VSCROLL) in.right += ScrollBarThickness(w, SB_VERT);
+  if (w.Style & WS_HSCROLL) in.bottom += ScrollBarThickness(w, SB_HORZ);
   // A window too small for its frame has an empty client area.
   LONG width = w.Rect.right - w.Rect.left, height = w.Rect.bottom - w.Rect.top;
   if (in.left + in.right > width) in.right = std::max<LONG>(0, width - in.left);

@@ -6,6 +6,7 @@
 #include "meter/Comands.h"
 #include "tests/app/test_mainwin_fixture.h"
 #include "tests/app/test_ops_fixture.h"
+#include "platform/windows/winkernel_testing.h"
 
 using namespace comands;
 
@@ -20,8 +21,8 @@ struct Kind {
   Byte WireKind;
   TEdit* TMainForm::*Edits[5];
   TCheckBox* TMainForm::*TwelveMonths;
-  VIduZozezuVodu* TMainForm::*Regs;
-  VIduZozezuVodu* TMainForm::*Delta;
+  TStringGrid* TMainForm::*Regs;
+  TStringGrid* TMainForm::*Delta;
   const char* Read;
   const char* NotRead;
   const char* MonthText12;  // the report of the last month read
@@ -96,8 +97,8 @@ TEST_F(OpsEnergy, TwelveMonthsFillBothTables) {
       EXPECT_EQ(requests[m].Request[4], m);
       EXPECT_EQ(requests[m].Request[5], k.WireKind);
     }
-    VIduZozezuVodu* regs = Form->*k.Regs;
-    VIduZozezuVodu* delta = Form->*k.Delta;
+    TStringGrid* regs = Form->*k.Regs;
+    TStringGrid* delta = Form->*k.Delta;
     EXPECT_EQ(regs->GetCells(1, 3), "3");
     EXPECT_EQ(regs->GetCells(4, 3), "12");
     EXPECT_EQ(regs->GetCells(5, 12), "120");
@@ -170,7 +171,7 @@ TEST_F(EnergyPage, TablesHaveTheirHeadings) {
   const char* months[12] = {"Январь", "Февраль", "Март",     "Апрель",  "Май",    "Июнь",
                             "Июль",   "Август",  "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"};
   struct Case {
-    VIduZozezuVodu* Grid;
+    TStringGrid* Grid;
     const char* Sum;
   } cases[] = {{Form->tabl_12_month, "Всего "},
                {Form->tabl_delta_12_month, "Всего"},
@@ -186,6 +187,39 @@ TEST_F(EnergyPage, TablesHaveTheirHeadings) {
     for (int t = 1; t <= 4; ++t) EXPECT_EQ(c.Grid->GetCells(t, 0), "Тариф " + std::to_string(t));
     EXPECT_EQ(c.Grid->GetCells(5, 0), c.Sum);
     for (int m = 1; m <= 12; ++m) EXPECT_EQ(c.Grid->GetCells(0, m), months[m - 1]);
+  }
+}
+
+// The month tables are plain string grids, as the event table is: their
+// headings are one flat colour, the fixed colour, with no gradient.
+TEST_F(EnergyPage, MonthTablesAreDrawnAsPlainStringGrids) {
+  Form->Show();
+  Form->PageControl1->SetActivePage(Form->TabSheet22);
+  const COLORREF Fixed = ColorToRGB(Form->StringGridEvents->GetFixedColor());
+  struct Case {
+    TTabSheet* Kind;
+    TPageControl* Pages;
+    TTabSheet* Sheet;
+    TStringGrid* Grid;
+  } Cases[] = {{Form->TabSheet23, Form->PageControl2, Form->TabSheet1, Form->tabl_12_month},
+               {Form->TabSheet23, Form->PageControl2, Form->TabSheet2, Form->tabl_delta_12_month},
+               {Form->TabSheet24, Form->PageControl3, Form->TabSheet7, Form->tabl_12_month_R},
+               {Form->TabSheet24, Form->PageControl3, Form->TabSheet8, Form->tabl_delta_12_month_R}};
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.Grid->GetName());
+    Form->PageControl9->SetActivePage(c.Kind);
+    c.Pages->SetActivePage(c.Sheet);
+    PumpUntilIdle();
+    TBitmap Shot;
+    SnapshotControl(c.Grid, &Shot);
+    const POINT O = ClientPointToScreen(c.Grid->GetHandle(), 0, 0);
+    RECT W{};
+    GetWindowRect(c.Grid->GetHandle(), &W);
+    // Right of the heading's text, near its top and near its bottom.
+    const TRect R = c.Grid->CellRect(1, 0);
+    const int X = R.right - 4 + O.x - W.left;
+    EXPECT_EQ(ColorToRGB(Shot.GetCanvas()->GetPixels(X, R.top + 3 + O.y - W.top)), Fixed);
+    EXPECT_EQ(ColorToRGB(Shot.GetCanvas()->GetPixels(X, R.bottom - 4 + O.y - W.top)), Fixed);
   }
 }
 

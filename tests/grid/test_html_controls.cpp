@@ -7,6 +7,7 @@
 #include "editing_fixture.h"
 #include "grid/controledits.h"
 #include "grid/vzvhtmle.h"
+#include "platform/stdctrls/stdctrls.h"
 
 namespace {
 
@@ -152,6 +153,35 @@ TEST_F(HtmlControls, TabWalksTheEditableControlsThenBackToTheGrid) {
 TEST_F(HtmlControls, ExitWithNothingOpenReportsAnEmptyValue) {
   G->ControlExit(nullptr);
   EXPECT_EQ(Done, (std::vector<std::string>{"-1,-1   "}));
+}
+
+// A form button pressed in a cell is down until the release, or until the
+// grid loses the focus before the release comes.
+TEST_F(HtmlControls, PressedButtonComesUpWhenTheGridLosesTheFocus) {
+  G->SetCells(1, 1, Control("BUTTON", "b", "Go"));
+  std::vector<std::string> Clicks;
+  G->OnControlClick = [&Clicks](TObject*, int, int, const AnsiString& ID, const AnsiString& Type, const AnsiString&) {
+    Clicks.push_back(ID + " " + Type);
+  };
+  const TRect R = G->CellRect(1, 1);
+  const POINT P = ClientPointToScreen(G->Handle(), R.left + 30, R.top + 12);
+  AdvanceTestClock(1000);
+  TestMouseDown(P);
+  Pump();
+  ASSERT_EQ(Clicks, (std::vector<std::string>{"b BUTTON"}));
+  EXPECT_EQ(G->ControlType, "BUTTON");
+  EXPECT_EQ(G->ControlCell, TPoint(1, 1));
+
+  auto* Other = new TEdit(Form);
+  Other->SetParent(Form);
+  Other->SetBounds(0, 170, 80, 22);
+  Other->SetFocus();
+  Pump();
+  EXPECT_EQ(G->ControlType, "");
+  EXPECT_EQ(G->ControlCell, TPoint(-1, -1));
+  TestMouseUp(P);
+  Pump();
+  EXPECT_EQ(Clicks.size(), 1u);
 }
 
 }  // namespace

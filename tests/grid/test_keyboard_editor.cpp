@@ -264,4 +264,115 @@ TEST_F(EditorKeys, CursorWalkLeavesAtTheEdges) {
   EXPECT_EQ(G->GetGridCell(1, 1), "xy");
 }
 
+// Esc goes back to the text the editor opened with, which after an edit
+// committed with Enter is that edit's text.
+TEST_F(EditorKeys, EscapeRestoresTheTextOfTheLatestOpening) {
+  Key(VK_F2);
+  TestTypeText("A");
+  Key(VK_RETURN);
+  const AnsiString Committed = G->GetGridCell(1, 1);
+  ASSERT_NE(Committed, "r1c1");
+  Key(VK_F2);
+  TestTypeText("B");
+  ASSERT_NE(G->GetGridCell(1, 1), Committed);
+  Key(VK_ESCAPE);
+  EXPECT_FALSE(G->GetEditorMode());
+  EXPECT_EQ(G->GetGridCell(1, 1), Committed);
+}
+
+// Left at the start or Right at the end of the text goes on to the
+// previous or next editable cell, across the rows, and edits there.
+TEST_F(EditorKeys, CursorWalkCrossesRowsAndSkipsReadOnlyCells) {
+  G->GetNavigation()->CursorWalkEditor = true;
+  G->SetReadOnly(3, 1, true);
+  struct Case {
+    WORD Vk;
+    int FromCol, FromRow, ToCol, ToRow;
+  } Cases[] = {
+      {VK_RIGHT, 2, 1, 4, 1},
+      {VK_RIGHT, 4, 1, 1, 2},
+      {VK_LEFT, 1, 2, 4, 1},
+      {VK_LEFT, 4, 1, 2, 1},
+  };
+  for (const Case& K : Cases) {
+    SCOPED_TRACE(std::to_string(K.Vk) + " from " + std::to_string(K.FromCol) + "," + std::to_string(K.FromRow));
+    G->HideInplaceEdit();
+    G->FocusCell(K.FromCol, K.FromRow);
+    Open();
+    ASSERT_NE(E, nullptr);
+    SetEditText(E->GetText(), K.Vk == VK_LEFT ? 0 : -1);
+    Key(K.Vk);
+    EXPECT_EQ(G->GetCol(), K.ToCol);
+    EXPECT_EQ(G->GetRow(), K.ToRow);
+    EXPECT_TRUE(G->GetEditorMode());
+  }
+}
+
+// The editor shows its text where the cell draws it.
+TEST_F(EditorKeys, EditorTakesTheCellsRightAlignment) {
+  G->SetAlignments(2, 1, taRightJustify);
+  G->SetGridCell(3, 1, "125");
+  G->SetGridCell(4, 1, "125");
+  G->SetAlignments(4, 1, taLeftJustify);
+  struct Case {
+    int Col;
+    bool AutoNum, Right;
+  } Cases[] = {{1, false, false}, {2, false, true}, {3, true, true}, {3, false, false}, {1, true, false}};
+  for (const Case& K : Cases) {
+    SCOPED_TRACE(std::to_string(K.Col) + (K.AutoNum ? " numbers right" : ""));
+    G->HideInplaceEdit();
+    G->SetAutoNumAlign(K.AutoNum);
+    G->FocusCell(K.Col, 1);
+    Open();
+    ASSERT_NE(E, nullptr);
+    EXPECT_EQ((GetWindowLongA(E->Handle(), GWL_STYLE) & ES_RIGHT) != 0, K.Right);
+    const int X = static_cast<short>(LOWORD(SendMessageA(E->Handle(), EM_POSFROMCHAR, 0, 0)));
+    if (K.Right) {
+      EXPECT_GT(X, E->GetWidth() / 2);
+    } else {
+      EXPECT_LT(X, E->GetWidth() / 2);
+    }
+  }
+}
+
+// Typing "=" makes clicks pick cells: each click puts the cell's name into
+// the text and neither moves the current cell nor ends the edit.
+TEST_F(EditorKeys, EqualsSignPicksCellsByClicking) {
+  Open();
+  SetEditText("");
+  TestTypeText("=");
+  EXPECT_TRUE(G->CellSelectMode);
+  auto Click = [this](int C, int R) {
+    const TRect Rc = G->CellRect(C, R);
+    AdvanceTestClock(1000);
+    TestClick(ClientPointToScreen(G->Handle(), (Rc.left + Rc.right) / 2, (Rc.top + Rc.bottom) / 2));
+    PumpUntilIdle();
+  };
+  Click(3, 2);
+  TestTypeText("+");
+  Click(4, 5);
+  EXPECT_EQ(E->GetText(), "=R2C3+R5C4");
+  EXPECT_TRUE(G->GetEditorMode());
+  EXPECT_EQ(G->GetCol(), 1);
+  EXPECT_EQ(G->GetRow(), 1);
+  EXPECT_EQ(G->GetGridCell(1, 1), "=R2C3+R5C4");
+
+  // Without the "=" a click moves the current cell again.
+  SetEditText("x");
+  Key(VK_END);
+  EXPECT_FALSE(G->CellSelectMode);
+  TestTypeText("=");
+  EXPECT_FALSE(G->CellSelectMode);
+  SetEditText("=");
+  Key(VK_END);
+  ASSERT_TRUE(G->CellSelectMode);
+  // Leaving the editor ends the mode.
+  G->HideInplaceEdit();
+  PumpUntilIdle();
+  EXPECT_FALSE(G->CellSelectMode);
+  Click(3, 2);
+  EXPECT_EQ(G->GetCol(), 3);
+  EXPECT_EQ(G->GetRow(), 2);
+}
+
 }  // namespace

@@ -315,4 +315,45 @@ TEST_F(MouseMove, SelectionToFormIsATranslucentPictureOfTheCells) {
   delete F;
 }
 
+// Cancel mode during a move (another window taking over, say) ends the move
+// and takes its floating button and arrows off the screen; the release that
+// follows moves nothing.
+TEST_F(MouseMove, CancelModeEndsAMoveAndHidesItsButton) {
+  struct Case {
+    TGridOptions Option;
+    TPoint From, Over1, Over2;
+  } Cases[] = {{goColMoving, Mid(2, 0), Mid(3, 0), Mid(4, 0)}, {goRowMoving, Mid(0, 2), Mid(0, 3), Mid(0, 4)}};
+  G->GetDragDropSettings()->ShowCells = false;
+  for (const Case& K : Cases) {
+    SCOPED_TRACE(K.Option == goColMoving ? "column" : "row");
+    G->SetOptions(G->GetOptions() | K.Option);
+    const bool Cols = K.Option == goColMoving;
+    G->MoveIndex = 2;
+    G->MouseDownPos = K.From;
+    G->ClickOffset = TPoint(K.From.x - G->CellRect(Cols ? 2 : 0, Cols ? 0 : 2).left, 4);
+    AdvanceTestClock(1000);
+    TestMouseDown(At(K.From.x, K.From.y));
+    PumpUntilIdle();
+    ASSERT_EQ(G->GetGridState(), Cols ? gsColMoving : gsRowMoving);
+    Move(K.Over1.x, K.Over1.y);
+    Move(K.Over2.x, K.Over2.y);
+    ASSERT_TRUE(G->MoveButton->GetVisible());
+    const AnsiString Moved = Cols ? G->GetCells(2, 0) : G->GetCells(0, 2);
+
+    SendMessageA(G->Handle(), WM_CANCELMODE, 0, 0);
+    PumpUntilIdle();
+    EXPECT_FALSE(G->MoveButton->GetVisible());
+    for (TArrowWindow* A : G->MoveArrows)
+      if (A) {
+        EXPECT_FALSE(A->GetVisible());
+      }
+    EXPECT_EQ(G->GetGridState(), gsNormal);
+    EXPECT_EQ(Screen->GetCursor(), crDefault);
+    TestMouseUp(At(K.Over2.x, K.Over2.y));
+    PumpUntilIdle();
+    EXPECT_EQ(Cols ? G->GetCells(2, 0) : G->GetCells(0, 2), Moved);
+    G->SetOptions(G->GetOptions() & ~K.Option);
+  }
+}
+
 }  // namespace

@@ -326,4 +326,32 @@ TEST_F(Press, DisjunctCellsKeptOnlyWithCtrlAlone) {
   EXPECT_FALSE(G->GetSelectedCells(4, 4));
 }
 
+// With the precise test the click must hit the box where it is drawn: at
+// the right of a number that AutoNumAlign draws right-aligned.
+TEST_F(Press, PreciseCheckBoxIsHitWhereARightAlignedNumberDrawsIt) {
+  G->SetOptions(G->GetOptions() | goEditing);
+  G->SetColWidths(2, 160);
+  G->GetMouseActions()->PreciseCheckBoxCheck = true;
+  // The box comes first: the cell's own alignment stays the left one.
+  G->AddCheckBox(2, 3, false, false);
+  G->SetGridCell(2, 3, "123");
+  G->SetAutoNumAlign(true);
+  G->GetCellGraphic(2, 3)->CellVAlign = vaCenter;
+  const TRect R = G->CellRect(2, 3);
+  const int S = G->GetControlLook()->GetCheckSize(), Y = (R.top + R.bottom) / 2;
+  const int RightBox = R.right - 2 - G->GetCanvas()->TextWidth("123") - S / 2;
+  struct Case {
+    int X;
+    bool Toggles;
+  } Cases[] = {{R.left + 2 + S / 2, false}, {RightBox, true}};
+  for (const Case& K : Cases) {
+    SCOPED_TRACE(K.X - R.left);
+    bool Before = false, After = false;
+    G->GetCheckBoxState(2, 3, Before);
+    ClickAt(At(K.X, Y));
+    G->GetCheckBoxState(2, 3, After);
+    EXPECT_EQ(After != Before, K.Toggles);
+  }
+}
+
 }  // namespace

@@ -152,35 +152,74 @@ TEST_F(ScrollGrid, DraggedThumbShowsTheRowHintAndScrollsWithScrollSynch) {
   PumpUntilIdle();
 }
 
-TEST_F(ScrollGrid, FlatScrollBarsStayStandardAndTheirThumbCorrectionSkipsAFullPage) {
+// The scroll settings show on the bars: the flat and Encarta looks, the
+// track colour and the width; back to normal, the standard bars return.
+TEST_F(ScrollGrid, FlatScrollBarsShowTheirLookColourAndWidth) {
+  RECT Client{};
+  GetClientRect(G->Handle(), &Client);
+  const int StandardWidth = Client.right;
+  auto Pixel = [this](int X, int Y) {
+    PumpUntilIdle();
+    TBitmap Shot;
+    SnapshotControl(G, &Shot);
+    return ColorToRGB(Shot.GetCanvas()->GetPixels(X, Y));
+  };
+  RECT W{};
+  GetWindowRect(G->Handle(), &W);
+  const POINT O = ClientPointToScreen(G->Handle(), 0, 0);
+  // The vertical bar's left edge where the thumb starts, and its track near
+  // the bottom, in the grid's window picture.
+  auto BarLeft = [&] {
+    RECT C{};
+    GetClientRect(G->Handle(), &C);
+    return static_cast<int>(O.x - W.left + C.right);
+  };
+  const int ThumbTop = O.y - W.top + GetSystemMetrics(SM_CYVSCROLL);
+  const int TrackY = O.y - W.top + 200;
+  const COLORREF Regular = Pixel(BarLeft(), ThumbTop);
+
   G->SetScrollType(ssFlat);
-  EXPECT_FALSE(G->FlatScrollActive);  // the library has no flat bars
-  EXPECT_EQ(ssFlat, G->GetScrollType());
+  EXPECT_TRUE(G->FlatScrollActive);
+  EXPECT_EQ(Pixel(BarLeft(), ThumbTop), GetSysColor(COLOR_BTNSHADOW));
+  G->SetScrollType(ssEncarta);
+  EXPECT_EQ(Pixel(BarLeft(), ThumbTop), GetSysColor(COLOR_BTNHIGHLIGHT));
   G->SetScrollColor(clRed);
+  EXPECT_EQ(Pixel(BarLeft() + 5, TrackY), ColorToRGB(clRed));
   G->SetScrollWidth(12);
+  GetClientRect(G->Handle(), &Client);
+  EXPECT_EQ(Client.right, StandardWidth + GetSystemMetrics(SM_CXVSCROLL) - 12);
+  EXPECT_EQ(Pixel(BarLeft() + 11, TrackY), ColorToRGB(clRed));
   EXPECT_TRUE(BarShown(SB_VERT));
 
-  // The thumb position of a flat bar is put on the platform's scale.
+  G->SetScrollType(ssNormal);
+  EXPECT_FALSE(G->FlatScrollActive);
+  GetClientRect(G->Handle(), &Client);
+  EXPECT_EQ(Client.right, StandardWidth);
+  EXPECT_EQ(Pixel(BarLeft(), ThumbTop), Regular);
+}
+
+// The thumb position of a flat bar is put on the platform's scale.
+TEST_F(ScrollGrid, FlatThumbCorrectionSkipsAFullPage) {
   Scroll(WM_HSCROLL, SB_THUMBPOSITION, 64);
   const int PlainLeft = G->GetLeftCol();
   G->SetLeftCol(1);
-  G->FlatScrollActive = true;
+  G->SetScrollType(ssFlat);
+  ASSERT_TRUE(G->FlatScrollActive);
   const int Page = static_cast<int>(std::nearbyint(G->GetVisibleColCount() * 128.0 / G->GetColCount()));
   const int Corrected = static_cast<int>(std::nearbyint(64 * 127.0 / (128 - Page)));
   Scroll(WM_HSCROLL, SB_THUMBPOSITION, 64);
   const int FlatLeft = G->GetLeftCol();
   G->SetLeftCol(1);
-  G->FlatScrollActive = false;
+  G->SetScrollType(ssNormal);
   Scroll(WM_HSCROLL, SB_THUMBPOSITION, Corrected);
   EXPECT_EQ(G->GetLeftCol(), FlatLeft);
   EXPECT_NE(PlainLeft, FlatLeft);
 
   // All columns visible: a page of 128 leaves the position alone.
   G->SetColCountEx(3);
-  G->FlatScrollActive = true;
+  G->SetScrollType(ssFlat);
   Scroll(WM_HSCROLL, SB_THUMBPOSITION, 64);
   EXPECT_EQ(1, G->GetLeftCol());
-  G->FlatScrollActive = false;
 }
 
 TEST_F(ScrollGrid, ZoomGrowsEverySizeWithinTenSteps) {

@@ -5,6 +5,7 @@
 #include "platform/uxtheme/modules.h"
 #include "platform/uxtheme/uxtheme.h"
 #include "platform/uxtheme/uxtheme_functions.h"
+#include "platform/windows/winflatsb.h"
 #include "platform/windows/winuser.h"
 
 namespace {
@@ -32,7 +33,7 @@ TEST(Modules, KnownModuleAnswersEveryVisualStylesName) {
 TEST(Modules, MissingModulesAndNamesAnswerAsMissing) {
   struct Case {
     const char* Module;
-  } cases[] = {{"COMCTL32.DLL"}, {"kernel32.dll"}, {"uxtheme.dll.bak"}, {""}, {nullptr}};
+  } cases[] = {{"kernel32.dll"}, {"uxtheme.dll.bak"}, {""}, {nullptr}};
   for (const Case& c : cases) {
     SetLastError(0);
     EXPECT_EQ(LoadLibraryA(c.Module), nullptr);
@@ -111,6 +112,25 @@ TEST(VisualStyles, TestSeamReportsThemesWithAColourScheme) {
   SetTestThemeActive(false);
   EXPECT_FALSE(IsThemeActive());
   EXPECT_FALSE(SUCCEEDED(GetCurrentThemeName(file, 32, color, 32, size, 32)));
+}
+
+// The common controls are loaded from the start and give the flat scroll
+// bars by name.
+TEST(Modules, CommonControlsAreLoadedWithTheFlatScrollBars) {
+  HMODULE h = GetModuleHandle("comctl32.dll");
+  ASSERT_NE(h, nullptr);
+  struct Case {
+    const char* Name;
+    FARPROC Proc;
+  } cases[] = {{"InitializeFlatSB", reinterpret_cast<FARPROC>(&::InitializeFlatSB)},
+               {"UninitializeFlatSB", reinterpret_cast<FARPROC>(&::UninitializeFlatSB)},
+               {"FlatSB_SetScrollInfo", reinterpret_cast<FARPROC>(&::FlatSB_SetScrollInfo)},
+               {"FlatSB_SetScrollProp", reinterpret_cast<FARPROC>(&::FlatSB_SetScrollProp)},
+               {"FlatSB_ShowScrollBar", reinterpret_cast<FARPROC>(&::FlatSB_ShowScrollBar)}};
+  for (const Case& c : cases) EXPECT_EQ(GetProcAddress(h, c.Name), c.Proc) << c.Name;
+  SetLastError(0);
+  EXPECT_EQ(GetProcAddress(h, "FlatSB_GetScrollPropPtr"), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
 }
 
 }  // namespace

@@ -9,16 +9,7 @@ namespace {
 
 class LayeredTest : public KernelTest {
 protected:
-  COLORREF PixelOf(HWND top, int x, int y) {
-    HBITMAP bmp = ComposeWindowBitmap(top);
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, bmp);
-    COLORREF c = GetPixel(dc, x, y);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(bmp);
-    return c;
-  }
+  COLORREF PixelOf(HWND top, int x, int y) { return ComposedPixel(top, x, y); }
 };
 
 TEST_F(LayeredTest, AttributesNeedTheLayeredStyleAndAreReadBack) {

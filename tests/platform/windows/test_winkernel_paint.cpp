@@ -26,16 +26,7 @@ protected:
       return 0;
     };
   }
-  COLORREF PixelOfForm(int x, int y) {
-    HBITMAP bmp = ComposeWindowBitmap(form);
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, bmp);
-    COLORREF c = GetPixel(dc, x, y);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(bmp);
-    return c;
-  }
+  COLORREF PixelOfForm(int x, int y) { return ComposedPixel(form, x, y); }
   HWND form{}, grid{};
   std::vector<RECT> Painted;
 };

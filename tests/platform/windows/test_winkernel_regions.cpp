@@ -28,16 +28,7 @@ protected:
       return 0;
     };
   }
-  COLORREF PixelOf(HWND top, int x, int y) {
-    HBITMAP bmp = ComposeWindowBitmap(top);
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, bmp);
-    COLORREF c = GetPixel(dc, x, y);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(bmp);
-    return c;
-  }
+  COLORREF PixelOf(HWND top, int x, int y) { return ComposedPixel(top, x, y); }
   HWND form{}, child{};
 };
 

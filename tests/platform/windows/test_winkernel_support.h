@@ -41,6 +41,18 @@ inline const char* MessageName(UINT m) {
 
 class KernelTest : public ::testing::Test {
 protected:
+  // A pixel of a top-level window's composed picture (frame included).
+  static COLORREF ComposedPixel(HWND top, int x, int y) {
+    HBITMAP bmp = ComposeWindowBitmap(top);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bmp);
+    COLORREF c = GetPixel(dc, x, y);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bmp);
+    return c;
+  }
+
   using THandler = std::function<std::optional<LRESULT>(UINT, WPARAM, LPARAM)>;
 
   void SetUp() override {
