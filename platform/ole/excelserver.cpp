@@ -20,6 +20,9 @@ struct TBook {
   TWorkbookData Data;
   AnsiString Path, Name;
   bool Saved = true;
+  // Read from a binary workbook, whose formula results the reader does not
+  // get: writing over that file would lose them.
+  bool Binary = false;
   TSheetRef ActiveSheet() const { return Data.Sheets.at(static_cast<std::size_t>(Data.ActiveSheet)); }
 };
 using TBookRef = std::shared_ptr<TBook>;
@@ -32,6 +35,8 @@ struct TExcelState {
 using TStateRef = std::shared_ptr<TExcelState>;
 
 void WriteBook(TBook& Book, const AnsiString& FileName) {
+  if (Book.Binary && FileName == Book.Path)
+    Fail("\"" + FileName + "\" is a binary workbook whose formulas would be lost: save it under another name");
   TReplacingFile File(FileName, ExcelProgID);
   try {
     WriteWorkbookFile(Book.Data, File.TempName());
@@ -285,6 +290,7 @@ private:
     }
     Book->Path = FileName;
     Book->Name = ExtractFileName(FileName);
+    Book->Binary = WorkbookFileIsBinary(FileName);
     return Adopt(std::move(Book));
   }
 

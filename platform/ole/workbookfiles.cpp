@@ -12,6 +12,12 @@ constexpr char CompoundSignature[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
 
 }  // namespace
 
+bool WorkbookFileIsBinary(const AnsiString& FileName) {
+  std::ifstream F(FileName, std::ios::binary);
+  char Head[8] = {};
+  return F.read(Head, sizeof Head) && std::string(Head, 8) == std::string(CompoundSignature, 8);
+}
+
 TWorkbookData ReadWorkbookFile(const AnsiString& FileName) {
   std::ifstream F(FileName, std::ios::binary);
   if (!F || DirectoryExists(FileName)) throw EWorkbookError("the file cannot be found or opened");

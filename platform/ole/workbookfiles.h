@@ -5,7 +5,9 @@
 //
 // Reading keeps values (texts, numbers, Booleans, error values), the
 // formulas of Open XML cells, the sheets' names, the active sheet and each
-// sheet's active cell; formatting is not kept. A file too large to hold
+// sheet's active cell; formatting is not kept. Of binary workbooks freexl
+// gives texts, numbers and dates only: formula cells, Booleans and errors
+// read as empty, and the first sheet is the active one. A file too large to hold
 // (more cells or text than the limits below) is refused, not read in part.
 #pragma once
 
@@ -24,6 +26,8 @@ inline constexpr long long MaxWorkbookTextBytes = 1LL << 29;
 // EWorkbookError for a file that is missing, not a workbook, damaged or too
 // large.
 TWorkbookData ReadWorkbookFile(const AnsiString& FileName);
+// True for a binary workbook (a compound document).
+bool WorkbookFileIsBinary(const AnsiString& FileName);
 // The two readers on their own.
 TWorkbookData ReadXlsxWorkbook(std::string Bytes);
 TWorkbookData ReadXlsWorkbook(const AnsiString& FileName);

@@ -338,3 +338,21 @@ TEST_F(OfficeFiles, SaveXLSIntoARunningServersWorkbookAtItsActiveCell) {
   Excel.OleProcedure("Quit");  // a server that quits runs no more
   EXPECT_THROW(GetActiveOleObject(ExcelProgID), EOleSysError);
 }
+
+TEST_F(OfficeFiles, BinaryWorkbooksAreReadButNotWrittenOver) {
+  // A binary workbook as the desktop's spreadsheet program saves one, with
+  // texts, a formula, an error, a Boolean and a second sheet. Its reader
+  // gives texts and numbers, not formula results.
+  const std::string Golden = GoldenPath("office_formulas.xls");
+  EXPECT_EQ(G.GetXLSSheets(Golden)->GetCommaText(), "Data,Added");
+  G.LoadFromXLSSheet(Golden, "Data");
+  EXPECT_EQ(CellTexts(G), (TTable{{"plain", "", ""}, {"", "", ""}, {"rich text\nline", "", "in line"}}));
+
+  // Writing a sheet into it would lose those results: refused, file kept.
+  const std::string File = ScratchName(".xls");
+  WriteBytes(File, Slurp(Golden));
+  Fill(G, {{"new"}});
+  const std::string Message = Failure([&] { G.SaveToXLSSheet(File, "Added"); });
+  EXPECT_NE(Message.find("binary workbook whose formulas would be lost"), std::string::npos) << Message;
+  EXPECT_EQ(Slurp(File), Slurp(Golden));
+}
