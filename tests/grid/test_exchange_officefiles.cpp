@@ -237,6 +237,10 @@ TEST_F(OfficeFiles, BadWorkbooksAreReportedAndLeaveNothingHalfWritten) {
     EXPECT_THROW(G.GetXLSSheets(File), EOleException);
   }
   EXPECT_NE(Failure([&] { G.LoadFromXLS(Dir + "/missing.xlsx"); }).find("cannot be found"), std::string::npos);
+  // A file on which the binary reader itself reads out of bounds: its
+  // process ends, ours reports.
+  EXPECT_NE(Failure([&] { G.LoadFromXLS(GoldenPath("office_freexl_overread.xls")); }).find("the workbook is damaged"),
+            std::string::npos);
 
   // A text longer than a cell holds: the save is refused and the workbook
   // that was there stays whole, with no scratch file left beside it.
