@@ -31,7 +31,7 @@ AnsiString ProtectEscapes(const AnsiString& S) {
     if (P + 7 <= S.size() && S[P + 6] == '_' && IsHex(S[P + 2]) && IsHex(S[P + 3]) && IsHex(S[P + 4]) &&
         IsHex(S[P + 5])) {
       Out.append(S, From, P - From);
-      Out += "_x005F";
+      Out += "_x005F_";
       From = P + 1;
     }
   }

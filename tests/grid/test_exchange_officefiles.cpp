@@ -127,6 +127,18 @@ TEST_F(OfficeFiles, WorkbookRoundTripAndAnIndependentReader) {
             "~|=1+2| пробел \n");
 }
 
+TEST_F(OfficeFiles, TextsLikeTheFilesEscapesComeBackAsTheyWere) {
+  // The file writes characters XML cannot hold as "_xHHHH_": a text that
+  // holds such a sequence itself must not read back as that character.
+  const TTable Cells = {{"_x0041_", "a_x0041_b_x00", "tab\tctl\x01\x1F", "_x005F_"}};
+  Fill(G, Cells);
+  const std::string File = ScratchName(".xlsx");
+  G.SaveToXLS(File);
+  TRecordingGrid Back(nullptr);
+  Back.LoadFromXLS(File);
+  EXPECT_EQ(CellTexts(Back), Cells);
+}
+
 TEST_F(OfficeFiles, NamedSheetsKeepTheWorkbooksOtherSheets) {
   const std::string File = ScratchName(".xlsx");
   Fill(G, {{"a1", "b1"}, {"a2", "b2"}});
