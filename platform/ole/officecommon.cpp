@@ -98,7 +98,10 @@ TReplacingFile::TReplacingFile(const AnsiString& Target, const char* Source) : F
     ::umask(Mask);
     FMode = 0666 & ~Mask;
   }
-  FTemp = (Dir / ("." + P.filename().string() + ".XXXXXX")).string();
+  std::string Hidden(".");
+  Hidden += P.filename().string();
+  Hidden += ".XXXXXX";
+  FTemp = (Dir / Hidden).string();
   const int Fd = ::mkstemp(FTemp.data());
   if (Fd < 0) RaiseServerError(Source, "Cannot create \"" + Target + "\": " + std::strerror(errno));
   ::close(Fd);

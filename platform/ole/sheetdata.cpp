@@ -67,8 +67,18 @@ bool ParseCellArea(std::string_view Text, TCellArea& Area) {
 }
 
 AnsiString CellAreaAddress(const TCellArea& A) {
-  AnsiString S = "$" + ColumnName(A.Left) + "$" + IntToStr(A.Top);
-  if (A.Right != A.Left || A.Bottom != A.Top) S += ":$" + ColumnName(A.Right) + "$" + IntToStr(A.Bottom);
+  AnsiString S;
+  auto Corner = [&S](int Col, int Row) {
+    S += '$';
+    S += ColumnName(Col);
+    S += '$';
+    S += IntToStr(Row);
+  };
+  Corner(A.Left, A.Top);
+  if (A.Right != A.Left || A.Bottom != A.Top) {
+    S += ':';
+    Corner(A.Right, A.Bottom);
+  }
   return S;
 }
 
