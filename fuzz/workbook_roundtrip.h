@@ -10,11 +10,14 @@
 #include "platform/ole/officecommon.h"
 #include "platform/ole/workbookfiles.h"
 
+inline bool IsNumber(TVarType T) { return T == varDouble || T == varInteger || T == varInt64; }
+
 inline bool SameValue(const Variant& A, const Variant& B) {
-  if (A.Type() != B.Type()) return false;
+  // Whole numbers read as integers come back as numbers.
+  if (A.Type() != B.Type() && !(IsNumber(A.Type()) && IsNumber(B.Type()))) return false;
   switch (A.Type()) {
     case varOleStr: return CleanUtf8(A.AsString(), false) == B.AsString();
-    case varDouble: case varInteger: case varInt64: {
+    case varDouble: case varInteger: case varInt64: case varDate: {
       const double X = A.AsDouble(), Y = B.AsDouble();
       return std::fabs(X - Y) <= 1e-14 * std::fmax(std::fabs(X), std::fabs(Y)) + 1e-300;
     }

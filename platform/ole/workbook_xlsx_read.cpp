@@ -90,6 +90,61 @@ std::vector<std::string> ReadSharedStrings(const TZipReader& Zip, const std::str
   return Strings;
 }
 
+// Whether a number format shows a date or time: the built-in ones that do,
+// and codes with day, month, year, hour or second parts outside quoted
+// texts, escapes and brackets ("[Red]"; "[h]" counts).
+bool IsDateFormat(int Id, const std::string& Code) {
+  if ((Id >= 14 && Id <= 22) || (Id >= 27 && Id <= 36) || (Id >= 45 && Id <= 47) || (Id >= 50 && Id <= 58))
+    return true;
+  if (Code.empty()) return false;
+  bool Quoted = false;
+  for (std::size_t I = 0; I < Code.size(); ++I) {
+    const char C = Code[I];
+    if (C == '"') {
+      Quoted = !Quoted;
+    } else if (Quoted) {
+      continue;
+    } else if (C == '\\' || C == '_' || C == '*') {
+      ++I;  // the next character is shown as it is
+    } else if (C == '[') {
+      const std::size_t End = Code.find(']', I);
+      if (End == std::string::npos) return false;
+      const std::string Inside = Code.substr(I + 1, End - I - 1);
+      if (!Inside.empty() && std::string("hHmMsS").find(Inside[0]) != std::string::npos) return true;
+      I = End;
+    } else if (std::string("dDmMyYhHsS").find(C) != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The cell formats (by their index) that show dates, from the styles part.
+std::vector<bool> ReadDateStyles(const TZipReader& Zip, const std::string& Part) {
+  std::map<int, std::string> Codes;
+  std::vector<bool> Dates;
+  const std::string Xml = Zip.Read(Part);
+  QXmlStreamReader R(QByteArray::fromRawData(Xml.data(), static_cast<qsizetype>(Xml.size())));
+  bool InCellXfs = false;
+  while (!R.atEnd()) {
+    const auto T = R.readNext();
+    if (T == QXmlStreamReader::EndElement && R.name() == QLatin1StringView("cellXfs")) InCellXfs = false;
+    if (T != QXmlStreamReader::StartElement) continue;
+    if (R.name() == QLatin1StringView("numFmt")) {
+      Codes[std::atoi(Attr(R, "numFmtId").c_str())] = Attr(R, "formatCode");
+    } else if (R.name() == QLatin1StringView("cellXfs")) {
+      InCellXfs = true;
+    } else if (InCellXfs && R.name() == QLatin1StringView("xf")) {
+      const int Id = std::atoi(Attr(R, "numFmtId").c_str());
+      auto It = Codes.find(Id);
+      Dates.push_back(IsDateFormat(Id, It == Codes.end() ? std::string() : It->second));
+      R.skipCurrentElement();
+    }
+  }
+  Check(R, Part);
+  return Dates;
+}
+
 // A cell reference of the sheet's XML ("B3"); false when it is not one.
 bool CellRef(const std::string& S, int& Row, int& Col) {
   TCellArea A;
@@ -112,10 +167,19 @@ Variant NumberValue(const std::string& S) {
 
 struct TCellXml {
   std::string Type, Value, Formula, Inline;
+  int Style = 0;
   bool HasValue = false, HasInline = false;
 };
 
-Variant CellValue(const TCellXml& C, const std::vector<std::string>& Shared) {
+// What a sheet's cells refer to elsewhere in the package.
+struct TBookShared {
+  std::vector<std::string> Strings;
+  std::vector<bool> DateStyles;
+  double DateBase = 0;  // days from the workbook's date origin to ours
+};
+
+Variant CellValue(const TCellXml& C, const TBookShared& Book) {
+  const std::vector<std::string>& Shared = Book.Strings;
   // A formula's error result is written as its text (the writing library
   // has no error results): such a text reads as the error again.
   if (C.Type == "str" && !C.Formula.empty())
@@ -135,10 +199,16 @@ Variant CellValue(const TCellXml& C, const std::vector<std::string>& Shared) {
     const HRESULT Code = SheetErrorCode(C.Value);
     return Variant::Error(Code != S_OK ? Code : SheetErrorCode("#N/A"));
   }
-  return NumberValue(C.Value);
+  Variant N = NumberValue(C.Value);
+  const std::size_t Style = static_cast<std::size_t>(C.Style);
+  // Serials outside the years 1900 to 9999 stay numbers.
+  if (N.Type() == varDouble && C.Style > 0 && Style < Book.DateStyles.size() && Book.DateStyles[Style] &&
+      N.AsDouble() >= 0 && N.AsDouble() < 2958466)
+    return Variant::Date(N.AsDouble() + Book.DateBase);
+  return N;
 }
 
-void ReadSheet(const TZipReader& Zip, const std::string& Part, TSheetData& Sheet, const std::vector<std::string>& Shared,
+void ReadSheet(const TZipReader& Zip, const std::string& Part, TSheetData& Sheet, const TBookShared& Shared,
                TReadBudget& Budget) {
   const std::string Xml = Zip.Read(Part);
   QXmlStreamReader R(QByteArray::fromRawData(Xml.data(), static_cast<qsizetype>(Xml.size())));
@@ -167,6 +237,7 @@ void ReadSheet(const TZipReader& Zip, const std::string& Part, TSheetData& Sheet
       }
       TCellXml C;
       C.Type = Attr(R, "t");
+      C.Style = std::atoi(Attr(R, "s").c_str());
       int Level = 1;
       while (Level > 0 && !R.atEnd()) {
         const auto T = R.readNext();
@@ -229,12 +300,16 @@ TWorkbookData ReadXlsxWorkbook(std::string Bytes) {
     std::vector<TSheetEntry> Entries;
     // The active tab may be a chart: the first worksheet from it on stands in.
     int ActiveTab = 0, Tab = 0, Active = -1;
+    bool Date1904 = false;
     {
       const std::string Xml = Zip.Read(BookPart);
       QXmlStreamReader R(QByteArray::fromRawData(Xml.data(), static_cast<qsizetype>(Xml.size())));
       while (!R.atEnd()) {
         if (R.readNext() != QXmlStreamReader::StartElement) continue;
-        if (R.name() == QLatin1StringView("workbookView")) {
+        if (R.name() == QLatin1StringView("workbookPr")) {
+          const std::string D = Attr(R, "date1904");
+          Date1904 = D == "1" || D == "true";
+        } else if (R.name() == QLatin1StringView("workbookView")) {
           ActiveTab = std::atoi(Attr(R, "activeTab").c_str());
         } else if (R.name() == QLatin1StringView("sheet")) {
           std::string Id;
@@ -254,9 +329,14 @@ TWorkbookData ReadXlsxWorkbook(std::string Bytes) {
     if (Entries.empty()) throw EWorkbookError("the workbook has no worksheet");
 
     TReadBudget Budget;
-    std::vector<std::string> Shared;
-    for (const auto& [Id, Rel] : Rels)
-      if (EndsWith(Rel.Type, "/sharedStrings") && Zip.Has(Rel.Target)) Shared = ReadSharedStrings(Zip, Rel.Target, Budget);
+    TBookShared Shared;
+    // Serial days count from 1899-12-30 as ours do, or from 1904-01-01.
+    Shared.DateBase = Date1904 ? 1462 : 0;
+    for (const auto& [Id, Rel] : Rels) {
+      if (!Zip.Has(Rel.Target)) continue;
+      if (EndsWith(Rel.Type, "/sharedStrings")) Shared.Strings = ReadSharedStrings(Zip, Rel.Target, Budget);
+      if (EndsWith(Rel.Type, "/styles")) Shared.DateStyles = ReadDateStyles(Zip, Rel.Target);
+    }
 
     TWorkbookData Book;
     for (const TSheetEntry& E : Entries) {

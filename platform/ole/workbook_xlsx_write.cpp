@@ -47,7 +47,8 @@ AnsiString CellText(const AnsiString& S, const TSheetData& Sheet, int Row, int C
   return ProtectEscapes(Clean);
 }
 
-void WriteCell(lxw_worksheet* Ws, const TSheetData& Sheet, int Row, int Col, const Variant& V) {
+// Dates are numbers shown through a date format.
+void WriteCell(lxw_worksheet* Ws, const TSheetData& Sheet, int Row, int Col, const Variant& V, lxw_format* DateFormat) {
   const lxw_row_t R = static_cast<lxw_row_t>(Row - 1);
   const lxw_col_t C = static_cast<lxw_col_t>(Col - 1);
   const AnsiString* Formula = Sheet.Formula(Row, Col);
@@ -71,10 +72,11 @@ void WriteCell(lxw_worksheet* Ws, const TSheetData& Sheet, int Row, int Col, con
       Ok(worksheet_write_boolean(Ws, R, C, V.AsBoolean() ? 1 : 0, nullptr), Sheet, Row, Col);
   } else if (T == varInteger || T == varInt64 || T == varDouble || T == varDate || T == varSingle ||
              T == varSmallint || T == varByte || T == varCurrency) {
+    lxw_format* Format = T == varDate ? DateFormat : nullptr;
     if (Formula)
-      Ok(worksheet_write_formula_num(Ws, R, C, Formula->c_str(), nullptr, V.AsDouble()), Sheet, Row, Col);
+      Ok(worksheet_write_formula_num(Ws, R, C, Formula->c_str(), Format, V.AsDouble()), Sheet, Row, Col);
     else
-      Ok(worksheet_write_number(Ws, R, C, V.AsDouble(), nullptr), Sheet, Row, Col);
+      Ok(worksheet_write_number(Ws, R, C, V.AsDouble(), Format), Sheet, Row, Col);
   } else if (!V.IsEmpty() && !V.IsNull()) {
     const AnsiString Text = CellText(VarToStr(V), Sheet, Row, Col);
     Ok(worksheet_write_string(Ws, R, C, Text.c_str(), nullptr), Sheet, Row, Col);
@@ -106,6 +108,8 @@ void WriteWorkbookFile(const TWorkbookData& Book, const AnsiString& FileName) {
   lxw_workbook* Wb = workbook_new_opt(FileName.c_str(), &Options);
   if (!Wb) Refused("the workbook cannot be created");
   try {
+    lxw_format* DateFormat = workbook_add_format(Wb);
+    format_set_num_format(DateFormat, "yyyy\\-mm\\-dd hh:mm:ss");
     const TSheetData* Active =
         Book.ActiveSheet >= 0 && Book.ActiveSheet < static_cast<int>(Book.Sheets.size())
             ? Book.Sheets[static_cast<std::size_t>(Book.ActiveSheet)].get()
@@ -113,7 +117,7 @@ void WriteWorkbookFile(const TWorkbookData& Book, const AnsiString& FileName) {
     for (const TSheetData* S : Sheets) {
       lxw_worksheet* Ws = workbook_add_worksheet(Wb, S->Name.c_str());
       if (!Ws) Refused("\"" + S->Name + "\": the sheet name is not valid or is used twice");
-      S->ForEach([&](int Row, int Col, const Variant& V) { WriteCell(Ws, *S, Row, Col, V); });
+      S->ForEach([&](int Row, int Col, const Variant& V) { WriteCell(Ws, *S, Row, Col, V, DateFormat); });
       if (S == Active) worksheet_activate(Ws);
       if (S->ActiveRow != 1 || S->ActiveCol != 1) {
         const lxw_row_t R = static_cast<lxw_row_t>(S->ActiveRow - 1);

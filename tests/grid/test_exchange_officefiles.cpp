@@ -12,6 +12,7 @@
 #include "platform/ole/workbookfiles.h"
 #include "platform/ole/ziparchive.h"
 #include "platform/rtl/classes_strings.h"
+#include "platform/rtl/sysutils.h"
 
 namespace {
 
@@ -182,7 +183,12 @@ TEST_F(OfficeFiles, AWorkbookWrittenElsewhereWithFormulasAndErrors) {
     Z.Add("xl/_rels/workbook.xml.rels",
           R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
           R"(<Relationship Id="a" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/s1.xml"/>)"
-          R"(<Relationship Id="b" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="/xl/strings.xml"/></Relationships>)");
+          R"(<Relationship Id="b" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="/xl/strings.xml"/>)"
+          R"(<Relationship Id="c" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/></Relationships>)");
+    Z.Add("xl/styles.xml",
+          R"(<?xml version="1.0"?><styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+          R"(<numFmts count="2"><numFmt numFmtId="164" formatCode="dd/mm/yyyy\ hh:mm"/><numFmt numFmtId="165" formatCode="&quot;day&quot;0.00"/></numFmts>)"
+          R"(<cellXfs count="4"><xf numFmtId="0"/><xf numFmtId="14"/><xf numFmtId="164"/><xf numFmtId="165"/></cellXfs></styleSheet>)");
     Z.Add("xl/workbook.xml",
           R"(<?xml version="1.0"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
           R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>)"
@@ -192,8 +198,8 @@ TEST_F(OfficeFiles, AWorkbookWrittenElsewhereWithFormulasAndErrors) {
           R"(<si><t>plain</t></si><si><r><t>rich </t></r><r><t>text_x000A_line</t></r><rPh><t>ignored</t></rPh></si></sst>)");
     Z.Add("xl/worksheets/s1.xml",
           R"(<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)"
-          R"(<row r="2"><c r="B2" t="s"><v>0</v></c><c r="C2"><f>1+2</f><v>3</v></c><c r="D2" t="e"><f>1/0</f><v>#DIV/0!</v></c></row>)"
-          R"(<row r="4"><c r="B4" t="s"><v>1</v></c><c r="C4" t="b"><v>1</v></c><c r="D4" t="inlineStr"><is><t>in line</t></is></c></row>)"
+          R"(<row r="2"><c r="B2" t="s"><v>0</v></c><c r="C2"><f>1+2</f><v>3</v></c><c r="D2" t="e"><f>1/0</f><v>#DIV/0!</v></c><c r="E2" s="1"><v>45292</v></c></row>)"
+          R"(<row r="4"><c r="B4" t="s"><v>1</v></c><c r="C4" t="b"><v>1</v></c><c r="D4" t="inlineStr"><is><t>in line</t></is></c><c r="E4" s="2"><v>45292.5</v></c><c r="F4" s="3"><v>7</v></c></row>)"
           R"(</sheetData></worksheet>)");
     Z.Close();
   }
@@ -201,7 +207,12 @@ TEST_F(OfficeFiles, AWorkbookWrittenElsewhereWithFormulasAndErrors) {
   G.SetRowCountEx(3);
   G.SetCells(2, 0, "before");  // the error cell leaves this one as it was
   G.LoadFromXLS(File);
-  EXPECT_EQ(CellTexts(G), (TTable{{"plain", "3", "before"}, {"", "", ""}, {"rich text\nline", "True", "in line"}}));
+  // Numbers in date formats are dates; other formats leave numbers.
+  const AnsiString Day = VarToStr(Variant::Date(EncodeDate(2024, 1, 1)));
+  const AnsiString Noon = VarToStr(Variant::Date(EncodeDate(2024, 1, 1) + 0.5));
+  EXPECT_EQ(CellTexts(G), (TTable{{"plain", "3", "before", Day, ""},
+                                  {"", "", "", "", ""},
+                                  {"rich text\nline", "True", "in line", Noon, "7"}}));
 
   // Writing another sheet keeps this one: its texts, the formula with its
   // result and the error.
@@ -209,13 +220,15 @@ TEST_F(OfficeFiles, AWorkbookWrittenElsewhereWithFormulasAndErrors) {
   const std::string Dump = Python(R"(
 import sys, openpyxl
 ws = openpyxl.load_workbook(open(sys.argv[1], 'rb'))['Data']
-print(ws['B2'].value, ws['C2'].value, ws['D2'].value, ws['C4'].value, ws['D4'].value)
+print(ws['B2'].value, ws['C2'].value, ws['D2'].value, ws['C4'].value, ws['D4'].value, ws['E2'].value, ws['E4'].value)
 )",
                                   File);
-  EXPECT_EQ(Dump, "plain =1+2 =1/0 True in line\n");
+  EXPECT_EQ(Dump, "plain =1+2 =1/0 True in line 2024-01-01 00:00:00 2024-01-01 12:00:00\n");
   TRecordingGrid Back(nullptr);
   Back.LoadFromXLSSheet(File, "Data");
-  EXPECT_EQ(CellTexts(Back), (TTable{{"plain", "3", ""}, {"", "", ""}, {"rich text\nline", "True", "in line"}}));
+  EXPECT_EQ(CellTexts(Back), (TTable{{"plain", "3", "", Day, ""},
+                                     {"", "", "", "", ""},
+                                     {"rich text\nline", "True", "in line", Noon, "7"}}));
 }
 
 TEST_F(OfficeFiles, BadWorkbooksAreReportedAndLeaveNothingHalfWritten) {
