@@ -3,7 +3,7 @@
 // binary workbook (compound document) with freexl. Writing always makes an
 // Office Open XML workbook with libxlsxwriter, whatever the name's extension.
 //
-// Reading keeps values (texts, numbers, Booleans, error values), the
+// Reading keeps values (texts, numbers, dates, Booleans, error values), the
 // formulas of Open XML cells, the sheets' names, the active sheet and each
 // sheet's active cell; formatting is not kept. Of binary workbooks freexl
 // gives texts, numbers and dates only: formula cells, Booleans and errors
