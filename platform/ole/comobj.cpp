@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/ole/officeservers.h"
 #include "platform/ole/xmldom.h"
 #include "platform/rtl/sysutils.h"
 
@@ -18,7 +19,11 @@ struct TServer {
 struct TRegistry {
   std::mutex Lock;
   std::map<AnsiString, TServer> Servers;  // by lower-case identifier
-  TRegistry() { Servers[LowerCase(XMLDOMProgID)].Create = CreateXMLDocumentObject; }
+  TRegistry() {
+    Servers[LowerCase(XMLDOMProgID)].Create = CreateXMLDocumentObject;
+    Servers[LowerCase(ExcelProgID)].Create = CreateExcelApplication;
+    Servers[LowerCase(WordProgID)].Create = CreateWordApplication;
+  }
 };
 
 TRegistry& Registry() {

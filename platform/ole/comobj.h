@@ -1,5 +1,6 @@
 // Automation servers by program identifier: a registry of the servers this
-// system has (the XML document server "Microsoft.XMLDOM" among them), the
+// system has (the XML document server "Microsoft.XMLDOM", the spreadsheet
+// and word-processing servers of officeservers.h), the
 // objects running now, and the automation exceptions. A server that is not
 // registered is reported, never required.
 #pragma once

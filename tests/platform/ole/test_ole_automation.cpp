@@ -70,8 +70,8 @@ protected:
   std::shared_ptr<TAutomationScript> Script = std::make_shared<TAutomationScript>();
 };
 
-TEST_F(OleRegistry, OfficeAndDatabaseServersAreNotHere) {
-  for (const char* Id : {"excel.application", "word.application", "ADODB.Connection", "ADODB.RecordSet"}) {
+TEST_F(OleRegistry, DatabaseServersAreNotHereTheOthersAre) {
+  for (const char* Id : {"ADODB.Connection", "ADODB.RecordSet"}) {
     try {
       CreateOleObject(Id);
       ADD_FAILURE() << Id;
@@ -81,8 +81,17 @@ TEST_F(OleRegistry, OfficeAndDatabaseServersAreNotHere) {
     }
     EXPECT_THROW(GetActiveOleObject(Id), EOleSysError) << Id;
   }
-  // The XML document server is.
-  EXPECT_TRUE(CreateOleObject("microsoft.xmldom").IsDispatch());
+  // The XML document, spreadsheet and word-processing servers are; none of
+  // them runs until one is registered as running.
+  for (const char* Id : {"microsoft.xmldom", "Excel.Application", "word.application"}) {
+    EXPECT_TRUE(CreateOleObject(Id).IsDispatch()) << Id;
+  }
+  try {
+    GetActiveOleObject("excel.application");
+    ADD_FAILURE();
+  } catch (const EOleSysError& E) {
+    EXPECT_EQ(E.ErrorCode, MK_E_UNAVAILABLE);
+  }
 }
 
 TEST_F(OleRegistry, CallsByNameWithPositionalAndNamedArguments) {

@@ -1,0 +1,91 @@
+// The spreadsheet server's workbooks in memory: sheets of cell values
+// (texts, numbers, Booleans, error values), the formulas behind some of
+// them, the active sheet and cell, and cell addresses ("B3", "$A$1:$D$10").
+#pragma once
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/ole/variants.h"
+
+// The largest sheet a workbook file can hold.
+inline constexpr int MaxSheetRows = 1048576;
+inline constexpr int MaxSheetCols = 16384;
+
+// Columns and rows from 1.
+struct TCellArea {
+  int Left = 1, Top = 1, Right = 1, Bottom = 1;
+  long long CellCount() const { return static_cast<long long>(Right - Left + 1) * (Bottom - Top + 1); }
+};
+
+// "A" for 1, "AA" for 27; empty for a column outside the sheet.
+AnsiString ColumnName(int Col);
+// "B3", "$B$3", "A1:C5", "$A$1:$C$5" (any "$" left out); false for anything
+// else or an area outside the sheet. Corners may come in any order.
+bool ParseCellArea(std::string_view Text, TCellArea& Area);
+// "$A$1" for one cell, "$A$1:$D$10" for more.
+AnsiString CellAreaAddress(const TCellArea& Area);
+
+// Spreadsheet error values travel as automation error values with these
+// codes (0x800A0000 + the spreadsheet's number).
+HRESULT SheetErrorCode(std::string_view Text);  // "#DIV/0!" ...; S_OK when unknown
+AnsiString SheetErrorText(HRESULT Code);         // "#N/A" for unknown codes
+
+class TSheetData {
+public:
+  explicit TSheetData(AnsiString AName) : Name(std::move(AName)) {}
+
+  AnsiString Name;
+  int ActiveRow = 1, ActiveCol = 1;
+  // The blank first sheet of a new workbook, left out of the file when it
+  // was never written and the workbook has other sheets.
+  bool Placeholder = false;
+
+  // An empty value clears the cell (and its formula).
+  void Set(int Row, int Col, Variant Value);
+  // Keeps the value and its formula, as a file read them.
+  void SetFormula(int Row, int Col, AnsiString Formula) { FFormulas[{Row, Col}] = std::move(Formula); }
+  const Variant* Get(int Row, int Col) const;
+  const AnsiString* Formula(int Row, int Col) const;
+  // The smallest area holding every cell with a value; false when none.
+  bool UsedArea(TCellArea& Area) const;
+  bool Empty() const { return FCells == 0; }
+  long long CellCount() const { return FCells; }
+
+  // Cells with values, row by row and by column within a row.
+  template <class F>
+  void ForEach(F&& Visit) const {
+    for (std::size_t R = 0; R < FRows.size(); ++R)
+      for (const TCell& C : FRows[R]) Visit(static_cast<int>(R) + 1, C.Col, C.Value);
+  }
+
+  // Cells with values inside Area, as ForEach.
+  template <class F>
+  void ForEachIn(const TCellArea& Area, F&& Visit) const {
+    const std::size_t Last = std::min(FRows.size(), static_cast<std::size_t>(Area.Bottom));
+    for (std::size_t R = static_cast<std::size_t>(Area.Top) - 1; R < Last; ++R) {
+      const auto& Cells = FRows[R];
+      auto It = std::lower_bound(Cells.begin(), Cells.end(), Area.Left, [](const TCell& C, int V) { return C.Col < V; });
+      for (; It != Cells.end() && It->Col <= Area.Right; ++It) Visit(static_cast<int>(R) + 1, It->Col, It->Value);
+    }
+  }
+
+private:
+  struct TCell {
+    int Col;
+    Variant Value;
+  };
+  std::vector<std::vector<TCell>> FRows;  // index row - 1; cells by column
+  std::map<std::pair<int, int>, AnsiString> FFormulas;
+  long long FCells = 0;
+};
+
+using TSheetRef = std::shared_ptr<TSheetData>;
+
+struct TWorkbookData {
+  std::vector<TSheetRef> Sheets;
+  int ActiveSheet = 0;  // index into Sheets
+};

@@ -1,0 +1,352 @@
+// Open XML workbooks: the package's relationships lead from the root to the
+// workbook part, its sheets and the shared strings; each sheet's cells are
+// read in one pass of Qt's XML stream reader.
+#include <QByteArray>
+#include <QString>
+#include <QXmlStreamReader>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+
+#include "platform/ole/workbookfiles.h"
+#include "platform/ole/officepackage.h"
+#include "platform/rtl/codepages.h"
+
+namespace {
+
+[[noreturn]] void Damaged(const std::string& Why) { throw EWorkbookError("the workbook is damaged: " + Why); }
+
+std::string Utf8(QStringView S) { return S.toUtf8().toStdString(); }
+
+std::string Attr(const QXmlStreamReader& R, const char* Name) {
+  for (const QXmlStreamAttribute& A : R.attributes())
+    if (A.name() == QLatin1StringView(Name)) return Utf8(A.value());
+  return {};
+}
+
+void Check(const QXmlStreamReader& R, const std::string& Part) {
+  if (R.hasError()) Damaged(Part + ": " + R.errorString().toStdString());
+}
+
+// "_x000D_" and the like stand for one character in the file's texts.
+std::string DecodeEscapes(std::string S) {
+  std::size_t P = S.find("_x");
+  if (P == std::string::npos) return S;
+  std::string Out;
+  std::size_t From = 0;
+  for (; P != std::string::npos; P = S.find("_x", P)) {
+    unsigned V = 0;
+    if (P + 7 <= S.size() && S[P + 6] == '_' &&
+        std::from_chars(S.data() + P + 2, S.data() + P + 6, V, 16).ptr == S.data() + P + 6) {
+      Out.append(S, From, P - From);
+      AnsiString Ch;
+      Utf8Append(Ch, static_cast<char32_t>(V));
+      Out += Ch;
+      P += 7;
+      From = P;
+    } else {
+      P += 2;
+    }
+  }
+  Out.append(S, From, std::string::npos);
+  return Out;
+}
+
+// The text of an element holding runs (<si>, <is>): every <t> outside the
+// phonetic runs. The reader stands on the element's start; it ends on its end.
+std::string RunText(QXmlStreamReader& R) {
+  std::string Text;
+  int Level = 1;
+  while (Level > 0 && !R.atEnd()) {
+    const auto T = R.readNext();
+    if (T == QXmlStreamReader::StartElement) {
+      if (R.name() == QLatin1StringView("t")) {
+        Text += Utf8(R.readElementText());
+      } else if (R.name() == QLatin1StringView("rPh")) {
+        R.skipCurrentElement();
+      } else {
+        ++Level;
+      }
+    } else if (T == QXmlStreamReader::EndElement) {
+      --Level;
+    }
+  }
+  return DecodeEscapes(std::move(Text));
+}
+
+std::vector<std::string> ReadSharedStrings(const TZipReader& Zip, const std::string& Part, TReadBudget& Budget) {
+  std::vector<std::string> Strings;
+  const std::string Xml = Zip.Read(Part);
+  QXmlStreamReader R(QByteArray::fromRawData(Xml.data(), static_cast<qsizetype>(Xml.size())));
+  while (!R.atEnd()) {
+    if (R.readNext() == QXmlStreamReader::StartElement && R.name() == QLatin1StringView("si")) {
+      Strings.push_back(RunText(R));
+      Budget.TextBytes += static_cast<long long>(Strings.back().size());
+      if (Budget.TextBytes > MaxWorkbookTextBytes) throw EWorkbookError("the workbook holds too much text");
+    }
+  }
+  Check(R, Part);
+  return Strings;
+}
+
+// Whether a number format shows a date or time: the built-in ones that do,
+// and codes with day, month, year, hour or second parts outside quoted
+// texts, escapes and brackets ("[Red]"; "[h]" counts).
+bool IsDateFormat(int Id, const std::string& Code) {
+  if ((Id >= 14 && Id <= 22) || (Id >= 27 && Id <= 36) || (Id >= 45 && Id <= 47) || (Id >= 50 && Id <= 58))
+    return true;
+  if (Code.empty()) return false;
+  bool Quoted = false;
+  for (std::size_t I = 0; I < Code.size(); ++I) {
+    const char C = Code[I];
+    if (C == '"') {
+      Quoted = !Quoted;
+    } else if (Quoted) {
+      continue;
+    } else if (C == '\\' || C == '_' || C == '*') {
+      ++I;  // the next character is shown as it is
+    } else if (C == '[') {
+      const std::size_t End = Code.find(']', I);
+      if (End == std::string::npos) return false;
+      const std::string Inside = Code.substr(I + 1, End - I - 1);
+      if (!Inside.empty() && std::string("hHmMsS").find(Inside[0]) != std::string::npos) return true;
+      I = End;
+    } else if (std::string("dDmMyYhHsS").find(C) != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The cell formats (by their index) that show dates, from the styles part.
+std::vector<bool> ReadDateStyles(const TZipReader& Zip, const std::string& Part) {
+  std::map<int, std::string> Codes;
+  std::vector<bool> Dates;
+  const std::string Xml = Zip.Read(Part);
+  QXmlStreamReader R(QByteArray::fromRawData(Xml.data(), static_cast<qsizetype>(Xml.size())));
+  bool InCellXfs = false;
+  while (!R.atEnd()) {
+    const auto T = R.readNext();
+    if (T == QXmlStreamReader::EndElement && R.name() == QLatin1StringView("cellXfs")) InCellXfs = false;
+    if (T != QXmlStreamReader::StartElement) continue;
+    if (R.name() == QLatin1StringView("numFmt")) {
+      Codes[std::atoi(Attr(R, "numFmtId").c_str())] = Attr(R, "formatCode");
+    } else if (R.name() == QLatin1StringView("cellXfs")) {
+      InCellXfs = true;
+    } else if (InCellXfs && R.name() == QLatin1StringView("xf")) {
+      const int Id = std::atoi(Attr(R, "numFmtId").c_str());
+      auto It = Codes.find(Id);
+      Dates.push_back(IsDateFormat(Id, It == Codes.end() ? std::string() : It->second));
+      R.skipCurrentElement();
+    }
+  }
+  Check(R, Part);
+  return Dates;
+}
+
+// A cell reference of the sheet's XML ("B3"); false when it is not one.
+bool CellRef(const std::string& S, int& Row, int& Col) {
+  TCellArea A;
+  if (S.empty() || S.find(':') != std::string::npos || !ParseCellArea(S, A)) return false;
+  Row = A.Top;
+  Col = A.Left;
+  return true;
+}
+
+Variant NumberValue(const std::string& S) {
+  double D = 0;
+  const char* B = S.data();
+  const char* E = B + S.size();
+  while (B < E && *B == ' ') ++B;
+  if (B < E && *B == '+') ++B;
+  const auto Res = std::from_chars(B, E, D);
+  if (Res.ec == std::errc() && Res.ptr == E && std::isfinite(D)) return D;
+  return AnsiString(S);  // not a number after all: kept as text
+}
+
+struct TCellXml {
+  std::string Type, Value, Formula, Inline;
+  int Style = 0;
+  bool HasValue = false, HasInline = false;
+};
+
+// What a sheet's cells refer to elsewhere in the package.
+struct TBookShared {
+  std::vector<std::string> Strings;
+  std::vector<bool> DateStyles;
+  double DateBase = 0;  // days from the workbook's date origin to ours
+};
+
+Variant CellValue(const TCellXml& C, const TBookShared& Book) {
+  const std::vector<std::string>& Shared = Book.Strings;
+  // A formula's error result is written as its text (the writing library
+  // has no error results): such a text reads as the error again.
+  if (C.Type == "str" && !C.Formula.empty())
+    if (const HRESULT Code = SheetErrorCode(C.Value); Code != S_OK) return Variant::Error(Code);
+  if (C.Type == "inlineStr") return C.HasInline ? Variant(AnsiString(C.Inline)) : Variant();
+  if (!C.HasValue) return Variant();
+  if (C.Type == "s") {
+    std::size_t I = 0;
+    const auto Res = std::from_chars(C.Value.data(), C.Value.data() + C.Value.size(), I);
+    if (Res.ec != std::errc() || Res.ptr != C.Value.data() + C.Value.size() || I >= Shared.size())
+      Damaged("a cell names a shared text that does not exist");
+    return AnsiString(Shared[I]);
+  }
+  if (C.Type == "str" || C.Type == "d") return AnsiString(DecodeEscapes(C.Value));
+  if (C.Type == "b") return C.Value == "1" || C.Value == "true";
+  if (C.Type == "e") {
+    const HRESULT Code = SheetErrorCode(C.Value);
+    return Variant::Error(Code != S_OK ? Code : SheetErrorCode("#N/A"));
+  }
+  Variant N = NumberValue(C.Value);
+  const std::size_t Style = static_cast<std::size_t>(C.Style);
+  // Serials outside the years 1900 to 9999 stay numbers.
+  if (N.Type() == varDouble && C.Style > 0 && Style < Book.DateStyles.size() && Book.DateStyles[Style] &&
+      N.AsDouble() >= 0 && N.AsDouble() < 2958466)
+    return Variant::Date(N.AsDouble() + Book.DateBase);
+  return N;
+}
+
+void ReadSheet(const TZipReader& Zip, const std::string& Part, TSheetData& Sheet, const TBookShared& Shared,
+               TReadBudget& Budget) {
+  const std::string Xml = Zip.Read(Part);
+  QXmlStreamReader R(QByteArray::fromRawData(Xml.data(), static_cast<qsizetype>(Xml.size())));
+  int Row = 0, Col = 0;
+  bool SelectionSeen = false;
+  while (!R.atEnd()) {
+    if (R.readNext() != QXmlStreamReader::StartElement) continue;
+    const QStringView Name = R.name();
+    if (Name == QLatin1StringView("row")) {
+      const std::string Ref = Attr(R, "r");
+      int N = 0;
+      const auto Res = std::from_chars(Ref.data(), Ref.data() + Ref.size(), N);
+      Row = !Ref.empty() && Res.ec == std::errc() && Res.ptr == Ref.data() + Ref.size() ? N : Row + 1;
+      if (Row < 1 || Row > MaxSheetRows) Damaged("a row lies outside the sheet");
+      Col = 0;
+    } else if (Name == QLatin1StringView("c")) {
+      const std::string Ref = Attr(R, "r");
+      int RefRow = 0;
+      if (!Ref.empty()) {
+        if (!CellRef(Ref, RefRow, Col)) Damaged("a cell has the address \"" + Ref + "\"");
+        Row = RefRow;
+      } else {
+        ++Col;
+        if (Row < 1) Row = 1;
+        if (Col > MaxSheetCols) Damaged("a cell lies outside the sheet");
+      }
+      TCellXml C;
+      C.Type = Attr(R, "t");
+      C.Style = std::atoi(Attr(R, "s").c_str());
+      int Level = 1;
+      while (Level > 0 && !R.atEnd()) {
+        const auto T = R.readNext();
+        if (T == QXmlStreamReader::StartElement) {
+          if (R.name() == QLatin1StringView("v")) {
+            C.Value = Utf8(R.readElementText());
+            C.HasValue = true;
+          } else if (R.name() == QLatin1StringView("f")) {
+            C.Formula = Utf8(R.readElementText());
+          } else if (R.name() == QLatin1StringView("is")) {
+            C.Inline = RunText(R);
+            C.HasInline = true;
+          } else {
+            ++Level;
+          }
+        } else if (T == QXmlStreamReader::EndElement) {
+          --Level;
+        }
+      }
+      Variant V = CellValue(C, Shared);
+      if (V.IsEmpty()) continue;
+      Budget.Take(V);
+      // An error constant written for an error value is no formula of its own.
+      const bool ErrorConstant = V.Type() == varError && SheetErrorCode(C.Formula) == V.ErrorCode();
+      Sheet.Set(Row, Col, std::move(V));
+      if (!C.Formula.empty() && !ErrorConstant) Sheet.SetFormula(Row, Col, DecodeEscapes(C.Formula));
+    } else if (Name == QLatin1StringView("selection") && !SelectionSeen) {
+      int SelRow = 0, SelCol = 0;
+      if (CellRef(Attr(R, "activeCell"), SelRow, SelCol)) {
+        Sheet.ActiveRow = SelRow;
+        Sheet.ActiveCol = SelCol;
+        SelectionSeen = true;
+      }
+    }
+  }
+  Check(R, Part);
+}
+
+}  // namespace
+
+void TReadBudget::Take(const Variant& V) {
+  if (++Cells > MaxWorkbookCells) throw EWorkbookError("the workbook holds too many cells");
+  if (V.Type() == varOleStr) {
+    TextBytes += static_cast<long long>(V.AsString().size());
+    if (TextBytes > MaxWorkbookTextBytes) throw EWorkbookError("the workbook holds too much text");
+  }
+}
+
+TWorkbookData ReadXlsxWorkbook(std::string Bytes) {
+  try {
+    const TZipReader Zip(std::move(Bytes));
+    std::string BookPart = MainPartOf(Zip);
+    if (BookPart.empty() && Zip.Has("xl/workbook.xml")) BookPart = "xl/workbook.xml";
+    if (BookPart.empty()) throw EWorkbookError("the package holds no workbook");
+    const auto Rels = ReadPackageRels(Zip, BookPart);
+
+    struct TSheetEntry {
+      std::string Name, Part;
+    };
+    std::vector<TSheetEntry> Entries;
+    // The active tab may be a chart: the first worksheet from it on stands in.
+    int ActiveTab = 0, Tab = 0, Active = -1;
+    bool Date1904 = false;
+    {
+      const std::string Xml = Zip.Read(BookPart);
+      QXmlStreamReader R(QByteArray::fromRawData(Xml.data(), static_cast<qsizetype>(Xml.size())));
+      while (!R.atEnd()) {
+        if (R.readNext() != QXmlStreamReader::StartElement) continue;
+        if (R.name() == QLatin1StringView("workbookPr")) {
+          const std::string D = Attr(R, "date1904");
+          Date1904 = D == "1" || D == "true";
+        } else if (R.name() == QLatin1StringView("workbookView")) {
+          ActiveTab = std::atoi(Attr(R, "activeTab").c_str());
+        } else if (R.name() == QLatin1StringView("sheet")) {
+          std::string Id;
+          for (const QXmlStreamAttribute& A : R.attributes())
+            if (A.name() == QLatin1StringView("id")) Id = Utf8(A.value());
+          auto It = Rels.find(Id);
+          // Chart and dialog sheets hold no cells: only worksheets are read.
+          if (It != Rels.end() && EndsWith(It->second.Type, "/worksheet")) {
+            if (Active < 0 && Tab >= ActiveTab) Active = static_cast<int>(Entries.size());
+            Entries.push_back({Attr(R, "name"), It->second.Target});
+          }
+          ++Tab;
+        }
+      }
+      Check(R, BookPart);
+    }
+    if (Entries.empty()) throw EWorkbookError("the workbook has no worksheet");
+
+    TReadBudget Budget;
+    TBookShared Shared;
+    // Serial days count from 1899-12-30 as ours do, or from 1904-01-01.
+    Shared.DateBase = Date1904 ? 1462 : 0;
+    for (const auto& [Id, Rel] : Rels) {
+      if (!Zip.Has(Rel.Target)) continue;
+      if (EndsWith(Rel.Type, "/sharedStrings")) Shared.Strings = ReadSharedStrings(Zip, Rel.Target, Budget);
+      if (EndsWith(Rel.Type, "/styles")) Shared.DateStyles = ReadDateStyles(Zip, Rel.Target);
+    }
+
+    TWorkbookData Book;
+    for (const TSheetEntry& E : Entries) {
+      auto Sheet = std::make_shared<TSheetData>(DecodeEscapes(E.Name));
+      ReadSheet(Zip, E.Part, *Sheet, Shared, Budget);
+      Book.Sheets.push_back(std::move(Sheet));
+    }
+    Book.ActiveSheet = Active >= 0 ? Active : 0;
+    return Book;
+  } catch (const EZipError& E) {
+    Damaged(E.Message);
+  }
+}

@@ -1,0 +1,135 @@
+// Open XML workbooks written with libxlsxwriter, row by row in constant
+// memory mode (texts go into the cells rather than a shared table).
+#include <xlsxwriter.h>
+
+#include "platform/ole/officecommon.h"
+#include "platform/ole/workbookfiles.h"
+#include "platform/rtl/sysutils.h"
+
+namespace {
+
+constexpr std::size_t MaxCellChars = 32767;
+
+[[noreturn]] void Refused(const AnsiString& Why) { throw EWorkbookError(Why); }
+
+void Ok(lxw_error Rc, const TSheetData& Sheet, int Row, int Col) {
+  if (Rc == LXW_NO_ERROR) return;
+  Refused("cell " + ColumnName(Col) + IntToStr(Row) + " of sheet \"" + Sheet.Name + "\" cannot be written: " +
+          lxw_strerror(Rc));
+}
+
+bool IsHex(char C) { return (C >= '0' && C <= '9') || ((C | 0x20) >= 'a' && (C | 0x20) <= 'f'); }
+
+// Readers take "_xHHHH_" for one character: such a sequence in a text has
+// its underscore written as "_x005F_" so that it reads back as it was.
+AnsiString ProtectEscapes(const AnsiString& S) {
+  std::size_t P = S.find("_x");
+  if (P == AnsiString::npos) return S;
+  AnsiString Out;
+  std::size_t From = 0;
+  for (; P != AnsiString::npos; P = S.find("_x", P + 1)) {
+    if (P + 7 <= S.size() && S[P + 6] == '_' && IsHex(S[P + 2]) && IsHex(S[P + 3]) && IsHex(S[P + 4]) &&
+        IsHex(S[P + 5])) {
+      Out.append(S, From, P - From);
+      Out += "_x005F_";
+      From = P + 1;
+    }
+  }
+  Out.append(S, From, AnsiString::npos);
+  return Out;
+}
+
+AnsiString CellText(const AnsiString& S, const TSheetData& Sheet, int Row, int Col) {
+  AnsiString Clean = CleanUtf8(S, false);
+  if (CharCount(Clean) > MaxCellChars)
+    Refused("cell " + ColumnName(Col) + IntToStr(Row) + " of sheet \"" + Sheet.Name + "\" holds more than " +
+            IntToStr(static_cast<int>(MaxCellChars)) + " characters");
+  return ProtectEscapes(Clean);
+}
+
+// Dates are numbers shown through a date format.
+void WriteCell(lxw_worksheet* Ws, const TSheetData& Sheet, int Row, int Col, const Variant& V, lxw_format* DateFormat) {
+  const lxw_row_t R = static_cast<lxw_row_t>(Row - 1);
+  const lxw_col_t C = static_cast<lxw_col_t>(Col - 1);
+  const AnsiString* Formula = Sheet.Formula(Row, Col);
+  const TVarType T = V.Type();
+  if (T == varError) {
+    // An error value without its formula is kept as the formula of that
+    // error constant.
+    const AnsiString Text = SheetErrorText(V.ErrorCode());
+    const AnsiString F = Formula ? *Formula : Text;
+    Ok(worksheet_write_formula_str(Ws, R, C, F.c_str(), nullptr, Text.c_str()), Sheet, Row, Col);
+  } else if (T == varOleStr || T == varString) {
+    const AnsiString Text = CellText(V.AsString(), Sheet, Row, Col);
+    if (Formula)
+      Ok(worksheet_write_formula_str(Ws, R, C, Formula->c_str(), nullptr, Text.c_str()), Sheet, Row, Col);
+    else
+      Ok(worksheet_write_string(Ws, R, C, Text.c_str(), nullptr), Sheet, Row, Col);
+  } else if (T == varBoolean) {
+    if (Formula)
+      Ok(worksheet_write_formula_num(Ws, R, C, Formula->c_str(), nullptr, V.AsBoolean() ? 1 : 0), Sheet, Row, Col);
+    else
+      Ok(worksheet_write_boolean(Ws, R, C, V.AsBoolean() ? 1 : 0, nullptr), Sheet, Row, Col);
+  } else if (T == varInteger || T == varInt64 || T == varDouble || T == varDate || T == varSingle ||
+             T == varSmallint || T == varByte || T == varCurrency) {
+    lxw_format* Format = T == varDate ? DateFormat : nullptr;
+    if (Formula)
+      Ok(worksheet_write_formula_num(Ws, R, C, Formula->c_str(), Format, V.AsDouble()), Sheet, Row, Col);
+    else
+      Ok(worksheet_write_number(Ws, R, C, V.AsDouble(), Format), Sheet, Row, Col);
+  } else if (!V.IsEmpty() && !V.IsNull()) {
+    const AnsiString Text = CellText(VarToStr(V), Sheet, Row, Col);
+    Ok(worksheet_write_string(Ws, R, C, Text.c_str(), nullptr), Sheet, Row, Col);
+  }
+}
+
+}  // namespace
+
+AnsiString SheetNameProblem(const AnsiString& Name) {
+  const std::size_t Chars = CharCount(Name);
+  if (Chars == 0) return "a sheet name cannot be empty";
+  if (Chars > 31) return "a sheet name has at most 31 characters";
+  if (Name.find_first_of("[]:*?/\\") != AnsiString::npos) return "a sheet name cannot hold any of []:*?/\\";
+  if (Name.front() == '\'' || Name.back() == '\'') return "a sheet name cannot start or end with an apostrophe";
+  return "";
+}
+
+void WriteWorkbookFile(const TWorkbookData& Book, const AnsiString& FileName) {
+  std::vector<const TSheetData*> Sheets;
+  for (const TSheetRef& S : Book.Sheets)
+    if (!(S->Placeholder && S->Empty())) Sheets.push_back(S.get());
+  if (Sheets.empty() && !Book.Sheets.empty()) Sheets.push_back(Book.Sheets.front().get());
+  for (const TSheetData* S : Sheets)
+    if (const AnsiString Why = SheetNameProblem(S->Name); !Why.empty()) Refused("\"" + S->Name + "\": " + Why);
+
+  lxw_workbook_options Options{};
+  Options.constant_memory = LXW_TRUE;
+  Options.use_zip64 = LXW_TRUE;
+  lxw_workbook* Wb = workbook_new_opt(FileName.c_str(), &Options);
+  if (!Wb) Refused("the workbook cannot be created");
+  try {
+    lxw_format* DateFormat = workbook_add_format(Wb);
+    format_set_num_format(DateFormat, "yyyy\\-mm\\-dd hh:mm:ss");
+    const TSheetData* Active =
+        Book.ActiveSheet >= 0 && Book.ActiveSheet < static_cast<int>(Book.Sheets.size())
+            ? Book.Sheets[static_cast<std::size_t>(Book.ActiveSheet)].get()
+            : nullptr;
+    for (const TSheetData* S : Sheets) {
+      lxw_worksheet* Ws = workbook_add_worksheet(Wb, S->Name.c_str());
+      if (!Ws) Refused("\"" + S->Name + "\": the sheet name is not valid or is used twice");
+      S->ForEach([&](int Row, int Col, const Variant& V) { WriteCell(Ws, *S, Row, Col, V, DateFormat); });
+      if (S == Active) worksheet_activate(Ws);
+      if (S->ActiveRow != 1 || S->ActiveCol != 1) {
+        const lxw_row_t R = static_cast<lxw_row_t>(S->ActiveRow - 1);
+        const lxw_col_t C = static_cast<lxw_col_t>(S->ActiveCol - 1);
+        worksheet_set_selection(Ws, R, C, R, C);
+      }
+    }
+  } catch (...) {
+    // Closing writes the file; the caller removes it.
+    workbook_close(Wb);
+    throw;
+  }
+  if (const lxw_error Rc = workbook_close(Wb); Rc != LXW_NO_ERROR)
+    Refused(AnsiString("the workbook cannot be written: ") + lxw_strerror(Rc));
+}

@@ -1,0 +1,387 @@
+// Spreadsheet and document exchange against the platform's own servers:
+// real files written and read back through the grid's calls, checked by
+// readers that are not ours (python3's openpyxl for workbooks, its zip and
+// XML modules for documents), and the reports for files that are not what
+// they should be.
+#include <cstdio>
+#include <filesystem>
+
+#include "exchange_fixture.h"
+#include "platform/ole/comobj.h"
+#include "platform/ole/officeservers.h"
+#include "platform/ole/workbookfiles.h"
+#include "platform/ole/ziparchive.h"
+#include "platform/rtl/classes_strings.h"
+#include "platform/rtl/sysutils.h"
+
+namespace {
+
+using TTable = std::vector<std::vector<AnsiString>>;
+
+// What a python3 program prints (the system's python3, which has openpyxl).
+std::string Python(const std::string& Program, const std::string& Arg) {
+  const std::string Script = ScratchName(".py");
+  WriteBytes(Script, Program);
+  const std::string Command = "/usr/bin/python3 '" + Script + "' '" + Arg + "' 2>&1";
+  std::string Out;
+  if (FILE* P = popen(Command.c_str(), "r")) {
+    char Buf[4096];
+    std::size_t N;
+    while ((N = fread(Buf, 1, sizeof Buf, P)) > 0) Out.append(Buf, N);
+    EXPECT_EQ(pclose(P), 0) << Out;
+  }
+  std::remove(Script.c_str());
+  return Out;
+}
+
+// Cells of every sheet as openpyxl reads them: "sheet name" lines, then one
+// line per row of cells separated by '|' (None as "~", LF as "\n").
+const char* OpenpyxlDump = R"(
+import sys, openpyxl
+wb = openpyxl.load_workbook(open(sys.argv[1], 'rb'))
+for ws in wb.worksheets:
+    print('sheet ' + ws.title + (' active' if ws is wb.active else ''))
+    for row in ws.iter_rows(values_only=True):
+        print('|'.join('~' if v is None else str(v).replace('\n', '\\n') for v in row))
+)";
+
+// The document body: "P text" for a paragraph, "T" then one line per row
+// with cells "text/alignment" for a table.
+const char* DocxDump = R"(
+import sys, zipfile, xml.etree.ElementTree as ET
+W = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'
+def text(e):
+    return ''.join(t.text or '' for t in e.iter(W + 't'))
+body = ET.fromstring(zipfile.ZipFile(sys.argv[1]).read('word/document.xml')).find(W + 'body')
+for e in body:
+    if e.tag == W + 'p':
+        print('P ' + text(e))
+    elif e.tag == W + 'tbl':
+        print('T')
+        for tr in e.findall(W + 'tr'):
+            cells = []
+            for tc in tr.findall(W + 'tc'):
+                jc = tc.find('.//' + W + 'jc')
+                cells.append(text(tc) + '/' + (jc.get(W + 'val') if jc is not None else 'left'))
+            print(' '.join(cells))
+)";
+
+class OfficeFiles : public ::testing::Test {
+protected:
+  void SetUp() override {
+    // Other tests may have taken the servers out of the registry.
+    RegisterOleServer(ExcelProgID, CreateExcelApplication);
+    RegisterOleServer(WordProgID, CreateWordApplication);
+  }
+  void Fill(VIduZozezuVodu& G, const TTable& Cells) {
+    G.SetColCountEx(static_cast<int>(Cells[0].size()));
+    G.SetRowCountEx(static_cast<int>(Cells.size()));
+    for (std::size_t R = 0; R < Cells.size(); ++R)
+      for (std::size_t C = 0; C < Cells[R].size(); ++C) G.SetCells(static_cast<int>(C), static_cast<int>(R), Cells[R][C]);
+  }
+  static std::string Failure(const std::function<void()>& Run) {
+    try {
+      Run();
+    } catch (const Exception& E) {
+      return E.Message;
+    }
+    return "no error";
+  }
+  TRecordingGrid G{nullptr};
+};
+
+// The files a directory holds, scratch files of failed writes included.
+std::vector<std::string> FilesIn(const std::string& Dir) {
+  std::vector<std::string> Out;
+  for (const auto& E : std::filesystem::directory_iterator(Dir)) Out.push_back(E.path().filename().string());
+  std::sort(Out.begin(), Out.end());
+  return Out;
+}
+
+}  // namespace
+
+TEST_F(OfficeFiles, WorkbookRoundTripAndAnIndependentReader) {
+  Fill(G, {{"Имя", "Код", "скрыт", "Сумма"},
+           {"Иванов И.И.", "007", "x", "1.50"},
+           {"две\nстроки", "", "y", "-0"},
+           {"", "=1+2", "z", " пробел "}});
+  G.HideColumn(2);
+  const std::string File = ScratchName(".xls");
+  G.SaveToXLS(File);
+  const TTable Visible = {{"Имя", "Код", "Сумма"},
+                          {"Иванов И.И.", "007", "1.50"},
+                          {"две\nстроки", "", "-0"},
+                          {"", "=1+2", " пробел "}};
+
+  TRecordingGrid Back(nullptr);
+  Back.LoadFromXLS(File);
+  EXPECT_EQ(CellTexts(Back), Visible);
+  EXPECT_EQ(Back.Loaded, 1);
+
+  // Texts stay texts (no number or formula is made of them); empty cells
+  // are not written.
+  EXPECT_EQ(Python(OpenpyxlDump, File),
+            "sheet Sheet1 active\n"
+            "Имя|Код|Сумма\n"
+            "Иванов И.И.|007|1.50\n"
+            "две\\nстроки|~|-0\n"
+            "~|=1+2| пробел \n");
+}
+
+TEST_F(OfficeFiles, TextsLikeTheFilesEscapesComeBackAsTheyWere) {
+  // The file writes characters XML cannot hold as "_xHHHH_": a text that
+  // holds such a sequence itself must not read back as that character.
+  const TTable Cells = {{"_x0041_", "a_x0041_b_x00", "tab\tctl\x01\x1F", "_x005F_"}};
+  Fill(G, Cells);
+  const std::string File = ScratchName(".xlsx");
+  G.SaveToXLS(File);
+  TRecordingGrid Back(nullptr);
+  Back.LoadFromXLS(File);
+  EXPECT_EQ(CellTexts(Back), Cells);
+}
+
+TEST_F(OfficeFiles, NamedSheetsKeepTheWorkbooksOtherSheets) {
+  const std::string File = ScratchName(".xlsx");
+  Fill(G, {{"a1", "b1"}, {"a2", "b2"}});
+  G.SaveToXLSSheet(File, "Первый");
+  Fill(G, {{"second"}});
+  G.SaveToXLSSheet(File, "Второй");
+  Fill(G, {{"again", "x"}});
+  G.SaveToXLSSheet(File, "Первый");  // an existing sheet is written over
+
+  const auto Sheets = G.GetXLSSheets(File);
+  EXPECT_EQ(Sheets->GetCommaText(), "Первый,Второй");
+  TRecordingGrid Back(nullptr);
+  Back.LoadFromXLSSheet(File, "Второй");
+  EXPECT_EQ(CellTexts(Back), (TTable{{"second"}}));
+  Back.LoadFromXLSSheet(File, "Первый");
+  EXPECT_EQ(CellTexts(Back), (TTable{{"again", "x"}, {"a2", "b2"}}));
+  EXPECT_EQ(Failure([&] { Back.LoadFromXLSSheet(File, "Третий"); }), "Excel worksheet Третий not found");
+  EXPECT_EQ(Back.Loaded, 3);
+  // The sheet added last is the active one.
+  Back.LoadFromXLS(File);
+  EXPECT_EQ(CellTexts(Back), (TTable{{"second"}}));
+  EXPECT_EQ(Python(OpenpyxlDump, File), "sheet Первый\nagain|x\na2|b2\nsheet Второй active\nsecond\n");
+}
+
+TEST_F(OfficeFiles, AWorkbookWrittenElsewhereWithFormulasAndErrors) {
+  // A package as another program writes it: shared texts, a formula with
+  // its result, an error value, a Boolean and a sparse used area.
+  const std::string File = ScratchName(".xlsx");
+  {
+    TZipWriter Z(File);
+    Z.Add("[Content_Types].xml",
+          R"(<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+          R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+          R"(<Default Extension="xml" ContentType="application/xml"/>)"
+          R"(<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>)"
+          R"(<Override PartName="/xl/worksheets/s1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>)"
+          R"(<Override PartName="/xl/strings.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/></Types>)");
+    Z.Add("_rels/.rels",
+          R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+          R"(<Relationship Id="r1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)");
+    Z.Add("xl/_rels/workbook.xml.rels",
+          R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+          R"(<Relationship Id="a" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/s1.xml"/>)"
+          R"(<Relationship Id="b" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="/xl/strings.xml"/>)"
+          R"(<Relationship Id="c" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/></Relationships>)");
+    Z.Add("xl/styles.xml",
+          R"(<?xml version="1.0"?><styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+          R"(<numFmts count="2"><numFmt numFmtId="164" formatCode="dd/mm/yyyy\ hh:mm"/><numFmt numFmtId="165" formatCode="&quot;day&quot;0.00"/></numFmts>)"
+          R"(<cellXfs count="4"><xf numFmtId="0"/><xf numFmtId="14"/><xf numFmtId="164"/><xf numFmtId="165"/></cellXfs></styleSheet>)");
+    Z.Add("xl/workbook.xml",
+          R"(<?xml version="1.0"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
+          R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>)"
+          R"(<sheet name="Data" sheetId="1" r:id="a"/></sheets></workbook>)");
+    Z.Add("xl/strings.xml",
+          R"(<?xml version="1.0"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+          R"(<si><t>plain</t></si><si><r><t>rich </t></r><r><t>text_x000A_line</t></r><rPh><t>ignored</t></rPh></si></sst>)");
+    Z.Add("xl/worksheets/s1.xml",
+          R"(<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)"
+          R"(<row r="2"><c r="B2" t="s"><v>0</v></c><c r="C2"><f>1+2</f><v>3</v></c><c r="D2" t="e"><f>1/0</f><v>#DIV/0!</v></c><c r="E2" s="1"><v>45292</v></c></row>)"
+          R"(<row r="4"><c r="B4" t="s"><v>1</v></c><c r="C4" t="b"><v>1</v></c><c r="D4" t="inlineStr"><is><t>in line</t></is></c><c r="E4" s="2"><v>45292.5</v></c><c r="F4" s="3"><v>7</v></c></row>)"
+          R"(</sheetData></worksheet>)");
+    Z.Close();
+  }
+  G.SetColCountEx(3);
+  G.SetRowCountEx(3);
+  G.SetCells(2, 0, "before");  // the error cell leaves this one as it was
+  G.LoadFromXLS(File);
+  // Numbers in date formats are dates; other formats leave numbers.
+  const AnsiString Day = VarToStr(Variant::Date(EncodeDate(2024, 1, 1)));
+  const AnsiString Noon = VarToStr(Variant::Date(EncodeDate(2024, 1, 1) + 0.5));
+  EXPECT_EQ(CellTexts(G), (TTable{{"plain", "3", "before", Day, ""},
+                                  {"", "", "", "", ""},
+                                  {"rich text\nline", "True", "in line", Noon, "7"}}));
+
+  // Writing another sheet keeps this one: its texts, the formula with its
+  // result and the error.
+  G.SaveToXLSSheet(File, "Added");
+  const std::string Dump = Python(R"(
+import sys, openpyxl
+ws = openpyxl.load_workbook(open(sys.argv[1], 'rb'))['Data']
+print(ws['B2'].value, ws['C2'].value, ws['D2'].value, ws['C4'].value, ws['D4'].value, ws['E2'].value, ws['E4'].value)
+)",
+                                  File);
+  EXPECT_EQ(Dump, "plain =1+2 =1/0 True in line 2024-01-01 00:00:00 2024-01-01 12:00:00\n");
+  TRecordingGrid Back(nullptr);
+  Back.LoadFromXLSSheet(File, "Data");
+  EXPECT_EQ(CellTexts(Back), (TTable{{"plain", "3", "", Day, ""},
+                                     {"", "", "", "", ""},
+                                     {"rich text\nline", "True", "in line", Noon, "7"}}));
+}
+
+TEST_F(OfficeFiles, BadWorkbooksAreReportedAndLeaveNothingHalfWritten) {
+  const std::string Dir = ScratchName("_dir");
+  std::filesystem::remove_all(Dir);
+  std::filesystem::create_directories(Dir);
+  Fill(G, {{"a", "b"}});
+  const std::string Good = Dir + "/good.xlsx";
+  G.SaveToXLS(Good);
+  const std::string Bytes = Slurp(Good);
+  struct {
+    const char* Name;
+    std::string Content;
+    const char* Why;
+  } Cases[] = {
+      {"text.xls", "Name;Code\nIvanov;7\n", "the file is not a workbook"},
+      {"empty.xls", "", "the file is not a workbook"},
+      {"truncated.xlsx", Bytes.substr(0, Bytes.size() / 2), "the workbook is damaged"},
+      {"compound.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, '\0'),
+       "the workbook is damaged or not a workbook"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const std::string File = Dir + "/" + C.Name;
+    WriteBytes(File, C.Content);
+    G.SetCursor(crCross);
+    const std::string Message = Failure([&] { G.LoadFromXLS(File); });
+    EXPECT_NE(Message.find(C.Why), std::string::npos) << Message;
+    EXPECT_EQ(G.GetCursor(), crCross);
+    EXPECT_EQ(CellTexts(G), (TTable{{"a", "b"}}));
+    EXPECT_THROW(G.GetXLSSheets(File), EOleException);
+  }
+  EXPECT_NE(Failure([&] { G.LoadFromXLS(Dir + "/missing.xlsx"); }).find("cannot be found"), std::string::npos);
+  // A file on which the binary reader itself reads out of bounds: its
+  // process ends, ours reports.
+  EXPECT_NE(Failure([&] { G.LoadFromXLS(GoldenPath("office_freexl_overread.xls")); }).find("the workbook is damaged"),
+            std::string::npos);
+
+  // A text longer than a cell holds: the save is refused and the workbook
+  // that was there stays whole, with no scratch file left beside it.
+  const std::vector<std::string> Before = FilesIn(Dir);
+  G.SetCells(1, 0, std::string(40000, 'x'));
+  const std::string Message = Failure([&] { G.SaveToXLS(Good); });
+  EXPECT_NE(Message.find("holds more than 32767 characters"), std::string::npos) << Message;
+  EXPECT_EQ(Slurp(Good), Bytes);
+  EXPECT_EQ(FilesIn(Dir), Before);
+  // So is a sheet name the file cannot hold.
+  G.SetCells(1, 0, "b");
+  EXPECT_NE(Failure([&] { G.SaveToXLSSheet(Good, "a/b"); }).find("a sheet name cannot hold"), std::string::npos);
+  EXPECT_EQ(Slurp(Good), Bytes);
+  std::filesystem::remove_all(Dir);
+}
+
+TEST_F(OfficeFiles, SheetsAtTheEdgesOfTheFormat) {
+  const Variant Excel = CreateOleObject(ExcelProgID);
+  const Variant Book = Excel.OlePropertyGet("WorkBooks").OleFunction("Add");
+  const Variant Sheet = Book.OlePropertyGet("Sheets", 1);
+  Sheet.OlePropertyGet("Range", "A1").OlePropertySet("Value", "top");
+  Sheet.OlePropertyGet("Range", "A1048576").OlePropertySet("Value", "bottom");
+  const std::string Tall = ScratchName("_tall.xlsx");
+  Book.OleProcedure("SaveAs", Tall);
+  Sheet.OlePropertyGet("Range", "XFD1048576").OlePropertySet("Value", "corner");
+  const std::string Huge = ScratchName("_huge.xlsx");
+  Book.OleProcedure("SaveAs", Huge);
+  Excel.OleProcedure("Quit");
+
+  // Every row of the sheet fits a grid.
+  G.LoadFromXLS(Tall);
+  EXPECT_EQ(G.GetRowCount(), 1048576);
+  EXPECT_EQ(G.GetCells(0, 0), "top");
+  EXPECT_EQ(G.GetCells(0, 1048575), "bottom");
+  // Every row and column at once is more than one read can hand over.
+  const std::string Message = Failure([&] { G.LoadFromXLS(Huge); });
+  EXPECT_NE(Message.find("too many cells"), std::string::npos) << Message;
+}
+
+TEST_F(OfficeFiles, DocumentTableThenAppendedAtABookmarkAndAtTheEnd) {
+  Fill(G, {{"Имя", "Сумма"}, {"Петров", "12,50"}, {"Итого", "12,50"}});
+  G.OnGetAlignment = [](TObject*, int ARow, int ACol, TAlignment& H, TVAlignment&) {
+    if (ARow > 0 && ACol == 1) H = taRightJustify;
+    if (ARow == 0) H = taCenter;
+  };
+  const std::string File = ScratchName(".docx");
+  G.SaveToDOC(File);
+  const std::string Table = "T\nИмя/center Сумма/center\nПетров/left 12,50/right\nИтого/left 12,50/right\n";
+  EXPECT_EQ(Python(DocxDump, File), Table + "P \nP \n");
+
+  // A document of another program's with a bookmark in its second paragraph.
+  const std::string Other = ScratchName("_other.docx");
+  {
+    TZipWriter Z(Other);
+    Z.Add("[Content_Types].xml",
+          R"(<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+          R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+          R"(<Default Extension="xml" ContentType="application/xml"/>)"
+          R"(<Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/></Types>)");
+    Z.Add("_rels/.rels",
+          R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+          R"(<Relationship Id="r1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/></Relationships>)");
+    Z.Add("word/document.xml",
+          R"(<?xml version="1.0" encoding="UTF-8"?><w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>)"
+          R"(<w:p><w:r><w:t>Отчёт</w:t></w:r></w:p>)"
+          R"(<w:p><w:bookmarkStart w:id="0" w:name="table"/><w:bookmarkEnd w:id="0"/><w:r><w:t>Таблица ниже</w:t></w:r></w:p>)"
+          R"(<w:p><w:r><w:t>Подпись</w:t></w:r></w:p><w:sectPr/></w:body></w:document>)");
+    Z.Close();
+  }
+  G.AppendToDoc(Other, "table");
+  EXPECT_EQ(Python(DocxDump, Other), "P \nP Отчёт\n" + Table + "P Таблица ниже\nP Подпись\n");
+  G.AppendToDoc(Other, "missing");  // a bookmark that is not there: at the end
+  EXPECT_EQ(Python(DocxDump, Other),
+            "P \nP \nP Отчёт\n" + Table + "P Таблица ниже\nP Подпись\n" + Table + "P \n");
+
+  const std::string NotADoc = ScratchName(".doc");
+  WriteBytes(NotADoc, "{\\rtf1 text}");
+  const std::string Message = Failure([&] { G.AppendToDoc(NotADoc, ""); });
+  EXPECT_NE(Message.find("is not a word-processing document"), std::string::npos) << Message;
+  EXPECT_EQ(Slurp(NotADoc), "{\\rtf1 text}");
+}
+
+TEST_F(OfficeFiles, SaveXLSIntoARunningServersWorkbookAtItsActiveCell) {
+  // A workbook whose active cell is in row 5, open in a running server.
+  const std::string File = ScratchName(".xlsx");
+  TWorkbookData Data;
+  Data.Sheets.push_back(std::make_shared<TSheetData>("Журнал"));
+  Data.Sheets[0]->Set(1, 1, AnsiString("head"));
+  Data.Sheets[0]->ActiveRow = 5;
+  WriteWorkbookFile(Data, File);
+  Variant Excel = CreateOleObject(ExcelProgID);
+  Excel.OlePropertyGet("WorkBooks").OleFunction("Open", File);
+  RegisterActiveObject(ExcelProgID, Excel);
+
+  Fill(G, {{"a", "b"}, {"c", "d"}});
+  G.SaveToXLS(File, false);
+  EXPECT_EQ(Excel.OlePropertyGet("WorkBooks").OlePropertyGet("Count").AsInteger(), 1);
+  EXPECT_EQ(Python(OpenpyxlDump, File), "sheet Журнал active\nhead|~\n~|~\n~|~\n~|~\na|b\nc|d\n");
+  Excel.OleProcedure("Quit");  // a server that quits runs no more
+  EXPECT_THROW(GetActiveOleObject(ExcelProgID), EOleSysError);
+}
+
+TEST_F(OfficeFiles, BinaryWorkbooksAreReadButNotWrittenOver) {
+  // A binary workbook as the desktop's spreadsheet program saves one, with
+  // texts, a formula, an error, a Boolean and a second sheet. Its reader
+  // gives texts and numbers, not formula results.
+  const std::string Golden = GoldenPath("office_formulas.xls");
+  EXPECT_EQ(G.GetXLSSheets(Golden)->GetCommaText(), "Data,Added");
+  G.LoadFromXLSSheet(Golden, "Data");
+  EXPECT_EQ(CellTexts(G), (TTable{{"plain", "", ""}, {"", "", ""}, {"rich text\nline", "", "in line"}}));
+
+  // Writing a sheet into it would lose those results: refused, file kept.
+  const std::string File = ScratchName(".xls");
+  WriteBytes(File, Slurp(Golden));
+  Fill(G, {{"new"}});
+  const std::string Message = Failure([&] { G.SaveToXLSSheet(File, "Added"); });
+  EXPECT_NE(Message.find("binary workbook whose formulas would be lost"), std::string::npos) << Message;
+  EXPECT_EQ(Slurp(File), Slurp(Golden));
+}
