@@ -561,6 +561,7 @@ public:
   void SetVisibleCol(int ACol, bool Value) { FVisibleCols.at(ACol) = Value; }
   int NumHiddenColumns() const { return FHiddenCols; }
   int GetAllColCount() const { return GetColCount() + FHiddenCols; }
+  int TotalColCount() const { return GetAllColCount(); }
   int GetAllColWidths(int ACol) const;
   void SetAllColWidths(int ACol, int Value);
 
@@ -577,6 +578,7 @@ public:
   TStrings* HiddenRow(int ARow) const;
   int NumHiddenRows() const { return FHiddenRows->GetCount(); }
   int GetAllRowCount() const { return GetRowCount() + NumHiddenRows(); }
+  int TotalRowCount() const { return GetAllRowCount(); }
   TGridItems* GetHiddenRowStore() const { return FHiddenRows; }
   int GetHideLevel() const { return FHideLevel; }
   void SetHideLevel(int Value) { FHideLevel = Value; }
@@ -596,6 +598,9 @@ public:
   AnsiString GetCellsEx(int ACol, int ARow);
   void SetCellsEx(int ACol, int ARow, const AnsiString& Value);
   AnsiString GetGridCellsEx(int ACol, int ARow) const;
+  // A raw write: a hidden row's list is not extended (a column past it
+  // raises the list's index error), a visible row is written in place.
+  void SetGridCellsEx(int ACol, int ARow, const AnsiString& Value);
   // The cell holds wide text (its text starts with the wide-text mark).
   bool IsWideCell(int ACol, int ARow);
   WideString GetWideCellsEx(int ACol, int ARow);
