@@ -1658,7 +1658,8 @@ public:
   AnsiString GetLookupText() const { return FLookupText; }
 
   int GetMaxEditLength() const { return FMaxEditLength; }
-  void SetMaxEditLength(int Value) { FMaxEditLength = Value; }
+  // An open text editor takes the new limit at once.
+  void SetMaxEditLength(int Value);
   bool GetEditWithTags() const { return FEditWithTags; }
   void SetEditWithTags(bool Value) { FEditWithTags = Value; }
   int GetMaxComboLength() const { return FMaxComboLength; }
