@@ -1006,10 +1006,11 @@ public:
   void FocusCell(int ACol, int ARow) { FocusCell(ACol, ARow, true); }
   // Exchanges raw texts and objects (with them the cell properties).
   void SwapCells(TPoint A, TPoint B);
-  // Both need the search footer's panel; until it exists there is none to
-  // scroll above.
-  bool IsScrolledToLastRow() { return false; }
-  void ScrollToLastRow() {}
+  // With the search footer shown: whether the last row lies above its
+  // panel, and scrolling down row by row until it does (the loop ends at
+  // the last row).
+  bool IsScrolledToLastRow();
+  void ScrollToLastRow();
 
   // -- edits by the selection
   void ClearSelection();
@@ -2245,6 +2246,8 @@ private:
   bool FSelectionHidden = false;
   TDropList* FDropList = nullptr;
   TSearchPanel* FSearchPanel = nullptr;
+  // The lowest bottom the last row may have while the search panel shows.
+  int SearchPanelLimit();
   AnsiString FFindText;
   WideString FFindWideText;
   TFindParams FFindParams;
