@@ -2556,6 +2556,9 @@ private:
   TRect CheckSquare(int ACol, int ARow, const TCellGraphic* G);
   void DrawCellButton(TCellPaintInfo& Info, TCellGraphic* G, const TRect& Box);
   void DrawNodeGlyph(TCellPaintInfo& Info, TCellGraphic* G);
+  // The text of a ctRotated cell, placed by its alignments, and the sort
+  // mark of a sorted column's header.
+  void DrawRotatedText(const TCellPaintInfo& Info, const TCellGraphic* G);
   void DesignPanelMetrics(int& H, int& LineH, TRect& Panel);
   void CMDesignHitTest(TMessage& Message);
   bool FInvalidateSuppressed = false;
