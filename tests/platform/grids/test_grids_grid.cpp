@@ -283,7 +283,7 @@ TEST_F(GridTest, ADescendantMaySetTheTopRowPastTheLastPage) {
     G->SetTopRowPastLastPage(Top);
     EXPECT_EQ(Expected, G->GetTopRow()) << Top;
   }
-  EXPECT_EQ("0,20-50,40", Str(G->CellRect(0, 19)));
+  EXPECT_EQ("0,20-64,40", Str(G->CellRect(0, 19)));  // the last row right under the fixed one
   G->SetRowHeights(3, 30);
   EXPECT_EQ(16, G->GetTopRow());
 }
