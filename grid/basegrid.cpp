@@ -1,6 +1,7 @@
 #include "grid/basegrid.h"
 
 #include <cmath>
+#include <vector>
 
 #include "grid/radoriz.h"
 
@@ -353,9 +354,26 @@ void TBaseGrid::NilCell(int ACol, int ARow) {
 }
 
 void TBaseGrid::ChangeScale(int M, int D) {
+  if (M == D || D == 0) {
+    TStringGrid::ChangeScale(M, D);
+    return;
+  }
+  // The platform grid scales every size, the default row height rounded
+  // down; that height is scaled once, to the nearest, from its old value.
+  const int Old = GetDefaultRowHeight();
+  std::vector<int> OwnHeights;
+  for (int r = 0; r < GetRowCount(); ++r)
+    if (GetRowHeights(r) != Old) OwnHeights.push_back(r);
   TStringGrid::ChangeScale(M, D);
-  if (M != D && D != 0)
-    SetDefaultRowHeight(static_cast<int>(std::lround(static_cast<double>(GetDefaultRowHeight()) * M / D)));
+  const int Want = static_cast<int>(std::lround(static_cast<double>(Old) * M / D));
+  if (GetDefaultRowHeight() == Want) return;
+  // A new default resets every row: the rows of their own height keep the
+  // height the platform gave them.
+  std::vector<int> Kept;
+  Kept.reserve(OwnHeights.size());
+  for (int r : OwnHeights) Kept.push_back(GetRowHeights(r));
+  SetDefaultRowHeight(Want);
+  for (std::size_t i = 0; i < OwnHeights.size(); ++i) SetRowHeights(OwnHeights[i], Kept[i]);
 }
 
 void TBaseGrid::SetSelectionStyle(TGridSelectionStyle Value) {

@@ -116,6 +116,7 @@ public:
   void SetActiveRowColor(TColor Value);
   bool GetShowSelection() const { return FShowSelection; }
   void SetShowSelection(bool Value) {
+    if (Value == FShowSelection) return;
     FShowSelection = Value;
     Invalidate();
   }

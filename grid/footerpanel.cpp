@@ -208,6 +208,9 @@ int TFooterPanel::PaintCustomPreview() {
     O.Text = HTMLColReplace(T);
     O.Rect = TRect(Area.left, Area.top + 2, Area.right, Area.bottom);
     O.Images = FGrid->GetGridImages();
+    O.PicContainer = FGrid->GetPictureContainer();
+    O.PicCache = FGrid->GetPictureCache();
+    O.WordWrap = !FGrid->GetEnhTextSize();
     O.URLColor = FGrid->GetURLColor();
     O.ShadowColor = 0x808080;
     THTMLDrawResults Res;

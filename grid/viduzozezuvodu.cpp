@@ -1,6 +1,7 @@
 #include "grid/viduzozezuvodu.h"
 
 #include "grid/viduzozezuvodu_unit.h"
+#include "grid/zytinplaceedit.h"
 
 VIduZozezuVodu::VIduZozezuVodu(TComponent* AOwner)
     : TBaseGrid(AOwner),
@@ -41,6 +42,8 @@ VIduZozezuVodu::VIduZozezuVodu(TComponent* AOwner)
   FVisibleCols.fill(true);
   SetDefaultColWidth(64);
   SetDefaultRowHeight(22);
+  // The fixed rows start as high as the others, not at the declared 21.
+  FFixedRowHeight = GetDefaultRowHeight();
   SetColCount(5);
   SetRowCount(10);
   SetFixedCols(1);
@@ -126,6 +129,8 @@ void VIduZozezuVodu::SetFixedColsEx(int Value) {
 
 void VIduZozezuVodu::SetRowCountEx(int Value) {
   int Old = GetRowCount();
+  // A grid down to its fixed rows had nowhere to show its selection.
+  if (FFixedRowAlways && Old == GetFixedRowsEx()) UnHideSelection();
   SetRowCount(Value);
   if (GetRowCount() > FRequestedFixedRows && FFixedRowAlways) SetFixedRowsEx(FRequestedFixedRows);
   if (Value > FMaxRowCount) FMaxRowCount = Value;
@@ -209,5 +214,11 @@ void VIduZozezuVodu::SetFixedRightCols(int Value) {
 
 void VIduZozezuVodu::SetWordWrapEx(bool Value) {
   SetDefaultWordWrap(Value);
-  Invalidate();
+  if (auto* Ed = dynamic_cast<TZytInplaceEdit*>(GetInplaceEditor())) Ed->SetWordWrap(Value);
+  if (FUpdateCount == 0) Invalidate();
+}
+
+void VIduZozezuVodu::SetMaxEditLength(int Value) {
+  FMaxEditLength = Value;
+  if (auto* Ed = dynamic_cast<TZytInplaceEdit*>(GetInplaceEditor())) Ed->SetLengthLimit(static_cast<short>(Value));
 }

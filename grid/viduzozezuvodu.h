@@ -561,6 +561,7 @@ public:
   void SetVisibleCol(int ACol, bool Value) { FVisibleCols.at(ACol) = Value; }
   int NumHiddenColumns() const { return FHiddenCols; }
   int GetAllColCount() const { return GetColCount() + FHiddenCols; }
+  int TotalColCount() const { return GetAllColCount(); }
   int GetAllColWidths(int ACol) const;
   void SetAllColWidths(int ACol, int Value);
 
@@ -577,6 +578,7 @@ public:
   TStrings* HiddenRow(int ARow) const;
   int NumHiddenRows() const { return FHiddenRows->GetCount(); }
   int GetAllRowCount() const { return GetRowCount() + NumHiddenRows(); }
+  int TotalRowCount() const { return GetAllRowCount(); }
   TGridItems* GetHiddenRowStore() const { return FHiddenRows; }
   int GetHideLevel() const { return FHideLevel; }
   void SetHideLevel(int Value) { FHideLevel = Value; }
@@ -596,6 +598,9 @@ public:
   AnsiString GetCellsEx(int ACol, int ARow);
   void SetCellsEx(int ACol, int ARow, const AnsiString& Value);
   AnsiString GetGridCellsEx(int ACol, int ARow) const;
+  // A raw write: a hidden row's list is not extended (a column past it
+  // raises the list's index error), a visible row is written in place.
+  void SetGridCellsEx(int ACol, int ARow, const AnsiString& Value);
   // The cell holds wide text (its text starts with the wide-text mark).
   bool IsWideCell(int ACol, int ARow);
   WideString GetWideCellsEx(int ACol, int ARow);
@@ -1001,10 +1006,11 @@ public:
   void FocusCell(int ACol, int ARow) { FocusCell(ACol, ARow, true); }
   // Exchanges raw texts and objects (with them the cell properties).
   void SwapCells(TPoint A, TPoint B);
-  // Both need the search footer's panel; until it exists there is none to
-  // scroll above.
-  bool IsScrolledToLastRow() { return false; }
-  void ScrollToLastRow() {}
+  // With the search footer shown: whether the last row lies above its
+  // panel, and scrolling down row by row until it does (the loop ends at
+  // the last row).
+  bool IsScrolledToLastRow();
+  void ScrollToLastRow();
 
   // -- edits by the selection
   void ClearSelection();
@@ -1653,7 +1659,8 @@ public:
   AnsiString GetLookupText() const { return FLookupText; }
 
   int GetMaxEditLength() const { return FMaxEditLength; }
-  void SetMaxEditLength(int Value) { FMaxEditLength = Value; }
+  // An open text editor takes the new limit at once.
+  void SetMaxEditLength(int Value);
   bool GetEditWithTags() const { return FEditWithTags; }
   void SetEditWithTags(bool Value) { FEditWithTags = Value; }
   int GetMaxComboLength() const { return FMaxComboLength; }
@@ -2241,6 +2248,8 @@ private:
   bool FSelectionHidden = false;
   TDropList* FDropList = nullptr;
   TSearchPanel* FSearchPanel = nullptr;
+  // The lowest bottom the last row may have while the search panel shows.
+  int SearchPanelLimit();
   AnsiString FFindText;
   WideString FFindWideText;
   TFindParams FFindParams;
@@ -2549,6 +2558,9 @@ private:
   TRect CheckSquare(int ACol, int ARow, const TCellGraphic* G);
   void DrawCellButton(TCellPaintInfo& Info, TCellGraphic* G, const TRect& Box);
   void DrawNodeGlyph(TCellPaintInfo& Info, TCellGraphic* G);
+  // The text of a ctRotated cell, placed by its alignments, and the sort
+  // mark of a sorted column's header.
+  void DrawRotatedText(const TCellPaintInfo& Info, const TCellGraphic* G);
   void DesignPanelMetrics(int& H, int& LineH, TRect& Panel);
   void CMDesignHitTest(TMessage& Message);
   bool FInvalidateSuppressed = false;

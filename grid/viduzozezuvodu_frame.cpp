@@ -110,23 +110,48 @@ void VIduZozezuVodu::Loaded() {
   UpdateVScroller();
   UpdateHScroller();
   UpdateScrollBars();
+  // Without themes the theme look draws as the classic one.
+  if (!FIsThemed && FControlLook->GetControlStyle() == csTheme && !(GetComponentState() & csDesigning))
+    FControlLook->SetControlStyle(csClassic);
   if (FBalloon->GetEnable()) BalloonInit();
+  // The search footer's change hook lays the search panel out.
+  FSearchFooter->SetAutoThemeAdapt(FAutoThemeAdapt);
+  // The loaded widths are the ones resizing with the grid starts from.
+  InitOrigColSizes();
 }
 
 void VIduZozezuVodu::Assign(TPersistent* Source) {
   auto* G = dynamic_cast<VIduZozezuVodu*>(Source);
   if (!G) return;
+  // The listed set, in order; the look, the control look, the background,
+  // the floating footer, balloons, modified marks, row headers, the fixed
+  // font and the selection colours stay.
   GetFont()->Assign(G->GetFont());
   SetActiveCellColor(G->GetActiveCellColor());
+  SetActiveCellColorTo(G->ActiveCellColorTo);
   FActiveCellFont->Assign(G->FActiveCellFont);
   SetActiveCellShow(G->GetActiveCellShow());
   SetActiveRowShow(G->GetActiveRowShow());
   SetAlign(G->GetAlign());
+  SetFilterDropDown(G->GetFilterDropDown());
+  SetAnchorHint(G->GetAnchorHint());
+  SetAutoNumAlign(G->GetAutoNumAlign());
+  SetAutoSize(G->GetAutoSize());
+  SetAutoThemeAdapt(G->GetAutoThemeAdapt());
+  SetAutoFilterUpdate(G->GetAutoFilterUpdate());
   FMouseActions->Assign(G->FMouseActions);
   FNavigation->Assign(G->FNavigation);
+  FGrouping->Assign(G->FGrouping);
+  FSearchFooter->Assign(G->FSearchFooter);
   FPrintSettings->Assign(G->FPrintSettings);
+  FFilter->Assign(G->FFilter);
   FHTMLSettings->Assign(G->FHTMLSettings);
+  FBands.Assign(&G->FBands);
   FCellNode->Assign(G->FCellNode);
+  FSortSettings->Assign(G->FSortSettings);
+  FDragScrollOptions->Assign(G->FDragScrollOptions.get());
+  FDragDropSettings->Assign(G->FDragDropSettings.get());
+  FProgressAppearance->Assign(G->FProgressAppearance);
   FColumnSize->Assign(G->FColumnSize);
   FOfficeHint->Assign(G->FOfficeHint.get());
   FFixedRowAlways = G->FFixedRowAlways;
@@ -138,9 +163,21 @@ void VIduZozezuVodu::Assign(TPersistent* Source) {
   SetDefRowHeightEx(G->GetDefaultRowHeight());
   SetFixedRowHeight(G->GetFixedRowHeight());
   SetFixedColWidth(G->GetFixedColWidth());
+  SetInvalidEntryTitle(G->GetInvalidEntryTitle());
+  SetInvalidEntryIcon(G->GetInvalidEntryIcon());
+  SetInvalidEntryText(G->GetInvalidEntryText());
   SetOptions(G->GetOptions());
   for (int c = 0; c < GetColCount(); ++c) SetColWidths(c, G->GetColWidths(c));
+  SetColumnHeaders(G->GetColumnHeaders());
   for (int r = 0; r < GetRowCount(); ++r) SetRowHeights(r, G->GetRowHeights(r));
-  SetScrollBars(G->GetScrollBars());
+  SetScrollProportional(G->GetScrollProportional());
+  SetScrollSynch(G->GetScrollSynch());
+  SetScrollWidth(G->GetScrollWidth());
+  SetScrollHints(G->GetScrollHints());
+  SetScrollBarAlways(G->GetScrollBarAlways());
+  SetScrollBarsEx(G->GetScrollBars());
+  SetScrollColor(G->GetScrollColor());
+  SetScrollType(G->GetScrollType());
+  SetScrollWidth(G->GetScrollWidth());
   AssignCells(G);
 }

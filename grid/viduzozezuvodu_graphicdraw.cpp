@@ -36,22 +36,32 @@ bool DrawThemed(TCanvas* C, HWND Wnd, const char16_t* Class, int Part, int State
   return true;
 }
 
-// A bitmap resource drawn with its bottom-left colour left out.
-void DrawResourceGlyph(TCanvas* C, int X, int Y, const AnsiString& Name) {
+// A glyph drawn with its bottom-left colour left out; with a background
+// colour, the left-out pixels take that colour instead of showing through.
+void DrawGlyph(TCanvas* C, int X, int Y, TBitmap* G, TColor Background = clNone) {
+  if (!G || G->GetEmpty()) return;
+  if (Background != clNone) {
+    TBrush* B = C->GetBrush();
+    const TColor SavedColor = B->GetColor();
+    const TBrushStyle SavedStyle = B->GetStyle();
+    B->SetStyle(bsSolid);
+    B->SetColor(Background);
+    C->FillRect(TRect(X, Y, X + G->GetWidth(), Y + G->GetHeight()));
+    B->SetColor(SavedColor);
+    B->SetStyle(SavedStyle);
+  }
+  G->SetTransparent(true);
+  C->Draw(X, Y, G);
+}
+
+void DrawResourceGlyph(TCanvas* C, int X, int Y, const AnsiString& Name, TColor Background = clNone) {
   TBitmap B;
   try {
     B.LoadFromResourceName(HInstance, Name);
   } catch (const Exception&) {
     return;  // a missing glyph draws nothing
   }
-  B.SetTransparent(true);
-  C->Draw(X, Y, &B);
-}
-
-void DrawGlyph(TCanvas* C, int X, int Y, TBitmap* G) {
-  if (!G || G->GetEmpty()) return;
-  G->SetTransparent(true);
-  C->Draw(X, Y, G);
+  DrawGlyph(C, X, Y, &B, Background);
 }
 
 TColor Complement(TColor C) { return static_cast<TColor>(static_cast<unsigned>(C) ^ 0xFFFFFFu); }
@@ -68,7 +78,8 @@ TRect PlaceCellGraphic(const TGraphicPlacement& P) {
     R.top += P.XYOffset.y - 1;
     R.bottom -= P.XYOffset.y - 1;
   }
-  const int width = R.right - R.left, height = R.bottom - R.top, tw = P.TextWidth;
+  // The graphic keeps 2 more pixels away from a measured text.
+  const int width = R.right - R.left, height = R.bottom - R.top, tw = P.TextWidth > 0 ? P.TextWidth + 2 : 0;
   int W = P.W, H = P.H, x = R.left + 1, y = R.top + 1;
 
   if (IsCheckLike(P.Type)) {
@@ -496,27 +507,9 @@ void VIduZozezuVodu::DrawCellGraphic(TCellPaintInfo& Info, bool UnderText) {
                 selected, Info.RCol, Info.ARow, style, 1.0, false);
       break;
     }
-    case ctRotated: {
-      const AnsiString S = GetCellEx(Info.RCol, Info.ARow);
-      TRect tr(R.left + 2, R.top + 2, R.right - 2, R.bottom - 2);
-      const int a = G->CellAngle;
-      C->GetFont()->SetOrientation(a * 10);
-      const TSize ext = C->TextExtent(S);
-      const double rad = a * 3.14159265358979323846 / 180.0;
-      const int pw = static_cast<int>(std::fabs(ext.cx * std::cos(rad))), ph = static_cast<int>(std::fabs(ext.cx * std::sin(rad)));
-      int x = tr.left, y = tr.top;
-      // The origin sits where the rotated text starts: low for rising text.
-      if (a > 0 && a < 180) y = tr.top + ph;
-      if (a > 90 && a < 270) x = tr.left + pw;
-      if (Info.HA == taRightJustify) x += std::max(0, (tr.right - tr.left) - pw);
-      if (Info.HA == taCenter) x += std::max(0, (tr.right - tr.left) - pw) / 2;
-      const int oldStyle = C->GetBrush()->GetStyle();
-      C->GetBrush()->SetStyle(bsClear);
-      C->TextRect(tr, x, y, S);
-      C->GetBrush()->SetStyle(static_cast<TBrushStyle>(oldStyle));
-      C->GetFont()->SetOrientation(0);
+    case ctRotated:
+      DrawRotatedText(Info, G);
       break;
-    }
     case ctDataImage:
       if (FGridImages) {
         const int idx = GetInts(Info.RCol, Info.ARow) + G->CellIndex;
@@ -713,6 +706,35 @@ void VIduZozezuVodu::DrawCellButton(TCellPaintInfo& Info, TCellGraphic* G, const
   SetBkMode(dc, oldMode);
 }
 
+void VIduZozezuVodu::DrawRotatedText(const TCellPaintInfo& Info, const TCellGraphic* G) {
+  TCanvas* C = Info.Canvas;
+  const TRect R = Info.Rect;
+  const AnsiString S = GetCellEx(Info.RCol, Info.ARow);
+  // The origin is measured in the upright font of the canvas painted on.
+  TRect Pos = R;
+  TCanvas* Own = GetCanvas();
+  if (C == Own) {
+    CalcTextPos(Pos, G->CellAngle, S, Info.HA, Info.VA);
+  } else {
+    TFont Saved;
+    Saved.Assign(Own->GetFont());
+    Own->GetFont()->Assign(C->GetFont());
+    CalcTextPos(Pos, G->CellAngle, S, Info.HA, Info.VA);
+    Own->GetFont()->Assign(&Saved);
+  }
+  TFont* F = C->GetFont();
+  const int OldOrientation = F->GetOrientation();
+  F->SetOrientation(G->CellAngle * 10);
+  const TBrushStyle OldStyle = C->GetBrush()->GetStyle();
+  C->GetBrush()->SetStyle(bsClear);
+  C->TextRect(TRect(R.left + 2, R.top + 2, R.right - 2, R.bottom - 2), Pos.left, Pos.top, S);
+  C->GetBrush()->SetStyle(OldStyle);
+  F->SetOrientation(OldOrientation);
+  bool ShowMark = false;
+  if (IsSortHeader(Info.RCol, Info.ARow, ShowMark) && ShowMark)
+    DrawSortIndicator(C, Info.ACol, R.top + 8, R.right - 10);
+}
+
 void VIduZozezuVodu::DrawNodeGlyph(TCellPaintInfo& Info, TCellGraphic* G) {
   TCanvas* C = Info.Canvas;
   const TRect R = Info.Rect;
@@ -742,21 +764,21 @@ void VIduZozezuVodu::DrawNodeGlyph(TCellPaintInfo& Info, TCellGraphic* G) {
   }
   const int glyphLeft = R.left + indent - ni / 2 - 4;
   TColor bg = C->GetBrush()->GetColor();
+  if (bg == clNone) bg = GetFixedCols() > 0 ? GetFixedColor() : GetColor();
   if ((Info.State & gdSelected) && GetShowSelection()) bg = SelectionColor;
-  (void)bg;
   const int cy = (R.top + R.bottom) / 2;
   switch (FCellNode->GetNodeType()) {
     case cnLeaf:
-      DrawResourceGlyph(C, glyphLeft, cy - 6, contracted ? "VZVLEAFCLOSE" : "VZVLEAFOPEN");
+      DrawResourceGlyph(C, glyphLeft, cy - 6, contracted ? "VZVLEAFCLOSE" : "VZVLEAFOPEN", bg);
       return;
     case cnXP:
-      DrawResourceGlyph(C, glyphLeft + 4, cy - 5, contracted ? "XPNODEC" : "XPNODEO");
+      DrawResourceGlyph(C, glyphLeft + 4, cy - 5, contracted ? "XPNODEC" : "XPNODEO", bg);
       return;
     case cnGlyph: {
       TBitmap* E = FCellNode->GetExpandGlyph();
       TBitmap* K = FCellNode->GetContractGlyph();
       if (E && K && !E->GetEmpty() && !K->GetEmpty()) {
-        DrawGlyph(C, glyphLeft, cy - K->GetHeight() / 2, contracted ? K : E);
+        DrawGlyph(C, glyphLeft, cy - K->GetHeight() / 2, contracted ? K : E, bg);
         return;
       }
       break;

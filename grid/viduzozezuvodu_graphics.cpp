@@ -20,7 +20,7 @@ TCellGraphic* VIduZozezuVodu::GetCellGraphic(int ACol, int ARow) {
   if (ACol == 0 && FMouseActions->GetHotmailRowSelect()) {
     // Flat check boxes come with the control look.
     FSpareRowCheck->CellType = ctRowCheckBox;
-    FSpareRowCheck->CellTransparent = false;
+    FSpareRowCheck->CellTransparent = FControlLook->GetControlStyle() == csFlat;
     FSpareRowCheck->CellBoolean = GetRowSelect(ARow);
     return FSpareRowCheck;
   }

@@ -21,8 +21,9 @@ int VIduZozezuVodu::RemapCol(int ACol) const {
     if (Seen == ACol) return j;
     ++Seen;
   }
-  // Past the last visible column: every hidden column lies before it.
-  return ACol + FHiddenCols;
+  // Past the table: in a grid wider than it every hidden column lies
+  // before this one; past the grid no column answers.
+  return ACol < GetColCount() ? ACol + FHiddenCols : 0;
 }
 
 int VIduZozezuVodu::RemapColInv(int ACol) const {
@@ -488,6 +489,16 @@ void VIduZozezuVodu::SetCellsEx(int ACol, int ARow, const AnsiString& Value) {
   }
   int D = RemapRow(ARow);
   SetCellEx(ACol, D, Value);
+  if (ACol != RemapColInv(ACol)) RepaintCell(RemapColInv(ACol), D);
+}
+
+void VIduZozezuVodu::SetGridCellsEx(int ACol, int ARow, const AnsiString& Value) {
+  if (TStrings* L = HiddenRow(ARow)) {
+    L->Put(ACol, Value);
+    return;
+  }
+  int D = RemapRow(ARow);
+  SetGridCell(ACol, D, Value);
   if (ACol != RemapColInv(ACol)) RepaintCell(RemapColInv(ACol), D);
 }
 

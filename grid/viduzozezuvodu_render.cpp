@@ -136,7 +136,8 @@ void VIduZozezuVodu::GetVisualProperties(int ACol, int ARow, TGridDrawState& ASt
       ABrush->SetColor(GetFixedColor());
   }
 
-  const bool fixedCell = fixedPos || IsFixed(ACol, ARow);
+  // IsFixed takes a displayed column; without Remap, ACol is the real one.
+  const bool fixedCell = fixedPos || IsFixed(Remap ? ACol : RemapColInv(ACol), ARow);
   if (fixedCell && !Print) {
     ABrush->SetColor(GetFixedColor());
     AFont->Assign(FFixedFont.get());
@@ -250,7 +251,8 @@ void VIduZozezuVodu::GetDefaultProps(int ACol, int ARow, TFont* AFont, TBrush* A
                       HAlign, VAlign, WW, GD);
   // Fixed cells, bands, gradient backgrounds and the selection are worked
   // out at paint time; a frozen colour would hide them.
-  if (IsFixed(ACol, ARow) || FBands.GetActive() || (state & gdSelected) || DynamicBackground()) {
+  // ACol is a cell store (real) column here.
+  if (IsFixed(RemapColInv(ACol), ARow) || FBands.GetActive() || (state & gdSelected) || DynamicBackground()) {
     ABrush->SetColor(clNone);
     ColorTo = clNone;
   }

@@ -4,6 +4,7 @@
 
 #include "grid/radoriz_geom.h"
 #include "grid/viduzozezuvodu.h"
+#include "grid/viduzozezuvodu_unit.h"
 #include "grid/zytrichedit.h"
 #include "platform/comctrls/comctrls_richedit.h"
 #include "platform/graphics/gdi.h"
@@ -29,7 +30,11 @@ TRichEdit* VIduZozezuVodu::GetInternalRichEdit() {
     RE->SetBounds(0, 0, 0, 0);
   }
   // A window is needed to render through; the grid holds it once it has one.
-  if (!RE->GetParent() && HandleAllocated()) RE->SetParent(this);
+  if (!RE->GetParent() && HandleAllocated()) {
+    RE->SetParent(this);
+    // The hidden editor only renders RTF cells: it hides nothing of the grid.
+    SetTransparentExStyle(RE->Handle());
+  }
   return RE;
 }
 

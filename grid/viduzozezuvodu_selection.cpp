@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "grid/searchfooter.h"
+#include "grid/searchpanel.h"
 #include "grid/viduzozezuvodu.h"
 #include "platform/windows/winuser.h"
 
@@ -282,6 +284,31 @@ void VIduZozezuVodu::UpdateActiveCells(int ACol1, int ARow1, int ACol2, int ARow
   if (GetFixedCols() > 0) {
     RepaintCell(GetFixedCols() - 1, ARow1);
     RepaintCell(GetFixedCols() - 1, ARow2);
+  }
+}
+
+// The lowest bottom the last row may have while the search panel shows:
+// its bottom line may sit 2 pixels under the panel.
+int VIduZozezuVodu::SearchPanelLimit() {
+  return GetClientHeight() - (FSearchPanel ? FSearchPanel->GetHeight() : 0) + 2;
+}
+
+bool VIduZozezuVodu::IsScrolledToLastRow() {
+  if (!FSearchFooter->GetVisible() || GetRowCount() == 0) return false;
+  if (GetTopRow() + GetVisibleRowCount() < GetRowCount() - 1) return false;
+  return CellRect(GetCol(), GetRowCount() - 1).bottom <= SearchPanelLimit();
+}
+
+void VIduZozezuVodu::ScrollToLastRow() {
+  if (!FSearchFooter->GetVisible()) return;
+  const int Last = GetRowCount() - 1;
+  // A last row out of view has no bottom to keep clear (CellRect gives its
+  // bare size): the grid scrolls only a last row that shows.
+  while (Last >= 0 && CellRect(GetCol(), Last).bottom > SearchPanelLimit() && GetTopRow() < Last) {
+    const int Top = GetTopRow();
+    // Past the last full page: the rows below the last one are the panel's.
+    SetTopRowPastLastPage(Top + 1);
+    if (GetTopRow() == Top) break;
   }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/forms/clipbrd.h"
 #include "platform/rtl/messages.h"
 #include "platform/windows/winole.h"
+#include "platform/windows/winuser.h"
 
 namespace {
 
@@ -43,3 +44,7 @@ Word GridCellsClipboardFormat() { return Unit().CellsFormat; }
 Word GridEditDoneMessage() { return Unit().EditDone; }
 TCursor GetGridLinkCursor() { return LinkCursor.load(); }
 void SetGridLinkCursor(TCursor Value) { LinkCursor.store(Value); }
+
+void SetTransparentExStyle(HWND Wnd) {
+  SetWindowLongA(Wnd, GWL_EXSTYLE, GetWindowLongA(Wnd, GWL_EXSTYLE) | static_cast<LONG>(WS_EX_TRANSPARENT));
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/forms/controls.h"
+#include "platform/grids/grids.h"
 #include "platform/rtl/sysbase.h"
 
 // Runs the unit's start-up the first time it is called (every grid's
@@ -19,3 +20,9 @@ Word GridEditDoneMessage();
 // constructor sets it to the hand-point cursor.
 TCursor GetGridLinkCursor();
 void SetGridLinkCursor(TCursor Value);
+
+// A cell coordinate from its column and row.
+inline TGridCoord GridCoord(int ACol, int ARow) { return TGridCoord{ACol, ARow}; }
+
+// Adds WS_EX_TRANSPARENT to the window's extended style, keeping the rest.
+void SetTransparentExStyle(HWND Wnd);

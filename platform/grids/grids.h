@@ -267,6 +267,11 @@ protected:
     FKeepVertBar = Vert;
   }
 
+  // TopRow past the last full page, up to the last row: for a descendant
+  // whose own panel covers the bottom of the client area. A later change
+  // of sizes or counts brings it back within the page.
+  void SetTopRowPastLastPage(int Value);
+
   // Whether MoveColumn / MoveRow carry the width / height with the cells.
   // A descendant that moves the sizes itself in ColumnMoved turns it off.
   bool GetMoveSizesWithCells() const { return FMoveSizesWithCells; }
@@ -292,6 +297,7 @@ private:
   // The first scrollable index that shows I as the last fully visible one.
   int FirstShowingLast(bool Horz, int I);
   void SetFirst(bool Horz, int Value);
+  void MoveFirst(bool Horz, int Value, int Max);
   void ClampInView(const TGridCoord& Coord);
   void CheckCoord(int ACol, int ARow) const;
   void ClampCurrent();

@@ -418,9 +418,13 @@ void TCustomGrid::SetSelection(const TGridRect& Value) {
 
 // ---- Scrolling ------------------------------------------------------------------------------------
 
-void TCustomGrid::SetFirst(bool Horz, int Value) {
+void TCustomGrid::SetFirst(bool Horz, int Value) { MoveFirst(Horz, Value, MaxFirst(Horz)); }
+
+void TCustomGrid::SetTopRowPastLastPage(int Value) { MoveFirst(false, Value, GetRowCount() - 1); }
+
+void TCustomGrid::MoveFirst(bool Horz, int Value, int Max) {
   int f = Fixed(Horz);
-  Value = std::clamp(Value, f, std::max(f, MaxFirst(Horz)));
+  Value = std::clamp(Value, f, std::max(f, Max));
   int& first = Horz ? FTopLeft.X : FTopLeft.Y;
   if (Value == first) return;
   HideEditorCore(true);

@@ -1,6 +1,8 @@
 // Cell graphic management and the typed views of cell texts.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core_check.h"
 #include "platform/rtl/sysutils.h"
 
@@ -65,6 +67,37 @@ TEST_F(CellTyped, TheSpareRowCheckBoxStandsInForColumnZero) {
   EXPECT_EQ(New->CellType, ctNone);  // a fresh one; the old box was freed
   G.GetMouseActions()->SetHotmailRowSelect(false);
   EXPECT_EQ(G.GetCellGraphic(0, 3), New);
+}
+
+// The row check box draws flat with the flat control look, whatever it
+// drew before.
+TEST_F(CellTyped, TheSpareRowCheckBoxIsTransparentInTheFlatControlLook) {
+  G.GetMouseActions()->SetHotmailRowSelect(true);
+  for (TCellControlStyle Style : {csFlat, csTheme, csFlat, csClassic}) {
+    G.GetControlLook()->SetControlStyle(Style);
+    EXPECT_EQ(G.GetCellGraphic(0, 2)->CellTransparent, Style == csFlat) << Style;
+  }
+}
+
+// A graphic stored in an empty cell goes through a blank text and back, so
+// that the cell's text-change handling runs as for any text write.
+TEST(CellTypedHooks, AGraphicInAnEmptyCellRunsTheTextChangeHandling) {
+  struct TWatched : VIduZozezuVodu {
+    using VIduZozezuVodu::VIduZozezuVodu;
+    std::vector<AnsiString> Seen;
+    void CellTextChange(int ACol, int ARow) override {
+      Seen.push_back(GetGridCell(ACol, ARow));
+      VIduZozezuVodu::CellTextChange(ACol, ARow);
+    }
+  } G(nullptr);
+  G.CreateCellGraphic(2, 2);
+  EXPECT_EQ(G.Seen, (std::vector<AnsiString>{" ", ""}));
+  EXPECT_EQ(G.GetCellEx(2, 2), "");
+  G.SetCellEx(3, 2, "x");
+  G.Seen.clear();
+  G.CreateCellGraphic(3, 2);
+  EXPECT_TRUE(G.Seen.empty());
+  EXPECT_EQ(G.GetCellEx(3, 2), "x");
 }
 
 TEST_F(CellTyped, ImageIndicesAndImageLists) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core_check.h"
+#include "tests/grid/counting_grid.h"
 
 namespace {
 
@@ -14,7 +15,8 @@ TEST(CoreDims, ConstructionDefaults) {
   EXPECT_EQ(G.GetFixedColsEx(), 1);
   EXPECT_EQ(G.GetDefRowHeightEx(), 22);
   EXPECT_EQ(G.GetFixedColWidth(), 64);
-  EXPECT_EQ(G.GetFixedRowHeight(), 21);
+  // The default row height of the fixed rows, not the declared 21.
+  EXPECT_EQ(G.GetFixedRowHeight(), 22);
   EXPECT_EQ(G.GetFixedFooters(), 0);
   EXPECT_EQ(G.GetFixedRightCols(), 0);
   EXPECT_TRUE(G.GetWordWrapEx());
@@ -122,6 +124,42 @@ TEST(CoreDims, RowCountChangesMoveOnlyAFixedLastFooterRow) {
   G.SetRowCountEx(8);
   EXPECT_EQ(G.GetGridCell(1, 5), "sum");
   EXPECT_EQ(G.GetGridCell(1, 7), "");
+}
+
+TEST(CoreDims, ChangeScaleScalesTheDefaultRowHeightOnceRounded) {
+  struct Case {
+    int Default, M, D, Want;
+  };
+  for (const Case& C : {Case{22, 5, 3, 37}, Case{22, 3, 2, 33}, Case{21, 2, 3, 14}, Case{22, 4, 4, 22}}) {
+    VIduZozezuVodu G(nullptr);
+    G.SetDefRowHeightEx(C.Default);
+    G.SetRowHeights(3, 30);
+    G.ChangeScale(C.M, C.D);
+    EXPECT_EQ(G.GetDefaultRowHeight(), C.Want) << C.Default << " at " << C.M << "/" << C.D;
+    EXPECT_EQ(G.GetRowHeights(1), C.Want);
+    // A row of its own height keeps it, scaled.
+    EXPECT_EQ(G.GetRowHeights(3), 30 * C.M / C.D);
+  }
+}
+
+TEST(CoreDims, GrowingFromTheFixedRowsShowsAHiddenSelectionAgain) {
+  for (bool Always : {true, false}) {
+    VIduZozezuVodu G(nullptr);
+    G.SetFixedRowAlways(Always);
+    G.SetRowCountEx(1);
+    G.HideSelection();
+    G.SetRowCountEx(10);
+    EXPECT_EQ(G.GetSelectionHidden(), !Always) << Always;
+  }
+}
+
+TEST(CoreDims, ShowSelectionRepaintsOnlyOnAChange) {
+  TCountingGrid G(nullptr);
+  G.SetShowSelection(true);
+  EXPECT_EQ(G.Invalidates, 0);
+  G.SetShowSelection(false);
+  EXPECT_EQ(G.Invalidates, 1);
+  EXPECT_FALSE(G.GetShowSelection());
 }
 
 TEST(CoreDims, SetRowExReportsEachRowChangeOnce) {

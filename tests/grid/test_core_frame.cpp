@@ -4,7 +4,10 @@
 
 #include "controls/zytstyleif.h"
 #include "core_check.h"
+#include "grid/searchpanel.h"
+#include "grid/viduzozezuvodu_unit.h"
 #include "platform/forms/forms.h"
+#include "platform/uxtheme/uxtheme.h"
 #include "platform/windows/winkernel_testing.h"
 
 namespace {
@@ -128,6 +131,123 @@ TEST(CoreFrame, AssignCopiesSettingsDimensionsAndCells) {
   EXPECT_EQ(Dst.GetColCount(), 7);
   Dst.Assign(nullptr);
   EXPECT_EQ(Dst.GetCells(6, 14), "corner");
+}
+
+// Every setting of the copied list arrives; a copy that left one out would
+// silently differ from its source.
+TEST(CoreFrame, AssignCopiesTheWholeListedSet) {
+  VIduZozezuVodu Src(nullptr), Dst(nullptr);
+  Src.SetActiveCellColorTo(clRed);
+  Src.GetFilterDropDown()->SetColor(clAqua);
+  Src.SetAnchorHint(true);
+  Src.SetAutoNumAlign(true);
+  Src.SetAutoSize(true);
+  Src.SetAutoFilterUpdate(false);
+  Src.GetGrouping()->ShowGroupCount = true;
+  Src.GetSearchFooter()->SetFindNextCaption("next one");
+  Src.GetFilter()->Add()->SetCondition(">5");
+  Src.GetBands()->SetPrimaryLength(3);
+  Src.GetSortSettings()->SingleColumn = true;
+  Src.GetSortSettings()->Column = 2;
+  Src.GetDragScrollOptions()->Active = true;
+  Src.GetDragDropSettings()->OleEntireRows = true;
+  Src.GetProgressAppearance()->SetLevel0Color(clLime);
+  Src.SetInvalidEntryTitle("Wrong");
+  Src.SetInvalidEntryIcon(ieError);
+  Src.SetInvalidEntryText("Not a number");
+  Src.GetColumnHeaders()->SetCommaText("A,B,C");
+  Src.SetScrollProportional(true);
+  Src.SetScrollSynch(true);
+  Src.SetScrollHints(shVertical);
+  Src.SetScrollBarAlways(saVert);
+  Src.SetScrollBarsEx(ssVertical);
+  Src.SetScrollColor(clYellow);
+  Src.SetScrollWidth(12);
+  Dst.Assign(&Src);
+  EXPECT_EQ(Dst.ActiveCellColorTo, clRed);
+  EXPECT_EQ(Dst.GetFilterDropDown()->GetColor(), clAqua);
+  EXPECT_TRUE(Dst.GetAnchorHint());
+  EXPECT_TRUE(Dst.GetAutoNumAlign());
+  EXPECT_TRUE(Dst.GetAutoSize());
+  EXPECT_FALSE(Dst.GetAutoFilterUpdate());
+  EXPECT_TRUE(Dst.GetGrouping()->ShowGroupCount);
+  EXPECT_EQ(Dst.GetSearchFooter()->GetFindNextCaption(), "next one");
+  ASSERT_EQ(Dst.GetFilter()->GetCount(), 1);
+  EXPECT_EQ(Dst.GetFilter()->GetItem(0)->GetCondition(), ">5");
+  EXPECT_EQ(Dst.GetBands()->GetPrimaryLength(), 3);
+  EXPECT_TRUE(Dst.GetSortSettings()->SingleColumn);
+  EXPECT_EQ(Dst.GetSortSettings()->Column, 2);
+  EXPECT_TRUE(Dst.GetDragScrollOptions()->Active);
+  EXPECT_TRUE(Dst.GetDragDropSettings()->OleEntireRows);
+  EXPECT_EQ(Dst.GetProgressAppearance()->GetLevel0Color(), clLime);
+  EXPECT_EQ(Dst.GetInvalidEntryTitle(), "Wrong");
+  EXPECT_EQ(Dst.GetInvalidEntryIcon(), ieError);
+  EXPECT_EQ(Dst.GetInvalidEntryText(), "Not a number");
+  EXPECT_EQ(Dst.GetColumnHeaders()->GetCommaText(), "A,B,C");
+  EXPECT_EQ(Dst.GetCells(1, 0), "B");
+  EXPECT_TRUE(Dst.GetScrollProportional());
+  EXPECT_TRUE(Dst.GetScrollSynch());
+  EXPECT_EQ(Dst.GetScrollHints(), shVertical);
+  EXPECT_EQ(Dst.GetScrollBarAlways(), saVert);
+  EXPECT_EQ(Dst.GetScrollBarsEx(), ssVertical);
+  EXPECT_EQ(Dst.GetScrollColor(), clYellow);
+  EXPECT_EQ(Dst.GetScrollWidth(), 12);
+  // Copied through its writer, which adapts the look at once.
+  Src.SetAutoThemeAdapt(true);
+  Dst.Assign(&Src);
+  EXPECT_TRUE(Dst.GetAutoThemeAdapt());
+  EXPECT_TRUE(Dst.GetSearchFooter()->GetAutoThemeAdapt());
+  // Left out on purpose: the look and the selection colours.
+  Src.SetSelectionColor(clRed);
+  Dst.Assign(&Src);
+  EXPECT_EQ(Dst.SelectionColor, 0xEACAB6);
+}
+
+// Loading finishes what streaming could not: the search panel takes the
+// search footer's settings, the column sizes of the moment are recorded for
+// resizing with the grid, and without themes the theme look is classic.
+TEST(CoreFrame, LoadedUpdatesTheSearchPanelColumnSizesAndControlStyle) {
+  TestResetKernel();
+  for (bool Themes : {false, true}) {
+    SetTestThemeActive(Themes);
+    TForm Form(nullptr);
+    Form.SetBounds(0, 0, 600, 400);
+    auto* G = new VIduZozezuVodu(&Form);
+    G->SetParent(&Form);
+    G->SetBounds(0, 0, 300, 200);
+    Form.Show();
+    PumpUntilIdle();
+    TSearchFooter Shown;
+    Shown.SetVisible(true);
+    G->GetSearchFooter()->Assign(&Shown);  // as streaming sets it: no change hook
+    G->SetAutoThemeAdapt(false);
+    G->GetColumnSize()->SynchWithGrid = true;
+    G->SetColWidths(1, 50);
+    G->Loaded();
+    EXPECT_EQ(G->GetSearchPanel()->GetHeight(), 32) << Themes;
+    EXPECT_EQ(G->GetControlLook()->GetControlStyle(), Themes ? csTheme : csClassic) << Themes;
+    G->SetBounds(0, 0, 600, 200);
+    PumpUntilIdle();
+    // Twice as wide, less the border the client area loses.
+    EXPECT_NEAR(G->GetColWidths(1), 100, 5) << Themes;
+  }
+  SetTestThemeActive(false);
+  TestResetKernel();
+}
+
+TEST(CoreFrame, UnitCoordinatesAndTransparentWindows) {
+  const TGridCoord C = GridCoord(3, 7);
+  EXPECT_EQ(C.X, 3);
+  EXPECT_EQ(C.Y, 7);
+  TestResetKernel();
+  {
+    TForm Form(nullptr);
+    Form.Show();
+    const LONG Before = GetWindowLongA(Form.Handle(), GWL_EXSTYLE);
+    SetTransparentExStyle(Form.Handle());
+    EXPECT_EQ(GetWindowLongA(Form.Handle(), GWL_EXSTYLE), static_cast<LONG>(Before | WS_EX_TRANSPARENT));
+  }
+  TestResetKernel();
 }
 
 // Hooks of layers still to come answer neutrally; the few that stand for

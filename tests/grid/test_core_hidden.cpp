@@ -2,6 +2,7 @@
 // hiding and un-hiding with texts, objects, widths and heights restored.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <set>
 
@@ -142,15 +143,71 @@ TEST_F(CoreHidden, ColumnRemappingAndItsLimits) {
 }
 
 TEST_F(CoreHidden, ColumnsPastTheVisibilityTableCountEveryHiddenOne) {
-  // With k columns hidden, the visibility table holds 512 - k visible ones;
-  // a displayed index beyond them is its real index less the hidden count.
+  // With k columns hidden, the visibility table holds 512 - k visible ones.
+  // In a grid wider than the table a displayed index beyond them is its real
+  // index less the hidden count; where no column answers, the answer is 0.
   G.HideColumn(1);
   EXPECT_EQ(G.RemapCol(510), 511);  // still inside the table
-  EXPECT_EQ(G.RemapCol(511), 512);
-  G.HideColumns(2, 3);
-  EXPECT_EQ(G.RemapCol(508), 511);
-  EXPECT_EQ(G.RemapCol(509), 512);
-  EXPECT_EQ(G.RemapCol(511), 514);
+  EXPECT_EQ(G.RemapCol(511), 0);    // past the grid's 5 displayed columns
+  VIduZozezuVodu Wide(nullptr);
+  Wide.SetColCountEx(600);
+  Wide.HideColumn(1);
+  EXPECT_EQ(Wide.RemapCol(510), 511);
+  EXPECT_EQ(Wide.RemapCol(511), 512);
+  Wide.HideColumns(2, 3);
+  EXPECT_EQ(Wide.RemapCol(508), 511);
+  EXPECT_EQ(Wide.RemapCol(509), 512);
+  EXPECT_EQ(Wide.RemapCol(511), 514);
+}
+
+TEST_F(CoreHidden, TotalCountsAndRawWritesByRealRow) {
+  G.HideColumn(1);
+  G.HideRows(4, 5);
+  EXPECT_EQ(G.TotalColCount(), 6);
+  EXPECT_EQ(G.TotalRowCount(), 12);
+  // A hidden row's text is stored without display hooks or padding.
+  G.OnGetDisplText = [](TObject*, int, int, AnsiString& V) { V = "shown"; };
+  G.SetGridCellsEx(3, 4, "raw");
+  EXPECT_EQ(G.GetGridCellsEx(3, 4), "raw");
+  EXPECT_EQ(G.HiddenRow(4)->GetCount(), 6);
+  EXPECT_THROW(G.SetGridCellsEx(9, 4, "far"), Exception);
+  EXPECT_EQ(G.HiddenRow(4)->GetCount(), 6);
+  // A visible row is written raw at its displayed position: no base-cell
+  // redirection, no display hook.
+  G.MergeCells(2, 4, 2, 1);
+  G.SetGridCellsEx(3, 6, "own");
+  EXPECT_EQ(G.GetGridCell(3, 4), "own");
+  EXPECT_EQ(G.GetGridCell(2, 4), "2:6");
+  EXPECT_EQ(G.GetGridCellsEx(3, 6), "own");
+  Step();
+}
+
+// Setters that create the properties of a cell on the last real columns
+// while a column is hidden: the cell's look is resolved for its displayed
+// position.
+TEST_F(CoreHidden, PropertySettersReachTheLastRealColumns) {
+  G.HideColumn(1);
+  const std::function<void(int)> Setters[] = {
+      [&](int r) { G.SetColors(5, r, clRed); },       [&](int r) { G.SetReadOnly(5, r, true); },
+      [&](int r) { G.SetFontColors(5, r, clBlue); },  [&](int r) { G.SetAlignments(5, r, taCenter); },
+      [&](int r) { G.SetWordWraps(5, r, false); },    [&](int r) { G.SetColorsTo(4, r, clGreen); },
+  };
+  int r = 1;
+  for (const auto& Set : Setters) {
+    EXPECT_NO_THROW(Set(r)) << "row " << r;
+    EXPECT_TRUE(G.HasCellProperties(r == 6 ? 4 : 5, r)) << "row " << r;
+    ++r;
+  }
+  EXPECT_EQ(G.GetColors(5, 1), clRed);
+  EXPECT_TRUE(G.GetReadOnly(5, 2));
+  // The displayed last column is a right fixed one: its new properties keep
+  // the background open, as any fixed cell's do.
+  G.SetFixedRightCols(1);
+  G.SetFontColors(5, 8, clRed);
+  EXPECT_EQ(G.GetColors(5, 8), clNone);
+  G.SetFontColors(4, 8, clRed);
+  EXPECT_EQ(G.GetColors(4, 8), G.GetColor());
+  Step();
 }
 
 TEST_F(CoreHidden, SavedColumnWidthsKeepFullIntegers) {

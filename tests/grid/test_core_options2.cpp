@@ -4,17 +4,9 @@
 
 #include "grid/gridoptions2.h"
 #include "grid/viduzozezuvodu.h"
+#include "tests/grid/counting_grid.h"
 
 namespace {
-
-struct TCountingGrid : VIduZozezuVodu {
-  using VIduZozezuVodu::VIduZozezuVodu;
-  int Invalidates = 0;
-  void Invalidate() override {
-    ++Invalidates;
-    VIduZozezuVodu::Invalidate();
-  }
-};
 
 TEST(CoreOptions2, Defaults) {
   TMouseActions M(nullptr);

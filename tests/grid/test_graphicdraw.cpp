@@ -2,6 +2,7 @@
 // painters, and pixels of the painted graphics.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "grid/icellgraphic.h"
@@ -114,17 +115,18 @@ TEST(Placement, Table) {
       {ctBitmap, haRight, vaBottom, taLeftJustify, vtaTop, 0, {98, 48, 108, 58}},
       {ctBitmap, haCenter, vaCenter, taLeftJustify, vtaTop, 0, {55, 35, 65, 45}},
       {ctBitmap, haFull, vaFull, taLeftJustify, vtaTop, 0, {11, 21, 109, 59}},
-      {ctBitmap, haBeforeText, vaTop, taRightJustify, vtaTop, 30, {69, 22, 79, 32}},
-      {ctBitmap, haBeforeText, vaTop, taCenter, vtaTop, 30, {40, 22, 50, 32}},
-      {ctBitmap, haAfterText, vaUnderText, taLeftJustify, vtaTop, 30, {41, 49, 51, 59}},
-      {ctBitmap, haAfterText, vaTop, taCenter, vtaTop, 30, {70, 22, 80, 32}},
+      // A recorded text width counts 2 more.
+      {ctBitmap, haBeforeText, vaTop, taRightJustify, vtaTop, 30, {67, 22, 77, 32}},
+      {ctBitmap, haBeforeText, vaTop, taCenter, vtaTop, 30, {39, 22, 49, 32}},
+      {ctBitmap, haAfterText, vaUnderText, taLeftJustify, vtaTop, 30, {43, 49, 53, 59}},
+      {ctBitmap, haAfterText, vaTop, taCenter, vtaTop, 30, {71, 22, 81, 32}},
       // Progress displays keep the whole rectangle.
       {ctProgress, haLeft, vaTop, taLeftJustify, vtaTop, 0, {11, 21, 21, 31}},
       // Check boxes follow the text alignment.
-      {ctCheckBox, haBeforeText, vaTop, taRightJustify, vtaTop, 30, {68, 22, 78, 32}},
+      {ctCheckBox, haBeforeText, vaTop, taRightJustify, vtaTop, 30, {66, 22, 76, 32}},
       {ctDataCheckBox, haBeforeText, vaTop, taRightJustify, vtaTop, 30, {98, 22, 108, 32}},
       {ctDataCheckBox, haBeforeText, vaTop, taCenter, vtaTop, 30, {55, 22, 65, 32}},
-      {ctCheckBox, haBeforeText, vaTop, taCenter, vtaTop, 30, {35, 22, 45, 32}},
+      {ctCheckBox, haBeforeText, vaTop, taCenter, vtaTop, 30, {34, 22, 44, 32}},
       {ctCheckBox, haBeforeText, vaTop, taCenter, vtaTop, 0, {55, 22, 65, 32}},
       // A cell aligned otherwise than the grid places the box by its own alignment.
       {ctCheckBox, haBeforeText, vaTop, taLeftJustify, vtaBottom, 0, {12, 48, 22, 58}},
@@ -239,6 +241,105 @@ TEST_F(GraphicDraw, NodeStubDownToChildren) {
   Paint(0, 1, R);
   const int x = 1 + Grid->GetCellNode()->GetNodeIndent() / 2 + 2;
   EXPECT_EQ(Px(x, 19), clRed);
+}
+
+// The glyph's transparent corners show the cell's background colour, the
+// selection colour for a selected cell.
+TEST_F(GraphicDraw, NodeGlyphTakesTheCellBackground) {
+  Grid->GetCellNode()->SetNodeType(cnXP);
+  Grid->AddNode(1, 2);
+  const TRect R(0, 0, 60, 20);
+  for (bool Selected : {false, true}) {
+    Bmp.GetCanvas()->GetBrush()->SetColor(clBlue);
+    Bmp.GetCanvas()->FillRect(TRect(0, 0, 200, 60));
+    Bmp.GetCanvas()->GetBrush()->SetColor(clYellow);
+    TCellPaintInfo I;
+    I.Canvas = Bmp.GetCanvas();
+    I.ARow = 1;
+    I.Rect = I.CellRect = R;
+    I.BrushColor = clYellow;
+    I.State = 0;
+    if (Selected) I.State = gdSelected;
+    I.Graphic = Grid->GetGraphicDetails(0, 1, I.GraphicWidth, I.GraphicHeight, I.DrawText, I.GraphicHAlign,
+                                        I.GraphicVAlign);
+    Grid->DrawCellGraphic(I, false);
+    // The glyph's grey frame gives its box; its corners are see-through.
+    int left = 200, top = 60;
+    for (int x = 0; x < 60; ++x)
+      for (int y = 0; y < 20; ++y)
+        if (Px(x, y) == TColor(0x808080)) {
+          left = std::min(left, x);
+          top = std::min(top, y);
+        }
+    ASSERT_LT(left, 60);
+    EXPECT_EQ(Px(left, top), Selected ? Grid->SelectionColor : TColor(clYellow)) << Selected;
+    EXPECT_EQ(Px(left + 9, top), clBlue) << Selected;  // outside the glyph
+  }
+}
+
+// Rotated text stands where its alignments put its turned box, and a
+// sorted column's rotated header gets its sort mark.
+TEST_F(GraphicDraw, RotatedTextFollowsBothAlignmentsAndShowsTheSortMark) {
+  Grid->AddRotated(1, 0, 90, "ABCD");
+  const TRect R(20, 0, 80, 60);
+  auto InkRows = [&](TVAlignment VA, TAlignment HA, int& Top, int& Bottom, int& Left) {
+    Clear();
+    TCellPaintInfo I;
+    I.Canvas = Bmp.GetCanvas();
+    I.ACol = I.RCol = 1;
+    I.ARow = 0;
+    I.Rect = I.CellRect = R;
+    I.HA = HA;
+    I.VA = VA;
+    I.Graphic = Grid->GetGraphicDetails(1, 0, I.GraphicWidth, I.GraphicHeight, I.DrawText, I.GraphicHAlign,
+                                        I.GraphicVAlign);
+    Grid->DrawCellGraphic(I, false);
+    Top = 60, Bottom = -1, Left = 200;
+    for (int x = R.left; x < R.right; ++x)
+      for (int y = 0; y < 60; ++y)
+        if (Px(x, y) == clBlack) {
+          Top = std::min(Top, y);
+          Bottom = std::max(Bottom, y);
+          Left = std::min(Left, x);
+        }
+  };
+  int TopT, BottomT, LeftT, TopB, BottomB, LeftB, TopC, BottomC, LeftR;
+  InkRows(vtaTop, taLeftJustify, TopT, BottomT, LeftT);
+  ASSERT_GE(BottomT, 0);
+  InkRows(vtaBottom, taLeftJustify, TopB, BottomB, LeftB);
+  InkRows(vtaCenter, taRightJustify, TopC, BottomC, LeftR);
+  // The turned text runs up the cell: near the top, near the bottom, or in
+  // the middle, inside the rectangle less its 2-pixel margin.
+  EXPECT_LE(TopT, R.top + 4);
+  EXPECT_GE(BottomB, R.bottom - 5);
+  EXPECT_GT(TopB, TopT);
+  EXPECT_EQ(BottomB - TopB, BottomT - TopT);
+  EXPECT_NEAR((TopC + BottomC) / 2, (R.top + R.bottom) / 2, 2);
+  EXPECT_GT(LeftR, LeftT + 20);
+  EXPECT_LE(LeftT, R.left + 8);
+
+  // No mark until the column is the sort column of the sort row.
+  auto MarkShown = [&] {
+    Clear();
+    TCellPaintInfo I;
+    I.Canvas = Bmp.GetCanvas();
+    I.ACol = I.RCol = 1;
+    I.Rect = I.CellRect = R;
+    I.Graphic = Grid->GetGraphicDetails(1, 0, I.GraphicWidth, I.GraphicHeight, I.DrawText, I.GraphicHAlign,
+                                        I.GraphicVAlign);
+    Grid->DrawCellGraphic(I, false);
+    // The mark's grey edge around (right - 10, top + 8).
+    for (int x = R.right - 15; x <= R.right - 5; ++x)
+      for (int y = R.top + 3; y <= R.top + 13; ++y)
+        if (Px(x, y) == TColor(0x808080)) return true;
+    return false;
+  };
+  EXPECT_FALSE(MarkShown());
+  Grid->GetSortSettings()->SetShow(true);
+  Grid->GetSortSettings()->Column = 1;
+  EXPECT_TRUE(MarkShown());
+  Grid->GetSortSettings()->Column = 2;
+  EXPECT_FALSE(MarkShown());
 }
 
 TEST_F(GraphicDraw, GaugeOfRangeFillsHalf) {

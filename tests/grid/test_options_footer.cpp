@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "grid/footerpanel.h"
+#include "grid/picturecontainer.h"
 #include "grid/viduzozezuvodu.h"
 #include "platform/forms/forms.h"
 #include "platform/windows/winkernel_testing.h"
@@ -137,6 +138,37 @@ TEST_F(FooterFixture, ColumnPreviewFollowsTheCurrentRow) {
   EXPECT_EQ(G->Panel.back().y, 3);
   F->SetVisible(false);
   EXPECT_FALSE(P->GetVisible());
+}
+
+// The custom template is drawn with the grid's picture container and
+// picture cache, so pictures named in it show.
+TEST_F(FooterFixture, CustomPreviewShowsThePicturesOfTheTemplate) {
+  TPictureContainer Box;
+  {
+    TBitmap Red;
+    Red.SetSize(8, 8);
+    Red.GetCanvas()->GetBrush()->SetColor(clRed);
+    Red.GetCanvas()->FillRect(TRect(0, 0, 8, 8));
+    TMemoryStream M;
+    Red.SaveToStream(&M);
+    M.SetPosition(0);
+    Box.AddPicture("dot")->LoadFromStream(&M);
+  }
+  G->SetPictureContainer(&Box);
+  TFloatingFooter* F = G->GetFloatingFooter();
+  F->SetFooterStyle(fsCustomPreview);
+  F->SetCustomTemplate("<#1> <IMG SRC=\"dot\">");
+  F->SetVisible(true);
+  PumpUntilIdle();
+  ASSERT_GT(P->GetHeight(), 8);
+  TBitmap Shot;
+  Shot.SetSize(P->GetWidth(), P->GetHeight());
+  P->PaintTo(Shot.GetCanvas(), 0, 0);
+  int Red = 0;
+  for (int y = 0; y < P->GetHeight(); ++y)
+    for (int x = 0; x < P->GetWidth(); ++x) Red += Shot.GetCanvas()->GetPixels(x, y) == clRed;
+  EXPECT_EQ(Red, 64);
+  G->SetPictureContainer(nullptr);
 }
 
 TEST_F(FooterFixture, BorderColorDrawsTheTopLineOnly) {

@@ -4,17 +4,9 @@
 
 #include "grid/radoriz.h"
 #include "grid/viduzozezuvodu.h"
+#include "tests/grid/counting_grid.h"
 
 namespace {
-
-struct TCountingGrid : VIduZozezuVodu {
-  using VIduZozezuVodu::VIduZozezuVodu;
-  int Invalidates = 0;
-  void Invalidate() override {
-    ++Invalidates;
-    VIduZozezuVodu::Invalidate();
-  }
-};
 
 void SetLines(TStringList& L, std::initializer_list<const char*> V) {
   L.Clear();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "grid/viduzozezuvodu.h"
+#include "tests/grid/counting_grid.h"
 
 namespace {
 
@@ -19,15 +20,6 @@ std::vector<AnsiString> Row0(VIduZozezuVodu& G) {
   for (int c = 0; c < G.GetColCount(); ++c) V.push_back(G.GetCells(c, 0));
   return V;
 }
-
-struct TCountingGrid : VIduZozezuVodu {
-  using VIduZozezuVodu::VIduZozezuVodu;
-  int Invalidates = 0;
-  void Invalidate() override {
-    ++Invalidates;
-    VIduZozezuVodu::Invalidate();
-  }
-};
 
 struct TLogNotifier : TGridChangeNotifier {
   TLogNotifier(std::vector<AnsiString>* L, AnsiString N) : TGridChangeNotifier(nullptr), Log(L), Name(N) {}

@@ -120,6 +120,29 @@ TEST_F(RenderLook, DisplayFontSwitchDecidesOverCellProperties) {
   EXPECT_EQ(Resolve(2, 2).FontName, "CellFace");
 }
 
+// The colour query has the last word over the look: a colour set on a
+// header cell shows on screen instead of the fixed colour or gradient, and
+// cell colours and fonts reach the screen through it even with the display
+// font switch off.
+TEST_F(RenderLook, TheColourQueryDecidesOverTheFixedLook) {
+  G.SetColors(2, 0, clRed);
+  G.SetFontColors(2, 0, clBlue);
+  const TLook header = Resolve(2, 0);
+  EXPECT_EQ(header.Brush, clRed);
+  EXPECT_EQ(header.FontColor, clBlue);
+  EXPECT_TRUE(header.State & gdFixed);
+  // A header cell without a colour of its own keeps the look's gradient.
+  EXPECT_EQ(Resolve(3, 0).Brush, G.GetFixedGradient().From);
+
+  G.SetColors(2, 2, clLime);
+  G.SetFontColors(2, 2, clMaroon);
+  G.GetPrintSettings()->UseDisplayFont = false;
+  const TLook normal = Resolve(2, 2);
+  EXPECT_EQ(normal.Brush, clLime);
+  EXPECT_EQ(normal.FontColor, clMaroon);
+  EXPECT_EQ(Resolve(2, 0).Brush, clRed);
+}
+
 TEST_F(RenderLook, BandsColourNormalRowsOnly) {
   TBands* B = G.GetBands();
   B->SetActive(true);

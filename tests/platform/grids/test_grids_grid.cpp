@@ -261,6 +261,33 @@ TEST_F(GridTest, TopRowAndLeftColAreClampedAndReportChanges) {
   EXPECT_EQ(1, Grid->GetTopRow());
 }
 
+// A descendant covering the bottom of its client area with a panel of its
+// own scrolls the last row above it; any later layout change clamps again.
+TEST_F(GridTest, ADescendantMaySetTheTopRowPastTheLastPage) {
+  struct TPanelGrid : TStringGrid {
+    using TStringGrid::TStringGrid;
+    using TStringGrid::SetTopRowPastLastPage;
+  };
+  auto* G = new TPanelGrid(Form);
+  G->SetParent(Form);
+  G->SetBorderStyle(bsNone);
+  G->SetScrollBars(ssNone);
+  G->SetGridLineWidth(0);
+  G->SetDefaultRowHeight(20);
+  G->SetRowCount(20);
+  G->SetBounds(0, 200, 230, 110);
+  PumpUntilIdle();
+  G->SetTopRow(100);
+  EXPECT_EQ(16, G->GetTopRow());
+  for (auto [Top, Expected] : {std::pair{18, 18}, {100, 19}, {0, 1}, {19, 19}}) {
+    G->SetTopRowPastLastPage(Top);
+    EXPECT_EQ(Expected, G->GetTopRow()) << Top;
+  }
+  EXPECT_EQ("0,20-64,40", Str(G->CellRect(0, 19)));  // the last row right under the fixed one
+  G->SetRowHeights(3, 30);
+  EXPECT_EQ(16, G->GetTopRow());
+}
+
 TEST_F(GridTest, MovingTheCurrentCellScrollsItIntoView) {
   Grid->SetRow(10);
   EXPECT_EQ(7, Grid->GetTopRow());  // 10 is the last whole row
