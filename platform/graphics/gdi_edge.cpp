@@ -143,8 +143,12 @@ void CheckBox(HDC dc, const RECT& r, UINT state) {
   bool flat = state & (DFCS_FLAT | DFCS_MONO);
   RECT in = flat ? DevEdge(dc, box, BDR_SUNKENOUTER, BF_RECT | BF_MONO * ((state & DFCS_MONO) != 0) | BF_FLAT)
                  : DevEdge(dc, box, EDGE_SUNKEN, BF_RECT);
-  Fill(dc, in, (state & (DFCS_INACTIVE | DFCS_PUSHED)) ? COLOR_BTNFACE : COLOR_WINDOW);
-  if (state & DFCS_CHECKED) CheckMark(dc, in, (state & DFCS_INACTIVE) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT);
+  // The third state of a three-state box (grayed) is a grey check on a grey
+  // face, told apart from a checked box at a glance.
+  bool grayed = state & DFCS_BUTTON3STATE;
+  Fill(dc, in, (state & (DFCS_INACTIVE | DFCS_PUSHED)) || grayed ? COLOR_BTNFACE : COLOR_WINDOW);
+  if (state & DFCS_CHECKED)
+    CheckMark(dc, in, grayed ? COLOR_BTNSHADOW : (state & DFCS_INACTIVE) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT);
 }
 
 void RadioButton(HDC dc, const RECT& r, UINT state) {

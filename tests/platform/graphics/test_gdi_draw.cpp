@@ -450,6 +450,12 @@ TEST_F(Canvas, FrameControls) {
   DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_INACTIVE);
   EXPECT_EQ(GetPixel(dc, 5, 5), GetSysColor(COLOR_BTNFACE));
   EXPECT_EQ(Count(GetSysColor(COLOR_WINDOWTEXT), RECT{2, 2, 11, 11}), 0);
+  // Grayed (the third state): a grey check on a grey face, unlike a checked box.
+  Clear(kWhite);
+  DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTON3STATE | DFCS_CHECKED);
+  EXPECT_EQ(GetPixel(dc, 2, 2), GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(Count(GetSysColor(COLOR_WINDOWTEXT), RECT{2, 2, 11, 11}), 0);
+  EXPECT_GT(Count(GetSysColor(COLOR_BTNSHADOW), RECT{2, 2, 11, 11}), 10);
 
   RECT b{0, 0, 16, 16};
   DrawFrameControl(dc, &b, DFC_SCROLL, DFCS_SCROLLDOWN);
