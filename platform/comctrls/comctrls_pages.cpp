@@ -299,13 +299,16 @@ void TPageControl::AlignControls(TControl* AControl, TRect& Rect) {
 
 void TPageControl::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-    case WM_LBUTTONDOWN: {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+      // A quick second press on an arrow scrolls again.
       TRect arrows = ScrollArrowsRect();
       if (!IsRectEmpty(&arrows) && Message.XPos() >= arrows.left && Message.YPos() >= arrows.top &&
           Message.YPos() < arrows.bottom) {
         ScrollTabs(Message.XPos() < arrows.left + ScrollArrowWidth ? -1 : 1);
         break;
       }
+      if (Message.Msg == WM_LBUTTONDBLCLK) break;
       int i = IndexOfTabAt(Message.XPos(), Message.YPos());
       if (i >= 0) {
         if (CanFocus()) SetFocus();
@@ -345,6 +348,9 @@ void TPageControl::Paint() {
   c->GetBrush()->SetColor(clBtnFace);
   c->FillRect(client);
   c->GetFont()->Assign(GetFont());
+  // The captions are drawn straight on the context: it takes the font now,
+  // also when fixed-width tabs measure nothing.
+  c->RequireState(false, false, true);
   HDC dc = c->GetHandle();
   TRect display = DisplayRect();
   RECT frame{display.left - 4 + 0, display.top - 2, client.right, client.bottom};

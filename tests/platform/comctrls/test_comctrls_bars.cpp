@@ -440,3 +440,32 @@ TEST_F(BarsTest, PageControlScrollsTabsThatDoNotFit) {
   EXPECT_EQ(3, pc->IndexOfTabAt(pc->TabRect(3).left + 2, 10));
 }
 }  // namespace
+
+namespace {
+// Tabs of a fixed width draw their captions in the control's font too.
+TEST_F(BarsTest, FixedWidthTabsDrawInTheControlFont) {
+  auto* pc = new TPageControl(Form);
+  pc->SetBounds(0, 0, 300, 100);
+  pc->SetParent(Form);
+  pc->GetFont()->SetName("Yunt Test Fixed");
+  pc->SetTabWidth(120);
+  for (const char* caption : {"ABCD", "EF"}) {
+    auto* s = new TTabSheet(Form);
+    s->SetCaption(caption);
+    s->SetPageControl(pc);
+  }
+  ShowForm();
+  TBitmap shot;
+  SnapshotControl(pc, &shot);
+  // The test face draws each letter as a box 6 pixels wide on an advance of 8.
+  const TRect tab = pc->TabRect(1);
+  const int y = (tab.top + tab.bottom) / 2;
+  int left = -1, right = -1;
+  for (int x = tab.left + 3; x < tab.right - 3; ++x)
+    if (ColorToRGB(shot.Canvas()->GetPixels(x, y)) == ColorToRGB(clBtnText)) {
+      if (left < 0) left = x;
+      right = x + 1;
+    }
+  EXPECT_EQ(right - left, 2 * 8 - 2);
+}
+}  // namespace
