@@ -248,7 +248,6 @@ void VIduZozezuVodu::DrawPlainText(TCellPaintInfo& Info, AnsiString Text, TRect 
   }
   Flags |= DT_NOPREFIX | DT_EXPANDTABS | T.WordWrap[Info.WW ? 1 : 0] | T.HAlign[Info.HA] | T.VAlign[Info.VA];
   if (UseRightToLeftAlignment()) Flags |= DT_RTLREADING;
-  SetBkMode(C->GetHandle(), TRANSPARENT);
   if (Info.HA == taLeftJustify)
     R.right -= Reserve;
   else
@@ -259,7 +258,10 @@ void VIduZozezuVodu::DrawPlainText(TCellPaintInfo& Info, AnsiString Text, TRect 
     DrawTextExA(C->GetHandle(), Text.data(), static_cast<int>(Text.size()), &M, Flags | DT_CALCRECT, nullptr);
     Info.TextWidth = M.right - M.left + 2;
   }
+  // Selecting the brush sets an opaque background; the text goes over what
+  // the cell painted.
   C->RequireState(false, true, true);
+  SetBkMode(C->GetHandle(), TRANSPARENT);
   DrawTextExA(C->GetHandle(), Text.data(), static_cast<int>(Text.size()), &R, Flags, nullptr);
   if (Info.Graphic && Info.Graphic->CellType == ctEmpty) {
     int From = 0, Len = 0;

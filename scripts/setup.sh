@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev libjpeg62-turbo-dev
   libxlsxwriter-dev libfreexl-dev libzip-dev python3-openpyxl
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core fonts-liberation2
+  fonts-dejavu-core fonts-liberation fonts-liberation2
   xvfb xauth
 )
 

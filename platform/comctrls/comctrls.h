@@ -276,7 +276,8 @@ public:
   // wrapping; nullptr when there is none.
   TTabSheet* FindNextPage(TTabSheet* CurrentPage, bool GoForward, bool CheckTabVisible = true) const;
   void SelectNextPage(bool GoForward);
-  // The tab's rectangle (client coordinates), empty for a hidden tab.
+  // The tab's rectangle (client coordinates), empty for a hidden tab or
+  // one scrolled out of the tab row.
   TRect TabRect(int Index);
   // The index of the page whose tab is under the client point, -1 for none.
   int IndexOfTabAt(int X, int Y);
@@ -298,8 +299,17 @@ private:
   void InsertPage(TTabSheet* Page);
   void RemovePage(TTabSheet* Page);
   void ShowActive();
+  // When the tabs are wider than the control, the row shows them from
+  // FFirstTab on and two scroll arrows at its right end.
+  int TabWidthOf(TTabSheet* Page);
+  int TabsWidth();
+  bool TabsScroll();
+  TRect ScrollArrowsRect();
+  void ScrollTabs(int Step);
+  void ScrollTabIntoView(int Index);
   std::vector<TTabSheet*> FPages;
   TTabSheet* FActivePage = nullptr;
+  int FFirstTab = 0;
   int FTabWidth = 0;
   int FTabHeight = 0;
   TImageList* FImages = nullptr;

@@ -7,6 +7,8 @@
 
 namespace {
 constexpr int TabPadding = 6;
+constexpr int TabRowLeft = 2;
+constexpr int ScrollArrowWidth = 16;  // each of the two
 }
 
 // ---- TTabSheet ---------------------------------------------------------------------------------
@@ -125,6 +127,7 @@ void TPageControl::SetActivePage(TTabSheet* Page) {
     if (f && (f == old->GetHandle() || IsChild(old->GetHandle(), f)) && CanFocus()) SetFocus();
   }
   ShowActive();
+  if (Page) ScrollTabIntoView(Page->GetPageIndex());
   Invalidate();
 }
 
@@ -199,16 +202,72 @@ void TPageControl::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == opRemove && AComponent == FImages) FImages = nullptr;
 }
 
-TRect TPageControl::TabRect(int Index) {
-  if (Index < 0 || Index >= GetPageCount() || !GetPage(Index)->FTabVisible) return TRect();
-  int h = FTabHeight > 0 ? FTabHeight : 20;
-  int x = 2;
+int TPageControl::TabWidthOf(TTabSheet* Page) {
   Canvas()->GetFont()->Assign(GetFont());
-  for (int i = 0; i <= Index; ++i) {
+  int w = FTabWidth > 0 ? FTabWidth : Canvas()->TextWidth(StripHotkey(Page->GetCaption())) + 2 * TabPadding;
+  if (FImages && FTabWidth == 0 && Page->GetImageIndex() >= 0) w += FImages->GetWidth() + 3;
+  return w;
+}
+
+int TPageControl::TabsWidth() {
+  int w = 0;
+  for (TTabSheet* p : FPages)
+    if (p->FTabVisible) w += TabWidthOf(p);
+  return w;
+}
+
+bool TPageControl::TabsScroll() { return TabRowLeft + TabsWidth() > GetClientWidth() - TabRowLeft; }
+
+TRect TPageControl::ScrollArrowsRect() {
+  if (!TabsScroll()) return TRect();
+  int h = FTabHeight > 0 ? FTabHeight : 20;
+  int right = GetClientWidth();
+  return TRect(std::max(0, right - 2 * ScrollArrowWidth), 2, right, std::max(2, h));
+}
+
+void TPageControl::ScrollTabs(int Step) {
+  // The row stops once the last tab shows whole left of the arrows.
+  int room = ScrollArrowsRect().left - TabRowLeft;
+  int last = 0, rest = 0;
+  for (int i = GetPageCount() - 1; i >= 0; --i) {
     TTabSheet* p = GetPage(i);
     if (!p->FTabVisible) continue;
-    int w = FTabWidth > 0 ? FTabWidth : Canvas()->TextWidth(StripHotkey(p->GetCaption())) + 2 * TabPadding;
-    if (FImages && FTabWidth == 0 && p->GetImageIndex() >= 0) w += FImages->GetWidth() + 3;
+    rest += TabWidthOf(p);
+    if (rest > room && last == 0) last = i + 1;
+  }
+  int first = std::clamp(FFirstTab + Step, 0, std::min(last, GetPageCount() - 1));
+  // Skip hidden tabs in the direction of the step.
+  while (first > 0 && first < GetPageCount() - 1 && !GetPage(first)->FTabVisible) first += Step < 0 ? -1 : 1;
+  if (first == FFirstTab) return;
+  FFirstTab = first;
+  Invalidate();
+}
+
+void TPageControl::ScrollTabIntoView(int Index) {
+  if (Index < 0 || !TabsScroll()) return;
+  if (Index < FFirstTab) {
+    FFirstTab = Index;
+    Invalidate();
+    return;
+  }
+  int limit = ScrollArrowsRect().left;
+  for (int guard = 0; guard < GetPageCount(); ++guard) {
+    TRect r = TabRect(Index);
+    if (IsRectEmpty(&r) || r.right <= limit || FFirstTab >= Index) return;
+    ScrollTabs(1);
+  }
+}
+
+TRect TPageControl::TabRect(int Index) {
+  if (Index < 0 || Index >= GetPageCount() || !GetPage(Index)->FTabVisible) return TRect();
+  const int first = TabsScroll() ? FFirstTab : 0;
+  if (Index < first) return TRect();
+  int h = FTabHeight > 0 ? FTabHeight : 20;
+  int x = TabRowLeft;
+  for (int i = first; i <= Index; ++i) {
+    TTabSheet* p = GetPage(i);
+    if (!p->FTabVisible) continue;
+    int w = TabWidthOf(p);
     if (i == Index) return TRect(x, 2, x + w, h + 2);
     x += w;
   }
@@ -216,6 +275,8 @@ TRect TPageControl::TabRect(int Index) {
 }
 
 int TPageControl::IndexOfTabAt(int X, int Y) {
+  TRect arrows = ScrollArrowsRect();
+  if (!IsRectEmpty(&arrows) && X >= arrows.left) return -1;
   for (int i = 0; i < GetPageCount(); ++i) {
     TRect r = TabRect(i);
     if (!IsRectEmpty(&r) && X >= r.left && X < r.right && Y >= r.top && Y < r.bottom) return i;
@@ -238,7 +299,16 @@ void TPageControl::AlignControls(TControl* AControl, TRect& Rect) {
 
 void TPageControl::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-    case WM_LBUTTONDOWN: {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+      // A quick second press on an arrow scrolls again.
+      TRect arrows = ScrollArrowsRect();
+      if (!IsRectEmpty(&arrows) && Message.XPos() >= arrows.left && Message.YPos() >= arrows.top &&
+          Message.YPos() < arrows.bottom) {
+        ScrollTabs(Message.XPos() < arrows.left + ScrollArrowWidth ? -1 : 1);
+        break;
+      }
+      if (Message.Msg == WM_LBUTTONDBLCLK) break;
       int i = IndexOfTabAt(Message.XPos(), Message.YPos());
       if (i >= 0) {
         if (CanFocus()) SetFocus();
@@ -278,6 +348,9 @@ void TPageControl::Paint() {
   c->GetBrush()->SetColor(clBtnFace);
   c->FillRect(client);
   c->GetFont()->Assign(GetFont());
+  // The captions are drawn straight on the context: it takes the font now,
+  // also when fixed-width tabs measure nothing.
+  c->RequireState(false, false, true);
   HDC dc = c->GetHandle();
   TRect display = DisplayRect();
   RECT frame{display.left - 4 + 0, display.top - 2, client.right, client.bottom};
@@ -290,6 +363,9 @@ void TPageControl::Paint() {
   for (int i = 0; i < GetPageCount(); ++i)
     if (GetPage(i) != FActivePage) order.push_back(i);
   if (FActivePage) order.push_back(FActivePage->GetPageIndex());
+  TRect arrows = ScrollArrowsRect();
+  int saved = SaveDC(dc);
+  if (!IsRectEmpty(&arrows)) ExcludeClipRect(dc, arrows.left, 0, client.right, arrows.bottom + 2);
   for (int i : order) {
     TRect r = TabRect(i);
     if (IsRectEmpty(&r)) continue;
@@ -316,6 +392,16 @@ void TPageControl::Paint() {
       TRect fr = tr;
       InflateRect(&fr, -3, -3);
       c->DrawFocusRect(fr);
+    }
+  }
+  RestoreDC(dc, saved);
+  if (!IsRectEmpty(&arrows)) {
+    // Left and right, each greyed when there is nothing more that way.
+    TRect last = TabRect(GetPageCount() - 1);
+    for (int k = 0; k < 2; ++k) {
+      RECT b{arrows.left + k * ScrollArrowWidth, arrows.top, arrows.left + (k + 1) * ScrollArrowWidth, arrows.bottom};
+      bool more = k == 0 ? FFirstTab > 0 : (IsRectEmpty(&last) || last.right > arrows.left);
+      DrawFrameControl(dc, &b, DFC_SCROLL, (k == 0 ? DFCS_SCROLLLEFT : DFCS_SCROLLRIGHT) | (more ? 0 : DFCS_INACTIVE));
     }
   }
 }

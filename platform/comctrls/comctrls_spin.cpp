@@ -25,7 +25,11 @@ void TCSpinEdit::PlaceButton() {
   int w = 15;
   FButton->SetBounds(std::max(0, client.right - w), 0, w, client.Height());
   if (FHandle) {
-    RECT r{0, 0, std::max(0, client.right - w - 2), client.bottom};
+    // The text keeps the edit's own margins and stops short of the button.
+    SendMessageA(FHandle, EM_SETRECTNP, 0, 0);
+    RECT r{};
+    SendMessageA(FHandle, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
+    r.right = std::max(r.left, client.right - w - 2);
     SendMessageA(FHandle, EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&r));
   }
 }

@@ -305,7 +305,8 @@ private:
 };
 
 // The bar a main menu shows in its form's non-client area, right above the
-// client area: the visible top-level items side by side.
+// client area: the visible top-level items side by side, wrapping onto
+// further lines of Height when the window is too narrow for them.
 class TMenuBar {
 public:
   static constexpr int Height = MenuBarHeight;
@@ -319,6 +320,8 @@ public:
   TRect ItemRect(int Index);
   TRect ItemScreenRect(int Index);
   int ItemAtScreen(TPoint P);
+  // The bar's height when it is Width pixels wide.
+  int HeightFor(int Width);
   // Draws the bar on a context of the form's whole window.
   void Paint(HDC WindowDC);
   // Draws it again soon.
@@ -329,6 +332,10 @@ public:
 
 private:
   int ItemWidth(const TMenuItem* Item);
+  // Lays the items out on a bar Width pixels wide, from its top-left corner;
+  // returns the number of lines and sets Item to the rectangle of item
+  // Index (empty for a hidden one).
+  int Arrange(int Width, int Index, TRect& Item);
   TMainMenu* FMenu;
   TCanvas* FCanvas;
 };

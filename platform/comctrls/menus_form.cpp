@@ -12,6 +12,7 @@ public:
   bool IsShortCut(TCustomForm* Form, WORD Key, TShiftState Shift) override;
   void UpdateActions(TCustomForm* Form) override;
   void MenuLinked(TCustomForm* Form, TMainMenu* Old, TMainMenu* New) override;
+  int MenuBarHeightFor(TCustomForm* Form, int Width) override;
 
 private:
   static bool ChildKey(TCustomForm* Form, TMessage& Message);
@@ -30,6 +31,12 @@ void TMenuFormSupport::MenuLinked(TCustomForm* Form, TMainMenu* Old, TMainMenu* 
     throw EInvalidOperation("Menu '" + New->GetName() + "' is already being used by another form");
   if (Old) Old->SetForm(nullptr);
   if (New) New->SetForm(Form);
+}
+
+int TMenuFormSupport::MenuBarHeightFor(TCustomForm* Form, int Width) {
+  TMainMenu* menu = Form->GetMenu();
+  TMenuBar* bar = menu ? menu->GetMenuBar() : nullptr;
+  return bar ? bar->HeightFor(Width) : MenuBarHeight;
 }
 
 bool TMenuFormSupport::FormMessage(TCustomForm* Form, TMessage& Message) {

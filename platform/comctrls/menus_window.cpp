@@ -334,30 +334,50 @@ int TMenuBar::ItemWidth(const TMenuItem* Item) {
   return FCanvas->TextWidth(StripHotkey(Item->GetCaption())) + 2 * BarItemPadding;
 }
 
-TRect TMenuBar::ItemRect(int Index) {
+int TMenuBar::Arrange(int Width, int Index, TRect& Item) {
+  Item = TRect();
   TMenuItem* root = FMenu->GetItems();
-  TRect bar = GetBoundsRect();
-  if (IsRectEmpty(&bar) || Index < 0 || Index >= root->GetCount() || !root->GetItem(Index)->GetVisible())
-    return TRect();
   // Measuring outside painting needs a context of its own.
   HDC own = nullptr;
   if (!FCanvas->HandleAllocated()) {
     own = CreateCompatibleDC(nullptr);
     FCanvas->SetHandle(own);
   }
-  int x = bar.left + 2;
-  TRect r;
-  for (int i = 0; i <= Index; ++i) {
+  // An item that does not fit in the rest of a line starts the next one; a
+  // line holds at least one item, however narrow the bar.
+  constexpr int Margin = 2;
+  int x = Margin, line = 0;
+  for (int i = 0; i < root->GetCount(); ++i) {
     TMenuItem* item = root->GetItem(i);
     if (!item->GetVisible()) continue;
     int w = ItemWidth(item);
-    if (i == Index) r = TRect(x, bar.top + 1, x + w, bar.bottom - 1);
+    if (x > Margin && x + w > Width - Margin) {
+      x = Margin;
+      ++line;
+    }
+    if (i == Index) Item = TRect(x, line * Height + 1, x + w, (line + 1) * Height - 1);
     x += w;
   }
   if (own) {
     FCanvas->SetHandle(nullptr);
     DeleteDC(own);
   }
+  return line + 1;
+}
+
+int TMenuBar::HeightFor(int Width) {
+  TRect unused;
+  return Arrange(Width, -1, unused) * Height;
+}
+
+TRect TMenuBar::ItemRect(int Index) {
+  TMenuItem* root = FMenu->GetItems();
+  TRect bar = GetBoundsRect();
+  if (IsRectEmpty(&bar) || Index < 0 || Index >= root->GetCount() || !root->GetItem(Index)->GetVisible())
+    return TRect();
+  TRect r;
+  Arrange(bar.Width(), Index, r);
+  OffsetRect(&r, bar.left, bar.top);
   return r;
 }
 

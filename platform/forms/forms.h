@@ -29,6 +29,9 @@ public:
   // The form's Menu changes from Old to New (New nullptr: also when the
   // form goes away).
   virtual void MenuLinked(TCustomForm* Form, TMainMenu* Old, TMainMenu* New) = 0;
+  // The height of the form's menu bar when it is Width pixels wide: a line
+  // of MenuBarHeight for each row its items wrap onto.
+  virtual int MenuBarHeightFor(TCustomForm* Form, int Width) = 0;
 };
 void SetFormMenuSupport(TFormMenuSupport* Support);
 TFormMenuSupport* GetFormMenuSupport();
@@ -163,6 +166,9 @@ protected:
   // Window-coordinate offsets of the menu bar: its left and top edge and
   // the room right of it (the border).
   TRect FMenuBarInsets{};
+  // The bar's height as the frame was last worked out (more than one line
+  // when its items wrap in a narrow window).
+  int FMenuBarHeight = MenuBarHeight;
 
 public:
   TCanvas* Canvas() const { return FCanvas; }

@@ -104,6 +104,16 @@ void TCustomForm::Dispatch(TMessage& Message) {
     case CM_SHOWINGCHANGED: CMShowingChangedForm(Message); return;
     case WM_SETFOCUS: WMSetFocusForm(Message); return;
     case WM_NCCALCSIZE: WMNCCalcSizeForm(Message); return;
+    case WM_SIZE:
+      TWinControl::Dispatch(Message);
+      // A new width may wrap the menu bar onto more or fewer lines.
+      if (TFormMenuSupport* support = GetFormMenuSupport(); support && HasMenuBar() && FHandle) {
+        RECT w;
+        GetWindowRect(FHandle, &w);
+        int width = static_cast<int>(w.right - w.left) - FMenuBarInsets.left - FMenuBarInsets.right;
+        if (std::max(MenuBarHeight, support->MenuBarHeightFor(this, width)) != FMenuBarHeight) MenuBarChanged();
+      }
+      return;
     case WM_NCHITTEST: WMNCHitTestForm(Message); return;
     case WM_NCPAINT:
       // The frame first, then the menu bar on it.

@@ -38,7 +38,7 @@ TRect TCustomForm::GetMenuBarRect() {
   RECT w;
   GetWindowRect(FHandle, &w);
   int right = std::max(FMenuBarInsets.left, static_cast<int>(w.right - w.left) - FMenuBarInsets.right);
-  return TRect(FMenuBarInsets.left, FMenuBarInsets.top, right, FMenuBarInsets.top + MenuBarHeight);
+  return TRect(FMenuBarInsets.left, FMenuBarInsets.top, right, FMenuBarInsets.top + FMenuBarHeight);
 }
 
 TRect TCustomForm::GetClientRect() {
@@ -63,7 +63,10 @@ void TCustomForm::WMNCCalcSizeForm(TMessage& Message) {
     RECT w;
     GetWindowRect(FHandle, &w);
     FMenuBarInsets = TRect(r->left - w.left, r->top - w.top, w.right - r->right, 0);
-    r->top = std::min(r->bottom, r->top + MenuBarHeight);
+    // In a window too narrow for the items the bar takes more lines.
+    FMenuBarHeight = MenuSupport ? std::max(MenuBarHeight, MenuSupport->MenuBarHeightFor(this, r->right - r->left))
+                                 : MenuBarHeight;
+    r->top = std::min(r->bottom, r->top + FMenuBarHeight);
   }
   TWinControl::Dispatch(Message);
 }

@@ -28,6 +28,7 @@
 #include "platform/rtl/messages.h"
 #include "platform/graphics/graphics.h"
 #include "platform/windows/winime.h"
+#include "platform/windows/winmetrics.h"
 #include "platform/windows/winregion.h"
 #include "platform/forms/qthost_dragdrop.h"
 
@@ -558,6 +559,13 @@ bool QtHostStart() {
                          TRect(a.left(), a.top(), a.left() + a.width(), a.top() + a.height()));
     }
     Screen->SetMonitorRects(rects);
+  }
+  // The system metrics answer the real screen; the test platform keeps the
+  // fixed one.
+  if (QScreen* s = QGuiApplication::primaryScreen(); s && platform != "offscreen" && platform != "minimal") {
+    QRect g = s->geometry(), a = s->availableGeometry();
+    SetScreenMetrics(RECT{0, 0, g.width(), g.height()},
+                     RECT{a.left() - g.left(), a.top() - g.top(), a.right() + 1 - g.left(), a.bottom() + 1 - g.top()});
   }
   Running = true;
   QtHostInstallDragDrop(true);

@@ -519,8 +519,9 @@ inline int DrawTextEx(HDC dc, LPSTR text, int count, RECT* rect, UINT format, DR
   return DrawTextExA(dc, text, count, rect, format, params);
 }
 
-// The installed family a platform font name maps to: Liberation Sans, Serif
-// and Mono for Arial, Times New Roman and Courier New; DejaVu Sans otherwise.
+// The installed family a platform font name is drawn with: the face closest
+// to the named one in advance widths (gdi_fonts.cpp lists them); DejaVu Sans
+// for names it does not know.
 AnsiString MapFontName(const AnsiString& name);
 
 // ---- Bitmaps --------------------------------------------------------------

@@ -1,8 +1,7 @@
 // 3-D edges and the classic frame controls (buttons, check boxes, radio
 // buttons, scroll and combo arrows, caption buttons), in the system colours.
-#include <QPainter>
-
 #include <algorithm>
+#include <cmath>
 
 #include "platform/graphics/gdi_internal.h"
 
@@ -143,49 +142,48 @@ void CheckBox(HDC dc, const RECT& r, UINT state) {
   bool flat = state & (DFCS_FLAT | DFCS_MONO);
   RECT in = flat ? DevEdge(dc, box, BDR_SUNKENOUTER, BF_RECT | BF_MONO * ((state & DFCS_MONO) != 0) | BF_FLAT)
                  : DevEdge(dc, box, EDGE_SUNKEN, BF_RECT);
-  Fill(dc, in, (state & (DFCS_INACTIVE | DFCS_PUSHED)) ? COLOR_BTNFACE : COLOR_WINDOW);
-  if (state & DFCS_CHECKED) CheckMark(dc, in, (state & DFCS_INACTIVE) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT);
+  // The third state of a three-state box (grayed) is a grey check on a grey
+  // face, told apart from a checked box at a glance.
+  bool grayed = state & DFCS_BUTTON3STATE;
+  Fill(dc, in, (state & (DFCS_INACTIVE | DFCS_PUSHED)) || grayed ? COLOR_BTNFACE : COLOR_WINDOW);
+  if (state & DFCS_CHECKED)
+    CheckMark(dc, in, grayed ? COLOR_BTNSHADOW : (state & DFCS_INACTIVE) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT);
 }
 
+// The classic radio button, worked out per pixel so that it is round and
+// whole at the small sizes cells use: two rings (shadow above left, light
+// below right), the face and, when checked, a dot of two fifths of the side.
 void RadioButton(HDC dc, const RECT& r, UINT state) {
   RECT box = Square(r);
-  QPainter* p = Painter(dc);
-  if (!p) return;
-  int s = box.right - box.left;
+  const int s = box.right - box.left;
   if (s <= 0) return;
-  auto col = [&](int sys) { return QColor::fromRgb(DevColor(dc, GetSysColor(sys))); };
-  auto pieRing = [&](int inset, int lt, int rb) {
-    QRect q(box.left + inset, box.top + inset, s - 2 * inset - 1, s - 2 * inset - 1);
-    if (q.width() < 0 || q.height() < 0) return;
-    p->setPen(Qt::NoPen);
-    p->setBrush(col(lt));
-    p->drawPie(q, 45 * 16, 180 * 16);
-    p->setBrush(col(rb));
-    p->drawPie(q, 225 * 16, 180 * 16);
-  };
-  if (state & DFCS_BUTTONRADIOMASK) {
-    Fill(dc, box, COLOR_WINDOW);
-    p->setPen(Qt::NoPen);
-    p->setBrush(QColor(0, 0, 0));
-    p->drawEllipse(QRect(box.left, box.top, s - 1, s - 1));
-    return;
-  }
-  bool flat = state & (DFCS_FLAT | DFCS_MONO);
-  int inset = 0;
-  if (flat) {
-    pieRing(inset++, COLOR_BTNSHADOW, COLOR_BTNSHADOW);
-  } else {
-    pieRing(inset++, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
-    pieRing(inset++, COLOR_3DDKSHADOW, COLOR_3DLIGHT);
-  }
-  int face = (state & (DFCS_INACTIVE | DFCS_PUSHED)) ? COLOR_BTNFACE : COLOR_WINDOW;
-  pieRing(inset, face, face);
-  if (state & DFCS_CHECKED) {
-    int d = std::max(2, s / 3);
-    int o = (s - d) / 2;
-    p->setBrush(col((state & DFCS_INACTIVE) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
-    p->drawEllipse(QRect(box.left + o, box.top + o, d - 1, d - 1));
-  }
+  const double c = (s - 1) / 2.0, outer = s / 2.0;
+  auto color = [&](int sys) { return DevColor(dc, GetSysColor(sys)); };
+  const bool mask = state & DFCS_BUTTONRADIOMASK;
+  const bool flat = state & (DFCS_FLAT | DFCS_MONO);
+  const int face = (state & (DFCS_INACTIVE | DFCS_PUSHED)) ? COLOR_BTNFACE : COLOR_WINDOW;
+  const double dot = std::max(2, s * 2 / 5) / 2.0;
+  const int dotColor = (state & DFCS_INACTIVE) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT;
+  // The mask is a black disc on white.
+  if (mask) Fill(dc, box, COLOR_WINDOW);
+  for (int y = 0; y < s; ++y)
+    for (int x = 0; x < s; ++x) {
+      const double dx = x - c, dy = y - c, d = std::sqrt(dx * dx + dy * dy);
+      if (d >= outer) continue;  // the corners keep what is under them
+      const bool upperLeft = dx + dy < 0;
+      if (mask) {
+        PutPixel(dc, box.left + x, box.top + y, DevColor(dc, RGB(0, 0, 0)), R2_COPYPEN);
+        continue;
+      }
+      int sys;
+      if (d >= outer - 1)
+        sys = flat ? COLOR_BTNSHADOW : upperLeft ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT;
+      else if (d >= outer - 2 && !flat)
+        sys = upperLeft ? COLOR_3DDKSHADOW : COLOR_3DLIGHT;
+      else
+        sys = (state & DFCS_CHECKED) && d < dot ? dotColor : face;
+      PutPixel(dc, box.left + x, box.top + y, color(sys), R2_COPYPEN);
+    }
 }
 
 void CaptionGlyph(HDC dc, const RECT& in, UINT state) {

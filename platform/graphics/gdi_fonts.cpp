@@ -5,7 +5,9 @@
 // without antialiasing, so that measuring and drawing agree to the pixel and
 // results are the same on every machine. Small bold that the face's hinting
 // leaves as thin as regular is drawn a pixel heavier and a pixel wider.
+#include <QFile>
 #include <QFont>
+#include <QFontDatabase>
 #include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
@@ -25,27 +27,138 @@
 using namespace gdi;
 
 // ---- Font mapping ---------------------------------------------------------
+// Each family the programs name is drawn with the installed face whose
+// advance widths come closest to the original's at screen sizes, so that
+// texts fit the cells and controls laid out for them: metric-compatible faces
+// where they exist, otherwise the face nearest in width.
+namespace {
+
+// The first Liberation release (fonts-liberation) carries hand-tuned hinting
+// that keeps capital and small stems one pixel wide at 11 to 16 pixels; the
+// later release draws many capitals two pixels wide there. Both install the
+// same family names, so the first is registered with the font database
+// under names of its own, at first use.
+constexpr const char* kOwnLiberation = "Yunt Liber";  // as long as "Liberation"
+const char* const kFaceFiles[] = {
+    "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
+    "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf",
+    "/usr/share/fonts/truetype/liberation/LiberationSans-Italic.ttf",
+    "/usr/share/fonts/truetype/liberation/LiberationSans-BoldItalic.ttf",
+    "/usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf",
+    "/usr/share/fonts/truetype/liberation/LiberationSerif-Bold.ttf",
+    "/usr/share/fonts/truetype/liberation/LiberationSerif-Italic.ttf",
+    "/usr/share/fonts/truetype/liberation/LiberationSerif-BoldItalic.ttf",
+    "/usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf",
+    "/usr/share/fonts/truetype/liberation/LiberationMono-Bold.ttf",
+    "/usr/share/fonts/truetype/liberation/LiberationMono-Italic.ttf",
+    "/usr/share/fonts/truetype/liberation/LiberationMono-BoldItalic.ttf",
+};
+
+std::uint32_t BigEndian(const QByteArray& d, qsizetype at, int bytes) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < bytes; ++i) v = (v << 8) | static_cast<std::uint8_t>(d[at + i]);
+  return v;
+}
+
+// Replaces "Liberation" by a name of the same length in the font's name
+// table, both in its one-byte and in its UTF-16 strings. False when the data
+// has no name table inside it.
+bool RenameLiberation(QByteArray& d) {
+  if (d.size() < 12) return false;
+  const std::uint32_t tables = BigEndian(d, 4, 2);
+  for (std::uint32_t i = 0; i < tables; ++i) {
+    const qsizetype entry = 12 + static_cast<qsizetype>(i) * 16;
+    if (entry + 16 > d.size()) return false;
+    if (d.mid(entry, 4) != "name") continue;
+    const qsizetype off = BigEndian(d, entry + 8, 4), len = BigEndian(d, entry + 12, 4);
+    if (off < 0 || len < 0 || off > d.size() || len > d.size() - off) return false;
+    QByteArray from8("Liberation"), to8(kOwnLiberation), from16, to16;
+    for (int k = 0; k < from8.size(); ++k) {
+      from16 += '\0';
+      from16 += from8[k];
+      to16 += '\0';
+      to16 += to8[k];
+    }
+    QByteArray table = d.mid(off, len);
+    table.replace(from16, to16);
+    table.replace(from8, to8);
+    d.replace(off, len, table);
+    return true;
+  }
+  return false;
+}
+
+void RegisterFaceFiles() {
+  for (const char* path : kFaceFiles) {
+    QFile file(QString::fromUtf8(path));
+    if (!file.open(QIODevice::ReadOnly)) continue;
+    QByteArray data = file.readAll();
+    if (RenameLiberation(data)) QFontDatabase::addApplicationFontFromData(data);
+  }
+}
+
+bool HasFamily(const QString& family) {
+  static const QStringList families = QFontDatabase::families();
+  return families.contains(family, Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+void gdi::EnsureFaces() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    EnsureGuiApp();
+    RegisterFaceFiles();
+  });
+}
+
 AnsiString MapFontName(const AnsiString& name) {
   AnsiString low;
   for (char c : name) low += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   while (!low.empty() && low.back() == ' ') low.pop_back();
+  if (low == kTestFixedFontLower) return kTestFixedFontName;
   struct Entry {
     const char* from;
     const char* to;
+    const char* fallback;  // when `to` is not installed
   };
+  // Liberation Sans, Serif and Mono are metric-compatible with Arial, Times
+  // New Roman and Courier New, and DejaVu Sans has Verdana's widths. Tahoma
+  // at 8 points and the dialog faces of the same look (the 8-point
+  // "MS Sans Serif", the shell dialog font that maps to it, "Segoe UI" at 9)
+  // have Liberation Sans's widths within a pixel in the grids' texts; in bold
+  // Tahoma is wider, and its metric-compatible clone does not fit the
+  // 35-pixel hour column ("00-01" needs 33 pixels of the 30 the cell leaves),
+  // where Liberation Sans Bold takes 28.
   static const Entry table[] = {
-      {"arial", "Liberation Sans"},         {"helvetica", "Liberation Sans"},
-      {"times new roman", "Liberation Serif"}, {"times", "Liberation Serif"},
-      {"courier new", "Liberation Mono"},   {"courier", "Liberation Mono"},
-      {"lucida console", "DejaVu Sans Mono"}, {"consolas", "DejaVu Sans Mono"},
-      {"fixedsys", "DejaVu Sans Mono"},     {"terminal", "DejaVu Sans Mono"},
-      {"liberation sans", "Liberation Sans"}, {"liberation serif", "Liberation Serif"},
-      {"liberation mono", "Liberation Mono"}, {"dejavu sans mono", "DejaVu Sans Mono"},
-      {"dejavu serif", "DejaVu Serif"},
+      {"tahoma", "Yunt Liber Sans", "Liberation Sans"},
+      {"ms sans serif", "Yunt Liber Sans", "Liberation Sans"},
+      {"microsoft sans serif", "Yunt Liber Sans", "Liberation Sans"},
+      {"ms shell dlg", "Yunt Liber Sans", "Liberation Sans"},
+      {"ms shell dlg 2", "Yunt Liber Sans", "Liberation Sans"},
+      {"segoe ui", "Yunt Liber Sans", "Liberation Sans"},
+      {"verdana", "DejaVu Sans", "DejaVu Sans"},
+      {"arial", "Yunt Liber Sans", "Liberation Sans"},
+      {"helvetica", "Yunt Liber Sans", "Liberation Sans"},
+      {"times new roman", "Yunt Liber Serif", "Liberation Serif"},
+      {"times", "Yunt Liber Serif", "Liberation Serif"},
+      {"courier new", "Yunt Liber Mono", "Liberation Mono"},
+      {"courier", "Yunt Liber Mono", "Liberation Mono"},
+      {"lucida console", "DejaVu Sans Mono", "DejaVu Sans Mono"},
+      {"consolas", "DejaVu Sans Mono", "DejaVu Sans Mono"},
+      {"fixedsys", "DejaVu Sans Mono", "DejaVu Sans Mono"},
+      {"terminal", "DejaVu Sans Mono", "DejaVu Sans Mono"},
+      {"liberation sans", "Liberation Sans", "Liberation Sans"},
+      {"liberation serif", "Liberation Serif", "Liberation Serif"},
+      {"liberation mono", "Liberation Mono", "Liberation Mono"},
+      {"dejavu sans mono", "DejaVu Sans Mono", "DejaVu Sans Mono"},
+      {"dejavu serif", "DejaVu Serif", "DejaVu Serif"},
   };
   for (const Entry& e : table)
-    if (low == e.from) return e.to;
-  if (low == kTestFixedFontLower) return kTestFixedFontName;
+    if (low == e.from) {
+      EnsureFaces();
+      return HasFamily(QString::fromUtf8(e.to)) ? e.to : e.fallback;
+    }
   return "DejaVu Sans";
 }
 

@@ -219,6 +219,9 @@ void ReleaseState(TDCState& s);
 
 // Makes sure a Qt GUI application object exists (fonts need one).
 void EnsureGuiApp();
+// Registers the faces the font mapping draws with that fontconfig does not
+// offer under their own names (gdi_fonts.cpp); once per run.
+void EnsureFaces();
 
 // Logical <-> device conversion of the context's mapping.
 double ScaleX(HDC dc);

@@ -12,7 +12,10 @@
 
 QPainter* GdiContextPainter(HDC dc) { return gdi::IsLiveDC(dc) ? gdi::Painter(dc) : nullptr; }
 
-void GdiEnsureGuiApp() { gdi::EnsureGuiApp(); }
+void GdiEnsureGuiApp() {
+  gdi::EnsureGuiApp();
+  gdi::EnsureFaces();
+}
 
 bool GdiDecodeImage(const BYTE* d, std::size_t n, QImage& out) {
   if (!d || n < 8 || n > static_cast<std::size_t>(INT32_MAX)) return false;

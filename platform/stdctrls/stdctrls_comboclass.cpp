@@ -47,6 +47,18 @@ int Field(const TComboState& c) {
   return c.FieldHeight > 0 ? c.FieldHeight : stdctl::TMeasure(c.Font).LineHeight() + 2;
 }
 int ButtonWidth() { return GetSystemMetrics(SM_CXVSCROLL); }
+// A drop-down combo draws the sunken 3-D border of an edit around its field
+// and button; a simple one leaves it to its edit and list.
+int Border(const TComboState& c) { return c.Simple() ? 0 : GetSystemMetrics(SM_CXEDGE); }
+
+RECT ButtonRect(const TComboState& c) {
+  if (c.Simple()) return RECT{};
+  RECT r;
+  GetClientRect(c.Wnd, &r);
+  InflateRect(&r, -Border(c), -Border(c));
+  r.left = std::max(r.left, r.right - ButtonWidth());
+  return r;
+}
 
 LRESULT ToList(const TComboState& c, UINT msg, WPARAM wp, LPARAM lp) { return SendMessageA(c.List, msg, wp, lp); }
 int Cur(const TComboState& c) { return static_cast<int>(ToList(c, LB_GETCURSEL, 0, 0)); }
@@ -75,13 +87,17 @@ RECT FieldRect(const TComboState& c) {
     r.bottom = std::min<LONG>(r.bottom, Field(c) + 4);
     return r;
   }
-  r.right -= ButtonWidth();
+  InflateRect(&r, -Border(c), -Border(c));
+  r.right = std::max(r.left, r.right - ButtonWidth());
   return r;
 }
 
 void Layout(TComboState& c) {
   RECT f = FieldRect(c);
-  if (c.Edit) MoveWindow(c.Edit, f.left + 2, f.top + 2, f.right - f.left - 3, f.bottom - f.top - 4, TRUE);
+  const int in = c.Simple() ? 2 : 1;  // inside the border
+  if (c.Edit)
+    MoveWindow(c.Edit, f.left + in, f.top + in, std::max<LONG>(0, f.right - f.left - in - 1),
+               std::max<LONG>(0, f.bottom - f.top - 2 * in), TRUE);
   if (c.Simple()) {
     RECT r;
     GetClientRect(c.Wnd, &r);
@@ -238,11 +254,16 @@ void Paint(TComboState& c, HDC given) {
   if (!bg) bg = GetSysColorBrush(COLOR_WINDOW);
   RECT f = FieldRect(c);
   FillRect(dc, &f, bg);
+  if (!c.Simple()) {
+    RECT edge = client;
+    DrawEdge(dc, &edge, EDGE_SUNKEN, BF_RECT);
+  }
+  const int in = c.Simple() ? 2 : 1;  // the item's room inside the border
   if (c.DropList() && c.OwnerDraw()) {
-    RECT item{f.left + 2, f.top + 2, f.right - 1, f.bottom - 2};
+    RECT item{f.left + in, f.top + in, f.right - 1, f.bottom - in};
     DrawField(c, dc, item, GetFocus() == c.Wnd && !c.Dropped, enabled);
   } else if (c.DropList()) {
-    RECT item{f.left + 2, f.top + 2, f.right - 1, f.bottom - 2};
+    RECT item{f.left + in, f.top + in, f.right - 1, f.bottom - in};
     bool focused = GetFocus() == c.Wnd && !c.Dropped;
     if (focused) FillRect(dc, &item, GetSysColorBrush(COLOR_HIGHLIGHT));
     SetTextColor(dc, !enabled ? GetSysColor(COLOR_GRAYTEXT) : focused ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetTextColor(dc));
@@ -255,7 +276,7 @@ void Paint(TComboState& c, HDC given) {
     if (focused) DrawFocusRect(dc, &item);
   }
   if (!c.Simple()) {
-    RECT b{client.right - ButtonWidth(), client.top, client.right, client.bottom};
+    RECT b = ButtonRect(c);
     DrawFrameControl(dc, &b, DFC_SCROLL,
                      DFCS_SCROLLCOMBOBOX | (c.ButtonDown ? DFCS_PUSHED : 0) | (enabled ? 0 : DFCS_INACTIVE));
   }
@@ -545,9 +566,7 @@ BOOL GetComboBoxInfo(HWND hwndCombo, COMBOBOXINFO* pcbi) {
   pcbi->hwndItem = c->Edit;
   pcbi->hwndList = c->List;
   pcbi->rcItem = FieldRect(*c);
-  RECT client;
-  GetClientRect(hwndCombo, &client);
-  pcbi->rcButton = c->Simple() ? RECT{} : RECT{client.right - ButtonWidth(), 0, client.right, client.bottom};
+  pcbi->rcButton = ButtonRect(*c);
   pcbi->stateButton = c->ButtonDown ? 0x0008 : 0;  // STATE_SYSTEM_PRESSED
   return TRUE;
 }

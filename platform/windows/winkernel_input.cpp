@@ -8,6 +8,7 @@
 
 #include "platform/rtl/syncobjs.h"
 #include "platform/windows/winkernel_internal.h"
+#include "platform/windows/winmetrics.h"
 
 namespace {
 
@@ -539,12 +540,27 @@ void ResetInput() {
 
 }  // namespace wk
 
+namespace {
+RECT ScreenRect = kDefaultScreenRect;
+RECT WorkAreaRect = kDefaultScreenRect;
+}  // namespace
+
+void SetScreenMetrics(const RECT& Screen, const RECT& WorkArea) {
+  if (Screen.right <= Screen.left || Screen.bottom <= Screen.top) return;
+  ScreenRect = Screen;
+  RECT work;
+  // The work area lies on the screen; an empty or outside one is the screen.
+  WorkAreaRect = IntersectRect(&work, &WorkArea, &Screen) ? work : Screen;
+}
+
+RECT GetScreenWorkArea() { return WorkAreaRect; }
+
 int GetSystemMetrics(int index) {
   switch (index) {
     case SM_CXSCREEN:
-      return 1920;
+      return ScreenRect.right - ScreenRect.left;
     case SM_CYSCREEN:
-      return 1080;
+      return ScreenRect.bottom - ScreenRect.top;
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
     case SM_CYVSCROLL:
@@ -575,7 +591,7 @@ BOOL SystemParametersInfoA(UINT action, UINT, void* param, UINT) {
       *static_cast<UINT*>(param) = 3;
       return TRUE;
     case SPI_GETWORKAREA:
-      *static_cast<RECT*>(param) = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+      *static_cast<RECT*>(param) = WorkAreaRect;
       return TRUE;
   }
   return FALSE;

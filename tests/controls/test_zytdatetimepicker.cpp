@@ -9,6 +9,7 @@
 
 #include "controls/zytdatetimepicker.h"
 #include "controls/zytstyleif.h"
+#include "platform/uxtheme/uxtheme.h"
 #include "platform/windows/winkernel_testing.h"
 
 namespace {
@@ -126,16 +127,28 @@ TEST_F(DateTimePickerTest, TheWindowBringsAVisibleTimePickerPlacedAtTheRight) {
   int w = 0, h = 0;
   MeasureTextSize(tp, tp->GetDisplayText(), Picker->GetFont(), w, h);
   EXPECT_GT(w, 0);
-  EXPECT_EQ(169 - (w + 31) - 34, tp->GetLeft());
-  EXPECT_EQ(1, tp->GetTop());
+  // Drawn with the classic sunken frames, the time picker's own client
+  // area lies where the date's does: its text on the same line and its spin
+  // buttons the full height. Themed (thin) frames take the newer place.
+  EXPECT_EQ(169 - (w + 31) - 21, tp->GetLeft());
+  EXPECT_EQ(-2, tp->GetTop());
   EXPECT_EQ(w + 31, tp->GetWidth());
+  EXPECT_EQ(23, tp->GetHeight());
+  EXPECT_EQ(Picker->GetClientHeight(), tp->GetClientHeight());
+  EXPECT_EQ(Picker->ClientOrigin().y, tp->ClientOrigin().y);
+  SetTestThemeActive(true);
+  Picker->SetWidth(170);
+  PumpUntilIdle();
+  SetTestThemeActive(false);
+  EXPECT_EQ(170 - (w + 31) - 34, tp->GetLeft());
+  EXPECT_EQ(1, tp->GetTop());
   EXPECT_EQ(21, tp->GetHeight());
   // It follows the control's size, colour and enabled state.
   Picker->SetWidth(200);
   Picker->SetColor(clYellow);
   Picker->SetEnabled(false);
   PumpUntilIdle();
-  EXPECT_EQ(200 - (w + 31) - 34, tp->GetLeft());
+  EXPECT_EQ(200 - (w + 31) - 21, tp->GetLeft());
   EXPECT_EQ(clYellow, tp->GetColor());
   EXPECT_FALSE(tp->GetEnabled());
 }

@@ -154,6 +154,44 @@ TEST_F(RenderPaint, VistaHeadersHaveWhiteSidesXPNone) {
   EXPECT_NE(Px(c.right - 2, y), 0xFFFFFF);
 }
 
+// Cell text goes over the background the cell painted: painting a cell with
+// and without its text differs only in pixels of the text colour. Fixed cells
+// of a gradient look, a normal cell with a gradient of its own and a row
+// number are the cases that showed a flat box behind the text.
+TEST_F(RenderPaint, CellTextLeavesTheBackgroundAsPainted) {
+  G->SetLook(glXP);
+  G->GetFont()->SetColor(clBlack);
+  G->GetFixedFont()->SetColor(clBlack);
+  G->SetColors(2, 3, clLime);
+  G->SetColorsTo(2, 3, static_cast<TColor>(16575452));
+  struct Case {
+    int Col, Row;
+    const char* Text;
+  };
+  const Case Cases[] = {{2, 0, "Сентябрь"}, {0, 3, "00-01"}, {2, 3, "256"}};
+  for (const Case& K : Cases) {
+    SCOPED_TRACE(K.Text);
+    const TRect c = G->CellRect(K.Col, K.Row);
+    G->SetCells(K.Col, K.Row, "");
+    Repaint();
+    std::vector<TColor> Bare;
+    for (int y = c.top; y < c.bottom; ++y)
+      for (int x = c.left; x < c.right; ++x) Bare.push_back(Px(x, y));
+    G->SetCells(K.Col, K.Row, K.Text);
+    Repaint();
+    int Ink = 0, Other = 0;
+    std::size_t I = 0;
+    for (int y = c.top; y < c.bottom; ++y)
+      for (int x = c.left; x < c.right; ++x, ++I) {
+        const TColor P = Px(x, y);
+        if (P == Bare[I]) continue;
+        (P == clBlack ? Ink : Other) += 1;
+      }
+    EXPECT_GT(Ink, 0);
+    EXPECT_EQ(Other, 0);
+  }
+}
+
 class RenderHover : public RenderPaint {
 protected:
   void SetUp() override {

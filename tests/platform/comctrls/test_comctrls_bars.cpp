@@ -389,3 +389,83 @@ TEST_F(BarsTest, DropDownButtonArrowOpensItsMenu) {
   PumpUntilIdle();
   EXPECT_EQ(clicks, 1);
 }
+
+namespace {
+// Tabs wider than the control scroll: two arrows at the right end of the tab
+// row move it a tab at a time, the tabs stop short of the arrows, and the
+// page chosen by keys is scrolled into view. With room enough the arrows go.
+TEST_F(BarsTest, PageControlScrollsTabsThatDoNotFit) {
+  auto* pc = new TPageControl(Form);
+  pc->SetBounds(0, 0, 200, 120);
+  pc->SetParent(Form);
+  std::vector<TTabSheet*> sheets;
+  for (const char* caption : {"Общие", "Дата/Время и прочие", "Тарифное расписание", "Журнал событий"}) {
+    auto* s = new TTabSheet(Form);
+    s->SetCaption(caption);
+    s->SetPageControl(pc);
+    sheets.push_back(s);
+  }
+  ShowForm();
+  const int arrows = pc->GetClientWidth() - 32;
+  auto arrowPoint = [&](bool Right) {
+    return ClientPointToScreen(pc->GetHandle(), arrows + (Right ? 24 : 8), 8);
+  };
+  TBitmap shot;
+  SnapshotControl(pc, &shot);
+  // The right arrow is drawn (its dark edge) where a tab would otherwise be.
+  EXPECT_EQ(ColorToRGB(cl3DDkShadow), ColorToRGB(shot.Canvas()->GetPixels(pc->GetClientWidth() - 1, 8)));
+  EXPECT_EQ(-1, pc->IndexOfTabAt(arrows + 8, 8));
+  EXPECT_EQ(0, pc->IndexOfTabAt(5, 10));
+  TestClick(arrowPoint(true));
+  PumpUntilIdle();
+  TRect gone = pc->TabRect(0);
+  EXPECT_TRUE(IsRectEmpty(&gone));
+  EXPECT_EQ(1, pc->IndexOfTabAt(5, 10));
+  EXPECT_EQ(pc->GetActivePage(), sheets[0]);  // scrolling does not turn the page
+  TestClick(arrowPoint(false));
+  PumpUntilIdle();
+  EXPECT_EQ(0, pc->IndexOfTabAt(5, 10));
+  // The last page chosen by keys comes into view.
+  pc->SetFocus();
+  TestKeyPress(VK_LEFT);
+  PumpUntilIdle();
+  EXPECT_EQ(pc->GetActivePage(), sheets[3]);
+  TRect last = pc->TabRect(3);
+  EXPECT_FALSE(IsRectEmpty(&last));
+  EXPECT_LE(last.right, arrows);
+  // Wide enough: no arrows, every tab from the left.
+  pc->SetWidth(900);
+  PumpUntilIdle();
+  EXPECT_EQ(0, pc->IndexOfTabAt(5, 10));
+  EXPECT_EQ(3, pc->IndexOfTabAt(pc->TabRect(3).left + 2, 10));
+}
+}  // namespace
+
+namespace {
+// Tabs of a fixed width draw their captions in the control's font too.
+TEST_F(BarsTest, FixedWidthTabsDrawInTheControlFont) {
+  auto* pc = new TPageControl(Form);
+  pc->SetBounds(0, 0, 300, 100);
+  pc->SetParent(Form);
+  pc->GetFont()->SetName("Yunt Test Fixed");
+  pc->SetTabWidth(120);
+  for (const char* caption : {"ABCD", "EF"}) {
+    auto* s = new TTabSheet(Form);
+    s->SetCaption(caption);
+    s->SetPageControl(pc);
+  }
+  ShowForm();
+  TBitmap shot;
+  SnapshotControl(pc, &shot);
+  // The test face draws each letter as a box 6 pixels wide on an advance of 8.
+  const TRect tab = pc->TabRect(1);
+  const int y = (tab.top + tab.bottom) / 2;
+  int left = -1, right = -1;
+  for (int x = tab.left + 3; x < tab.right - 3; ++x)
+    if (ColorToRGB(shot.Canvas()->GetPixels(x, y)) == ColorToRGB(clBtnText)) {
+      if (left < 0) left = x;
+      right = x + 1;
+    }
+  EXPECT_EQ(right - left, 2 * 8 - 2);
+}
+}  // namespace

@@ -129,3 +129,21 @@ TEST_F(SpinTest, TypingTakesDigitsAndSignsOnly) {
 }
 
 }  // namespace
+
+namespace {
+// The text of a spin edit keeps the margins of a plain edit: it does not
+// touch the left border, and it stops before the button.
+TEST_F(SpinTest, TextHasTheEditMarginsAndStopsBeforeTheButton) {
+  auto* Plain = new TEdit(Form);
+  Plain->SetParent(Form);
+  Plain->SetBounds(10, 50, 100, 21);
+  PumpUntilIdle();
+  RECT Own{}, Edit{};
+  SendMessageA(Spin->Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&Own));
+  SendMessageA(Plain->Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&Edit));
+  EXPECT_GT(Edit.left, 0);
+  EXPECT_EQ(Own.left, Edit.left);
+  EXPECT_EQ(Own.top, Edit.top);
+  EXPECT_LE(Own.right, Spin->GetButton()->GetLeft());
+}
+}  // namespace

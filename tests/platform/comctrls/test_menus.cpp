@@ -309,6 +309,36 @@ protected:
   std::vector<std::string> Ran;
 };
 
+// In a window too narrow for its items the bar wraps them onto further
+// lines and takes their room from the client area; widening it undoes that.
+TEST_F(MainMenuTest, TheBarWrapsItsItemsInANarrowWindow) {
+  ShowForm();
+  TMenuBar* Bar = Menu->GetMenuBar();
+  const TRect first = Bar->ItemRect(0), last = Bar->ItemRect(2);
+  ASSERT_EQ(first.top, last.top);
+  // Narrower than the items: the last one starts a second line.
+  Form->SetWidth(last.left + 2);
+  PumpUntilIdle();
+  EXPECT_EQ(Form->GetMenuBarRect().Height(), 2 * MenuBarHeight);
+  EXPECT_EQ(Form->GetClientHeight(), 300 - 2 * MenuBarHeight);
+  TRect wrapped = Bar->ItemRect(2);
+  EXPECT_EQ(wrapped.top, first.top + MenuBarHeight);
+  EXPECT_EQ(wrapped.left, first.left);
+  EXPECT_LE(Bar->ItemRect(1).right, Form->GetMenuBarRect().right);
+  TestClick(Centre(Bar->ItemScreenRect(2)));
+  PumpUntilIdle();
+  EXPECT_EQ(Menu->GetDroppedIndex(), 2);
+  Menu->CloseMenus();
+  // Narrower than any item: one item a line, none lost.
+  Form->SetWidth(20);
+  PumpUntilIdle();
+  EXPECT_EQ(Form->GetMenuBarRect().Height(), 3 * MenuBarHeight);
+  Form->SetWidth(400);
+  PumpUntilIdle();
+  EXPECT_EQ(Form->GetMenuBarRect().Height(), MenuBarHeight);
+  EXPECT_EQ(Form->GetClientHeight(), 300 - MenuBarHeight);
+}
+
 TEST_F(MainMenuTest, TheBarTakesRoomAboveTheClientArea) {
   EXPECT_EQ(Form->GetMenu(), Menu);  // a form's first main menu is its Menu
   EXPECT_EQ(Form->GetClientHeight(), 280);

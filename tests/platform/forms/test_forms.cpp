@@ -1,5 +1,6 @@
 // Forms and the application: focus tracking with CM_EXIT/CM_ENTER, dialog
 // keys, key preview, the modal loop, loading, hints and the timer.
+#include "platform/windows/winmetrics.h"
 #include "tests/platform/forms/test_controls_support.h"
 
 class FocusTest : public FrameworkTest {
@@ -428,4 +429,33 @@ TEST_F(FrameworkTest, ScreenCursorOverridesControlCursorsOnTheNextMove) {
   EXPECT_EQ(IDC_IBEAM, TestCurrentCursorId());
   EXPECT_EQ(Screen->Monitors(0), Screen->MonitorFromPoint(TPoint(-50, 10)));
   EXPECT_EQ(nullptr, Screen->MonitorFromPoint(TPoint(-50, 10), mdNull));
+}
+
+// A form centred on the screen is centred on the screen the host has, not on
+// a fixed size; the work-area metric follows the host's work area.
+TEST_F(FrameworkTest, ScreenCentredFormIsCentredOnTheHostScreen) {
+  struct Case {
+    RECT Screen, Work;
+  };
+  const Case Cases[] = {{RECT{0, 0, 1280, 1024}, RECT{0, 0, 1280, 994}}, {RECT{0, 0, 800, 600}, RECT{0, 24, 800, 600}}};
+  for (const Case& K : Cases) {
+    SCOPED_TRACE(K.Screen.right);
+    SetScreenMetrics(K.Screen, K.Work);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), K.Screen.right);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), K.Screen.bottom);
+    RECT work{};
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+    EXPECT_TRUE(EqualRect(&work, &K.Work));
+    auto* Centred = new TForm(nullptr);
+    Centred->SetBounds(0, 0, 300, 200);
+    Centred->SetPosition(poScreenCenter);
+    Centred->Show();
+    PumpUntilIdle();
+    RECT w{};
+    GetWindowRect(Centred->GetHandle(), &w);
+    EXPECT_EQ(w.left + (w.right - w.left) / 2, K.Screen.right / 2);
+    EXPECT_EQ(w.top + (w.bottom - w.top) / 2, K.Screen.bottom / 2);
+    delete Centred;
+  }
+  SetScreenMetrics(kDefaultScreenRect, kDefaultScreenRect);
 }

@@ -450,6 +450,12 @@ TEST_F(Canvas, FrameControls) {
   DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_INACTIVE);
   EXPECT_EQ(GetPixel(dc, 5, 5), GetSysColor(COLOR_BTNFACE));
   EXPECT_EQ(Count(GetSysColor(COLOR_WINDOWTEXT), RECT{2, 2, 11, 11}), 0);
+  // Grayed (the third state): a grey check on a grey face, unlike a checked box.
+  Clear(kWhite);
+  DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTON3STATE | DFCS_CHECKED);
+  EXPECT_EQ(GetPixel(dc, 2, 2), GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(Count(GetSysColor(COLOR_WINDOWTEXT), RECT{2, 2, 11, 11}), 0);
+  EXPECT_GT(Count(GetSysColor(COLOR_BTNSHADOW), RECT{2, 2, 11, 11}), 10);
 
   RECT b{0, 0, 16, 16};
   DrawFrameControl(dc, &b, DFC_SCROLL, DFCS_SCROLLDOWN);
@@ -461,6 +467,23 @@ TEST_F(Canvas, FrameControls) {
   EXPECT_EQ(GetPixel(dc, 15, 5), GetSysColor(COLOR_BTNSHADOW));
   DrawFrameControl(dc, &b, DFC_BUTTON, DFCS_BUTTONRADIO | DFCS_CHECKED);
   EXPECT_EQ(GetPixel(dc, 8, 8), GetSysColor(COLOR_WINDOWTEXT));
+  // A radio button as small as a grid cell's (10 pixels) is round across its
+  // whole box, ringed shadow above left and light below right, with a dot
+  // that can be seen: four pixels across.
+  Clear(kWhite);
+  RECT small{0, 0, 10, 10};
+  DrawFrameControl(dc, &small, DFC_BUTTON, DFCS_BUTTONRADIO | DFCS_CHECKED);
+  EXPECT_EQ(GetPixel(dc, 0, 4), GetSysColor(COLOR_BTNSHADOW));
+  EXPECT_EQ(GetPixel(dc, 9, 5), GetSysColor(COLOR_BTNHIGHLIGHT));
+  EXPECT_EQ(GetPixel(dc, 1, 4), GetSysColor(COLOR_3DDKSHADOW));
+  EXPECT_EQ(GetPixel(dc, 0, 0), kWhite);  // the corners stay as they were
+  int dotRow = 0;
+  for (int x = 0; x < 10; ++x) dotRow += GetPixel(dc, x, 4) == GetSysColor(COLOR_WINDOWTEXT);
+  EXPECT_EQ(dotRow, 4);
+  Clear(kWhite);
+  DrawFrameControl(dc, &small, DFC_BUTTON, DFCS_BUTTONRADIO);
+  EXPECT_EQ(Count(GetSysColor(COLOR_WINDOWTEXT), small), 0);
+  EXPECT_EQ(GetPixel(dc, 4, 4), GetSysColor(COLOR_WINDOW));
 }
 
 TEST(GdiHandles, InvalidHandlesFailCleanly) {

@@ -72,11 +72,11 @@ protected:
 };
 
 TEST_F(Text, MetricsOfMappedFonts) {
-  EXPECT_EQ(MapFontName("Arial"), "Liberation Sans");
-  EXPECT_EQ(MapFontName("times new roman"), "Liberation Serif");
-  EXPECT_EQ(MapFontName("Courier New"), "Liberation Mono");
-  EXPECT_EQ(MapFontName("MS Sans Serif"), "DejaVu Sans");
-  EXPECT_EQ(MapFontName("Tahoma"), "DejaVu Sans");
+  // One face per family, whatever the case of the name; the dialog faces
+  // share Tahoma's.
+  EXPECT_EQ(MapFontName("times new roman"), MapFontName("Times New Roman"));
+  EXPECT_EQ(MapFontName("MS Sans Serif"), MapFontName("Tahoma"));
+  EXPECT_EQ(MapFontName("Segoe UI"), MapFontName("Tahoma"));
   EXPECT_EQ(MapFontName(""), "DejaVu Sans");
   // An unknown face asked for with a fixed pitch is monospaced.
   HFONT fixed = CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, FIXED_PITCH, "Fixedsys Excelsior");
@@ -323,6 +323,73 @@ TEST_F(Text, SmallBoldIsClearlyHeavier) {
       DeleteObject(f);
     }
     EXPECT_GE(ink[1] * 4, ink[0] * 5) << "regular " << ink[0] << ", bold " << ink[1];
+  }
+}
+
+// Texts of the configurator's grids, in the fonts and cell widths they are
+// laid out for, fit inside the cell's text margins: centred as the grid
+// centres them, no column of any glyph lies outside the room the cell leaves
+// (the column width less the grid line of a fixed cell and the two-pixel
+// margins at both sides).
+TEST_F(Text, GridTextsFitTheirCells) {
+  struct Case {
+    const char* face;
+    int height;
+    bool bold;
+    const char* text;
+    int room;
+  } cases[] = {
+      {"Tahoma", -11, true, "00-01", 35 - 1 - 4},     {"Tahoma", -11, true, "23-24", 35 - 1 - 4},
+      {"Tahoma", -11, true, "Сб", 22 - 1 - 4},        {"Tahoma", -11, true, "Вс", 22 - 1 - 4},
+      {"Tahoma", -11, true, "Сентябрь", 66 - 1 - 4},  {"Tahoma", -11, true, "Февраль", 66 - 1 - 4},
+      {"Tahoma", -11, false, "256", 22 - 4},          {"Tahoma", -11, false, "12.12.2024", 73 - 4},
+      {"MS Sans Serif", -11, false, "256", 22 - 4},   {"Times New Roman", -13, false, "256", 22 - 4},
+  };
+  SetBkMode(dc, TRANSPARENT);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.face) + " " + c.text);
+    HFONT f = CreateFont(c.height, 0, 0, 0, c.bold ? FW_BOLD : FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, c.face);
+    HGDIOBJ prev = SelectObject(dc, f);
+    Clear();
+    RECT cell{40, 20, 40 + c.room, 42};
+    DrawTextA(dc, c.text, -1, &cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
+    RECT ink = Ink();
+    EXPECT_GE(ink.left, cell.left);
+    EXPECT_LE(ink.right, cell.right);
+    SelectObject(dc, prev);
+    DeleteObject(f);
+  }
+}
+
+// Upright stems are drawn one pixel wide at the sizes of the configurator's
+// window and grids, capitals as well as small letters, so that no letter
+// looks bold inside a regular word.
+TEST_F(Text, RegularStemsAreOnePixelWide) {
+  struct Case {
+    const char* face;
+    int height;
+  } cases[] = {{"Times New Roman", -13}, {"Times New Roman", -11}, {"Tahoma", -11}, {"Arial", -13}};
+  SetBkMode(dc, TRANSPARENT);
+  for (const Case& c : cases) {
+    HFONT f = CreateFont(c.height, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, c.face);
+    HGDIOBJ prev = SelectObject(dc, f);
+    for (const char* letter : {"П", "Ш", "Щ", "I", "п", "ш", "l"}) {
+      SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.height) + " " + letter);
+      Clear();
+      TextOutA(dc, 20, 20, letter, static_cast<int>(std::strlen(letter)));
+      RECT ink = Ink();
+      ASSERT_LT(ink.top, ink.bottom);
+      // Across the middle of the letter every run of ink is a stem.
+      const int y = (ink.top + ink.bottom) / 2;
+      int widest = 0, run = 0;
+      for (int x = ink.left; x <= ink.right; ++x) {
+        run = GetPixel(dc, x, y) != kWhite ? run + 1 : 0;
+        widest = std::max(widest, run);
+      }
+      EXPECT_EQ(widest, 1);
+    }
+    SelectObject(dc, prev);
+    DeleteObject(f);
   }
 }
 

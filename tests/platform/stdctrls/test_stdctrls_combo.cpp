@@ -303,3 +303,29 @@ TEST_F(ComboTest, OwnerDrawnCombosDrawFieldAndItemsThroughTheirEvents) {
 }
 
 }  // namespace
+
+namespace {
+// Drop-down combos have the sunken 3-D border an edit has, with the button
+// inside it; the simple style draws none of its own.
+TEST_F(ComboTest, DropDownStylesHaveTheEditBorderAroundFieldAndButton) {
+  for (TComboBoxStyle Style : {csDropDown, csDropDownList}) {
+    SCOPED_TRACE(Style);
+    TComboBox* c = Make(Style);
+    TBitmap shot;
+    SnapshotControl(c, &shot);
+    TCanvas* s = shot.Canvas();
+    const int w = shot.GetWidth(), h = shot.GetHeight(), mid = h / 2;
+    EXPECT_EQ(ColorToRGB(clBtnShadow), ColorToRGB(s->GetPixels(0, mid)));
+    EXPECT_EQ(ColorToRGB(cl3DDkShadow), ColorToRGB(s->GetPixels(1, mid)));
+    EXPECT_EQ(ColorToRGB(clBtnShadow), ColorToRGB(s->GetPixels(w / 2, 0)));
+    EXPECT_EQ(ColorToRGB(clBtnHighlight), ColorToRGB(s->GetPixels(w - 1, mid)));
+    EXPECT_EQ(ColorToRGB(clBtnHighlight), ColorToRGB(s->GetPixels(w / 2, h - 1)));
+    COMBOBOXINFO info;
+    ASSERT_TRUE(GetComboBoxInfo(c->Handle(), &info));
+    EXPECT_EQ(w - 2, info.rcButton.right);
+    EXPECT_EQ(2, info.rcButton.top);
+    EXPECT_EQ(info.rcButton.left, info.rcItem.right);
+    delete c;
+  }
+}
+}  // namespace

@@ -28,9 +28,11 @@ protected:
     Notes.clear();
   }
   std::pair<int, int> Sel() { return {Edit->GetSelStart(), Edit->GetSelLength()}; }
+  // The left edge of the character: narrow letters ("i" is two pixels wide
+  // in the dialog face) have no pixel nearer to their left edge than their right.
   POINT CharPoint(int Index) {
     LRESULT r = Edit->Perform(EM_POSFROMCHAR, static_cast<WPARAM>(Index), 0);
-    return ClientPointToScreen(Edit->Handle(), GET_X_LPARAM(r) + 1, GET_Y_LPARAM(r) + 3);
+    return ClientPointToScreen(Edit->Handle(), GET_X_LPARAM(r), GET_Y_LPARAM(r) + 3);
   }
   TEdit* Edit = nullptr;
   int Changes = 0;
