@@ -88,6 +88,9 @@ void FillLook(VIduZozezuVodu* Grid) {
   Grid->GetSortSettings()->Column = 1;
   Grid->SetColWidths(0, 40);
   Grid->AutoSizeCol(1);
+  // Autosizing measures the texts only; the sorted column's header also
+  // holds the sort mark.
+  Grid->SetColWidths(1, Grid->GetColWidths(1) + 14);
   Grid->AddComment(1, 4, "Зона сдвинута на час");
   Grid->SetShowHint(true);
   Grid->OnGridHint = [](TObject*, int ARow, int ACol, AnsiString& HintStr) {
