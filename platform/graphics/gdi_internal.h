@@ -145,7 +145,9 @@ HICON AdoptIcon(HBITMAP color, std::vector<bool> opaque);
 // An icon from an image with alpha (opaque where alpha >= 128).
 HICON IconFromImage(const QImage& img);
 // Reads a GIF (first frame) or PNG file of the named format through Qt; a
-// null image when it is not valid or declares more than MaxPicturePixels().
+// null image when it is not valid, has a PNG chunk running past its end or
+// declares more than MaxPicturePixels(): the decoder is never asked for a
+// chunk longer than the data nor for a picture above the ceiling.
 QImage ReadImageWithinLimit(const BYTE* d, std::size_t size, const char* format);
 // Decodes a GIF or PNG file of the named format through Qt into an icon;
 // nullptr when it is not valid or declares more than MaxPicturePixels().
