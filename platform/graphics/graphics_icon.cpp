@@ -183,27 +183,22 @@ BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int w, int h, UINT, HBRUSH fli
     RECT r{x, y, x + w, y + h};
     FillRect(dc, &r, flickerFree);
   }
-  // Stretch through a scratch bitmap holding the icon over the destination.
-  HDC src = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(src, icon->Color);
-  for (int py = 0; py < h; ++py) {
-    int sy = py * icon->Height / h;
-    for (int px = 0; px < w; ++px) {
-      int sx = px * icon->Width / w;
-      bool opaque = icon->Opaque[static_cast<std::size_t>(sy) * icon->Width + sx];
-      if ((flags & DI_IMAGE) && !(flags & DI_MASK) && !opaque) continue;
-      COLORREF c;
+  // Stretched over the destination; only its visible part is visited.
+  const RECT dev = gdi::ToDev(dc, RECT{x, y, x + w, y + h});
+  const long long dw = dev.right - dev.left, dh = dev.bottom - dev.top;
+  if (dw > 0 && dh > 0)
+    gdi::PaintVisible(dc, dev, [&](int dx, int dy, COLORREF& colour) {
+      const int sx = static_cast<int>(static_cast<long long>(dx) * icon->Width / dw);
+      const int sy = static_cast<int>(static_cast<long long>(dy) * icon->Height / dh);
+      const bool opaque = icon->Opaque[static_cast<std::size_t>(sy) * icon->Width + sx];
       if ((flags & DI_NORMAL) == DI_MASK)
-        c = opaque ? RGB(0, 0, 0) : RGB(255, 255, 255);
+        colour = opaque ? RGB(0, 0, 0) : RGB(255, 255, 255);
       else if (!opaque)
-        continue;
+        return false;
       else
-        c = gdi::FromDev(icon->Color->Row(sy)[sx]);
-      SetPixel(dc, x + px, y + py, c);
-    }
-  }
-  SelectObject(src, old);
-  DeleteDC(src);
+        colour = gdi::FromDev(icon->Color->Row(sy)[sx]);
+      return true;
+    });
   dc->Recording = recording;
   return TRUE;
 }

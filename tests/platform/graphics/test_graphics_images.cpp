@@ -276,7 +276,9 @@ TEST(PictureFiles, APngChunkLongerThanTheFileIsRefusedBeforeTheDecoderAllocatesI
   {
     TLargestAllocation largest;
     EXPECT_EQ(DecodePicture(bomb.data(), bomb.size()), nullptr);
-    if (largest.Watched()) EXPECT_LT(largest.Get(), 1u << 20);
+    if (largest.Watched()) {
+      EXPECT_LT(largest.Get(), 1u << 20);
+    }
   }
   std::unique_ptr<TMemoryStream> in(StreamOf(bomb));
   TLoadedImage image;
@@ -433,6 +435,49 @@ TEST(PictureLoader, DecodesEachFormatFromBytes) {
   DeleteObject(target);
   DeleteDC(dc);
   ReleaseDC(nullptr, screen);
+}
+
+// A destination of millions of pixels costs what shows of it: only the
+// pixels the clip and the bitmap leave are visited.
+TEST(PictureLoader, DrawingVisitsOnlyTheVisiblePartOfAHugeDestination) {
+  const std::vector<Byte> ico = SmallIco();  // top row red, clear; bottom row green, green
+  HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, ico.size());
+  std::memcpy(GlobalLock(mem), ico.data(), ico.size());
+  GlobalUnlock(mem);
+  IStream* stream = nullptr;
+  ASSERT_EQ(CreateStreamOnHGlobal(mem, TRUE, &stream), S_OK);
+  IPicture* pic = nullptr;
+  ASSERT_EQ(OleLoadPicture(stream, static_cast<LONG>(ico.size()), FALSE, IID_IPicture, reinterpret_cast<void**>(&pic)), S_OK);
+  stream->Release();
+  LONG hw = 0, hh = 0;
+  pic->get_Width(&hw);
+  pic->get_Height(&hh);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP target = CreateBitmap(20, 20, 1, 32, nullptr);
+  HGDIOBJ old = SelectObject(dc, target);
+  RECT all{0, 0, 20, 20};
+  const int huge = 2000000;
+  // The picture's top-left pixel covers the visible part; the clip keeps
+  // the right half white.
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  IntersectClipRect(dc, 0, 0, 10, 20);
+  pic->Render(dc, 0, 0, huge, huge, 0, hh, hw, -hh, nullptr);
+  EXPECT_EQ(GetPixel(dc, 5, 5), RGB(255, 0, 0));
+  SelectClipRgn(dc, nullptr);
+  EXPECT_EQ(GetPixel(dc, 15, 5), RGB(255, 255, 255));
+  // DrawIconEx: the bitmap shows the icon's bottom-right pixel, where the
+  // destination ends.
+  HICON icon = DecodePicture(ico.data(), ico.size());
+  ASSERT_NE(icon, nullptr);
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  DrawIconEx(dc, 10 - huge, 10 - huge, icon, huge, huge, 0, nullptr, DI_NORMAL);
+  EXPECT_EQ(GetPixel(dc, 5, 5), RGB(0, 255, 0));
+  EXPECT_EQ(GetPixel(dc, 15, 15), RGB(255, 255, 255));
+  DestroyIcon(icon);
+  pic->Release();
+  SelectObject(dc, old);
+  DeleteObject(target);
+  DeleteDC(dc);
 }
 
 TEST(Pictures, ChoosesTheClassByExtension) {
