@@ -173,10 +173,9 @@ void VIduZozezuVodu::LoadFromFixed(const AnsiString& FileName, TIntList* Positio
   for (int Count = 1; Lines.Next(Line); ++Count) {
     int C = GetSaveStartCol();
     if (GetRowCount() <= Row) SetRowCountEx(Row + 1);
-    Starts.clear();
-    for (std::size_t B = 0; B < Line.size(); ++B)
-      if ((static_cast<unsigned char>(Line[B]) & 0xC0) != 0x80) Starts.push_back(B);
-    Starts.push_back(Line.size());
+    // Characters counted as the export counts them, so that every byte of
+    // the line lands in the field it was written for.
+    Utf8Starts(Line, Starts);
     const long long Chars = static_cast<long long>(Starts.size()) - 1;
     for (int K = 1; K < N; ++K) {
       // Characters From .. From + Len - 1 (1-based), clipped to the line.
