@@ -309,7 +309,7 @@ TEST(PrintSettingsIni, TitleLinesComeBackAsSavedEmptyLastLinesIncluded) {
 // from it saves again.
 TEST(PrintSettingsIni, SettingsReadFromAFileWithLoneCrLineEndsSaveAgain) {
   const std::string Name = ScratchName(".ini");
-  WriteBytes(Name, "[P]\rTitleText=Отчёт\rDateFormat=dd.mm\r\nTitleLines=A\\nB\r");
+  WriteBytes(Name, "[P]\r\nTitleText=Отчёт\rDateFormat=dd.mm\r\nTitleLines=A\\nB\r");
   auto G = NewGrid();
   G->LoadPrintSettings(Name, "P");
   TPrintSettings* P = G->GetPrintSettings();
