@@ -5,7 +5,8 @@
 // the positions come back sorted, fewer than two change nothing, otherwise
 // the grid has one column per pair beside its fixed ones and every field
 // read fits its column's width in characters; the grid saved with measured
-// widths and read back gives every cell again, without its outer blanks.
+// widths and read back gives every cell's saved text again, without its
+// outer blanks (unless a saved text, such as rich text's, breaks its line).
 #include <algorithm>
 
 #include "fuzz/fuzz_support.h"
@@ -55,6 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
       const std::string cell = grid.GetCells(static_cast<int>(k) - 1, r);
       FUZZ_CHECK(static_cast<long long>(Utf8CharCount(cell)) <= std::max(0, given[k] - given[k - 1]));
     }
+  std::vector<std::string> texts;
+  for (int r = 0; r < grid.GetRowCount(); ++r)
+    for (int c = 0; c < grid.GetColCount(); ++c) {
+      texts.push_back(grid.SaveCell(c, r));
+      if (texts.back().find_first_of("\r\n") != std::string::npos) return 0;
+    }
   static const std::string saved = ScratchFile("fixed_saved");
   TIntList widths(0, 0);
   grid.SaveToFixed(saved, &widths);
@@ -64,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   for (int i = 0; i < widths.GetCount(); ++i) starts.Add(at += widths[i]);
   VIduZozezuVodu back(nullptr);
   back.LoadFromFixed(saved, &starts, -1, true);
+  std::size_t i = 0;
   for (int r = 0; r < grid.GetRowCount(); ++r)
-    for (int c = 0; c < grid.GetColCount(); ++c) FUZZ_CHECK_EQ(back.GetCells(c, r), Trim(grid.GetCells(c, r)));
+    for (int c = 0; c < grid.GetColCount(); ++c) FUZZ_CHECK_EQ(back.GetCells(c, r), Trim(texts[i++]));
   return 0;
 }
