@@ -140,6 +140,9 @@ void VIduZozezuVodu::SaveToFixed(const AnsiString& FileName, TIntList* Widths) {
       Out += "\r\n";
     }
     ExportNotification(esExportDone, -1);
+    // Reading skips a byte order mark at the start of the file: a first text
+    // that begins with one keeps it behind a mark of the file's own.
+    if (Out.compare(0, 3, "\xEF\xBB\xBF") == 0) Out.insert(0, "\xEF\xBB\xBF");
     File.Commit(Out);
   } catch (...) {
     SetColCountEx(GetColCount() - H);
