@@ -1,7 +1,9 @@
 // The picture of mini-HTML text: GIF frame scanning and re-cutting, then the
-// platform's loader on the re-cut bytes of every frame.
+// platform's loader on the re-cut bytes of every frame, then drawing into a
+// small bitmap at the natural size and stretched far past it.
 // Property: frames lie wholly inside the data, a re-cut frame is as long as
 // the bytes kept, and only the picture's own Exception escapes a load.
+// Drawing costs what shows, so a huge picture or rectangle does not hang.
 #include "fuzz/fuzz_support.h"
 #include "fuzz/picture_limit.h"
 #include "grid/htmlpicture.h"
@@ -30,5 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     }
   }
   (void)P.GetMaxWidth();
+  TBitmap Target;
+  Target.SetSize(32, 32);
+  P.Draw(Target.GetCanvas(), TRect(-3, -3, 29, 29));
+  P.SetStretch(true);
+  P.Draw(Target.GetCanvas(), TRect(-(1 << 24), -7, 1 << 24, 1 << 24));
   return 0;
 }

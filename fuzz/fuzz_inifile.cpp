@@ -1,7 +1,8 @@
 // Ini files as users edit them.
 // Property: reading never raises; every value read that has no blanks or
-// quotes around it can be written to a new file (or is refused with
-// EIniFileException) and reads back the same.
+// quotes around it can be written to a new file and reads back the same
+// (only an empty key is refused, with EIniFileException): no line end of
+// any kind is left inside a value read.
 #include <cstdio>
 
 #include "fuzz/fuzz_support.h"
@@ -35,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
       try {
         out.WriteString(section, key, value);
       } catch (const EIniFileException&) {
+        FUZZ_CHECK(key.empty());
         continue;
       }
       FUZZ_CHECK_EQ(out.ReadString(section, key, "\x01" "missing"), value);

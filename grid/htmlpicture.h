@@ -42,8 +42,13 @@ public:
   // The size comes from the image.
   void SetHeight(int) override {}
   void SetWidth(int) override {}
-  // Errors leave the picture empty instead of being raised.
+  // A file that cannot be read or decoded leaves the picture empty; no
+  // error is raised.
   void LoadFromFile(const AnsiString& FileName) override;
+  // Keeps the stream's bytes and builds the picture from them; one that
+  // cannot be built raises Exception ("Could not allocate memory for image",
+  // "Could not create image stream", "Empty image stream created", "Could
+  // not load image. Invalid format" or "Could not load image").
   void LoadFromStream(TStream* Stream) override;
   void SaveToStream(TStream* Stream) override;
   void LoadFromClipboardFormat(unsigned, std::uintptr_t, std::uintptr_t) {}

@@ -140,6 +140,9 @@ void VIduZozezuVodu::SaveToFixed(const AnsiString& FileName, TIntList* Widths) {
       Out += "\r\n";
     }
     ExportNotification(esExportDone, -1);
+    // Reading skips a byte order mark at the start of the file: a first text
+    // that begins with one keeps it behind a mark of the file's own.
+    if (Out.compare(0, 3, "\xEF\xBB\xBF") == 0) Out.insert(0, "\xEF\xBB\xBF");
     File.Commit(Out);
   } catch (...) {
     SetColCountEx(GetColCount() - H);
@@ -173,10 +176,9 @@ void VIduZozezuVodu::LoadFromFixed(const AnsiString& FileName, TIntList* Positio
   for (int Count = 1; Lines.Next(Line); ++Count) {
     int C = GetSaveStartCol();
     if (GetRowCount() <= Row) SetRowCountEx(Row + 1);
-    Starts.clear();
-    for (std::size_t B = 0; B < Line.size(); ++B)
-      if ((static_cast<unsigned char>(Line[B]) & 0xC0) != 0x80) Starts.push_back(B);
-    Starts.push_back(Line.size());
+    // Characters counted as the export counts them, so that every byte of
+    // the line lands in the field it was written for.
+    Utf8Starts(Line, Starts);
     const long long Chars = static_cast<long long>(Starts.size()) - 1;
     for (int K = 1; K < N; ++K) {
       // Characters From .. From + Len - 1 (1-based), clipped to the line.

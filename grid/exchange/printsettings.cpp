@@ -107,9 +107,14 @@ void VIduZozezuVodu::SavePrintSettings(const AnsiString& FileName, const AnsiStr
   Ini.WriteString(Section, "PageSuffix", P->PageSuffix);
   Ini.WriteString(Section, "PagePrefix", P->PagePrefix);
   Ini.WriteInteger(Section, "Orientation", P->Orientation);
-  // The lines joined by line breaks, without one after the last.
-  AnsiString Title = P->GetTitleLines()->GetText();
-  if (Title.size() >= 2 && Title.compare(Title.size() - 2, 2, "\r\n") == 0) Title.resize(Title.size() - 2);
+  // The lines joined by line breaks. The break after the last line is left
+  // out, unless that line is empty: reading takes a final break as the end
+  // of the last line, so an empty last line needs its own.
+  TStrings* Lines = P->GetTitleLines();
+  AnsiString Title = Lines->GetText();
+  if (Lines->GetCount() > 0 && !Lines->Get(Lines->GetCount() - 1).empty() && Title.size() >= 2 &&
+      Title.compare(Title.size() - 2, 2, "\r\n") == 0)
+    Title.resize(Title.size() - 2);
   Ini.WriteString(Section, "TitleLines", TitleToIni(Title));
 }
 

@@ -12,6 +12,7 @@
 
 #include "grid/viduzozezuvodu.h"
 #include "platform/rtl/classes_streams.h"
+#include "platform/rtl/codepages.h"
 #include "platform/rtl/sysutils.h"
 
 std::string ReadWholeFile(const AnsiString& FileName) {
@@ -122,18 +123,16 @@ void TFileProgress::Report(long long Done, long long Total) {
   FGrid.OnFileProgress(&FGrid, static_cast<short>(V));
 }
 
-int Utf8Length(std::string_view S) {
-  int N = 0;
-  for (unsigned char C : S)
-    if ((C & 0xC0) != 0x80) ++N;
-  return N;
-}
+int Utf8Length(std::string_view S) { return static_cast<int>(Utf8CharCount(AnsiString(S))); }
 
 std::string_view Utf8Left(std::string_view S, int N) {
   if (N <= 0) return S.substr(0, 0);
-  std::size_t I = 0;
-  int Seen = 0;
-  for (; I < S.size(); ++I)
-    if ((static_cast<unsigned char>(S[I]) & 0xC0) != 0x80 && Seen++ == N) break;
-  return S.substr(0, I);
+  return S.substr(0, Utf8ByteOffset(AnsiString(S), static_cast<std::size_t>(N)));
+}
+
+void Utf8Starts(std::string_view S, std::vector<std::size_t>& Starts) {
+  const AnsiString Text(S);
+  Starts.clear();
+  for (std::size_t Pos = 0; Pos < Text.size(); Utf8DecodeNext(Text, Pos)) Starts.push_back(Pos);
+  Starts.push_back(Text.size());
 }

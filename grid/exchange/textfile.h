@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/rtl/sysbase.h"
 
@@ -63,7 +64,12 @@ private:
   int FLast = -1;
 };
 
-// Characters (code points) of a UTF-8 text.
+// Characters of a UTF-8 text as the platform's decoder steps through it: a
+// valid sequence is one character and any other byte is one on its own, so
+// every byte belongs to exactly one character and text cut at characters
+// loses none. Every measure, cut and split of column-aligned text uses it.
 int Utf8Length(std::string_view S);
 // The first N characters of S.
 std::string_view Utf8Left(std::string_view S, int N);
+// Starts becomes the byte offset of every character of S, then S.size().
+void Utf8Starts(std::string_view S, std::vector<std::size_t>& Starts);

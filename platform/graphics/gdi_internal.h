@@ -145,7 +145,9 @@ HICON AdoptIcon(HBITMAP color, std::vector<bool> opaque);
 // An icon from an image with alpha (opaque where alpha >= 128).
 HICON IconFromImage(const QImage& img);
 // Reads a GIF (first frame) or PNG file of the named format through Qt; a
-// null image when it is not valid or declares more than MaxPicturePixels().
+// null image when it is not valid, has a PNG chunk running past its end or
+// declares more than MaxPicturePixels(): the decoder is never asked for a
+// chunk longer than the data nor for a picture above the ceiling.
 QImage ReadImageWithinLimit(const BYTE* d, std::size_t size, const char* format);
 // Decodes a GIF or PNG file of the named format through Qt into an icon;
 // nullptr when it is not valid or declares more than MaxPicturePixels().
@@ -253,6 +255,26 @@ void FillDevBrush(HDC dc, const RECT& dev, HBRUSH brush);
 // takes the brush colour (false for an unknown hatch style).
 bool HatchBit(int hatch, int x, int y);
 void PutPixel(HDC dc, int x, int y, std::uint32_t color, int rop2);
+// Sets the pixels of the device rectangle dev that the clip leaves visible:
+// Pixel(dx, dy, colour), with the offset from dev's top-left corner, gives
+// a pixel's colour or false to leave it. The work follows the visible part
+// of dev, however large dev is.
+template <class F>
+void PaintVisible(HDC dc, const RECT& dev, F Pixel) {
+  HBITMAP bmp = dc->S.Bitmap;
+  if (!bmp) return;
+  for (const RECT& c : ClipRects(dc)) {
+    RECT r;
+    if (!IntersectRect(&r, &dev, &c)) continue;
+    for (int y = r.top; y < r.bottom; ++y) {
+      std::uint32_t* row = bmp->Row(y);
+      for (int x = r.left; x < r.right; ++x) {
+        COLORREF colour;
+        if (Pixel(x - dev.left, y - dev.top, colour)) row[x] = DevColor(dc, colour);
+      }
+    }
+  }
+}
 
 // A painter on the context's bitmap with its clip applied, or nullptr.
 QPainter* Painter(HDC dc);

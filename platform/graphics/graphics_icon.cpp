@@ -76,8 +76,35 @@ HICON FromArgb(const QImage& img) {
 
 HICON gdi::IconFromImage(const QImage& img) { return FromArgb(img); }
 
+namespace {
+std::uint32_t Be32(const BYTE* p) {
+  return (static_cast<std::uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
+}
+
+// The PNG decoder allocates a chunk's whole declared length before reading
+// it, and reads every chunk before the header's size can be asked for: a
+// chunk that runs past the data, or a header declaring more pixels than a
+// picture may have, refuses the file before the decoder sees it.
+bool PngFitsLimits(const BYTE* d, std::size_t size) {
+  for (std::size_t at = 8; at < size;) {
+    if (size - at < 12) return false;
+    const std::uint32_t len = Be32(d + at);
+    if (len > size - at - 12) return false;
+    const BYTE* type = d + at + 4;
+    if (at == 8 && std::memcmp(type, "IHDR", 4) == 0 && len >= 8 &&
+        static_cast<unsigned long long>(Be32(d + at + 8)) * Be32(d + at + 12) >
+            static_cast<unsigned long long>(std::max(0LL, gdi::MaxPicturePixels())))
+      return false;
+    at += 12 + static_cast<std::size_t>(len);
+    if (std::memcmp(type, "IEND", 4) == 0) break;
+  }
+  return true;
+}
+}  // namespace
+
 QImage gdi::ReadImageWithinLimit(const BYTE* d, std::size_t size, const char* format) {
   if (size > static_cast<std::size_t>(INT32_MAX)) return QImage();
+  if (std::strcmp(format, "PNG") == 0 && !PngFitsLimits(d, size)) return QImage();
   EnsureGuiApp();  // image plugins are found through the application
   QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(d), static_cast<int>(size));
   QBuffer buffer(&bytes);
@@ -156,27 +183,22 @@ BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int w, int h, UINT, HBRUSH fli
     RECT r{x, y, x + w, y + h};
     FillRect(dc, &r, flickerFree);
   }
-  // Stretch through a scratch bitmap holding the icon over the destination.
-  HDC src = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(src, icon->Color);
-  for (int py = 0; py < h; ++py) {
-    int sy = py * icon->Height / h;
-    for (int px = 0; px < w; ++px) {
-      int sx = px * icon->Width / w;
-      bool opaque = icon->Opaque[static_cast<std::size_t>(sy) * icon->Width + sx];
-      if ((flags & DI_IMAGE) && !(flags & DI_MASK) && !opaque) continue;
-      COLORREF c;
+  // Stretched over the destination; only its visible part is visited.
+  const RECT dev = gdi::ToDev(dc, RECT{x, y, x + w, y + h});
+  const long long dw = dev.right - dev.left, dh = dev.bottom - dev.top;
+  if (dw > 0 && dh > 0)
+    gdi::PaintVisible(dc, dev, [&](int dx, int dy, COLORREF& colour) {
+      const int sx = static_cast<int>(static_cast<long long>(dx) * icon->Width / dw);
+      const int sy = static_cast<int>(static_cast<long long>(dy) * icon->Height / dh);
+      const bool opaque = icon->Opaque[static_cast<std::size_t>(sy) * icon->Width + sx];
       if ((flags & DI_NORMAL) == DI_MASK)
-        c = opaque ? RGB(0, 0, 0) : RGB(255, 255, 255);
+        colour = opaque ? RGB(0, 0, 0) : RGB(255, 255, 255);
       else if (!opaque)
-        continue;
+        return false;
       else
-        c = gdi::FromDev(icon->Color->Row(sy)[sx]);
-      SetPixel(dc, x + px, y + py, c);
-    }
-  }
-  SelectObject(src, old);
-  DeleteDC(src);
+        colour = gdi::FromDev(icon->Color->Row(sy)[sx]);
+      return true;
+    });
   dc->Recording = recording;
   return TRUE;
 }

@@ -1,6 +1,7 @@
 // The picture loader (global blocks, streams, OleLoadPicture), TLoadedImage
 // and TPicture with its registry of graphic classes by file extension.
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <mutex>
 #include <unordered_set>
@@ -175,23 +176,25 @@ HICON DecodePicture(const BYTE* d, std::size_t n) {
 
 namespace {
 // Draws part of an icon-style image into a device rectangle, skipping its
-// transparent pixels. sh < 0 or sw < 0 mirror.
+// transparent pixels; only the visible part of the rectangle is visited.
+// sh < 0 or sw < 0 mirror, and so do h < 0 or w < 0 (the rectangle then
+// runs left or up from x, y).
 void DrawMasked(HDC dc, int x, int y, int w, int h, HICON img, int sx, int sy, int sw, int sh) {
   if (!gdi::IsLiveDC(dc) || w == 0 || h == 0 || sw == 0 || sh == 0) return;
-  for (int py = 0; py < std::abs(h); ++py) {
-    int ty = h > 0 ? y + py : y - py - 1;
-    double fy = (py + 0.5) / std::abs(h);
-    int srcY = sh > 0 ? sy + static_cast<int>(fy * sh) : sy + sh + static_cast<int>((1 - fy) * -sh);
-    if (srcY < 0 || srcY >= img->Height) continue;
-    for (int px = 0; px < std::abs(w); ++px) {
-      int tx = w > 0 ? x + px : x - px - 1;
-      double fx = (px + 0.5) / std::abs(w);
-      int srcX = sw > 0 ? sx + static_cast<int>(fx * sw) : sx + sw + static_cast<int>((1 - fx) * -sw);
-      if (srcX < 0 || srcX >= img->Width) continue;
-      if (!img->Opaque[static_cast<std::size_t>(srcY) * img->Width + srcX]) continue;
-      SetPixel(dc, tx, ty, gdi::FromDev(img->Color->Row(srcY)[srcX]));
-    }
-  }
+  const long long aw = std::llabs(static_cast<long long>(w)), ah = std::llabs(static_cast<long long>(h));
+  const long long left = w > 0 ? x : x - aw, top = h > 0 ? y : y - ah;
+  auto clampInt = [](long long v) { return static_cast<LONG>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
+  const RECT dev{clampInt(left), clampInt(top), clampInt(left + aw), clampInt(top + ah)};
+  gdi::PaintVisible(dc, dev, [&](int dx, int dy, COLORREF& colour) {
+    const long long py = h > 0 ? dy : ah - 1 - dy, px = w > 0 ? dx : aw - 1 - dx;
+    const double fy = (py + 0.5) / ah, fx = (px + 0.5) / aw;
+    const int srcY = sh > 0 ? sy + static_cast<int>(fy * sh) : sy + sh + static_cast<int>((1 - fy) * -sh);
+    const int srcX = sw > 0 ? sx + static_cast<int>(fx * sw) : sx + sw + static_cast<int>((1 - fx) * -sw);
+    if (srcY < 0 || srcY >= img->Height || srcX < 0 || srcX >= img->Width) return false;
+    if (!img->Opaque[static_cast<std::size_t>(srcY) * img->Width + srcX]) return false;
+    colour = gdi::FromDev(img->Color->Row(srcY)[srcX]);
+    return true;
+  });
 }
 
 LONG ToHimetric(int px) { return MulDiv(px, 2540, 96); }

@@ -121,13 +121,21 @@ AnsiString ValueOf(const AnsiString& Line, size_t Eq) {
   return v;
 }
 
-// The file as lines split at LF; a line keeps its CR, so that lines we do
-// not touch are written back byte for byte whatever their line ends.
+// One line of the file and the line end that followed it ("" for a last
+// line without one).
+struct TIniLine {
+  AnsiString Text;
+  AnsiString End;
+};
+
+// The file as lines: CR LF, LF and a lone CR each end a line, as the
+// platform's profile files read them. Every line keeps its own line end, so
+// that lines we do not touch are written back byte for byte.
 struct TIniDoc {
   AnsiString Original;
   bool Bom = false;
-  bool Crlf = true;  // the style of lines we add: the file's, CR LF for a new file
-  std::vector<AnsiString> Lines;
+  AnsiString Eol = "\r\n";  // the end of lines we add: the file's first, CR LF for a new file
+  std::vector<TIniLine> Lines;
 
   void Parse(const AnsiString& Data) {
     Original = Data;
@@ -136,28 +144,38 @@ struct TIniDoc {
       Bom = true;
       pos = 3;
     }
-    size_t nl = Data.find('\n', pos);
-    if (nl != AnsiString::npos) Crlf = nl > 0 && Data[nl - 1] == '\r';
+    bool styleSeen = false;
     while (pos < Data.size()) {
-      size_t end = Data.find('\n', pos);
+      size_t end = Data.find_first_of("\r\n", pos);
       if (end == AnsiString::npos) end = Data.size();
-      Lines.push_back(Data.substr(pos, end - pos));
-      pos = end + 1;
+      size_t next = end;
+      if (next < Data.size() && Data[next] == '\r') ++next;
+      if (next < Data.size() && Data[next] == '\n') ++next;
+      Lines.push_back(TIniLine{Data.substr(pos, end - pos), Data.substr(end, next - end)});
+      if (!styleSeen && next > end) {
+        Eol = Lines.back().End;
+        styleSeen = true;
+      }
+      pos = next;
     }
   }
 
-  AnsiString Line(const AnsiString& Text) const { return Crlf ? Text + "\r" : Text; }
+  TIniLine Line(const AnsiString& Text) const { return TIniLine{Text, Eol}; }
 
   AnsiString Serialize() const {
     AnsiString out = Bom ? "\xEF\xBB\xBF" : "";
-    for (const AnsiString& l : Lines) out += l + "\n";
+    for (size_t i = 0; i < Lines.size(); ++i) {
+      out += Lines[i].Text;
+      // A line that was last without a line end gets one when lines follow it.
+      out += Lines[i].End.empty() && i + 1 < Lines.size() ? Eol : Lines[i].End;
+    }
     return out;
   }
 
   // Index of the header line of the first section called Name, or -1.
   long FindSection(const AnsiString& Name, size_t From = 0) const {
     for (size_t i = From; i < Lines.size(); ++i) {
-      TLineInfo info = Classify(Lines[i]);
+      TLineInfo info = Classify(Lines[i].Text);
       if (info.Kind == TLineKind::Section && SettingsSameText(info.Name, Name))
         return static_cast<long>(i);
     }
@@ -167,14 +185,14 @@ struct TIniDoc {
   // One past the last line of the section whose header is at Header.
   size_t SectionEnd(size_t Header) const {
     size_t i = Header + 1;
-    while (i < Lines.size() && Classify(Lines[i]).Kind != TLineKind::Section) ++i;
+    while (i < Lines.size() && Classify(Lines[i].Text).Kind != TLineKind::Section) ++i;
     return i;
   }
 
   long FindKey(size_t Header, const AnsiString& Key) const {
     size_t end = SectionEnd(Header);
     for (size_t i = Header + 1; i < end; ++i) {
-      TLineInfo info = Classify(Lines[i]);
+      TLineInfo info = Classify(Lines[i].Text);
       if (info.Kind == TLineKind::Key && SettingsSameText(info.Name, Key))
         return static_cast<long>(i);
     }
@@ -225,7 +243,7 @@ AnsiString TIniFile::ReadString(const AnsiString& Section, const AnsiString& Ide
   if (header < 0) return Default;
   long line = doc.FindKey(static_cast<size_t>(header), SettingsTrim(Ident));
   if (line < 0) return Default;
-  const AnsiString& text = doc.Lines[static_cast<size_t>(line)];
+  const AnsiString& text = doc.Lines[static_cast<size_t>(line)].Text;
   return ValueOf(text, Classify(text).Eq);
 }
 
@@ -241,22 +259,22 @@ void TIniFile::WriteString(const AnsiString& Section, const AnsiString& Ident,
   if (HasLineBreak(Value)) WriteError(GetFileName(), "line breaks cannot be stored in a value");
 
   Modify(GetFileName(), [&](TIniDoc& doc) {
-    AnsiString line = doc.Line(key + "=" + Value);
+    TIniLine line = doc.Line(key + "=" + Value);
     long header = doc.FindSection(section);
     if (header < 0) {
-      if (!doc.Lines.empty() && !SettingsTrim(doc.Lines.back()).empty()) doc.Lines.push_back(doc.Line(""));
+      if (!doc.Lines.empty() && !SettingsTrim(doc.Lines.back().Text).empty()) doc.Lines.push_back(doc.Line(""));
       doc.Lines.push_back(doc.Line("[" + section + "]"));
       doc.Lines.push_back(line);
       return;
     }
     long at = doc.FindKey(static_cast<size_t>(header), key);
     if (at >= 0) {
-      doc.Lines[static_cast<size_t>(at)] = line;
+      doc.Lines[static_cast<size_t>(at)].Text = line.Text;
       return;
     }
     // After the section's last non-blank line, so a blank separator stays.
     size_t end = doc.SectionEnd(static_cast<size_t>(header));
-    while (end > static_cast<size_t>(header) + 1 && SettingsTrim(doc.Lines[end - 1]).empty()) --end;
+    while (end > static_cast<size_t>(header) + 1 && SettingsTrim(doc.Lines[end - 1].Text).empty()) --end;
     doc.Lines.insert(doc.Lines.begin() + static_cast<long>(end), line);
   });
 }
@@ -271,7 +289,7 @@ void TIniFile::ReadSection(const AnsiString& Section, TStrings* Strings) {
     if (header >= 0) {
       size_t end = doc.SectionEnd(static_cast<size_t>(header));
       for (size_t i = static_cast<size_t>(header) + 1; i < end; ++i) {
-        TLineInfo info = Classify(doc.Lines[i]);
+        TLineInfo info = Classify(doc.Lines[i].Text);
         if (info.Kind != TLineKind::Key) continue;
         bool seen = false;
         for (const AnsiString& k : keys) seen = seen || SettingsSameText(k, info.Name);
@@ -291,8 +309,8 @@ void TIniFile::ReadSections(TStrings* Strings) {
   {
     std::lock_guard<std::mutex> lock(IniLock());
     TIniDoc doc = LoadForRead(GetFileName());
-    for (const AnsiString& line : doc.Lines) {
-      TLineInfo info = Classify(line);
+    for (const TIniLine& line : doc.Lines) {
+      TLineInfo info = Classify(line.Text);
       if (info.Kind != TLineKind::Section) continue;
       bool seen = false;
       for (const AnsiString& n : names) seen = seen || SettingsSameText(n, info.Name);

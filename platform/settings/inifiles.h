@@ -6,7 +6,8 @@
 // without regard to case (Cyrillic included); blanks around names and values
 // are ignored and one pair of matching quotes around a value is removed on
 // reading. Keys before the first section are not seen. When a section or a
-// key occurs twice the first one counts.
+// key occurs twice the first one counts. CR LF, LF and a lone CR each end a
+// line; lines written keep the file's line ends.
 //
 // TIniFile reads the file at every call and writes it at every change (the
 // whole file is replaced atomically), so several objects and programs on

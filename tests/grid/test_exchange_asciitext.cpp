@@ -177,6 +177,57 @@ TEST_F(Fixed, SaveToFixedThenLoadFromFixedRoundTrip) {
   EXPECT_EQ(CellTexts(Back), CellTexts(G));
 }
 
+// Whatever bytes a text holds come back in its cell: bytes that are not
+// UTF-8 count one character each in every step (the measure, the cut, the
+// filling blanks and the reading).
+TEST_F(Fixed, SavedBytesComeBackInTheSameCells) {
+  const TCells Cells = {{"\x90" "ab", "a\x90\x90" "b", "Жук"},
+                        {"\xD0" "x", "\xE0\x80\x80", "\xFF\xFE"},
+                        {"\xED\xA0\x80" "z", "\x80", "\xF0\x9F\x98"}};
+  VIduZozezuVodu G(nullptr);
+  G.SetSaveFixedCells(true);
+  Put(G, Cells);
+  EXPECT_EQ(G.MaxCharsInCol(1), 4);
+  // Measured widths leave a blank after every text; exact ones none.
+  for (const std::vector<int>& Given : {std::vector<int>{}, std::vector<int>{4, 4, 3}}) {
+    SCOPED_TRACE(Given.size());
+    TIntList W(0, 0);
+    for (int V : Given) W.Add(V);
+    const std::string File = Scratch();
+    G.SaveToFixed(File, &W);
+    TIntList P(0, 0);
+    int At = 1;
+    P.Add(At);
+    for (int I = 0; I < W.GetCount(); ++I) P.Add(At += W[I]);
+    VIduZozezuVodu Back(nullptr);
+    Back.SetSaveFixedCells(true);
+    Back.LoadFromFixed(File, &P, -1, true);
+    for (std::size_t R = 0; R < Cells.size(); ++R)
+      for (std::size_t C = 0; C < Cells[R].size(); ++C)
+        EXPECT_EQ(Back.GetCells(static_cast<int>(C), static_cast<int>(R)), Cells[R][C]) << R << "," << C;
+  }
+  // A first text that begins with a byte order mark keeps it.
+  {
+    VIduZozezuVodu Bom(nullptr);
+    Put(Bom, {{"\xEF\xBB\xBF" "a", "b"}});
+    TIntList W(0, 0);
+    const std::string File = Scratch();
+    Bom.SaveToFixed(File, &W);
+    TIntList P(0, 0);
+    for (int V : {1, 1 + W[0], 1 + W[0] + W[1]}) P.Add(V);
+    VIduZozezuVodu Back(nullptr);
+    Back.LoadFromFixed(File, &P, -1, true);
+    EXPECT_EQ(Back.GetCells(0, 0), "\xEF\xBB\xBF" "a");
+    EXPECT_EQ(Back.GetCells(1, 0), "b");
+  }
+  // A cut keeps whole characters as the reader counts them.
+  TIntList W(0, 0);
+  for (int V : {2, 1, 1}) W.Add(V);
+  const std::string File = Scratch();
+  G.SaveToFixed(File, &W);
+  EXPECT_EQ(Slurp(File), "\x90" "aaЖ\r\n\xD0" "x\xE0\xFF\r\n\xED\xA0\x80\xF0\r\n");
+}
+
 TEST_F(Fixed, LoadFromFixedCases) {
   const std::string Text = "aaaaaaaaaaBBBBBBBBBBcc\r\n  x       Жук       zz\r\nthird\r\n";
   struct {

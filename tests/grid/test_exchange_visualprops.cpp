@@ -287,6 +287,43 @@ TEST(PrintSettingsIni, ReadingCases) {
   std::remove(Name.c_str());
 }
 
+TEST(PrintSettingsIni, TitleLinesComeBackAsSavedEmptyLastLinesIncluded) {
+  const std::string Name = ScratchName(".ini");
+  const std::vector<std::vector<AnsiString>> Cases = {
+      {}, {""}, {"A"}, {"A", "B"}, {"A", ""}, {"", "B"}, {"A", "", ""}, {"", ""}};
+  for (const auto& Lines : Cases) {
+    auto G = NewGrid();
+    for (const AnsiString& L : Lines) G->GetPrintSettings()->GetTitleLines()->Add(L);
+    const AnsiString Saved = G->GetPrintSettings()->GetTitleLines()->GetCommaText();
+    SCOPED_TRACE(Saved);
+    G->SavePrintSettings(Name, "P");
+    auto T = NewGrid();
+    T->LoadPrintSettings(Name, "P");
+    EXPECT_EQ(T->GetPrintSettings()->GetTitleLines()->GetCount(), static_cast<int>(Lines.size()));
+    EXPECT_EQ(T->GetPrintSettings()->GetTitleLines()->GetCommaText(), Saved);
+  }
+  std::remove(Name.c_str());
+}
+
+// Lines may end with a lone CR in a file written elsewhere: what is read
+// from it saves again.
+TEST(PrintSettingsIni, SettingsReadFromAFileWithLoneCrLineEndsSaveAgain) {
+  const std::string Name = ScratchName(".ini");
+  WriteBytes(Name, "[P]\r\nTitleText=Отчёт\rDateFormat=dd.mm\r\nTitleLines=A\\nB\r");
+  auto G = NewGrid();
+  G->LoadPrintSettings(Name, "P");
+  TPrintSettings* P = G->GetPrintSettings();
+  EXPECT_EQ(P->TitleText, "Отчёт");
+  EXPECT_EQ(P->DateFormat, "dd.mm");
+  EXPECT_EQ(P->GetTitleLines()->GetCommaText(), "A,B");
+  EXPECT_NO_THROW(G->SavePrintSettings(Name, "P"));
+  auto T = NewGrid();
+  T->LoadPrintSettings(Name, "P");
+  EXPECT_EQ(T->GetPrintSettings()->TitleText, "Отчёт");
+  EXPECT_EQ(T->GetPrintSettings()->DateFormat, "dd.mm");
+  std::remove(Name.c_str());
+}
+
 TEST(GridScale, FixedAndActiveCellFontsFollowTheScale) {
   auto G = NewGrid();
   G->GetFixedFont()->SetSize(10);

@@ -3,6 +3,7 @@
 // program's named resources. Corrupt data must give an error, never a crash.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -231,6 +232,80 @@ TEST(PictureFiles, DeclaredSizesBeyondTheCeilingAreRefusedBeforeDecoding) {
   }
 }
 
+// The largest single allocation made while it is armed, where the
+// sanitizer's allocator reports allocations; without it the check is
+// skipped.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, std::size_t),
+                                                         void (*)(const volatile void*)) __attribute__((weak));
+class TLargestAllocation {
+public:
+  TLargestAllocation() {
+    static const bool installed = __sanitizer_install_malloc_and_free_hooks &&
+                                  __sanitizer_install_malloc_and_free_hooks(OnMalloc, [](const volatile void*) {});
+    FWatched = installed;
+    Largest() = 0;
+    Armed() = true;
+  }
+  ~TLargestAllocation() { Armed() = false; }
+  bool Watched() const { return FWatched; }
+  std::size_t Get() const { return Largest(); }
+
+private:
+  static std::atomic<bool>& Armed() {
+    static std::atomic<bool> a{false};
+    return a;
+  }
+  static std::atomic<std::size_t>& Largest() {
+    static std::atomic<std::size_t> l{0};
+    return l;
+  }
+  static void OnMalloc(const volatile void*, std::size_t size) {
+    if (!Armed()) return;
+    std::size_t seen = Largest();
+    while (size > seen && !Largest().compare_exchange_weak(seen, size)) {
+    }
+  }
+  bool FWatched = false;
+};
+
+TEST(PictureFiles, APngChunkLongerThanTheFileIsRefusedBeforeTheDecoderAllocatesIt) {
+  // 41 bytes: a 1 x 1 header, then a text chunk claiming 1,291,845,754 bytes.
+  const std::vector<Byte> bomb = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48,
+                                  0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00,
+                                  0x00, 0x1F, 0x15, 0xC4, 0x89, 0x4D, 0x00, 0x00, 0x7A, 0x74, 0x45, 0x58, 0x74};
+  {
+    TLargestAllocation largest;
+    EXPECT_EQ(DecodePicture(bomb.data(), bomb.size()), nullptr);
+    if (largest.Watched()) {
+      EXPECT_LT(largest.Get(), 1u << 20);
+    }
+  }
+  std::unique_ptr<TMemoryStream> in(StreamOf(bomb));
+  TLoadedImage image;
+  try {
+    image.LoadFromStream(in.get());
+    ADD_FAILURE() << "loaded";
+  } catch (const EInvalidGraphic& e) {
+    EXPECT_EQ(e.Message, "Could not load image. Invalid format");
+  }
+  // Bytes after the end chunk are no chunk: such a file still loads.
+  TBitmap q;
+  Quadrants(q, 8, 6);
+  char name[] = "/tmp/yunt_png_XXXXXX";
+  int fd = mkstemp(name);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  ASSERT_TRUE(GdiSaveBitmapPNG(q.GetHandle(), name));
+  TMemoryStream png;
+  png.LoadFromFile(name);
+  std::remove(name);
+  std::vector<Byte> trailing = Bytes(png);
+  trailing.insert(trailing.end(), bomb.begin() + 33, bomb.end());
+  HICON icon = DecodePicture(trailing.data(), trailing.size());
+  ASSERT_NE(icon, nullptr);
+  DestroyIcon(icon);
+}
+
 TEST(Icons, SaveLoadKeepsColoursAndMask) {
   TBitmap color, mask;
   Quadrants(color, 16, 16);
@@ -360,6 +435,49 @@ TEST(PictureLoader, DecodesEachFormatFromBytes) {
   DeleteObject(target);
   DeleteDC(dc);
   ReleaseDC(nullptr, screen);
+}
+
+// A destination of millions of pixels costs what shows of it: only the
+// pixels the clip and the bitmap leave are visited.
+TEST(PictureLoader, DrawingVisitsOnlyTheVisiblePartOfAHugeDestination) {
+  const std::vector<Byte> ico = SmallIco();  // top row red, clear; bottom row green, green
+  HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, ico.size());
+  std::memcpy(GlobalLock(mem), ico.data(), ico.size());
+  GlobalUnlock(mem);
+  IStream* stream = nullptr;
+  ASSERT_EQ(CreateStreamOnHGlobal(mem, TRUE, &stream), S_OK);
+  IPicture* pic = nullptr;
+  ASSERT_EQ(OleLoadPicture(stream, static_cast<LONG>(ico.size()), FALSE, IID_IPicture, reinterpret_cast<void**>(&pic)), S_OK);
+  stream->Release();
+  LONG hw = 0, hh = 0;
+  pic->get_Width(&hw);
+  pic->get_Height(&hh);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP target = CreateBitmap(20, 20, 1, 32, nullptr);
+  HGDIOBJ old = SelectObject(dc, target);
+  RECT all{0, 0, 20, 20};
+  const int huge = 2000000;
+  // The picture's top-left pixel covers the visible part; the clip keeps
+  // the right half white.
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  IntersectClipRect(dc, 0, 0, 10, 20);
+  pic->Render(dc, 0, 0, huge, huge, 0, hh, hw, -hh, nullptr);
+  EXPECT_EQ(GetPixel(dc, 5, 5), RGB(255, 0, 0));
+  SelectClipRgn(dc, nullptr);
+  EXPECT_EQ(GetPixel(dc, 15, 5), RGB(255, 255, 255));
+  // DrawIconEx: the bitmap shows the icon's bottom-right pixel, where the
+  // destination ends.
+  HICON icon = DecodePicture(ico.data(), ico.size());
+  ASSERT_NE(icon, nullptr);
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  DrawIconEx(dc, 10 - huge, 10 - huge, icon, huge, huge, 0, nullptr, DI_NORMAL);
+  EXPECT_EQ(GetPixel(dc, 5, 5), RGB(0, 255, 0));
+  EXPECT_EQ(GetPixel(dc, 15, 15), RGB(255, 255, 255));
+  DestroyIcon(icon);
+  pic->Release();
+  SelectObject(dc, old);
+  DeleteObject(target);
+  DeleteDC(dc);
 }
 
 TEST(Pictures, ChoosesTheClassByExtension) {

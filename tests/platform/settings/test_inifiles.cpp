@@ -137,6 +137,24 @@ TEST_F(IniFileTest, ChangesKeepTheRestOfTheFileByteForByte) {
     EXPECT_EQ(entry.path().filename(), "settings.ini") << "temporary file left behind";
 }
 
+TEST_F(IniFileTest, CrLfLfAndLoneCrEndLinesAlikeAndEachLineKeepsItsOwnEnd) {
+  Put("[S]\r\na=1\rb=2\nt=one\rtwo=2\r\n[T]\rlast=end");
+  TIniFile ini(File);
+  struct Case {
+    const char* Section;
+    const char* Key;
+    const char* Expected;
+  } cases[] = {{"S", "a", "1"}, {"S", "b", "2"}, {"S", "t", "one"}, {"S", "two", "2"}, {"T", "last", "end"}};
+  for (const Case& c : cases) EXPECT_EQ(ini.ReadString(c.Section, c.Key, "-"), c.Expected) << c.Key;
+  // What was read can be written back; untouched lines keep their ends, new
+  // ones take the file's first, and the last line gets one once lines follow.
+  ini.WriteString("S", "t", ini.ReadString("S", "t", ""));
+  EXPECT_EQ(Contents(), "[S]\r\na=1\rb=2\nt=one\rtwo=2\r\n[T]\rlast=end");
+  ini.WriteString("S", "b", "x");
+  ini.WriteString("T", "new", "v");
+  EXPECT_EQ(Contents(), "[S]\r\na=1\rb=x\nt=one\rtwo=2\r\n[T]\rlast=end\r\nnew=v\r\n");
+}
+
 TEST_F(IniFileTest, MissingFileReadsEmptyAndIsCreatedOnWrite) {
   TIniFile ini(File);
   EXPECT_EQ(ini.ReadInteger("S", "k", 5), 5);
