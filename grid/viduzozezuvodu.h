@@ -1543,10 +1543,7 @@ public:
   void StartUpdate() { ++FUpdateCount; }
   void ResetUpdate() { FUpdateCount = 0; }
   bool GetLockFlag() const { return FUpdateCount != 0; }
-  void SetLockFlag(bool Value) {
-    if (Value) BeginUpdate();
-    else EndUpdate();
-  }
+  void SetLockFlag(bool Value);
   void Select() { SelectCell(GetCol(), GetRow()); }
   void UpdateEditMode() { SelectCell(GetCol(), GetRow()); }
   void ModifiedChanged(TObject*) { RepaintCol(0); }
@@ -1680,13 +1677,9 @@ public:
   void SaveToXLSSheet(const AnsiString& FileName, const AnsiString& SheetName) { SaveXLS(FileName, SheetName, true); }
   void SaveXLS(const AnsiString& FileName, const AnsiString& SheetName, bool CreateNew);
   void SaveToDOC(const AnsiString& FileName, bool CreateNew = true) { SaveToDOCInt(FileName, "", false, CreateNew); }
-  void AppendToDoc(const AnsiString& FileName, const AnsiString& Bookmark = "") {
-    SaveToDOCInt(FileName, Bookmark, true, false);
-  }
+  void AppendToDoc(const AnsiString& FileName, const AnsiString& Bookmark = "");
   void SaveToDOCInt(const AnsiString& FileName, const AnsiString& Bookmark, bool Append, bool CreateNew);
-  void LoadFromMDBTable(const AnsiString& FileName, const AnsiString& Table) {
-    LoadFromMDBSQL(FileName, "SELECT * FROM " + Table);
-  }
+  void LoadFromMDBTable(const AnsiString& FileName, const AnsiString& Table);
   void LoadFromMDBSQL(const AnsiString& FileName, const AnsiString& SQL);
   // -- HTML export
   // The table as HTML (XHTML with HTMLSettings.XHTML); cell pictures go to
@@ -2100,11 +2093,7 @@ private:
   VIduZozezuVoduCheck* FCellChecker = nullptr;
   TDrawTextFlags FDrawTextFlags;
   TTextPaintState FTextPaint{this};
-  void SetPaintFlag(bool& Flag, bool Value) {
-    if (Flag == Value) return;
-    Flag = Value;
-    Invalidate();
-  }
+  void SetPaintFlag(bool& Flag, bool Value);
   // Whether the cell is a sort header cell and whether its mark is drawn.
   bool IsSortHeader(int RCol, int ARow, bool& ShowMark);
   // Background bitmap or gradient slice of one cell (text step).
