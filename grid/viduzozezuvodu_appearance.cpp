@@ -25,6 +25,12 @@ void Refer(TComponent* Self, T*& Field, T* Value) {
 
 }  // namespace
 
+void VIduZozezuVodu::SetPaintFlag(bool& Flag, bool Value) {
+  if (Flag == Value) return;
+  Flag = Value;
+  Invalidate();
+}
+
 void VIduZozezuVodu::SetSelectionColor(TColor Value) {
   if (Changed(SelectionColor, Value)) Invalidate();
 }

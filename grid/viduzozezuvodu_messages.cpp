@@ -42,6 +42,11 @@ void VIduZozezuVodu::EndUpdate() {
   NCPaintProc();
 }
 
+void VIduZozezuVodu::SetLockFlag(bool Value) {
+  if (Value) BeginUpdate();
+  else EndUpdate();
+}
+
 // ---- the window procedure -----------------------------------------------------------------------------
 
 void VIduZozezuVodu::WndProc(TMessage& Message) {

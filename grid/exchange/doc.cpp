@@ -55,3 +55,7 @@ void VIduZozezuVodu::SaveToDOCInt(const AnsiString& FileName, const AnsiString& 
         Cursor.Restore();
       });
 }
+
+void VIduZozezuVodu::AppendToDoc(const AnsiString& FileName, const AnsiString& Bookmark) {
+  SaveToDOCInt(FileName, Bookmark, true, false);
+}

@@ -34,3 +34,7 @@ void VIduZozezuVodu::LoadFromMDBSQL(const AnsiString& FileName, const AnsiString
   Records.OleProcedure("Close");
   Connection.OleProcedure("Close");
 }
+
+void VIduZozezuVodu::LoadFromMDBTable(const AnsiString& FileName, const AnsiString& Table) {
+  LoadFromMDBSQL(FileName, "SELECT * FROM " + Table);
+}
