@@ -77,8 +77,9 @@ AnsiString VIduZozezuVodu::SaveCell(int ACol, int ARow) {
     TCellGraphic* G = GetCellGraphic(ACol, ARow);
     Value = G && G->CellBoolean ? GetCheckTrue(ACol, ARow) : GetCheckFalse(ACol, ARow);
   }
-  // Mini-HTML keeps its tags; rich text goes out as its plain text.
-  if (TextType(Value, true) == ttRTF) Value = RichPlainText(Value);
+  // Mini-HTML keeps its tags; rich text (a text that starts "{\") goes out
+  // as its plain text.
+  if (Value.compare(0, 2, "{\\") == 0) Value = RichPlainText(Value);
   if (OnSaveCell) OnSaveCell(this, ACol, ARow, Value);
   return Value;
 }

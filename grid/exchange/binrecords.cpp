@@ -419,9 +419,9 @@ void PutText(std::string& Out, std::string_view Text) {
 }  // namespace
 
 void TGridCellWriter::Write(const TGridCellIO& Rec) {
-  std::string& Out = FBytes;
-  Out.assign("TPF0\x0BTGridCellIO", 16);
   if (Rec.GetName().size() > 255) throw EWriteError("Short string too long: " + Rec.GetName().substr(0, 32) + "...");
+  std::string& Out = FBytes;
+  Out.append("TPF0\x0BTGridCellIO", 16);
   PutShort(Out, Rec.GetName());
   PutShort(Out, "Col");
   PutInteger(Out, Rec.Col);
@@ -435,7 +435,13 @@ void TGridCellWriter::Write(const TGridCellIO& Rec) {
   Out += static_cast<char>(Rec.HasProp ? vaTrue : vaFalse);
   Out += '\0';  // end of the properties
   Out += '\0';  // and of the children
-  FStream->WriteBuffer(Out.data(), static_cast<int>(Out.size()));
+  if (Out.size() >= (1u << 16)) Flush();
+}
+
+void TGridCellWriter::Flush() {
+  if (FBytes.empty()) return;
+  FStream->WriteBuffer(FBytes.data(), static_cast<int>(FBytes.size()));
+  FBytes.clear();
 }
 
 // Properties of no grid: changing them repaints nothing.

@@ -83,16 +83,19 @@ private:
   TMemoryStream* FMemoryStream;
 };
 
-// Writes cell records with the component writer's bytes, each in one
-// piece, without defining its properties by name for each cell.
+// Writes cell records with the component writer's bytes, without defining
+// their properties by name for each cell. Records are gathered and handed
+// to the stream in large pieces: Flush before anything else writes to the
+// stream, and at the end.
 class TGridCellWriter {
 public:
   explicit TGridCellWriter(TStream* Stream) : FStream(Stream) {}
   void Write(const TGridCellIO& Rec);
+  void Flush();
 
 private:
   TStream* FStream;
-  std::string FBytes;  // kept from record to record
+  std::string FBytes;  // records not yet written
 };
 
 class TGridCellPropIO : public TComponent {

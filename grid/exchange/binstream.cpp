@@ -165,6 +165,7 @@ void VIduZozezuVodu::SaveRectToBinStream(const TGridRect& ARect, TStream* Stream
       CellRec.Cell = GetCellEx(C, Y);
       Cells.Write(CellRec);
       if (!CellRec.HasProp) continue;
+      Cells.Flush();
       CopyCellProperties(PropRec.GetCellProperties(), GetCellProperties(C, Y));
       TCellType Type = GetCellType(C, Y);
       TCellGraphic* G = Type == ctEmpty ? nullptr : GetCellGraphic(C, Y);
@@ -225,6 +226,7 @@ void VIduZozezuVodu::SaveRectToBinStream(const TGridRect& ARect, TStream* Stream
     // Counted from the top row, so a block lower in the grid ends at 100.
     Progress.Report(Y - T, std::max(1, B - T));
   }
+  Cells.Flush();
   ExportNotification(esExportDone, -1);
 }
 

@@ -1,10 +1,12 @@
 // Writing the grid as delimiter-separated text: one line per row of the save
 // range, lines ending in CR LF.
+#include <memory>
 #include <string>
 
 #include "grid/exchange/textfile.h"
 #include "grid/radoriz.h"
 #include "grid/viduzozezuvodu.h"
+#include "platform/rtl/classes_streams.h"
 
 namespace {
 
@@ -33,17 +35,38 @@ void ReplaceCRLF(AnsiString& S, const char* By) {
   S.swap(Out);
 }
 
+// Lines go to the new file in pieces of about this size, so a save needs
+// no memory that grows with the grid.
+constexpr std::size_t FlushSize = 1 << 20;
+
+// The bytes of the file appended to, a line break added after an
+// unfinished last line.
+void CopyForAppend(TStream& From, TFileReplacer& Out) {
+  std::string Buf(FlushSize, '\0');
+  char Last = '\n';
+  int N;
+  while ((N = From.Read(Buf.data(), static_cast<int>(Buf.size()))) > 0) {
+    Out.Write(std::string_view(Buf.data(), static_cast<std::size_t>(N)));
+    Last = Buf[static_cast<std::size_t>(N) - 1];
+  }
+  if (Last != '\n' && Last != '\r') Out.Write("\r\n");
+}
+
 }  // namespace
 
 void VIduZozezuVodu::OutputToCSV(const AnsiString& FileName, bool Append) {
   const char D = FDelimiter ? FDelimiter : ',';
   const int H = FSaveHiddenCells ? FHiddenCols : 0;
-  std::string Out;
   // The file to append to must exist; its bytes stay as they are.
-  if (Append) {
-    Out = ReadWholeFile(FileName);
-    if (!Out.empty() && Out.back() != '\n' && Out.back() != '\r') Out += "\r\n";
+  std::unique_ptr<TFileStream> Existing;
+  if (Append) Existing = std::make_unique<TFileStream>(FileName, fmOpenRead | fmShareDenyWrite);
+  TFileReplacer File(FileName);
+  if (Existing) {
+    CopyForAppend(*Existing, File);
+    Existing.reset();
   }
+  std::string Out;
+  Out.reserve(FlushSize + 4096);
   TFileProgress Progress(*this);
   ExportNotification(esExportStart, -1);
   const int EndCol = GetSaveEndCol() + H;
@@ -51,7 +74,8 @@ void VIduZozezuVodu::OutputToCSV(const AnsiString& FileName, bool Append) {
     ExportNotification(esExportNewRow, R);
     for (int I = GetSaveStartCol(); I <= EndCol; ++I) {
       if (I > GetSaveStartCol()) Out += D;
-      AnsiString S = CSVQuotes(SaveCell(FSaveHiddenCells ? I : RemapCol(I), R));
+      AnsiString S = SaveCell(FSaveHiddenCells ? I : RemapCol(I), R);
+      if (Has(S, '"')) S = CSVQuotes(S);
       if (FOemConvert) StringToOem(S);
       bool Quoted = false;
       if (FAlwaysQuotes || (!Has(S, D) && Has(S, '"'))) {
@@ -64,7 +88,7 @@ void VIduZozezuVodu::OutputToCSV(const AnsiString& FileName, bool Append) {
         else if (FQuoteEmptyCells)
           S.assign(2, '"');
       }
-      if (Has(S, D) || LinesInText(S, FMultilinecells) > 1) {
+      if (Has(S, D) || (FMultilinecells && LinesInText(S, true) > 1)) {
         if (FTildeCSV) {
           LineFeedsToJava(S);
           // Quoted, a field holding the delimiter reads back whole.
@@ -79,8 +103,12 @@ void VIduZozezuVodu::OutputToCSV(const AnsiString& FileName, bool Append) {
       Out += S;
     }
     Out += "\r\n";
+    if (Out.size() >= FlushSize) {
+      File.Write(Out);
+      Out.clear();
+    }
     Progress.Report(R, std::max(1, GetRowCount() - 1));
   }
   ExportNotification(esExportDone, -1);
-  ReplaceFile(FileName, Out);
+  File.Commit(Out);
 }

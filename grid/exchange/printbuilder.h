@@ -7,11 +7,22 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "grid/viduzozezuvodu.h"
+#include "platform/graphics/textwidths.h"
 
 // Nearest integer, halves to even, as the painters round.
 inline int PrintRound(double X) { return static_cast<int>(std::nearbyint(X)); }
+
+// The print font, brush and alignments of one cell.
+struct TPrintCellLook {
+  TFont Font;
+  TBrush Brush;
+  TAlignment HA = taLeftJustify;
+  TVAlignment VA = vtaTop;
+  bool WW = false;
+};
 
 // a + " " + b, or whichever of them is not empty.
 AnsiString JoinWithSpace(const AnsiString& A, const AnsiString& B);
@@ -93,4 +104,25 @@ public:
   TRect ToDevice(const TRect& Rc);
   // The kind of notification each row gets.
   TGridExportState RowNotice = esExportNewRow;
+
+  // Measuring a million cells: one look filled cell after cell, and an
+  // advance table for each font met, so that plain text is measured
+  // without selecting fonts on the canvas.
+  TPrintCellLook MeasureLook;
+  struct TMeasureFont {
+    std::unique_ptr<TFont> Font;
+    std::unique_ptr<TTextWidthTable> Widths;
+  };
+  std::vector<TMeasureFont> MeasureFonts;
+  std::size_t LastMeasureFont = 0;
+  const TTextWidthTable& WidthsFor(TFont* Font);
+  // The heights that measuring the columns found for the rows of the range
+  // (at the fit factor 1): a row's height is then not measured again. Empty
+  // when a size handler may answer differently each time.
+  struct TRowHeights {
+    int Largest = 0;  // over the cells that are not vertically merged
+    int Last = 0;     // of the last of them
+    bool Any = false;
+  };
+  std::vector<TRowHeights> MeasuredRows;
 };

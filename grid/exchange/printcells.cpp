@@ -67,25 +67,43 @@ void TPrintPageBuilder::SetMappedFont(TFont* Font) {
 }
 
 namespace {
-// The cell's print font, brush and alignments.
-struct TCellLook {
-  TFont Font;
-  TBrush Brush;
-  TAlignment HA = taLeftJustify;
-  TVAlignment VA = vtaTop;
-  bool WW = false;
-};
-void GetLook(VIduZozezuVodu& G, int Real, int Row, TCellLook& L) {
+void GetLook(VIduZozezuVodu& G, int Real, int Row, TPrintCellLook& L) {
   TGridDrawState State{};
   TColor ColorTo = clNone, Mirror = clNone, MirrorTo = clNone;
   TCellGradientDirection GD{};
   // The hooks start from the grid's defaults.
+  L.HA = taLeftJustify;
   L.WW = G.GetWordWrapEx();
   L.VA = G.GetVAlignment();
   G.GetVisualProperties(Real, Row, State, true, false, false, &L.Brush, ColorTo, Mirror, MirrorTo, &L.Font, L.HA,
                         L.VA, L.WW, GD);
 }
 }  // namespace
+
+const TTextWidthTable& TPrintPageBuilder::WidthsFor(TFont* Font) {
+  const int Height = G.MapFontHeight(Font->GetSize());
+  auto Same = [&](const TMeasureFont& M) {
+    const TFont* F = M.Font.get();
+    return F->GetHeight() == Height && F->GetName() == Font->GetName() && F->GetStyle() == Font->GetStyle() &&
+           F->GetCharset() == Font->GetCharset() && F->GetPitch() == Font->GetPitch();
+  };
+  if (LastMeasureFont < MeasureFonts.size() && Same(MeasureFonts[LastMeasureFont]))
+    return *MeasureFonts[LastMeasureFont].Widths;
+  for (std::size_t I = 0; I < MeasureFonts.size(); ++I)
+    if (Same(MeasureFonts[I])) {
+      LastMeasureFont = I;
+      return *MeasureFonts[I].Widths;
+    }
+  // The font SetMappedFont would put on the canvas.
+  auto F = std::make_unique<TFont>();
+  F->Assign(Font);
+  F->SetHeight(Height);
+  F->SetOrientation(0);
+  auto W = std::make_unique<TTextWidthTable>(Canvas->GetHandle(), F->GetHandle());
+  MeasureFonts.push_back({std::move(F), std::move(W)});
+  LastMeasureFont = MeasureFonts.size() - 1;
+  return *MeasureFonts.back().Widths;
+}
 
 TPoint TPrintPageBuilder::MeasurePrintCell(int Col, int Row) {
   AnsiString Text = G.HasDataCell(Col, Row) ? AnsiString() : G.GetFormattedCell(Col, Row);
@@ -115,11 +133,11 @@ TPoint TPrintPageBuilder::MeasurePrintCell(int Col, int Row) {
     return Size;
   }
 
-  TCellLook Look;
+  TPrintCellLook& Look = MeasureLook;
   GetLook(G, Col, Row, Look);
-  SetMappedFont(&Look.Font);
 
   if (Type == ttUnicode) {
+    SetMappedFont(&Look.Font);
     WideString WText = G.GetWideCells(Col, Row);
     const int Limit = PS.NoAutoSize ? PrintRound((G.GetColWidths(DisplCol) + 12) * PixelFactor) : 65535;
     Canvas->RequireState(false, false, true);
@@ -145,6 +163,11 @@ TPoint TPrintPageBuilder::MeasurePrintCell(int Col, int Row) {
   if (Type == ttRTF) Text = G.RichPlainText(Text);
   int Angle = 0;
   const bool Rotated = G.IsRotated(Col, Row, Angle);
+  const bool Wrapped = Look.WW && PS.NoAutoSize && !Rotated;
+  // Lines that are neither turned nor wrapped, and that no size handler
+  // sees on the canvas, are measured from the font's advance table.
+  const TTextWidthTable* Table = !Rotated && !Wrapped && !G.OnCustomCellSize ? &WidthsFor(&Look.Font) : nullptr;
+  if (!Table) SetMappedFont(&Look.Font);
   if (Rotated) Canvas->GetFont()->SetOrientation(-10 * Angle);
   TPoint GSize(0, 0);
   if (PS.PrintGraphics && G.GetCellGraphic(Col, Row)) {
@@ -152,7 +175,7 @@ TPoint TPrintPageBuilder::MeasurePrintCell(int Col, int Row) {
     GSize = TPoint(PrintRound(Px.x * PixelFactor), PrintRound(Px.y * PixelFactor));
   }
   if (Text.empty()) Text = "gh";
-  if (Look.WW && PS.NoAutoSize && !Rotated) {
+  if (Wrapped) {
     const int Limit = G.IsXMergedCell(Col, Row) ? 65535 : ColWidth(DisplCol);
     RECT Rc{0, 0, Limit, 50};
     Canvas->RequireState(false, false, true);
@@ -163,15 +186,15 @@ TPoint TPrintPageBuilder::MeasurePrintCell(int Col, int Row) {
     const bool Short = Type == ttURL && G.GetURLShow() && !G.GetURLFull();
     // The rich text control shows every paragraph on a line of its own.
     const bool Multi = G.GetMultilinecells() || Type == ttRTF;
-    AnsiString Rest = Text;
+    AnsiString Rest = std::move(Text);
     int Lines = 0, Wd = 0;
     do {
       AnsiString Line = GetNextLine(Rest, Multi);
       if (Short) Line = ShortURL(Line);
-      Wd = std::max(Wd, TextW(Line) + GSize.x);
+      Wd = std::max(Wd, (Table ? Table->Width(Line) : TextW(Line)) + GSize.x);
       ++Lines;
     } while (!Rest.empty());
-    const int Ht = GhHeight() * Lines;
+    const int Ht = (Table ? Table->Height() : GhHeight()) * Lines;
     Size = TPoint(Wd, Ht);
     if (Rotated) {
       const double Rad = Angle * M_PI / 180.0;
@@ -213,7 +236,7 @@ int TPrintPageBuilder::PrintRowCells(int Y, int First, int Last, int Row) {
     return TRect(Left, Y, Left + Cw, Y - Ch);
   };
 
-  TCellLook Look;
+  TPrintCellLook Look;
   for (int C = First; C <= Last; ++C) {
     if (!IsColPrinted(C)) continue;
     const int Real = G.RemapCol(C);

@@ -218,25 +218,47 @@ void TPrintPageBuilder::InitPrintColumnWidths() {
       if (Measured(C) && IsColPrinted(C)) ColWidth(C) = PrintRound(G.GetColWidths(C) * PixelFactor);
     return;
   }
-  auto MeasureRow = [&](int Row) {
+  // The cells measured here are those a row's height measures (when all
+  // columns print): their heights are kept. A size handler may answer
+  // differently each time it is asked, so with one every row is measured
+  // again.
+  MeasuredRows.clear();
+  const bool KeepHeights = !PS.UseFixedWidth && !SelectedOnly && !G.OnCustomCellSize && !PS.NoAutoSizeRow &&
+                           !PS.UseFixedHeight && Rg.Bottom >= Rg.Top && Rg.Top >= 0;
+  if (KeepHeights) MeasuredRows.resize(static_cast<std::size_t>(Rg.Bottom - Rg.Top + 1));
+  auto MeasureRow = [&](int Row, TRowHeights* Heights) {
     for (int C = 0; C <= Rg.Right; ++C) {
       if (!Measured(C) || !IsColPrinted(C)) continue;
       const int Real = G.RemapCol(C);
-      const int Wd = PS.UseFixedWidth ? PS.FixedWidth : MeasurePrintCell(Real, Row).x;
-      if (Wd > ColWidth(C) && !G.IsXMergedCell(Real, Row)) ColWidth(C) = Wd;
+      const TPoint Size = PS.UseFixedWidth ? TPoint(PS.FixedWidth, 0) : MeasurePrintCell(Real, Row);
+      if (Size.x > ColWidth(C) && !G.IsXMergedCell(Real, Row)) ColWidth(C) = Size.x;
+      if (Heights && C >= Rg.Left && !G.IsYMergedCell(Real, Row)) {
+        Heights->Largest = std::max(Heights->Largest, Size.y);
+        Heights->Last = Size.y;
+        Heights->Any = true;
+      }
     }
   };
   if (PS.RepeatFixedRows)
-    for (int Row = 0; Row < G.GetFixedRowsEx() && Row < Rg.Top; ++Row) MeasureRow(Row);
-  for (int Row = Rg.Top; Row <= Rg.Bottom; ++Row) MeasureRow(Row);
+    for (int Row = 0; Row < G.GetFixedRowsEx() && Row < Rg.Top; ++Row) MeasureRow(Row, nullptr);
+  for (int Row = Rg.Top; Row <= Rg.Bottom; ++Row)
+    MeasureRow(Row, KeepHeights ? &MeasuredRows[static_cast<std::size_t>(Row - Rg.Top)] : nullptr);
 }
 
 int TPrintPageBuilder::CalcPrintRowHeight(int Row) {
   if (Row == LastRow) return LastHeight;
   if (PS.NoAutoSizeRow) return PrintRound(G.GetRowHeights(Row) * PixelFactor) - 4;
   int Height = 0;
+  const std::size_t Kept = static_cast<std::size_t>(Row) - static_cast<std::size_t>(G.FPrintRange.Top);
   if (PS.UseFixedHeight) {
     Height = PS.FixedHeight;
+  } else if (FitFactor == 1.0 && Row >= G.FPrintRange.Top && Kept < MeasuredRows.size()) {
+    // Measured with the columns, at the same font scale.
+    const TRowHeights& M = MeasuredRows[Kept];
+    if (M.Any) LastMeasuredHeight = M.Last;
+    Height = M.Any ? M.Largest : LastMeasuredHeight;
+    Height += Height / 8;
+    if (G.OnPrintSetRowHeight) G.OnPrintSetRowHeight(&G, Row, Height);
   } else {
     const double OldScale = G.FPrintFontScale;
     G.FPrintFontScale = FitFactor;

@@ -55,21 +55,25 @@ TFileReplacer::~TFileReplacer() {
   ::unlink(FTemp.c_str());
 }
 
-void TFileReplacer::Commit(std::string_view Data) {
+void TFileReplacer::Write(std::string_view Data) {
   std::size_t Done = 0;
-  int Err = 0;
   while (Done < Data.size()) {
     ssize_t N = ::write(FFd, Data.data() + Done, Data.size() - Done);
     if (N < 0) {
       if (errno == EINTR) continue;
-      Err = errno;
-      break;
+      // The destructor takes the new file away.
+      WriteFailed(FFileName, errno);
     }
     Done += static_cast<std::size_t>(N);
   }
+}
+
+void TFileReplacer::Commit(std::string_view Data) {
+  Write(Data);
+  int Err = 0;
   int Fd = FFd;
   FFd = -1;
-  if (::close(Fd) != 0 && Err == 0) Err = errno;
+  if (::close(Fd) != 0) Err = errno;
   if (Err == 0 && ::rename(FTemp.c_str(), FFileName.c_str()) != 0) Err = errno;
   if (Err != 0) {
     ::unlink(FTemp.c_str());

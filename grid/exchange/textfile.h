@@ -19,13 +19,15 @@ std::string ReadWholeFile(const AnsiString& FileName);
 // The new file is made at construction: when that fails, EDidAvovError
 // (CreateError + FileName) when CreateError is given, else EFCreateError.
 // Write errors raise EFCreateError. Without Commit the new file goes away.
+// A large save writes its bytes in pieces (Write) and then commits.
 class TFileReplacer {
 public:
   explicit TFileReplacer(const AnsiString& FileName, const char* CreateError = nullptr);
   ~TFileReplacer();
   TFileReplacer(const TFileReplacer&) = delete;
   TFileReplacer& operator=(const TFileReplacer&) = delete;
-  void Commit(std::string_view Data);
+  void Write(std::string_view Data);
+  void Commit(std::string_view Data = {});
 
 private:
   AnsiString FFileName, FTemp;

@@ -11,6 +11,13 @@
 #include "platform/graphics/gdi_internal.h"
 
 int PrintTextGridQtBaseline(const std::string& FileName, int Rows, int Cols) {
+  return PrintTextGridQtBaseline(
+      FileName, Rows, Cols,
+      [](int R, int C) { return QStringLiteral("r%1c%2").arg(R, 6, 10, QLatin1Char('0')).arg(C).toStdString(); }, 0);
+}
+
+int PrintTextGridQtBaseline(const std::string& FileName, int Rows, int Cols,
+                            const std::function<std::string(int, int)>& Text, int RowsPerPage) {
   gdi::EnsureGuiApp();
   QPdfWriter Writer(QString::fromStdString(FileName));
   Writer.setResolution(96);
@@ -24,7 +31,7 @@ int PrintTextGridQtBaseline(const std::string& FileName, int Rows, int Cols) {
   const int PageH = P.viewport().height();
   int Y = 0, Pages = 1;
   for (int R = 0; R < Rows; ++R) {
-    if (Y + RowH > PageH) {
+    if (Y + RowH > PageH || (RowsPerPage > 0 && R > 0 && R % RowsPerPage == 0)) {
       Writer.newPage();
       ++Pages;
       Y = 0;
@@ -32,8 +39,7 @@ int PrintTextGridQtBaseline(const std::string& FileName, int Rows, int Cols) {
     for (int C = 0; C < Cols; ++C) {
       const QRect Box(10 + C * ColW, Y, ColW, RowH);
       P.drawRect(Box);
-      P.drawText(Box.adjusted(2, 0, 0, 0), Qt::AlignVCenter,
-                 QStringLiteral("r%1c%2").arg(R, 6, 10, QLatin1Char('0')).arg(C));
+      P.drawText(Box.adjusted(2, 0, 0, 0), Qt::AlignVCenter, QString::fromStdString(Text(R, C)));
     }
     Y += RowH;
   }

@@ -2,8 +2,14 @@
 // to a PDF through the GUI library's painter (no cell measuring, no GDI).
 #pragma once
 
+#include <functional>
 #include <string>
 
 // Rows of Cols cells "r<row>c<col>" in boxes, as many A4 pages as they
 // take; the number of pages.
 int PrintTextGridQtBaseline(const std::string& FileName, int Rows, int Cols);
+
+// The same with the texts given and RowsPerPage rows to a page (0: as many
+// as fit), so that its pages hold what the grid's pages hold.
+int PrintTextGridQtBaseline(const std::string& FileName, int Rows, int Cols,
+                            const std::function<std::string(int, int)>& Text, int RowsPerPage);

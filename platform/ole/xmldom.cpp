@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <string_view>
 #include <memory>
 #include <tuple>
 
@@ -15,6 +17,38 @@
 #include "platform/rtl/sysutils.h"
 
 namespace {
+
+// A lone surrogate (which well-formed XML cannot hold) becomes U+FFFD.
+void AppendUtf8(std::string& Out, QStringView S) {
+  const char16_t* P = S.utf16();
+  const qsizetype N = S.size();
+  for (qsizetype I = 0; I < N; ++I) {
+    char32_t C = P[I];
+    if (C < 0x80) {
+      Out += static_cast<char>(C);
+      continue;
+    }
+    if (C >= 0xD800 && C <= 0xDFFF) {
+      if (C <= 0xDBFF && I + 1 < N && P[I + 1] >= 0xDC00 && P[I + 1] <= 0xDFFF) {
+        C = 0x10000 + ((C - 0xD800) << 10) + (P[I + 1] - 0xDC00);
+        ++I;
+      } else {
+        C = 0xFFFD;
+      }
+    }
+    if (C < 0x800) {
+      Out += static_cast<char>(0xC0 | (C >> 6));
+    } else if (C < 0x10000) {
+      Out += static_cast<char>(0xE0 | (C >> 12));
+      Out += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
+    } else {
+      Out += static_cast<char>(0xF0 | (C >> 18));
+      Out += static_cast<char>(0x80 | ((C >> 12) & 0x3F));
+      Out += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
+    }
+    Out += static_cast<char>(0x80 | (C & 0x3F));
+  }
+}
 
 enum TNodeKind : Byte { nkElement, nkText, nkCData };
 
@@ -39,12 +73,26 @@ struct TXmlTree {
   int Root = -1;
 
   std::string Str(std::size_t Off, std::uint32_t Len) const { return Pool.substr(Off, Len); }
-  std::pair<std::size_t, std::uint32_t> Put(const QString& S) {
-    const QByteArray B = S.toUtf8();
+  std::pair<std::size_t, std::uint32_t> Put(QStringView S) {
     const std::size_t Off = Pool.size();
-    Pool.append(B.constData(), static_cast<std::size_t>(B.size()));
-    return {Off, static_cast<std::uint32_t>(B.size())};
+    AppendUtf8(Pool, S);
+    return {Off, static_cast<std::uint32_t>(Pool.size() - Off)};
   }
+  // A name met before is kept once: element and attribute names repeat
+  // on every record.
+  std::pair<std::size_t, std::uint32_t> PutName(QStringView S) {
+    for (const TName& N : Names)
+      if (N.Name == S) return {N.Off, N.Len};
+    const auto Where = Put(S);
+    if (Names.size() < 64) Names.push_back({S.toString(), Where.first, Where.second});
+    return Where;
+  }
+  struct TName {
+    QString Name;
+    std::size_t Off;
+    std::uint32_t Len;
+  };
+  std::vector<TName> Names;
   std::pair<std::size_t, std::uint32_t> Put(const std::string& S) {
     const std::size_t Off = Pool.size();
     Pool += S;
@@ -66,6 +114,13 @@ struct TXmlTree {
   }
   // The text of every text below (and at) node Id, in document order.
   std::string TextOf(int Id) const {
+    const TXmlNode& Top = Nodes[static_cast<std::size_t>(Id)];
+    if (Top.Kind != nkElement) return Str(Top.StrOff, Top.StrLen);
+    // A field element holds one text: no walk.
+    if (Top.ChildCount == 1) {
+      const TXmlNode& Only = Nodes[static_cast<std::size_t>(Top.FirstChild)];
+      if (Only.Kind != nkElement) return Str(Only.StrOff, Only.StrLen);
+    }
     std::string Out;
     std::vector<int> Stack{Id};
     while (!Stack.empty()) {
@@ -85,9 +140,20 @@ struct TXmlTree {
 
 using TTreeRef = std::shared_ptr<const TXmlTree>;
 
-bool Is(const AnsiString& Name, const char* Lower) { return LowerCase(Name) == Lower; }
 
-bool WhitespaceOnly(const std::string& S) { return S.find_first_not_of(" \t\r\n") == std::string::npos; }
+// Member names match without case; Lower is in lower case. No copy is
+// made: the server answers millions of calls for one document.
+bool Is(const AnsiString& Name, std::string_view Lower) {
+  if (Name.size() != Lower.size()) return false;
+  for (std::size_t I = 0; I < Lower.size(); ++I) {
+    char C = Name[I];
+    if (C >= 'A' && C <= 'Z') C = static_cast<char>(C + ('a' - 'A'));
+    if (C != Lower[I]) return false;
+  }
+  return true;
+}
+
+bool WhitespaceOnly(std::string_view S) { return S.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
 class TAttrObject : public TAutoObject {
 public:
@@ -125,21 +191,39 @@ private:
   int FFirst, FCount;
 };
 
+// The children of a node. A short list is walked from its first child;
+// a long one (the records under the document element) gets an index of
+// its children the first time an item is asked for.
 class TNodeListObject : public TAutoObject {
 public:
-  TNodeListObject(TTreeRef T, std::vector<int> Ids) : FTree(std::move(T)), FIds(std::move(Ids)) {}
+  TNodeListObject(TTreeRef T, int Parent) : FTree(std::move(T)), FParent(Parent) {}
   Variant Invoke(const AnsiString& Name, TInvokeKind, const TDispatchArgs& Args) override {
-    if (Is(Name, "length")) return static_cast<int>(FIds.size());
+    const TXmlNode& P = FTree->Nodes[static_cast<std::size_t>(FParent)];
+    if (Is(Name, "length")) return P.ChildCount;
     if (Is(Name, "item")) {
       const Int64 I = Arg(Args, 0).AsInt64();
-      if (I < 0 || I >= static_cast<Int64>(FIds.size())) return Variant::Null();
-      return NodeObject(FTree, FIds[static_cast<std::size_t>(I)]);
+      if (I < 0 || I >= P.ChildCount) return Variant::Null();
+      return NodeObject(FTree, Child(P, static_cast<int>(I)));
     }
     UnknownName(Name);
   }
 
 private:
+  static constexpr int WalkLimit = 16;
+  int Child(const TXmlNode& P, int I) {
+    if (P.ChildCount <= WalkLimit) {
+      int C = P.FirstChild;
+      while (I-- > 0) C = FTree->Nodes[static_cast<std::size_t>(C)].Next;
+      return C;
+    }
+    if (FIds.empty()) {
+      FIds.reserve(static_cast<std::size_t>(P.ChildCount));
+      for (int C = P.FirstChild; C >= 0; C = FTree->Nodes[static_cast<std::size_t>(C)].Next) FIds.push_back(C);
+    }
+    return FIds[static_cast<std::size_t>(I)];
+  }
   TTreeRef FTree;
+  int FParent;
   std::vector<int> FIds;
 };
 
@@ -155,12 +239,7 @@ public:
     }
     if (Is(Name, "text")) return FTree->TextOf(FId);
     if (Is(Name, "nodevalue")) return N.Kind == nkElement ? Variant::Null() : Variant(FTree->Str(N.StrOff, N.StrLen));
-    if (Is(Name, "childnodes")) {
-      std::vector<int> Ids;
-      Ids.reserve(static_cast<std::size_t>(N.ChildCount));
-      for (int C = N.FirstChild; C >= 0; C = FTree->Nodes[static_cast<std::size_t>(C)].Next) Ids.push_back(C);
-      return Variant(new TNodeListObject(FTree, std::move(Ids)));
-    }
+    if (Is(Name, "childnodes")) return Variant(new TNodeListObject(FTree, FId));
     if (Is(Name, "attributes")) {
       if (N.Kind != nkElement) return Variant::Null();
       return Variant(new TAttrListObject(FTree, N.AttrFirst, N.AttrCount));
@@ -197,6 +276,8 @@ private:
 constexpr int ErrFileUnreadable = 1;
 constexpr int ErrNoDocumentElement = 2;
 constexpr int ErrParserBase = 10;  // plus Qt's reader error
+// The largest file a byte array holds.
+constexpr qsizetype MaxFileSize = std::numeric_limits<qsizetype>::max() / 2;
 
 class TXMLDocument : public TAutoObject {
 public:
@@ -225,28 +306,41 @@ private:
   }
 
   bool Load(const AnsiString& FileName) {
-    std::ifstream F(FileName, std::ios::binary);
-    if (!F) return Fail(ErrFileUnreadable, 0, 0, "The system cannot locate the object specified.");
-    const std::string Bytes((std::istreambuf_iterator<char>(F)), std::istreambuf_iterator<char>());
-    if (F.bad()) return Fail(ErrFileUnreadable, 0, 0, "The file cannot be read.");
+    QByteArray Bytes;
+    {
+      std::ifstream F(FileName, std::ios::binary | std::ios::ate);
+      if (!F) return Fail(ErrFileUnreadable, 0, 0, "The system cannot locate the object specified.");
+      const std::streamoff Size = F.tellg();
+      if (Size < 0 || static_cast<unsigned long long>(Size) > static_cast<unsigned long long>(MaxFileSize))
+        return Fail(ErrFileUnreadable, 0, 0, "The file cannot be read.");
+      Bytes.resize(static_cast<qsizetype>(Size));
+      F.seekg(0);
+      if (Size > 0 && !F.read(Bytes.data(), Size)) return Fail(ErrFileUnreadable, 0, 0, "The file cannot be read.");
+    }
     auto Tree = std::make_shared<TXmlTree>();
     // Names and texts never outgrow the file: reserving once spares the
     // copies of growing. Nodes get a typical share (a field line of some
     // 30 bytes makes two) and grow beyond it.
-    Tree->Pool.reserve(Bytes.size());
-    Tree->Nodes.reserve(Bytes.size() / 16 + 1);
-    QXmlStreamReader R(QByteArray(Bytes.data(), static_cast<qsizetype>(Bytes.size())));
+    Tree->Pool.reserve(static_cast<std::size_t>(Bytes.size()));
+    Tree->Nodes.reserve(static_cast<std::size_t>(Bytes.size()) / 16 + 1);
+    QXmlStreamReader R(Bytes);
     std::vector<int> Open;
-    std::string Pending;
+    // The text being gathered lies at the end of the pool from PendingOff on.
+    std::size_t PendingOff = std::string::npos;
     bool PendingCData = false;
     auto Flush = [&] {
-      if (!Open.empty() && !Pending.empty() && !WhitespaceOnly(Pending)) {
+      if (PendingOff == std::string::npos) return;
+      const std::string_view T(Tree->Pool.data() + PendingOff, Tree->Pool.size() - PendingOff);
+      if (!Open.empty() && !T.empty() && !WhitespaceOnly(T)) {
         TXmlNode N;
         N.Kind = PendingCData ? nkCData : nkText;
-        std::tie(N.StrOff, N.StrLen) = Tree->Put(Pending);
+        N.StrOff = PendingOff;
+        N.StrLen = static_cast<std::uint32_t>(T.size());
         Tree->AddChild(Open.back(), N);
+      } else {
+        Tree->Pool.resize(PendingOff);
       }
-      Pending.clear();
+      PendingOff = std::string::npos;
       PendingCData = false;
     };
     while (!R.atEnd()) {
@@ -254,12 +348,12 @@ private:
         case QXmlStreamReader::StartElement: {
           Flush();
           TXmlNode N;
-          std::tie(N.StrOff, N.StrLen) = Tree->Put(R.qualifiedName().toString());
+          std::tie(N.StrOff, N.StrLen) = Tree->PutName(R.qualifiedName());
           N.AttrFirst = static_cast<int>(Tree->Attrs.size());
           for (const QXmlStreamAttribute& A : R.attributes()) {
             TXmlAttr X{};
-            std::tie(X.NameOff, X.NameLen) = Tree->Put(A.qualifiedName().toString());
-            std::tie(X.ValueOff, X.ValueLen) = Tree->Put(A.value().toString());
+            std::tie(X.NameOff, X.NameLen) = Tree->PutName(A.qualifiedName());
+            std::tie(X.ValueOff, X.ValueLen) = Tree->Put(A.value());
             Tree->Attrs.push_back(X);
           }
           N.AttrCount = static_cast<int>(Tree->Attrs.size()) - N.AttrFirst;
@@ -274,8 +368,8 @@ private:
           break;
         case QXmlStreamReader::Characters:
           if (!Open.empty()) {
-            const QByteArray T = R.text().toUtf8();
-            Pending.append(T.constData(), static_cast<std::size_t>(T.size()));
+            if (PendingOff == std::string::npos) PendingOff = Tree->Pool.size();
+            AppendUtf8(Tree->Pool, R.text());
             if (R.isCDATA()) PendingCData = true;
           }
           break;

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <limits>
 
 #include "platform/rtl/sysutils.h"
@@ -107,26 +109,36 @@ int TMemoryStream::Write(const void* Buffer, int Count) {
   if (end > FSize) {
     if (end > GetCapacity()) SetCapacity(std::max<Int64>(end, GetCapacity() + GetCapacity() / 4));
     // Bytes between the old end and a position beyond it read as zeros.
-    if (FPosition > FSize) std::memset(FData.data() + FSize, 0, static_cast<std::size_t>(FPosition - FSize));
+    if (FPosition > FSize) std::memset(FData.get() + FSize, 0, static_cast<std::size_t>(FPosition - FSize));
     FSize = end;
   }
-  std::memcpy(FData.data() + FPosition, Buffer, static_cast<std::size_t>(Count));
+  std::memcpy(FData.get() + FPosition, Buffer, static_cast<std::size_t>(Count));
   FPosition = end;
   return Count;
 }
 
+void TMemoryStream::TFree::operator()(Byte* P) const { std::free(P); }
+
 void TMemoryStream::SetCapacity(Int64 NewCapacity) {
   if (NewCapacity < FSize) NewCapacity = FSize;
-  FData.resize(static_cast<std::size_t>(NewCapacity));
-  FData.shrink_to_fit();
-  SetPointer(FData.empty() ? nullptr : FData.data(), FSize);
+  if (NewCapacity == FCapacity) return;
+  if (NewCapacity == 0) {
+    FData.reset();
+  } else {
+    void* P = std::realloc(FData.get(), static_cast<std::size_t>(NewCapacity));
+    if (!P) throw std::bad_alloc();
+    (void)FData.release();
+    FData.reset(static_cast<Byte*>(P));
+  }
+  FCapacity = NewCapacity;
+  SetPointer(FData.get(), FSize);
 }
 
 void TMemoryStream::SetSize(Int64 NewSize) {
   if (NewSize < 0) throw EStreamError("Stream size cannot be negative");
   Int64 old = FSize;
   if (NewSize > GetCapacity()) SetCapacity(NewSize);
-  if (NewSize > old) std::memset(FData.data() + old, 0, static_cast<std::size_t>(NewSize - old));
+  if (NewSize > old) std::memset(FData.get() + old, 0, static_cast<std::size_t>(NewSize - old));
   FSize = NewSize;
   if (FPosition > NewSize) FPosition = NewSize;
 }
@@ -148,7 +160,7 @@ void TMemoryStream::LoadFromStream(TStream* Stream) {
     Int64 done = 0;
     while (done < count) {
       int n = static_cast<int>(std::min<Int64>(count - done, std::numeric_limits<int>::max()));
-      Stream->ReadBuffer(FData.data() + done, n);
+      Stream->ReadBuffer(FData.get() + done, n);
       done += n;
     }
   }

@@ -2,6 +2,7 @@
 // and string implementations.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/rtl/sysbase.h"
@@ -74,11 +75,17 @@ public:
   // Replaces the contents with all of Stream (from its start) and rewinds.
   void LoadFromStream(TStream* Stream);
   void LoadFromFile(const AnsiString& FileName);
-  Int64 GetCapacity() const { return static_cast<Int64>(FData.size()); }
+  Int64 GetCapacity() const { return FCapacity; }
   void SetCapacity(Int64 NewCapacity);
 
 private:
-  std::vector<Byte> FData;
+  struct TFree {
+    void operator()(Byte* P) const;
+  };
+  // Grown with realloc: a large block grows in place or is moved by the
+  // system without copying its bytes.
+  std::unique_ptr<Byte, TFree> FData;
+  Int64 FCapacity = 0;
 };
 
 // File open modes: one access mode or'ed with one share mode, or fmCreate.

@@ -639,6 +639,7 @@ TEST(BinCellWriter, WritesTheComponentWritersBytes) {
     Writer.Write(R);
     Expected += Written(C.Col, C.Row, C.Text, C.HasProp);
   }
+  Writer.Flush();
   EXPECT_EQ(Direct.DataString(), Expected);
 }
 

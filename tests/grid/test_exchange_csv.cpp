@@ -130,6 +130,27 @@ TEST_F(Csv, WriterReportsRowsAndProgressThenAppends) {
   EXPECT_EQ(Slurp(File), "old\r\n" + Once);
 }
 
+TEST_F(Csv, AGridOfManyMegabytesIsWrittenWholeAndAppendedWhole) {
+  // Several megabytes: the writer hands them to the file in pieces.
+  VIduZozezuVodu G(nullptr);
+  G.SetColCountEx(3);
+  G.SetRowCountEx(60000);
+  std::string Want;
+  for (int R = 0; R < 60000; ++R) {
+    const std::string Id = std::to_string(R);
+    G.SetCells(0, R, Id);
+    G.SetCells(1, R, "say \"" + Id + "\"");
+    G.SetCells(2, R, "a, b " + Id);
+    Want += Id + ",\"say \"\"" + Id + "\"\"\",\"a, b " + Id + "\"\r\n";
+  }
+  const std::string File = Scratch();
+  G.SaveToCSV(File);
+  ASSERT_EQ(Slurp(File), Want);
+  WriteBytes(File, "old");
+  G.AppendToCSV(File);
+  EXPECT_EQ(Slurp(File), "old\r\n" + Want);
+}
+
 TEST_F(Csv, DelimiterDetection) {
   struct {
     const char* Name;
@@ -323,35 +344,40 @@ TEST_F(Csv, MissingFilesRaiseThePlatformFileError) {
 }
 
 TEST_F(Csv, AFailingSaveKeepsTheOldFile) {
-  const std::string File = Scratch();
-  WriteBytes(File, "old bytes\r\n");
-  VIduZozezuVodu G(nullptr);
-  G.SetRowCountEx(200);
-  for (int R = 0; R < 200; ++R) G.SetCells(1, R, "a long enough text to pass the limit");
-  // Writes beyond 64 bytes fail (EFBIG), whoever runs the test.
-  rlimit Old{};
-  getrlimit(RLIMIT_FSIZE, &Old);
-  auto OldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit Small = Old;
-  Small.rlim_cur = 64;
-  setrlimit(RLIMIT_FSIZE, &Small);
-  bool Raised = false;
-  try {
-    G.SaveToCSV(File);
-  } catch (const EFCreateError&) {
-    Raised = true;
+  // A small grid fails as it finishes, a large one (written in pieces) on
+  // its way.
+  for (const int Rows : {200, 100000}) {
+    SCOPED_TRACE(Rows);
+    const std::string File = Scratch();
+    WriteBytes(File, "old bytes\r\n");
+    VIduZozezuVodu G(nullptr);
+    G.SetRowCountEx(Rows);
+    for (int R = 0; R < Rows; ++R) G.SetCells(1, R, "a long enough text to pass the limit");
+    // Writes beyond 64 bytes fail (EFBIG), whoever runs the test.
+    rlimit Old{};
+    getrlimit(RLIMIT_FSIZE, &Old);
+    auto OldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit Small = Old;
+    Small.rlim_cur = 64;
+    setrlimit(RLIMIT_FSIZE, &Small);
+    bool Raised = false;
+    try {
+      G.SaveToCSV(File);
+    } catch (const EFCreateError&) {
+      Raised = true;
+    }
+    setrlimit(RLIMIT_FSIZE, &Old);
+    std::signal(SIGXFSZ, OldHandler);
+    EXPECT_TRUE(Raised);
+    EXPECT_EQ(Slurp(File), "old bytes\r\n");
+    // No temporary file is left beside it.
+    int Others = 0;
+    const auto Dir = std::filesystem::path(File).parent_path();
+    const std::string Stem = "." + std::filesystem::path(File).filename().string();
+    for (const auto& E : std::filesystem::directory_iterator(Dir))
+      if (E.path().filename().string().rfind(Stem, 0) == 0) ++Others;
+    EXPECT_EQ(Others, 0);
   }
-  setrlimit(RLIMIT_FSIZE, &Old);
-  std::signal(SIGXFSZ, OldHandler);
-  EXPECT_TRUE(Raised);
-  EXPECT_EQ(Slurp(File), "old bytes\r\n");
-  // No temporary file is left beside it.
-  int Others = 0;
-  const auto Dir = std::filesystem::path(File).parent_path();
-  const std::string Stem = "." + std::filesystem::path(File).filename().string();
-  for (const auto& E : std::filesystem::directory_iterator(Dir))
-    if (E.path().filename().string().rfind(Stem, 0) == 0) ++Others;
-  EXPECT_EQ(Others, 0);
 }
 
 TEST_F(Csv, TextCellFileReportsRowsProgressAndLoads) {

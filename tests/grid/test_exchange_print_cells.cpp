@@ -196,3 +196,51 @@ TEST_F(PrintCells, IconPrintsItsMaskThenItsColourXored) {
 }
 
 }  // namespace
+
+// Plain text is measured from tables of the fonts' advance widths, and the
+// heights found while sizing the columns serve the rows; a size handler
+// (here one that changes nothing) takes every cell through the canvas and
+// every row through a second measuring. Both must lay out and draw the
+// same pages, whatever the faces.
+TEST_F(PrintCells, MeasuringFromAdvanceTablesLaysOutWhatTheCanvasMeasures) {
+  struct TFaces {
+    const char* Cells;
+    const char* Fixed;
+    bool BoldFixed, Italic, Multi;
+  };
+  const TFaces Cases[] = {
+      {kTestFixedFontName, kTestFixedFontName, false, false, false},
+      {"DejaVu Sans", "DejaVu Sans", true, false, true},
+      {"DejaVu Serif", "DejaVu Sans Mono", false, true, false},
+  };
+  for (const TFaces& F : Cases) {
+    SCOPED_TRACE(F.Cells);
+    TPrintSettings* PS = G->GetPrintSettings();
+    PS->GetFont()->SetName(F.Cells);
+    PS->GetFont()->SetStyle(F.Italic ? TFontStyles() << fsItalic : TFontStyles());
+    PS->GetFixedFont()->SetName(F.Fixed);
+    PS->GetFixedFont()->SetStyle(F.BoldFixed ? TFontStyles() << fsBold : TFontStyles());
+    G->SetMultilinecells(F.Multi);
+    G->SetColCount(4);
+    G->SetRowCount(40);
+    const char* Texts[] = {"iiii", "WWWW", "Привет, мир", "two\r\nlines", "", "http://example.org/a", "a\tb", "ŝ€𝄞"};
+    for (int R = 0; R < 40; ++R)
+      for (int Cl = 0; Cl < 4; ++Cl) G->SetCellEx(Cl, R, Texts[(R * 3 + Cl) % 8] + std::to_string(R));
+    std::string Widths, Heights;
+    G->OnPrintSetColumnWidth = [&](TObject*, int Col, int& Wd) { Widths += std::to_string(Col) + ":" + std::to_string(Wd) + " "; };
+    G->OnPrintSetRowHeight = [&](TObject*, int Row, int& Ht) { Heights += std::to_string(Row) + ":" + std::to_string(Ht) + " "; };
+    const std::string Fast = Log(Preview());
+    const std::string FastWidths = Widths, FastHeights = Heights;
+    Widths.clear();
+    Heights.clear();
+    G->OnCustomCellSize = [](TObject*, TCanvas*, int, int, TPoint&, bool) {};
+    const std::string Slow = Log(Preview());
+    G->OnCustomCellSize = nullptr;
+    G->OnPrintSetColumnWidth = nullptr;
+    G->OnPrintSetRowHeight = nullptr;
+    EXPECT_EQ(FastWidths, Widths);
+    EXPECT_EQ(FastHeights, Heights);
+    EXPECT_EQ(Fast, Slow);
+    EXPECT_NE(Fast.find("Привет, мир"), std::string::npos);
+  }
+}

@@ -1,0 +1,301 @@
+// The grid's heavy operations on 1,000,000 rows x 10 columns of 8-letter
+// texts, each beside its yardstick in the same run, each checking that what
+// it made is what it must make:
+//   - the first SortByColumn of the process beside std::sort of the column's
+//     texts (same order);
+//   - SaveToCSV beside a plain std::ofstream loop writing the same bytes
+//     (files byte-identical; the save's own peak memory);
+//   - the binary cell stream saved beside its own load (the load gives the
+//     grid back, and saving that again gives the same bytes);
+//   - LoadFromXML of the grid's own XML file beside LoadFromCSV of the same
+//     cells (same cells);
+//   - the print preview of page 1 (pages counted; with BENCH_MILLION_VERIFY=1
+//     the page is also drawn along the measuring path for custom-sized cells
+//     and compared pixel by pixel);
+//   - printing to PDF per page, a block of rows of the big grid, beside the
+//     GUI library printing the same texts with the same rows to a page.
+// The sort must come first: it is the process's first sort. Run it by hand:
+//   build-release/bench/bench_million
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "grid/viduzozezuvodu.h"
+#include "platform/graphics/printers.h"
+#include "platform/graphics/printers_qtbaseline.h"
+#include "platform/rtl/classes_streams.h"
+
+namespace {
+
+const bool Headless = [] {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  return true;
+}();
+
+constexpr int kRows = 1000000;
+constexpr int kCols = 10;
+
+// Eight lower-case letters, the same for every run.
+std::string CellText(int R, int C) {
+  std::uint64_t X = (static_cast<std::uint64_t>(R) * kCols + static_cast<std::uint64_t>(C) + 1) * 0x9E3779B97F4A7C15ull;
+  X = (X ^ (X >> 30)) * 0xBF58476D1CE4E5B9ull;
+  X = (X ^ (X >> 27)) * 0x94D049BB133111EBull;
+  X ^= X >> 31;
+  std::string S(8, 'a');
+  for (char& Ch : S) {
+    Ch = static_cast<char>('a' + X % 26);
+    X /= 26;
+  }
+  return S;
+}
+
+std::unique_ptr<VIduZozezuVodu> MakeGrid() {
+  auto G = std::make_unique<VIduZozezuVodu>(nullptr);
+  G->SetColCount(kCols);
+  G->SetRowCount(kRows);
+  for (int R = 0; R < kRows; ++R)
+    for (int C = 0; C < kCols; ++C) G->SetCells(C, R, CellText(R, C));
+  return G;
+}
+
+// The grid every benchmark after the sort reads (none of them changes it).
+VIduZozezuVodu& Shared() {
+  static std::unique_ptr<VIduZozezuVodu> G = MakeGrid();
+  return *G;
+}
+
+std::string Scratch(const std::string& Stem) {
+  const char* Dir = std::getenv("TMPDIR");
+  return std::string(Dir && *Dir ? Dir : "/tmp") + "/bench_million_" + std::to_string(getpid()) + "_" + Stem;
+}
+
+using TClock = std::chrono::steady_clock;
+double Ms(TClock::time_point T0) { return std::chrono::duration<double, std::milli>(TClock::now() - T0).count(); }
+
+std::string ReadFile(const std::string& Name) {
+  std::ifstream F(Name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(F), std::istreambuf_iterator<char>());
+}
+
+// Resident and peak resident memory in MB; the peak can be reset.
+long StatusKB(const char* Key) {
+  std::ifstream F("/proc/self/status");
+  std::string Line;
+  const std::string K = std::string(Key) + ":";
+  while (std::getline(F, Line))
+    if (Line.compare(0, K.size(), K) == 0) return std::atol(Line.c_str() + K.size());
+  return 0;
+}
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+bool SameCells(VIduZozezuVodu& A, VIduZozezuVodu& B) {
+  if (A.GetRowCount() != B.GetRowCount() || A.GetColCount() != B.GetColCount()) return false;
+  for (int R = 0; R < A.GetRowCount(); ++R)
+    for (int C = 0; C < A.GetColCount(); ++C)
+      if (A.GetCells(C, R) != B.GetCells(C, R)) return false;
+  return true;
+}
+
+void BM_FirstSortByColumn(benchmark::State& State) {
+  double GridMs = 0, StdMs = 0;
+  for (auto _ : State) {
+    auto G = MakeGrid();
+    const int First = G->GetFixedRows();
+    std::vector<std::string> Texts;
+    Texts.reserve(kRows);
+    for (int R = First; R < kRows; ++R) Texts.push_back(G->GetCells(1, R));
+    auto T0 = TClock::now();
+    G->SortByColumn(1);
+    GridMs = Ms(T0);
+    T0 = TClock::now();
+    std::sort(Texts.begin(), Texts.end());
+    StdMs = Ms(T0);
+    for (int R = First; R < kRows; ++R)
+      if (G->GetCells(1, R) != Texts[static_cast<std::size_t>(R - First)]) {
+        State.SkipWithError("the grid's order differs from std::sort's");
+        break;
+      }
+  }
+  State.counters["grid_ms"] = GridMs;
+  State.counters["std_sort_ms"] = StdMs;
+  State.counters["grid_per_std_sort"] = GridMs / StdMs;
+}
+BENCHMARK(BM_FirstSortByColumn)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_SaveToCSV(benchmark::State& State) {
+  VIduZozezuVodu& G = Shared();
+  const std::string Out = Scratch("grid.csv"), Plain = Scratch("plain.csv");
+  double GridMs = 0, PlainMs = 0;
+  long PeakMB = 0;
+  for (auto _ : State) {
+    const long Before = StatusKB("VmRSS");
+    ResetPeak();
+    auto T0 = TClock::now();
+    G.SaveToCSV(Out);
+    GridMs = Ms(T0);
+    PeakMB = (StatusKB("VmHWM") - Before) / 1024;
+    T0 = TClock::now();
+    {
+      std::ofstream F(Plain, std::ios::binary);
+      for (int R = 0; R < kRows; ++R) {
+        for (int C = 0; C < kCols; ++C) {
+          if (C) F << ',';
+          F << G.GetCells(C, R);
+        }
+        F << "\r\n";
+      }
+    }
+    PlainMs = Ms(T0);
+    if (ReadFile(Out) != ReadFile(Plain)) State.SkipWithError("the saved file differs from the plain loop's");
+  }
+  std::remove(Out.c_str());
+  std::remove(Plain.c_str());
+  State.counters["grid_ms"] = GridMs;
+  State.counters["ofstream_ms"] = PlainMs;
+  State.counters["grid_per_ofstream"] = GridMs / PlainMs;
+  State.counters["save_peak_MB"] = static_cast<double>(PeakMB);
+}
+BENCHMARK(BM_SaveToCSV)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+void BM_BinStreamSaveBesideLoad(benchmark::State& State) {
+  VIduZozezuVodu& G = Shared();
+  double SaveMs = 0, LoadMs = 0;
+  for (auto _ : State) {
+    TMemoryStream S;
+    auto T0 = TClock::now();
+    G.SaveToBinStream(&S);
+    SaveMs = Ms(T0);
+    VIduZozezuVodu T(nullptr);
+    S.SetPosition(0);
+    T0 = TClock::now();
+    T.LoadFromBinStream(&S);
+    LoadMs = Ms(T0);
+    TMemoryStream Again;
+    T.SaveToBinStream(&Again);
+    if (!SameCells(G, T)) State.SkipWithError("the loaded grid differs");
+    if (Again.GetSize() != S.GetSize() ||
+        !std::equal(static_cast<const char*>(S.Memory()), static_cast<const char*>(S.Memory()) + S.GetSize(),
+                    static_cast<const char*>(Again.Memory())))
+      State.SkipWithError("the loaded grid saves other bytes");
+  }
+  State.counters["save_ms"] = SaveMs;
+  State.counters["load_ms"] = LoadMs;
+  State.counters["save_per_load"] = SaveMs / LoadMs;
+}
+BENCHMARK(BM_BinStreamSaveBesideLoad)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+void BM_LoadFromXML(benchmark::State& State) {
+  VIduZozezuVodu& G = Shared();
+  const std::string Xml = Scratch("grid.xml"), Csv = Scratch("grid.csv");
+  G.SaveToXML(Xml, "list", "row", nullptr, true);
+  G.SaveToCSV(Csv);
+  double XmlMs = 0, CsvMs = 0;
+  for (auto _ : State) {
+    {
+      VIduZozezuVodu T(nullptr);
+      auto T0 = TClock::now();
+      T.LoadFromCSV(Csv);
+      CsvMs = Ms(T0);
+    }
+    VIduZozezuVodu T(nullptr);
+    auto T0 = TClock::now();
+    T.LoadFromXML(Xml);
+    XmlMs = Ms(T0);
+    // The fixed row holds the field names; the rows below it the cells.
+    bool Same = T.GetRowCount() == kRows + 1 && T.GetColCount() >= kCols;
+    for (int R = 0; Same && R < kRows; ++R)
+      for (int C = 0; Same && C < kCols; ++C) Same = T.GetCells(C, R + 1) == G.GetCells(C, R);
+    if (!Same) State.SkipWithError("the loaded cells differ");
+  }
+  std::remove(Xml.c_str());
+  std::remove(Csv.c_str());
+  State.counters["xml_ms"] = XmlMs;
+  State.counters["csv_ms"] = CsvMs;
+  State.counters["xml_per_csv"] = XmlMs / CsvMs;
+}
+BENCHMARK(BM_LoadFromXML)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2);
+
+// The first page as the preview draws it, and the number of pages.
+int Preview(VIduZozezuVodu& G, TBitmap& Page) {
+  Page.SetSize(794, 1123);
+  Page.GetCanvas()->GetBrush()->SetColor(clWhite);
+  Page.GetCanvas()->FillRect(TRect(0, 0, 794, 1123));
+  int Pages = 0;
+  G.OnPrintStart = [&](TObject*, int N, int&, int&) { Pages = N; };
+  G.PrintPreview(Page.GetCanvas(), TRect(0, 0, 794, 1123));
+  G.OnPrintStart = nullptr;
+  return Pages;
+}
+
+bool SamePixels(TBitmap& A, TBitmap& B) {
+  for (int Y = 0; Y < A.GetHeight(); ++Y)
+    if (!std::equal(static_cast<const std::uint32_t*>(A.ScanLine(Y)),
+                    static_cast<const std::uint32_t*>(A.ScanLine(Y)) + A.GetWidth(),
+                    static_cast<const std::uint32_t*>(B.ScanLine(Y))))
+      return false;
+  return true;
+}
+
+void BM_PrintPreviewPage1(benchmark::State& State) {
+  VIduZozezuVodu& G = Shared();
+  TBitmap Page;
+  int Pages = 0;
+  for (auto _ : State) Pages = Preview(G, Page);
+  State.counters["pages"] = Pages;
+  if (const char* V = std::getenv("BENCH_MILLION_VERIFY"); V && *V == '1') {
+    // A size handler that changes nothing takes every cell through the
+    // measuring that custom sizes need.
+    G.OnCustomCellSize = [](TObject*, TCanvas*, int, int, TPoint&, bool) {};
+    TBitmap Reference;
+    const auto T0 = TClock::now();
+    const int RefPages = Preview(G, Reference);
+    State.counters["reference_ms"] = Ms(T0);
+    G.OnCustomCellSize = nullptr;
+    if (RefPages != Pages || !SamePixels(Page, Reference)) State.SkipWithError("the page differs");
+  }
+}
+BENCHMARK(BM_PrintPreviewPage1)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+void BM_PrintToPdfPerPage(benchmark::State& State) {
+  VIduZozezuVodu& G = Shared();
+  constexpr int Rows = 4000;
+  const std::string File = Scratch("grid.pdf"), QtFile = Scratch("qt.pdf");
+  Printer()->SetFileName(File);
+  double GridMs = 0, QtMs = 0;
+  int Pages = 0, QtPages = 0, PerPage = 0;
+  for (auto _ : State) {
+    G.OnPrintStart = [&](TObject*, int N, int&, int&) { Pages = N; };
+    G.OnPrintPageDone = [&](TObject*, TCanvas*, int LastRow, int, int Page, int, int) {
+      if (Page == 1) PerPage = LastRow;
+    };
+    auto T0 = TClock::now();
+    G.PrintRect(TGridRect{0, 0, kCols - 1, Rows - 1});
+    GridMs = Ms(T0);
+    G.OnPrintStart = nullptr;
+    G.OnPrintPageDone = nullptr;
+    T0 = TClock::now();
+    QtPages = PrintTextGridQtBaseline(QtFile, Rows, kCols, CellText, PerPage);
+    QtMs = Ms(T0);
+    if (QtPages != Pages) State.SkipWithError("the baseline made other pages");
+  }
+  std::remove(File.c_str());
+  std::remove(QtFile.c_str());
+  State.counters["pages"] = Pages;
+  State.counters["rows_per_page"] = PerPage;
+  State.counters["grid_ms_per_page"] = GridMs / Pages;
+  State.counters["qt_ms_per_page"] = QtMs / QtPages;
+  State.counters["grid_per_qt"] = (GridMs / Pages) / (QtMs / QtPages);
+}
+BENCHMARK(BM_PrintToPdfPerPage)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+}  // namespace

@@ -1,0 +1,61 @@
+// Advance tables for measuring many texts in one font (textwidths.h): the
+// same sums and the same rounding as the text extent of gdi_text.cpp.
+#include "platform/graphics/textwidths.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "platform/graphics/gdi_internal.h"
+
+using namespace gdi;
+
+TTextWidthTable::TTextWidthTable(HDC DC, HFONT Font) : FDC(DC), FFont(Font) {
+  if (!IsLiveDC(DC) || !Font) return;
+  HGDIOBJ Old = SelectObject(DC, Font);
+  FReal = Realise(DC);
+  FScaleX = ScaleX(DC);
+  FScaleY = ScaleY(DC);
+  for (int C = 0; C < 128; ++C) FAscii[C] = FReal->Advance(static_cast<char16_t>(C));
+  FHeight = std::abs(ToLogY(DC, FReal->Height));
+  SelectObject(DC, Old);
+}
+
+bool TTextWidthTable::Current() const {
+  return FReal && IsLiveDC(FDC) && ScaleX(FDC) == FScaleX && ScaleY(FDC) == FScaleY;
+}
+
+int TTextWidthTable::Width(std::string_view Text) const {
+  if (!Current()) {
+    // Measured with the font selected, as the table would have measured.
+    if (!IsLiveDC(FDC)) return 0;
+    HGDIOBJ Old = SelectObject(FDC, FFont);
+    SIZE S{};
+    GetTextExtentPoint32A(FDC, Text.data(), static_cast<int>(Text.size()), &S);
+    SelectObject(FDC, Old);
+    return std::abs(static_cast<int>(S.cx));
+  }
+  int Dev = 0;
+  std::size_t I = 0;
+  for (; I < Text.size(); ++I) {
+    const unsigned char C = static_cast<unsigned char>(Text[I]);
+    if (C >= 0x80) break;
+    Dev += FAscii[C];
+  }
+  if (I < Text.size()) {
+    thread_local std::u16string Wide;
+    Utf8To16(Text.data() + I, static_cast<int>(Text.size() - I), Wide);
+    for (char16_t U : Wide) Dev += FReal->Advance(U);
+  }
+  return std::abs(static_cast<int>(std::lround(Dev / std::abs(FScaleX))));
+}
+
+int TTextWidthTable::Height() const {
+  if (Current()) return FHeight;
+  if (!IsLiveDC(FDC)) return 0;
+  HGDIOBJ Old = SelectObject(FDC, FFont);
+  SIZE S{};
+  GetTextExtentPoint32A(FDC, "gh", 2, &S);
+  SelectObject(FDC, Old);
+  return std::abs(static_cast<int>(S.cy));
+}
