@@ -247,6 +247,19 @@ TMenuWindow* TMenu::OpenLevel(TMenuItem* Item, TPoint At, int Level) {
   return w;
 }
 
+void TMenu::CloseLevelsAbove(int Level) {
+  if (OpenLevelCount() <= Level + 1) return;
+  // Focused before the levels above hide, so the focus never leaves the menu.
+  bool outer = FOpening;
+  FOpening = true;
+  ::SetFocus(OpenWindow(Level)->GetHandle());
+  while (OpenLevelCount() > Level + 1) {
+    FOpenWindows.back()->Close();
+    FOpenWindows.pop_back();
+  }
+  FOpening = outer;
+}
+
 void TMenu::CloseMenus() {
   if (FOpenWindows.empty() || FClosing) return;
   FClosing = true;
