@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
                   "then, in the configurator,",
                   port.MapFile.c_str(), port.Number, path.c_str());
     else
-      std::printf("The port map %s already lists it as COM%u. In the configurator,", port.MapFile.c_str(),
+      std::printf("The port map %s already lists it as COM%u.\n\nIn the configurator,", port.MapFile.c_str(),
                   port.Number);
     std::printf(" pick \"COM%u\" as \"Порт\" (any baud rate) and connect\n"
                 "with \"Связь\" > \"Локальная связь\", or with \"Связь по № и паролю\" after setting\n"

@@ -597,6 +597,19 @@ TEST_F(MenuTest, HoverOpensAndClosesSubmenusAfterTheDelay) {
   ASSERT_EQ(submenu(), more);
   EXPECT_EQ(pm->OpenWindow(1)->GetSelected(), -1);
   EXPECT_EQ(pm->OpenWindow(0)->GetSelected(), 1);
+  // Submenus swap in a level that stays shown, and a level is never hidden
+  // with the keyboard in it: on a desktop either would hand the focus back
+  // to the form and close the menu.
+  TMenuWindow* level1 = pm->OpenWindow(1);
+  const TWndMethod own = level1->GetWindowProc();
+  int hidden = 0, hiddenFocused = 0;
+  level1->SetWindowProc([&, own](TMessage& M) {
+    if (M.Msg == WM_SHOWWINDOW && !M.WParam) {
+      ++hidden;
+      hiddenFocused += GetFocus() == level1->GetHandle();
+    }
+    own(M);
+  });
 
   struct TStep {
     const char* Name;
@@ -615,6 +628,9 @@ TEST_F(MenuTest, HoverOpensAndClosesSubmenusAfterTheDelay) {
     EXPECT_EQ(submenu(), s.Shows);
     EXPECT_EQ(GetFocus(), pm->OpenWindow(pm->OpenLevelCount() - 1)->GetHandle());
   }
+  level1->SetWindowProc(own);
+  EXPECT_EQ(hidden, 1);  // by the item without a submenu
+  EXPECT_EQ(hiddenFocused, 0);
 
   // On the way into the submenu the pointer crosses "Other"; in the
   // submenu the delay passes and nothing changes.
