@@ -542,6 +542,7 @@ bool QtHostStart() {
   OwnDialogs = qobject_cast<QApplication*>(QCoreApplication::instance()) && platform != "offscreen" &&
                platform != "minimal";
   if (OwnDialogs) {
+    QtHostLoadTranslations();
     SetMessageBoxHook(QtHostMessageBox);
     SetFileDialogHook(QtHostFileDialog);
     SetPrintDialogHook(QtHostPrintDialog);

@@ -49,8 +49,23 @@ int QtHostMessageBox(HWND Owner, const AnsiString& Text, const AnsiString& Capti
 bool QtHostFileDialog(TFileDialogRequest& Request);
 bool QtHostPrintDialog(TPrintDialogRequest& Request);
 // Qt name filters ("Text (*.txt *.log)") of a file dialog filter
-// ("Text|*.txt;*.log").
+// ("Text|*.txt;*.log"); the dialog shows each by its text alone.
 std::vector<AnsiString> QtHostNameFilters(const AnsiString& Filter);
+// Makes the host's dialogs speak a locale ("ru_RU"; empty: the system's)
+// with Qt's own translations, replacing the ones loaded before; false when
+// there are none for it (the dialogs then speak English). QtHostStart loads
+// the system's along with the dialogs.
+bool QtHostLoadTranslations(const AnsiString& Locale = AnsiString());
+// What a host dialog made for a request would show, for tests: its title,
+// the texts of its labels and buttons, the file types offered (as shown) and
+// the folder it opens in.
+struct TQtHostDialogTexts {
+  AnsiString Title;
+  std::vector<AnsiString> Labels, Buttons, FileTypes;
+  AnsiString Folder;
+};
+TQtHostDialogTexts QtHostFileDialogTexts(const TFileDialogRequest& Request);
+TQtHostDialogTexts QtHostPrintDialogTexts(const TPrintDialogRequest& Request);
 
 // Hands a desktop drag of Data to the Qt window of a top-level window:
 // entered and dropped at (X, Y) of the window, Ctrl held when asked. The
