@@ -1,7 +1,7 @@
 // Spreadsheet and document exchange against the platform's own servers:
 // real files written and read back through the grid's calls, checked by
-// readers that are not ours (python3's openpyxl for workbooks, its zip and
-// XML modules for documents), and the reports for files that are not what
+// readers that are not ours (python3's openpyxl for workbooks, python-docx
+// for documents), and the reports for files that are not what
 // they should be.
 #include <cstdio>
 #include <filesystem>
@@ -18,53 +18,25 @@ namespace {
 
 using TTable = std::vector<std::vector<AnsiString>>;
 
-// What a python3 program prints (the system's python3, which has openpyxl).
-std::string Python(const std::string& Program, const std::string& Arg) {
-  const std::string Script = ScratchName(".py");
-  WriteBytes(Script, Program);
-  const std::string Command = "/usr/bin/python3 '" + Script + "' '" + Arg + "' 2>&1";
+// What office_readers.py beside this file prints: Debian's own readers
+// (python3's openpyxl for workbooks, python-docx for documents).
+std::string Readers(const std::string& Args) {
+  const std::string Command = "/usr/bin/python3 '" + (std::filesystem::path(YUNT_GRID_TESTS_DIR) / "office_readers.py").string() + "' " + Args + " 2>&1";
   std::string Out;
-  if (FILE* P = popen(Command.c_str(), "r")) {
-    char Buf[4096];
-    std::size_t N;
-    while ((N = fread(Buf, 1, sizeof Buf, P)) > 0) Out.append(Buf, N);
-    EXPECT_EQ(pclose(P), 0) << Out;
+  FILE* P = popen(Command.c_str(), "r");
+  if (!P) {
+    ADD_FAILURE() << "cannot run " << Command;
+    return Out;
   }
-  std::remove(Script.c_str());
+  char Buf[4096];
+  std::size_t N;
+  while ((N = fread(Buf, 1, sizeof Buf, P)) > 0) Out.append(Buf, N);
+  EXPECT_EQ(pclose(P), 0) << Out;
   return Out;
 }
 
-// Cells of every sheet as openpyxl reads them: "sheet name" lines, then one
-// line per row of cells separated by '|' (None as "~", LF as "\n").
-const char* OpenpyxlDump = R"(
-import sys, openpyxl
-wb = openpyxl.load_workbook(open(sys.argv[1], 'rb'))
-for ws in wb.worksheets:
-    print('sheet ' + ws.title + (' active' if ws is wb.active else ''))
-    for row in ws.iter_rows(values_only=True):
-        print('|'.join('~' if v is None else str(v).replace('\n', '\\n') for v in row))
-)";
-
-// The document body: "P text" for a paragraph, "T" then one line per row
-// with cells "text/alignment" for a table.
-const char* DocxDump = R"(
-import sys, zipfile, xml.etree.ElementTree as ET
-W = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'
-def text(e):
-    return ''.join(t.text or '' for t in e.iter(W + 't'))
-body = ET.fromstring(zipfile.ZipFile(sys.argv[1]).read('word/document.xml')).find(W + 'body')
-for e in body:
-    if e.tag == W + 'p':
-        print('P ' + text(e))
-    elif e.tag == W + 'tbl':
-        print('T')
-        for tr in e.findall(W + 'tr'):
-            cells = []
-            for tc in tr.findall(W + 'tc'):
-                jc = tc.find('.//' + W + 'jc')
-                cells.append(text(tc) + '/' + (jc.get(W + 'val') if jc is not None else 'left'))
-            print(' '.join(cells))
-)";
+std::string WorkbookDump(const std::string& File) { return Readers("workbook '" + File + "'"); }
+std::string DocumentDump(const std::string& File) { return Readers("document '" + File + "'"); }
 
 class OfficeFiles : public ::testing::Test {
 protected:
@@ -120,7 +92,7 @@ TEST_F(OfficeFiles, WorkbookRoundTripAndAnIndependentReader) {
 
   // Texts stay texts (no number or formula is made of them); empty cells
   // are not written.
-  EXPECT_EQ(Python(OpenpyxlDump, File),
+  EXPECT_EQ(WorkbookDump(File),
             "sheet Sheet1 active\n"
             "Имя|Код|Сумма\n"
             "Иванов И.И.|007|1.50\n"
@@ -161,7 +133,7 @@ TEST_F(OfficeFiles, NamedSheetsKeepTheWorkbooksOtherSheets) {
   // The sheet added last is the active one.
   Back.LoadFromXLS(File);
   EXPECT_EQ(CellTexts(Back), (TTable{{"second"}}));
-  EXPECT_EQ(Python(OpenpyxlDump, File), "sheet Первый\nagain|x\na2|b2\nsheet Второй active\nsecond\n");
+  EXPECT_EQ(WorkbookDump(File), "sheet Первый\nagain|x\na2|b2\nsheet Второй active\nsecond\n");
 }
 
 TEST_F(OfficeFiles, AWorkbookWrittenElsewhereWithFormulasAndErrors) {
@@ -217,12 +189,7 @@ TEST_F(OfficeFiles, AWorkbookWrittenElsewhereWithFormulasAndErrors) {
   // Writing another sheet keeps this one: its texts, the formula with its
   // result and the error.
   G.SaveToXLSSheet(File, "Added");
-  const std::string Dump = Python(R"(
-import sys, openpyxl
-ws = openpyxl.load_workbook(open(sys.argv[1], 'rb'))['Data']
-print(ws['B2'].value, ws['C2'].value, ws['D2'].value, ws['C4'].value, ws['D4'].value, ws['E2'].value, ws['E4'].value)
-)",
-                                  File);
+  const std::string Dump = Readers("cells '" + File + "' Data B2 C2 D2 C4 D4 E2 E4");
   EXPECT_EQ(Dump, "plain =1+2 =1/0 True in line 2024-01-01 00:00:00 2024-01-01 12:00:00\n");
   TRecordingGrid Back(nullptr);
   Back.LoadFromXLSSheet(File, "Data");
@@ -288,6 +255,10 @@ TEST_F(OfficeFiles, SheetsAtTheEdgesOfTheFormat) {
   const Variant Sheet = Book.OlePropertyGet("Sheets", 1);
   Sheet.OlePropertyGet("Range", "A1").OlePropertySet("Value", "top");
   Sheet.OlePropertyGet("Range", "A1048576").OlePropertySet("Value", "bottom");
+  const Variant Wide = Book.OlePropertyGet("WorkSheets").OleFunction("Add");
+  Wide.OlePropertySet("Name", "Wide");
+  Wide.OlePropertyGet("Range", "A1").OlePropertySet("Value", "left");
+  Wide.OlePropertyGet("Range", "XFD1").OlePropertySet("Value", "right");
   const std::string Tall = ScratchName("_tall.xlsx");
   Book.OleProcedure("SaveAs", Tall);
   Sheet.OlePropertyGet("Range", "XFD1048576").OlePropertySet("Value", "corner");
@@ -295,57 +266,94 @@ TEST_F(OfficeFiles, SheetsAtTheEdgesOfTheFormat) {
   Book.OleProcedure("SaveAs", Huge);
   Excel.OleProcedure("Quit");
 
-  // Every row of the sheet fits a grid.
-  G.LoadFromXLS(Tall);
+  // Every row of the sheet fits a grid, and so does every column.
+  G.LoadFromXLSSheet(Tall, "Sheet1");
   EXPECT_EQ(G.GetRowCount(), 1048576);
   EXPECT_EQ(G.GetCells(0, 0), "top");
   EXPECT_EQ(G.GetCells(0, 1048575), "bottom");
+  G.LoadFromXLSSheet(Tall, "Wide");
+  EXPECT_EQ(G.GetColCount(), 16384);
+  EXPECT_EQ(G.GetRowCount(), 1);
+  EXPECT_EQ(G.GetCells(16383, 0), "right");
   // Every row and column at once is more than one read can hand over.
-  const std::string Message = Failure([&] { G.LoadFromXLS(Huge); });
+  const std::string Message = Failure([&] { G.LoadFromXLSSheet(Huge, "Sheet1"); });
   EXPECT_NE(Message.find("too many cells"), std::string::npos) << Message;
 }
 
+// A document of another program's: a bookmark in its second paragraph.
+void WriteOtherDocument(const std::string& File) {
+  TZipWriter Z(File);
+  Z.Add("[Content_Types].xml",
+        R"(<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+        R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+        R"(<Default Extension="xml" ContentType="application/xml"/>)"
+        R"(<Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/></Types>)");
+  Z.Add("_rels/.rels",
+        R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="r1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/></Relationships>)");
+  Z.Add("word/document.xml",
+        R"(<?xml version="1.0" encoding="UTF-8"?><w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>)"
+        R"(<w:p><w:r><w:t>Отчёт</w:t></w:r></w:p>)"
+        R"(<w:p><w:bookmarkStart w:id="0" w:name="table"/><w:bookmarkEnd w:id="0"/><w:r><w:t>Таблица ниже</w:t></w:r></w:p>)"
+        R"(<w:p><w:r><w:t>Подпись</w:t></w:r></w:p><w:sectPr/></w:body></w:document>)");
+  Z.Close();
+}
+
 TEST_F(OfficeFiles, DocumentTableThenAppendedAtABookmarkAndAtTheEnd) {
-  Fill(G, {{"Имя", "Сумма"}, {"Петров", "12,50"}, {"Итого", "12,50"}});
+  Fill(G, {{"Имя", "Сумма"}, {"Петров", "12,50"}, {"Итого", "две\nстроки"}});
   G.OnGetAlignment = [](TObject*, int ARow, int ACol, TAlignment& H, TVAlignment&) {
     if (ARow > 0 && ACol == 1) H = taRightJustify;
     if (ARow == 0) H = taCenter;
   };
-  const std::string File = ScratchName(".docx");
+  G.SetText("Показания");
+  // A ".doc" name gets the same document as a ".docx" one.
+  const std::string File = ScratchName(".doc");
   G.SaveToDOC(File);
-  const std::string Table = "T\nИмя/center Сумма/center\nПетров/left 12,50/right\nИтого/left 12,50/right\n";
-  EXPECT_EQ(Python(DocxDump, File), Table + "P \nP \n");
+  const std::string Table = "T\nИмя/center Сумма/center\nПетров/left 12,50/right\nИтого/left две\\nстроки/right\n";
+  EXPECT_EQ(DocumentDump(File), Table + "P Показания\nP \n");
+  // Appended to a document this server wrote: at its end.
+  G.AppendToDoc(File, "");
+  EXPECT_EQ(DocumentDump(File), "P Показания\n" + Table + "P Показания\nP \n" + Table + "P \n");
 
-  // A document of another program's with a bookmark in its second paragraph.
   const std::string Other = ScratchName("_other.docx");
-  {
-    TZipWriter Z(Other);
-    Z.Add("[Content_Types].xml",
-          R"(<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
-          R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
-          R"(<Default Extension="xml" ContentType="application/xml"/>)"
-          R"(<Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/></Types>)");
-    Z.Add("_rels/.rels",
-          R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-          R"(<Relationship Id="r1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/></Relationships>)");
-    Z.Add("word/document.xml",
-          R"(<?xml version="1.0" encoding="UTF-8"?><w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>)"
-          R"(<w:p><w:r><w:t>Отчёт</w:t></w:r></w:p>)"
-          R"(<w:p><w:bookmarkStart w:id="0" w:name="table"/><w:bookmarkEnd w:id="0"/><w:r><w:t>Таблица ниже</w:t></w:r></w:p>)"
-          R"(<w:p><w:r><w:t>Подпись</w:t></w:r></w:p><w:sectPr/></w:body></w:document>)");
-    Z.Close();
-  }
+  WriteOtherDocument(Other);
   G.AppendToDoc(Other, "table");
-  EXPECT_EQ(Python(DocxDump, Other), "P \nP Отчёт\n" + Table + "P Таблица ниже\nP Подпись\n");
+  EXPECT_EQ(DocumentDump(Other), "P Показания\nP Отчёт\n" + Table + "P Таблица ниже\nP Подпись\n");
   G.AppendToDoc(Other, "missing");  // a bookmark that is not there: at the end
-  EXPECT_EQ(Python(DocxDump, Other),
-            "P \nP \nP Отчёт\n" + Table + "P Таблица ниже\nP Подпись\n" + Table + "P \n");
+  EXPECT_EQ(DocumentDump(Other), "P Показания\nP Показания\nP Отчёт\n" + Table + "P Таблица ниже\nP Подпись\n" +
+                                     Table + "P \n");
+}
 
-  const std::string NotADoc = ScratchName(".doc");
-  WriteBytes(NotADoc, "{\\rtf1 text}");
-  const std::string Message = Failure([&] { G.AppendToDoc(NotADoc, ""); });
-  EXPECT_NE(Message.find("is not a word-processing document"), std::string::npos) << Message;
-  EXPECT_EQ(Slurp(NotADoc), "{\\rtf1 text}");
+TEST_F(OfficeFiles, DocumentsThatCannotBeAppendedToAreReportedAndKept) {
+  Fill(G, {{"a"}});
+  const std::string Ours = ScratchName("_ours.docx");
+  G.SaveToDOC(Ours);
+  const std::string Bytes = Slurp(Ours);
+  const std::string Workbook = ScratchName("_book.xlsx");
+  G.SaveToXLS(Workbook);
+  struct {
+    const char* Name;
+    std::string Content;
+    const char* Why;
+  } Cases[] = {
+      {"rtf.doc", "{\\rtf1 text}", "is not a word-processing document"},
+      {"empty.docx", "", "is not a word-processing document"},
+      {"truncated.docx", Bytes.substr(0, Bytes.size() - 40), "the document is damaged"},
+      {"workbook.docx", Slurp(Workbook), "is not a word-processing document"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const std::string File = ScratchName(std::string("_") + C.Name);
+    WriteBytes(File, C.Content);
+    G.SetCursor(crCross);
+    const std::string Message = Failure([&] { G.AppendToDoc(File, "table"); });
+    EXPECT_NE(Message.find(C.Why), std::string::npos) << Message;
+    EXPECT_EQ(G.GetCursor(), crCross);
+    EXPECT_EQ(Slurp(File), C.Content);
+    std::remove(File.c_str());
+  }
+  EXPECT_NE(Failure([&] { G.AppendToDoc(ScratchName("_missing.docx"), ""); }).find("cannot be found"),
+            std::string::npos);
 }
 
 TEST_F(OfficeFiles, SaveXLSIntoARunningServersWorkbookAtItsActiveCell) {
@@ -363,7 +371,7 @@ TEST_F(OfficeFiles, SaveXLSIntoARunningServersWorkbookAtItsActiveCell) {
   Fill(G, {{"a", "b"}, {"c", "d"}});
   G.SaveToXLS(File, false);
   EXPECT_EQ(Excel.OlePropertyGet("WorkBooks").OlePropertyGet("Count").AsInteger(), 1);
-  EXPECT_EQ(Python(OpenpyxlDump, File), "sheet Журнал active\nhead|~\n~|~\n~|~\n~|~\na|b\nc|d\n");
+  EXPECT_EQ(WorkbookDump(File), "sheet Журнал active\nhead|~\n~|~\n~|~\n~|~\na|b\nc|d\n");
   Excel.OleProcedure("Quit");  // a server that quits runs no more
   EXPECT_THROW(GetActiveOleObject(ExcelProgID), EOleSysError);
 }
