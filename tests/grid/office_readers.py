@@ -4,6 +4,8 @@ they hold, for the office exchange tests to compare.
   workbook FILE          every sheet: "sheet NAME [active]", then a row a
                          line, cells joined by '|' (None as '~', LF as '\\n')
   cells FILE SHEET REF.. the values of those cells, space-separated
+  wrapped FILE           the cells of the active sheet shown wrapped, each
+                         with its row's height: "A3:30.0"
   document FILE          the body: "P text" a paragraph, "T" then a row a
                          line of cells "text/alignment" for a table
 """
@@ -29,6 +31,12 @@ def cells(path, sheet, *refs):
     print(*(ws[r].value for r in refs))
 
 
+def wrapped(path):
+    ws = load(path).active
+    print(*(c.coordinate + ':' + str(ws.row_dimensions[c.row].height)
+            for row in ws.iter_rows() for c in row if c.alignment.wrap_text))
+
+
 def document(path):
     import docx
     from docx.enum.text import WD_ALIGN_PARAGRAPH
@@ -49,4 +57,4 @@ def document(path):
 
 
 if __name__ == '__main__':
-    {'workbook': workbook, 'cells': cells, 'document': document}[sys.argv[1]](*sys.argv[2:])
+    {'workbook': workbook, 'cells': cells, 'wrapped': wrapped, 'document': document}[sys.argv[1]](*sys.argv[2:])

@@ -98,6 +98,8 @@ TEST_F(OfficeFiles, WorkbookRoundTripAndAnIndependentReader) {
             "Иванов И.И.|007|1.50\n"
             "две\\nстроки|~|-0\n"
             "~|=1+2| пробел \n");
+  // The text with a line break shows both lines, in a row tall enough.
+  EXPECT_EQ(Readers("wrapped '" + File + "'"), "A3:30.0\n");
 }
 
 TEST_F(OfficeFiles, TextsLikeTheFilesEscapesComeBackAsTheyWere) {
