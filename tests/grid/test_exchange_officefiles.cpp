@@ -1,12 +1,15 @@
 // Spreadsheet and document exchange against the platform's own servers:
-// real files written and read back through the grid's calls, checked by
-// readers that are not ours (python3's openpyxl for workbooks, python-docx
-// for documents), and the reports for files that are not what
-// they should be.
+// real files written and read back through the grid's calls (a dropped file
+// included), checked by readers that are not ours (python3's openpyxl for
+// workbooks, python-docx for documents), and the reports for files that
+// are not what they should be.
 #include <cstdio>
 #include <filesystem>
 
 #include "exchange_fixture.h"
+#include "grid/vzvdd.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/oledesktop.h"
 #include "platform/ole/comobj.h"
 #include "platform/ole/officeservers.h"
 #include "platform/ole/workbookfiles.h"
@@ -394,4 +397,26 @@ TEST_F(OfficeFiles, BinaryWorkbooksAreReadButNotWrittenOver) {
   const std::string Message = Failure([&] { G.SaveToXLSSheet(File, "Added"); });
   EXPECT_NE(Message.find("binary workbook whose formulas would be lost"), std::string::npos) << Message;
   EXPECT_EQ(Slurp(File), Slurp(Golden));
+}
+
+TEST_F(OfficeFiles, ADroppedWorkbookLoads) {
+  const TTable Cells = {{"Дата", "Расход"}, {"01.12", "12,5"}};
+  Fill(G, Cells);
+  const std::string File = ScratchName(".xls");
+  G.SaveToXLS(File);
+  // A drop target belongs to a grid in a window.
+  OleInitialize(nullptr);
+  std::unique_ptr<TForm> Form(new TForm(nullptr));
+  auto* Back = new TRecordingGrid(Form.get());
+  Back->SetParent(Form.get());
+  Back->GetDragDropSettings()->SetOleDropTarget(true);
+  auto* Target = dynamic_cast<TGridDropTarget*>(Back->GetDropTarget());
+  ASSERT_NE(Target, nullptr);
+  TStringList One;
+  One.Add(File);
+  Target->DropFiles(TPoint(0, 0), &One);
+  EXPECT_EQ(CellTexts(*Back), Cells);
+  EXPECT_EQ(Back->Loaded, 1);
+  Form.reset();
+  OleUninitialize();
 }
