@@ -56,8 +56,9 @@ AnsiString CellText(const AnsiString& S, const TSheetData& Sheet, int Row, int C
 }
 
 struct TFormats {
-  lxw_format* Date;  // dates are numbers shown through a date format
-  lxw_format* Wrap;  // a text with line breaks shows them, its row grown to fit
+  lxw_format* Date;     // dates are numbers shown through a date format
+  lxw_format* Wrap;     // a text with line breaks shows them, its row grown to fit
+  lxw_format* Boolean;  // the Boolean result of a formula
 };
 
 lxw_format* TextFormat(const AnsiString& Text, const TFormats& Formats) {
@@ -84,7 +85,8 @@ void WriteCell(lxw_worksheet* Ws, const TSheetData& Sheet, int Row, int Col, con
       Ok(worksheet_write_string(Ws, R, C, Text.c_str(), Format), Sheet, Row, Col);
   } else if (T == varBoolean) {
     if (Formula)
-      Ok(worksheet_write_formula_num(Ws, R, C, Formula->c_str(), nullptr, V.AsBoolean() ? 1 : 0), Sheet, Row, Col);
+      Ok(worksheet_write_formula_num(Ws, R, C, Formula->c_str(), Formats.Boolean, V.AsBoolean() ? 1 : 0), Sheet, Row,
+         Col);
     else
       Ok(worksheet_write_boolean(Ws, R, C, V.AsBoolean() ? 1 : 0, nullptr), Sheet, Row, Col);
   } else if (T == varInteger || T == varInt64 || T == varDouble || T == varDate || T == varSingle ||
@@ -140,9 +142,10 @@ void WriteWorkbookFile(const TWorkbookData& Book, const AnsiString& FileName) {
   lxw_workbook* Wb = workbook_new_opt(FileName.c_str(), &Options);
   if (!Wb) Refused("the workbook cannot be created");
   try {
-    const TFormats Formats{workbook_add_format(Wb), workbook_add_format(Wb)};
+    const TFormats Formats{workbook_add_format(Wb), workbook_add_format(Wb), workbook_add_format(Wb)};
     format_set_num_format(Formats.Date, "yyyy\\-mm\\-dd hh:mm:ss");
     format_set_text_wrap(Formats.Wrap);
+    format_set_num_format(Formats.Boolean, BooleanNumberFormat);
     const TSheetData* Active =
         Book.ActiveSheet >= 0 && Book.ActiveSheet < static_cast<int>(Book.Sheets.size())
             ? Book.Sheets[static_cast<std::size_t>(Book.ActiveSheet)].get()

@@ -142,8 +142,8 @@ TEST_F(OfficeFiles, NamedSheetsKeepTheWorkbooksOtherSheets) {
 }
 
 TEST_F(OfficeFiles, AWorkbookWrittenElsewhereWithFormulasAndErrors) {
-  // A package as another program writes it: shared texts, a formula with
-  // its result, an error value, a Boolean and a sparse used area.
+  // A package as another program writes it: shared texts, formulas with
+  // their number and Boolean results, an error value and a sparse used area.
   const std::string File = ScratchName(".xlsx");
   {
     TZipWriter Z(File);
@@ -176,7 +176,7 @@ TEST_F(OfficeFiles, AWorkbookWrittenElsewhereWithFormulasAndErrors) {
     Z.Add("xl/worksheets/s1.xml",
           R"(<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)"
           R"(<row r="2"><c r="B2" t="s"><v>0</v></c><c r="C2"><f>1+2</f><v>3</v></c><c r="D2" t="e"><f>1/0</f><v>#DIV/0!</v></c><c r="E2" s="1"><v>45292</v></c></row>)"
-          R"(<row r="4"><c r="B4" t="s"><v>1</v></c><c r="C4" t="b"><v>1</v></c><c r="D4" t="inlineStr"><is><t>in line</t></is></c><c r="E4" s="2"><v>45292.5</v></c><c r="F4" s="3"><v>7</v></c></row>)"
+          R"(<row r="4"><c r="B4" t="s"><v>1</v></c><c r="C4" t="b"><f>TRUE()</f><v>1</v></c><c r="D4" t="inlineStr"><is><t>in line</t></is></c><c r="E4" s="2"><v>45292.5</v></c><c r="F4" s="3"><v>7</v></c></row>)"
           R"(</sheetData></worksheet>)");
     Z.Close();
   }
@@ -191,11 +191,11 @@ TEST_F(OfficeFiles, AWorkbookWrittenElsewhereWithFormulasAndErrors) {
                                   {"", "", "", "", ""},
                                   {"rich text\nline", "True", "in line", Noon, "7"}}));
 
-  // Writing another sheet keeps this one: its texts, the formula with its
-  // result and the error.
+  // Writing another sheet keeps this one: its texts, the formulas with
+  // their results and the error.
   G.SaveToXLSSheet(File, "Added");
   const std::string Dump = Readers("cells '" + File + "' Data B2 C2 D2 C4 D4 E2 E4");
-  EXPECT_EQ(Dump, "plain =1+2 =1/0 True in line 2024-01-01 00:00:00 2024-01-01 12:00:00\n");
+  EXPECT_EQ(Dump, "plain =1+2 =1/0 =TRUE() in line 2024-01-01 00:00:00 2024-01-01 12:00:00\n");
   TRecordingGrid Back(nullptr);
   Back.LoadFromXLSSheet(File, "Data");
   EXPECT_EQ(CellTexts(Back), (TTable{{"plain", "3", "", Day, ""},
@@ -324,9 +324,13 @@ TEST_F(OfficeFiles, DocumentTableThenAppendedAtABookmarkAndAtTheEnd) {
   WriteOtherDocument(Other);
   G.AppendToDoc(Other, "table");
   EXPECT_EQ(DocumentDump(Other), "P Показания\nP Отчёт\n" + Table + "P Таблица ниже\nP Подпись\n");
+  // Again at the bookmark, now just after a table: an empty paragraph keeps
+  // the two tables from showing as one.
+  G.AppendToDoc(Other, "table");
+  const std::string Head = "P Показания\nP Показания\nP Отчёт\n" + Table + "P \n" + Table;
+  EXPECT_EQ(DocumentDump(Other), Head + "P Таблица ниже\nP Подпись\n");
   G.AppendToDoc(Other, "missing");  // a bookmark that is not there: at the end
-  EXPECT_EQ(DocumentDump(Other), "P Показания\nP Показания\nP Отчёт\n" + Table + "P Таблица ниже\nP Подпись\n" +
-                                     Table + "P \n");
+  EXPECT_EQ(DocumentDump(Other), "P Показания\n" + Head + "P Таблица ниже\nP Подпись\n" + Table + "P \n");
 }
 
 TEST_F(OfficeFiles, DocumentsThatCannotBeAppendedToAreReportedAndKept) {
