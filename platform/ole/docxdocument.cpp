@@ -129,6 +129,8 @@ TDocxDocument::TBlock TDocxDocument::NewBlock(TBlockKind Kind) {
 }
 
 TDocxDocument TDocxDocument::Read(std::string Bytes) {
+  if (IsCompoundDocument(Bytes))
+    throw EDocumentError("the file is a binary word-processing document, which is not read here: save it as .docx");
   if (!TZipReader::LooksLikeZip(Bytes)) throw EDocumentError("the file is not a word-processing document");
   TDocxDocument D;
   D.FParts.clear();

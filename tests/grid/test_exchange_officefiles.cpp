@@ -347,6 +347,8 @@ TEST_F(OfficeFiles, DocumentsThatCannotBeAppendedToAreReportedAndKept) {
   } Cases[] = {
       {"rtf.doc", "{\\rtf1 text}", "is not a word-processing document"},
       {"empty.docx", "", "is not a word-processing document"},
+      {"binary.doc", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, '\0'),
+       "binary word-processing document, which is not read here"},
       {"truncated.docx", Bytes.substr(0, Bytes.size() - 40), "the document is damaged"},
       {"workbook.docx", Slurp(Workbook), "is not a word-processing document"},
   };
