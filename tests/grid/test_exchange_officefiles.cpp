@@ -65,6 +65,16 @@ protected:
   TRecordingGrid G{nullptr};
 };
 
+// A file that is not what it should be, and why it is refused.
+struct TBadFile {
+  const char* Name;
+  std::string Content;
+  const char* Why;
+};
+// The start of a compound document (the binary office formats' container)
+// with nothing behind it.
+const std::string CompoundHead = std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, '\0');
+
 // The files a directory holds, scratch files of failed writes included.
 std::vector<std::string> FilesIn(const std::string& Dir) {
   std::vector<std::string> Out;
@@ -211,15 +221,11 @@ TEST_F(OfficeFiles, BadWorkbooksAreReportedAndLeaveNothingHalfWritten) {
   const std::string Good = Dir + "/good.xlsx";
   G.SaveToXLS(Good);
   const std::string Bytes = Slurp(Good);
-  struct {
-    const char* Name;
-    std::string Content;
-    const char* Why;
-  } Cases[] = {
+  const TBadFile Cases[] = {
       {"text.xls", "Name;Code\nIvanov;7\n", "the file is not a workbook"},
       {"empty.xls", "", "the file is not a workbook"},
       {"truncated.xlsx", Bytes.substr(0, Bytes.size() / 2), "the workbook is damaged"},
-      {"compound.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, '\0'),
+      {"compound.xls", CompoundHead,
        "the workbook is damaged or not a workbook"},
   };
   for (const auto& C : Cases) {
@@ -340,14 +346,10 @@ TEST_F(OfficeFiles, DocumentsThatCannotBeAppendedToAreReportedAndKept) {
   const std::string Bytes = Slurp(Ours);
   const std::string Workbook = ScratchName("_book.xlsx");
   G.SaveToXLS(Workbook);
-  struct {
-    const char* Name;
-    std::string Content;
-    const char* Why;
-  } Cases[] = {
+  const TBadFile Cases[] = {
       {"rtf.doc", "{\\rtf1 text}", "is not a word-processing document"},
       {"empty.docx", "", "is not a word-processing document"},
-      {"binary.doc", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, '\0'),
+      {"binary.doc", CompoundHead,
        "binary word-processing document, which is not read here"},
       {"truncated.docx", Bytes.substr(0, Bytes.size() - 40), "the document is damaged"},
       {"workbook.docx", Slurp(Workbook), "is not a word-processing document"},
