@@ -225,8 +225,7 @@ TEST_F(OfficeFiles, BadWorkbooksAreReportedAndLeaveNothingHalfWritten) {
       {"text.xls", "Name;Code\nIvanov;7\n", "the file is not a workbook"},
       {"empty.xls", "", "the file is not a workbook"},
       {"truncated.xlsx", Bytes.substr(0, Bytes.size() / 2), "the workbook is damaged"},
-      {"compound.xls", CompoundHead,
-       "the workbook is damaged or not a workbook"},
+      {"compound.xls", CompoundHead, "the workbook is damaged or not a workbook"},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -349,8 +348,7 @@ TEST_F(OfficeFiles, DocumentsThatCannotBeAppendedToAreReportedAndKept) {
   const TBadFile Cases[] = {
       {"rtf.doc", "{\\rtf1 text}", "is not a word-processing document"},
       {"empty.docx", "", "is not a word-processing document"},
-      {"binary.doc", CompoundHead,
-       "binary word-processing document, which is not read here"},
+      {"binary.doc", CompoundHead, "binary word-processing document, which is not read here"},
       {"truncated.docx", Bytes.substr(0, Bytes.size() - 40), "the document is damaged"},
       {"workbook.docx", Slurp(Workbook), "is not a word-processing document"},
   };
