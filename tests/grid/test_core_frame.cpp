@@ -162,6 +162,7 @@ TEST(CoreFrame, AssignCopiesTheWholeListedSet) {
   Src.SetScrollBarAlways(saVert);
   Src.SetScrollBarsEx(ssVertical);
   Src.SetScrollColor(clYellow);
+  Src.SetScrollType(ssEncarta);
   Src.SetScrollWidth(12);
   Dst.Assign(&Src);
   EXPECT_EQ(Dst.ActiveCellColorTo, clRed);
@@ -191,6 +192,7 @@ TEST(CoreFrame, AssignCopiesTheWholeListedSet) {
   EXPECT_EQ(Dst.GetScrollBarAlways(), saVert);
   EXPECT_EQ(Dst.GetScrollBarsEx(), ssVertical);
   EXPECT_EQ(Dst.GetScrollColor(), clYellow);
+  EXPECT_EQ(Dst.GetScrollType(), ssEncarta);
   EXPECT_EQ(Dst.GetScrollWidth(), 12);
   // Copied through its writer, which adapts the look at once.
   Src.SetAutoThemeAdapt(true);
