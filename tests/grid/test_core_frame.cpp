@@ -252,8 +252,8 @@ TEST(CoreFrame, UnitCoordinatesAndTransparentWindows) {
   TestResetKernel();
 }
 
-// Hooks of layers still to come answer neutrally; the few that stand for
-// plain cell store work do it.
+// Frame hooks that stand for plain cell store work do it; the others answer
+// neutrally.
 TEST(CoreFrame, FrameHooksThatStandForCellWork) {
   VIduZozezuVodu G(nullptr);
   G.MergeCells(1, 1, 2, 2);
