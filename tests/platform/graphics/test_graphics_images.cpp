@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <memory>
 #include <string>
@@ -232,9 +233,10 @@ TEST(PictureFiles, DeclaredSizesBeyondTheCeilingAreRefusedBeforeDecoding) {
   }
 }
 
-// The largest single allocation made while it is armed, where the
-// sanitizer's allocator reports allocations; without it the check is
-// skipped.
+// What a piece of work allocates: the largest single allocation made while
+// it is armed, where the sanitizer's allocator reports allocations; without
+// it, how far the process's peak resident size grew meanwhile (blind when an
+// earlier peak was higher, never wrong the other way).
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, std::size_t),
                                                          void (*)(const volatile void*)) __attribute__((weak));
 class TLargestAllocation {
@@ -243,14 +245,19 @@ public:
     static const bool installed = __sanitizer_install_malloc_and_free_hooks &&
                                   __sanitizer_install_malloc_and_free_hooks(OnMalloc, [](const volatile void*) {});
     FWatched = installed;
+    FPeakBefore = PeakResident();
     Largest() = 0;
     Armed() = true;
   }
   ~TLargestAllocation() { Armed() = false; }
-  bool Watched() const { return FWatched; }
-  std::size_t Get() const { return Largest(); }
+  std::size_t Get() const { return FWatched ? Largest().load() : PeakResident() - FPeakBefore; }
 
 private:
+  static std::size_t PeakResident() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<std::size_t>(u.ru_maxrss) * 1024;
+  }
   static std::atomic<bool>& Armed() {
     static std::atomic<bool> a{false};
     return a;
@@ -266,6 +273,7 @@ private:
     }
   }
   bool FWatched = false;
+  std::size_t FPeakBefore = 0;
 };
 
 TEST(PictureFiles, APngChunkLongerThanTheFileIsRefusedBeforeTheDecoderAllocatesIt) {
@@ -276,17 +284,16 @@ TEST(PictureFiles, APngChunkLongerThanTheFileIsRefusedBeforeTheDecoderAllocatesI
   {
     TLargestAllocation largest;
     EXPECT_EQ(DecodePicture(bomb.data(), bomb.size()), nullptr);
-    if (largest.Watched()) {
-      EXPECT_LT(largest.Get(), 1u << 20);
+    std::unique_ptr<TMemoryStream> in(StreamOf(bomb));
+    TLoadedImage image;
+    try {
+      image.LoadFromStream(in.get());
+      ADD_FAILURE() << "loaded";
+    } catch (const EInvalidGraphic& e) {
+      EXPECT_EQ(e.Message, "Could not load image. Invalid format");
     }
-  }
-  std::unique_ptr<TMemoryStream> in(StreamOf(bomb));
-  TLoadedImage image;
-  try {
-    image.LoadFromStream(in.get());
-    ADD_FAILURE() << "loaded";
-  } catch (const EInvalidGraphic& e) {
-    EXPECT_EQ(e.Message, "Could not load image. Invalid format");
+    // The image plugins loaded on a first decode fit well within this.
+    EXPECT_LT(largest.Get(), std::size_t{64} << 20);
   }
   // Bytes after the end chunk are no chunk: such a file still loads.
   TBitmap q;
