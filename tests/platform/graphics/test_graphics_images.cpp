@@ -37,6 +37,18 @@ std::vector<Byte> Bytes(TMemoryStream& s) {
   return std::vector<Byte>(p, p + s.GetSize());
 }
 
+// The bytes of b saved as a PNG file; empty when it cannot be saved.
+std::vector<Byte> PngFileOf(TBitmap& b) {
+  char name[] = "/tmp/yunt_png_XXXXXX";
+  const int fd = mkstemp(name);
+  if (fd < 0) return {};
+  close(fd);
+  TMemoryStream png;
+  if (GdiSaveBitmapPNG(b.GetHandle(), name)) png.LoadFromFile(name);
+  std::remove(name);
+  return Bytes(png);
+}
+
 TMemoryStream* StreamOf(const std::vector<Byte>& v) {
   auto* s = new TMemoryStream;
   if (!v.empty()) s->WriteBuffer(v.data(), static_cast<int>(v.size()));
@@ -298,15 +310,9 @@ TEST(PictureFiles, APngChunkLongerThanTheFileIsRefusedBeforeTheDecoderAllocatesI
   // Bytes after the end chunk are no chunk: such a file still loads.
   TBitmap q;
   Quadrants(q, 8, 6);
-  char name[] = "/tmp/yunt_png_XXXXXX";
-  int fd = mkstemp(name);
-  ASSERT_GE(fd, 0);
-  close(fd);
-  ASSERT_TRUE(GdiSaveBitmapPNG(q.GetHandle(), name));
-  TMemoryStream png;
-  png.LoadFromFile(name);
-  std::remove(name);
-  std::vector<Byte> trailing = Bytes(png);
+  const std::vector<Byte> png = PngFileOf(q);
+  ASSERT_FALSE(png.empty());
+  std::vector<Byte> trailing = png;
   trailing.insert(trailing.end(), bomb.begin() + 33, bomb.end());
   HICON icon = DecodePicture(trailing.data(), trailing.size());
   ASSERT_NE(icon, nullptr);
@@ -374,14 +380,8 @@ TEST(PictureLoader, DecodesEachFormatFromBytes) {
   q.SaveToStream(&bmp);
   std::vector<Byte> jpg;
   JpegEncode(q.GetHandle(), 95, false, false, jpg);
-  char name[] = "/tmp/yunt_png_XXXXXX";
-  int fd = mkstemp(name);
-  ASSERT_GE(fd, 0);
-  close(fd);
-  ASSERT_TRUE(GdiSaveBitmapPNG(q.GetHandle(), name));
-  TMemoryStream png;
-  png.LoadFromFile(name);
-  std::remove(name);
+  const std::vector<Byte> png = PngFileOf(q);
+  ASSERT_FALSE(png.empty());
   // 1 x 1 GIF, one red pixel.
   std::vector<Byte> gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0, 0, 0, 0, 0,
                            0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0, 0x3B};
@@ -392,7 +392,7 @@ TEST(PictureLoader, DecodesEachFormatFromBytes) {
     COLORREF topLeft;
   } cases[] = {
       {"bmp", Bytes(bmp), 8, 6, RGB(255, 0, 0)}, {"jpeg", jpg, 8, 6, RGB(255, 0, 0)},
-      {"png", Bytes(png), 8, 6, RGB(255, 0, 0)}, {"gif", gif, 1, 1, RGB(255, 0, 0)},
+      {"png", png, 8, 6, RGB(255, 0, 0)}, {"gif", gif, 1, 1, RGB(255, 0, 0)},
       {"ico", SmallIco(), 2, 2, RGB(255, 0, 0)},
   };
   HDC screen = GetDC(nullptr);
