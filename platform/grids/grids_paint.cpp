@@ -1,10 +1,38 @@
 // The grid's paint loop: DrawCell once for every visible cell, fixed cells
-// first, with the default background, lines and focus rectangle when
-// default drawing is on, and the grid's colour beyond the last cell.
+// first, and the grid's colour beyond the last cell. With default drawing on
+// the grid draws its classic look around the cells: lines first, then each
+// cell's background, raised fixed cells and the focus rectangle.
 #include <algorithm>
 #include <vector>
 
 #include "platform/grids/grids.h"
+
+namespace {
+
+// A fixed cell stands raised: highlight on its top and left, shadow on its
+// bottom and right, on the sides that have fixed lines. Without the lines
+// of one direction the edge reaches over their room, so the fixed cells of
+// a row (or column) read as one raised band.
+void DrawRaisedFixedCell(HDC DC, TRect Cell, TGridOptions Options, int ColLineWidth, int RowLineWidth) {
+  UINT after = 0, before = 0;
+  if (Options & goFixedVertLine) {
+    after |= BF_RIGHT;
+    before |= BF_LEFT;
+  }
+  if (Options & goFixedHorzLine) {
+    after |= BF_BOTTOM;
+    before |= BF_TOP;
+  }
+  if (!after) return;
+  if (!(after & BF_RIGHT))
+    Cell.right += ColLineWidth;
+  else if (!(after & BF_BOTTOM))
+    Cell.bottom += RowLineWidth;
+  DrawEdge(DC, &Cell, BDR_RAISEDINNER, after);
+  DrawEdge(DC, &Cell, BDR_RAISEDINNER, before);
+}
+
+}  // namespace
 
 void TCustomGrid::Paint() {
   TCanvas* canvas = Canvas();
@@ -35,7 +63,9 @@ void TCustomGrid::Paint() {
   const bool active = IsActive();
   const bool focusSelected = (FOptions & (goDrawFocusSelected | goRowSelect)) != 0;
   const bool editing = FEditorMode && FInplaceEdit && FInplaceEdit->Visible();
+  const bool raised = FDefaultDrawing && GetCtl3D();
 
+  if (FDefaultDrawing) PaintDefaults(cols, rows);
   for (const TGridSpan& r : rows) {
     for (const TGridSpan& c : cols) {
       TRect where(c.Start, r.Start, std::min(c.Start + c.Size, cw), std::min(r.Start + r.Size, ch));
@@ -57,12 +87,14 @@ void TCustomGrid::Paint() {
         canvas->FillRect(where);
       }
       DrawCell(c.Index, r.Index, where, state);
+      if (raised && fixed)
+        DrawRaisedFixedCell(canvas->GetHandle(), TRect(c.Start, r.Start, c.Start + c.Size, r.Start + r.Size),
+                            FOptions, LineWidth(true), LineWidth(false));
       if (FDefaultDrawing && (state & gdFocused) && !(FOptions & goRowSelect) && !editing)
         canvas->DrawFocusRect(where);
     }
   }
 
-  if (FDefaultDrawing) PaintDefaults(cols, rows);
   // The area beyond the last cell is no cell's, whoever draws the cells:
   // rows and columns that went away must not stay on the screen there.
   const int gw = GetGridWidth(), gh = GetGridHeight();
@@ -75,25 +107,38 @@ void TCustomGrid::Paint() {
   if (FGridState == gsColSizing || FGridState == gsRowSizing) PaintSizingLine(canvas);
 }
 
-// Lines after each cell.
+// The lines after each cell, drawn before the cells, area by area: black
+// in the fixed rows and columns, silver between the other cells (grey on a
+// silver grid, where silver would not show). A line whose option is off
+// keeps its room in its area's background; those go first, so the lines
+// that are on stay whole where the two cross.
 void TCustomGrid::PaintDefaults(const std::vector<TGridSpan>& cols, const std::vector<TGridSpan>& rows) {
   TCanvas* canvas = Canvas();
   const int cw = Extent(true), ch = Extent(false);
-  canvas->GetPen()->SetColor(clBtnShadow);
-  canvas->GetPen()->SetWidth(1);
-  canvas->GetBrush()->SetColor(clBtnShadow);
-  for (bool horz : {true, false}) {
-    int lw = LineWidth(horz);
-    if (lw == 0) continue;
-    const std::vector<TGridSpan>& spans = horz ? cols : rows;
-    int across = horz ? ch : cw;
-    for (const TGridSpan& s : spans) {
-      bool fixedLine = s.Index < Fixed(horz);
-      if (!(FOptions & (horz ? (fixedLine ? goFixedVertLine : goVertLine) : (fixedLine ? goFixedHorzLine : goHorzLine))))
-        continue;
-      int at = s.Start + s.Size;
-      TRect line = horz ? TRect(at, 0, at + lw, across) : TRect(0, at, across, at + lw);
-      canvas->FillRect(line);
+  const int fx = static_cast<int>(std::min<Int64>(FixedExtent(true), cw));
+  const int fy = static_cast<int>(std::min<Int64>(FixedExtent(false), ch));
+  const TColor normalLine = ColorToRGB(GetColor()) == ColorToRGB(clSilver) ? clGray : clSilver;
+  canvas->GetBrush()->SetStyle(bsSolid);
+  for (bool fixedCols : {true, false}) {
+    for (bool fixedRows : {true, false}) {
+      const TRect area(fixedCols ? 0 : fx, fixedRows ? 0 : fy, fixedCols ? fx : cw, fixedRows ? fy : ch);
+      if (area.left >= area.right || area.top >= area.bottom) continue;
+      const bool fixed = fixedCols || fixedRows;
+      const bool vertOn = FOptions & (fixed ? goFixedVertLine : goVertLine);
+      const bool horzOn = FOptions & (fixed ? goFixedHorzLine : goHorzLine);
+      for (bool drawOn : {false, true}) {
+        canvas->GetBrush()->SetColor(drawOn ? (fixed ? clBlack : normalLine) : (fixed ? FFixedColor : GetColor()));
+        for (bool horz : {true, false}) {
+          const int lw = LineWidth(horz);
+          if (lw == 0 || (horz ? vertOn : horzOn) != drawOn) continue;
+          const bool fixedSpans = horz ? fixedCols : fixedRows;
+          for (const TGridSpan& s : horz ? cols : rows) {
+            if ((s.Index < Fixed(horz)) != fixedSpans) continue;
+            const int at = s.Start + s.Size;
+            canvas->FillRect(horz ? TRect(at, area.top, at + lw, area.bottom) : TRect(area.left, at, area.right, at + lw));
+          }
+        }
+      }
     }
   }
 }

@@ -347,6 +347,88 @@ TEST_F(GridTest, PaintCallsDrawCellOncePerVisibleCellWithItsState) {
   EXPECT_EQ(gdSelected, st(2, 2));
 }
 
+// With lines of one pixel: column 0 (fixed) 0-50, line 50, column 1 51-101,
+// line 101, column 2 102-152, line 152; row 0 (fixed) 0-20, line 20, row 1
+// 21-41, line 41, row 2 42-62, line 62. The current cell (1, 1) is avoided.
+TEST_F(GridTest, DefaultDrawingRaisesFixedCellsBetweenBlackFixedLinesAndSilverLines) {
+  const COLORREF white = RGB(255, 255, 255), black = RGB(0, 0, 0), silver = RGB(192, 192, 192),
+                 gray = RGB(128, 128, 128);
+  const COLORREF face = ColorToRGB(clBtnFace), shadow = ColorToRGB(clBtnShadow), window = ColorToRGB(clWindow);
+  struct TProbe {
+    int X, Y;
+    COLORREF Color;
+    const char* What;
+  };
+  struct TCase {
+    const char* Name;
+    TGridOptions Options;
+    TColor Color;
+    bool Ctl3D;
+    std::vector<TProbe> Probes;
+  };
+  const TCase cases[] = {
+      {"classic",
+       DefaultGridOptions,
+       clWindow,
+       true,
+       {{120, 0, white, "fixed cell's top edge"},
+        {102, 10, white, "fixed cell's left edge"},
+        {120, 19, shadow, "fixed cell's bottom edge"},
+        {151, 10, shadow, "fixed cell's right edge"},
+        {120, 10, face, "fixed cell's face"},
+        {0, 50, white, "fixed column cell's left edge"},
+        {49, 50, shadow, "fixed column cell's right edge"},
+        {152, 10, black, "line between fixed cells"},
+        {120, 20, black, "line below the fixed row"},
+        {50, 50, black, "line after the fixed column"},
+        {25, 62, black, "row line in the fixed column"},
+        {152, 50, silver, "column line"},
+        {120, 62, silver, "row line"},
+        {120, 50, window, "normal cell"}}},
+      {"silver grid", DefaultGridOptions, clSilver, true,
+       {{152, 50, gray, "column line"}, {120, 62, gray, "row line"}, {152, 10, black, "line between fixed cells"}}},
+      {"without Ctl3D",
+       DefaultGridOptions,
+       clWindow,
+       false,
+       {{120, 0, face, "no top edge"},
+        {151, 10, face, "no right edge"},
+        {152, 10, black, "line between fixed cells"},
+        {152, 50, silver, "column line"}}},
+      {"without fixed vertical lines",
+       DefaultGridOptions & ~goFixedVertLine,
+       clWindow,
+       true,
+       {{152, 10, face, "gap between fixed cells"},
+        {50, 50, face, "gap after the fixed column"},
+        {152, 0, white, "top edge over the gap"},
+        {152, 19, shadow, "bottom edge over the gap"},
+        {102, 10, face, "no left edge"},
+        {151, 10, face, "no right edge"},
+        {120, 20, black, "line below the fixed row"},
+        {152, 50, silver, "column line"}}},
+      {"without row lines",
+       DefaultGridOptions & ~goHorzLine,
+       clWindow,
+       true,
+       {{120, 62, window, "gap between rows"},
+        {152, 62, silver, "column line across the gap"},
+        {25, 62, black, "row line in the fixed column"}}},
+  };
+  Grid->SetGridLineWidth(1);
+  for (const TCase& t : cases) {
+    SCOPED_TRACE(t.Name);
+    Grid->SetOptions(t.Options);
+    Grid->SetColor(t.Color);
+    Grid->SetCtl3D(t.Ctl3D);
+    Grid->Invalidate();
+    PumpUntilIdle();
+    HDC dc = GetDC(Grid->Handle());
+    for (const TProbe& p : t.Probes) EXPECT_EQ(p.Color, GetPixel(dc, p.X, p.Y)) << p.What << " at " << p.X << "," << p.Y;
+    ReleaseDC(Grid->Handle(), dc);
+  }
+}
+
 // ---- Keyboard ------------------------------------------------------------------------------------
 
 TEST_F(GridTest, NavigationKeysMoveTheCurrentCellAndTheSelection) {
