@@ -5,6 +5,7 @@
 #include <QPrinterInfo>
 
 #include "platform/forms/qthost.h"
+#include "platform/forms/qthost_modal.h"
 
 bool QtHostPrintDialog(TPrintDialogRequest& R) {
   QPrinter Printer(QPrinter::HighResolution);
@@ -17,7 +18,7 @@ bool QtHostPrintDialog(TPrintDialogRequest& R) {
   QPrintDialog Dialog(&Printer);
   Dialog.setMinMax(R.MinPage, R.MaxPage);
   Dialog.setOption(QAbstractPrintDialog::PrintPageRange, R.MaxPage > R.MinPage);
-  if (Dialog.exec() != QDialog::Accepted) return false;
+  if (QtHostRunModal(Dialog) != QDialog::Accepted) return false;
   if (Printer.outputFormat() == QPrinter::PdfFormat && !Printer.outputFileName().isEmpty()) {
     R.FileName = Printer.outputFileName().toStdString();
     R.PrinterName.clear();
