@@ -138,7 +138,7 @@ bool TakePaint(MSG& out, HWND filter, UINT lo, UINT hi, bool remove);
 void DrawFrame(const PWnd& w);
 void NotifyRepaint(const PWnd& w);
 // Shows an area (window coordinates) of a top-level window's picture at
-// once, through the host's Present (its Repaint when it has none).
+// once, through the host's Present.
 void PresentNow(const PWnd& top, const RECT& area);
 // Drops the layered attributes and picture (WS_EX_LAYERED taken away).
 void ForgetLayered(TWnd& w);

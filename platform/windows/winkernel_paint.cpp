@@ -289,11 +289,7 @@ void NotifyRepaint(const PWnd& top) {
 }
 
 void PresentNow(const PWnd& top, const RECT& area) {
-  if (!top) return;
-  if (Host().Present)
-    Host().Present(top->Handle, area);
-  else if (Host().Repaint)
-    Host().Repaint(top->Handle, area);
+  if (top && Host().Present) Host().Present(top->Handle, area);
 }
 
 }  // namespace wk
