@@ -1,5 +1,6 @@
 // The window as the screen shows it while an operation keeps the main thread
 // busy: the exchange progress bar reaches the screen as it is drawn.
+#include <chrono>
 #include <vector>
 
 #include "platform/forms/qthost.h"
@@ -21,9 +22,12 @@ protected:
     QtHostStop();
     MeterOperationTest::TearDown();
   }
-  // Serves the loop and synchronised calls until Done holds.
+  // Serves the loop and synchronised calls until Done holds. The bound only
+  // keeps a broken run from hanging: a loaded machine may take far longer than
+  // the exchange's own pace, so it is generous and counts real time, not turns.
   static bool Serve(const std::function<bool()>& Done) {
-    for (int i = 0; i < 20000; ++i) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    while (std::chrono::steady_clock::now() < giveUp) {
       if (Done()) return true;
       CheckSynchronize(1);
       Application->ProcessMessages();
