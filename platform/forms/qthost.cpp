@@ -163,7 +163,14 @@ protected:
   void exposeEvent(QExposeEvent*) override {
     if (isExposed()) Refresh();
   }
-  void mousePressEvent(QMouseEvent* e) override { Mouse(TMouseAction::Down, e); }
+  void mousePressEvent(QMouseEvent* e) override {
+    // Qt asks for the focus of a window pressed while it has none (as its
+    // xcb handler does); the kernel activates from the press itself.
+    if (QGuiApplication::focusWindow() != this && type() != Qt::Popup && type() != Qt::ToolTip &&
+        !(flags() & Qt::WindowDoesNotAcceptFocus))
+      FocusFromPress = true;
+    Mouse(TMouseAction::Down, e);
+  }
   void mouseReleaseEvent(QMouseEvent* e) override { Mouse(TMouseAction::Up, e); }
   void mouseMoveEvent(QMouseEvent* e) override { Mouse(TMouseAction::Move, e); }
   // The kernel tells double clicks from the timing of the presses.
@@ -180,6 +187,7 @@ protected:
   void keyReleaseEvent(QKeyEvent* e) override { Key(e, false); }
   void focusInEvent(QFocusEvent*) override { Activate(); }
   void focusOutEvent(QFocusEvent* e) override {
+    FocusFromPress = false;
     // The focus went to another program (not to another of our windows,
     // whose focus-in activates it): the kernel has no active window then.
     QWindow* now = QGuiApplication::focusWindow();
@@ -244,6 +252,9 @@ private:
     Store.flush(areas);
   }
   void Activate() {
+    // The focus a press asked for may come after the press has opened a
+    // menu, which then holds the activation: it tells nothing new.
+    if (FocusFromPress) return;
     if (IsWindow(Wnd) && GetActiveWindow() != Wnd && !(GetWindowLongA(Wnd, GWL_EXSTYLE) & WS_EX_NOACTIVATE))
       Guarded([&] { SetActiveWindow(Wnd); });
   }
@@ -275,6 +286,9 @@ private:
   // A picture is being composed: an area drawn meanwhile (a frame painted
   // on the way) waits for the next refresh.
   bool Composing = false;
+  // A press asked Qt for this window's focus: the focus-in it brings is not
+  // an activation of the window's own (until the focus leaves again).
+  bool FocusFromPress = false;
 };
 
 std::map<HWND, THostWindow*>& Windows() {
