@@ -145,6 +145,9 @@ void BM_FirstSortByColumn(benchmark::State& State) {
   State.counters["std_sort_ms"] = StdMs;
   State.counters["grid_per_std_sort"] = GridMs / StdMs;
   State.counters["cpu_ratio"] = GridCpu / StdCpu;
+  // The yardstick's processor time tells how much a busy machine slows
+  // both sides.
+  State.counters["std_sort_cpu_ms"] = StdCpu;
   Goal(State, GridMs / StdMs, 1.5);
 }
 BENCHMARK(BM_FirstSortByColumn)->Unit(benchmark::kMillisecond)->Iterations(1);
