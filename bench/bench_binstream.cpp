@@ -32,7 +32,13 @@ std::string Stream(VIduZozezuVodu& G) {
 
 void BM_SaveToBinStream(benchmark::State& State) {
   auto G = FilledGrid(static_cast<int>(State.range(0)));
-  for (auto _ : State) benchmark::DoNotOptimize(Stream(*G));
+  // Into a memory stream, as the load reads from one; copying the bytes
+  // out is not the save's work.
+  for (auto _ : State) {
+    TMemoryStream S;
+    G->SaveToBinStream(&S);
+    benchmark::DoNotOptimize(S.Memory());
+  }
   State.SetItemsProcessed(State.iterations() * State.range(0) * kCols);
 }
 

@@ -13,14 +13,19 @@
 //     the page is also drawn along the measuring path for custom-sized cells
 //     and compared pixel by pixel);
 //   - printing to PDF per page, a block of rows of the big grid, beside the
-//     GUI library printing the same texts with the same rows to a page.
-// The sort must come first: it is the process's first sort. Run it by hand:
-//   build-release/bench/bench_million
+//     GUI library printing the same texts with the same rows to a page
+//     (three rounds taking turns, each side's best).
+// Each benchmark reports its measure beside its goal ("goal") and whether it
+// is within it ("within_goal" 1 or 0); the preview and the XML load have
+// goals in milliseconds, the rest goals as ratios to their yardsticks;
+// "cpu_ratio" is the same ratio in processor time, for a busy machine.
+// The sort must come first: it is the process's first sort. Run it by hand
+// (repetitions give medians):
+//   build-release/bench/bench_million --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_clock.h"
 #include "grid/viduzozezuvodu.h"
 #include "platform/graphics/printers.h"
 #include "platform/graphics/printers_qtbaseline.h"
@@ -79,8 +85,15 @@ std::string Scratch(const std::string& Stem) {
   return std::string(Dir && *Dir ? Dir : "/tmp") + "/bench_million_" + std::to_string(getpid()) + "_" + Stem;
 }
 
-using TClock = std::chrono::steady_clock;
-double Ms(TClock::time_point T0) { return std::chrono::duration<double, std::milli>(TClock::now() - T0).count(); }
+// The goal of a measure and whether the measure is within it.
+void Goal(benchmark::State& State, double Measure, double Limit) {
+  State.counters["goal"] = Limit;
+  State.counters["within_goal"] = Measure <= Limit ? 1 : 0;
+}
+
+using bench::CpuMs;
+using bench::Ms;
+using bench::TStamp;
 
 std::string ReadFile(const std::string& Name) {
   std::ifstream F(Name, std::ios::binary);
@@ -107,19 +120,21 @@ bool SameCells(VIduZozezuVodu& A, VIduZozezuVodu& B) {
 }
 
 void BM_FirstSortByColumn(benchmark::State& State) {
-  double GridMs = 0, StdMs = 0;
+  double GridMs = 0, StdMs = 0, GridCpu = 0, StdCpu = 0;
   for (auto _ : State) {
     auto G = MakeGrid();
     const int First = G->GetFixedRows();
     std::vector<std::string> Texts;
     Texts.reserve(kRows);
     for (int R = First; R < kRows; ++R) Texts.push_back(G->GetCells(1, R));
-    auto T0 = TClock::now();
+    TStamp T0;
     G->SortByColumn(1);
     GridMs = Ms(T0);
-    T0 = TClock::now();
+    GridCpu = CpuMs(T0);
+    T0 = TStamp();
     std::sort(Texts.begin(), Texts.end());
     StdMs = Ms(T0);
+    StdCpu = CpuMs(T0);
     for (int R = First; R < kRows; ++R)
       if (G->GetCells(1, R) != Texts[static_cast<std::size_t>(R - First)]) {
         State.SkipWithError("the grid's order differs from std::sort's");
@@ -129,22 +144,28 @@ void BM_FirstSortByColumn(benchmark::State& State) {
   State.counters["grid_ms"] = GridMs;
   State.counters["std_sort_ms"] = StdMs;
   State.counters["grid_per_std_sort"] = GridMs / StdMs;
+  State.counters["cpu_ratio"] = GridCpu / StdCpu;
+  // The yardstick's processor time tells how much a busy machine slows
+  // both sides.
+  State.counters["std_sort_cpu_ms"] = StdCpu;
+  Goal(State, GridMs / StdMs, 1.5);
 }
 BENCHMARK(BM_FirstSortByColumn)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_SaveToCSV(benchmark::State& State) {
   VIduZozezuVodu& G = Shared();
   const std::string Out = Scratch("grid.csv"), Plain = Scratch("plain.csv");
-  double GridMs = 0, PlainMs = 0;
+  double GridMs = 0, PlainMs = 0, GridCpu = 0, PlainCpu = 0;
   long PeakMB = 0;
   for (auto _ : State) {
     const long Before = StatusKB("VmRSS");
     ResetPeak();
-    auto T0 = TClock::now();
+    TStamp T0;
     G.SaveToCSV(Out);
     GridMs = Ms(T0);
+    GridCpu = CpuMs(T0);
     PeakMB = (StatusKB("VmHWM") - Before) / 1024;
-    T0 = TClock::now();
+    T0 = TStamp();
     {
       std::ofstream F(Plain, std::ios::binary);
       for (int R = 0; R < kRows; ++R) {
@@ -156,6 +177,7 @@ void BM_SaveToCSV(benchmark::State& State) {
       }
     }
     PlainMs = Ms(T0);
+    PlainCpu = CpuMs(T0);
     if (ReadFile(Out) != ReadFile(Plain)) State.SkipWithError("the saved file differs from the plain loop's");
   }
   std::remove(Out.c_str());
@@ -164,22 +186,26 @@ void BM_SaveToCSV(benchmark::State& State) {
   State.counters["ofstream_ms"] = PlainMs;
   State.counters["grid_per_ofstream"] = GridMs / PlainMs;
   State.counters["save_peak_MB"] = static_cast<double>(PeakMB);
+  State.counters["cpu_ratio"] = GridCpu / PlainCpu;
+  Goal(State, GridMs / PlainMs, 1.3);
 }
 BENCHMARK(BM_SaveToCSV)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 void BM_BinStreamSaveBesideLoad(benchmark::State& State) {
   VIduZozezuVodu& G = Shared();
-  double SaveMs = 0, LoadMs = 0;
+  double SaveMs = 0, LoadMs = 0, SaveCpu = 0, LoadCpu = 0;
   for (auto _ : State) {
     TMemoryStream S;
-    auto T0 = TClock::now();
+    TStamp T0;
     G.SaveToBinStream(&S);
     SaveMs = Ms(T0);
+    SaveCpu = CpuMs(T0);
     VIduZozezuVodu T(nullptr);
     S.SetPosition(0);
-    T0 = TClock::now();
+    T0 = TStamp();
     T.LoadFromBinStream(&S);
     LoadMs = Ms(T0);
+    LoadCpu = CpuMs(T0);
     TMemoryStream Again;
     T.SaveToBinStream(&Again);
     if (!SameCells(G, T)) State.SkipWithError("the loaded grid differs");
@@ -191,6 +217,8 @@ void BM_BinStreamSaveBesideLoad(benchmark::State& State) {
   State.counters["save_ms"] = SaveMs;
   State.counters["load_ms"] = LoadMs;
   State.counters["save_per_load"] = SaveMs / LoadMs;
+  State.counters["cpu_ratio"] = SaveCpu / LoadCpu;
+  Goal(State, SaveMs / LoadMs, 1.5);
 }
 BENCHMARK(BM_BinStreamSaveBesideLoad)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
@@ -199,18 +227,20 @@ void BM_LoadFromXML(benchmark::State& State) {
   const std::string Xml = Scratch("grid.xml"), Csv = Scratch("grid.csv");
   G.SaveToXML(Xml, "list", "row", nullptr, true);
   G.SaveToCSV(Csv);
-  double XmlMs = 0, CsvMs = 0;
+  double XmlMs = 0, CsvMs = 0, XmlCpu = 0, CsvCpu = 0;
   for (auto _ : State) {
     {
       VIduZozezuVodu T(nullptr);
-      auto T0 = TClock::now();
+      TStamp T0;
       T.LoadFromCSV(Csv);
       CsvMs = Ms(T0);
+      CsvCpu = CpuMs(T0);
     }
     VIduZozezuVodu T(nullptr);
-    auto T0 = TClock::now();
+    TStamp T0;
     T.LoadFromXML(Xml);
     XmlMs = Ms(T0);
+    XmlCpu = CpuMs(T0);
     // The fixed row holds the field names; the rows below it the cells.
     bool Same = T.GetRowCount() == kRows + 1 && T.GetColCount() >= kCols;
     for (int R = 0; Same && R < kRows; ++R)
@@ -222,6 +252,9 @@ void BM_LoadFromXML(benchmark::State& State) {
   State.counters["xml_ms"] = XmlMs;
   State.counters["csv_ms"] = CsvMs;
   State.counters["xml_per_csv"] = XmlMs / CsvMs;
+  State.counters["xml_cpu_ms"] = XmlCpu;
+  State.counters["cpu_ratio"] = XmlCpu / CsvCpu;
+  Goal(State, XmlMs, 3000);
 }
 BENCHMARK(BM_LoadFromXML)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2);
 
@@ -250,14 +283,23 @@ void BM_PrintPreviewPage1(benchmark::State& State) {
   VIduZozezuVodu& G = Shared();
   TBitmap Page;
   int Pages = 0;
-  for (auto _ : State) Pages = Preview(G, Page);
+  double PreviewMs = 0, PreviewCpu = 0;
+  for (auto _ : State) {
+    const TStamp T0;
+    Pages = Preview(G, Page);
+    PreviewMs = Ms(T0);
+    PreviewCpu = CpuMs(T0);
+  }
   State.counters["pages"] = Pages;
+  State.counters["preview_ms"] = PreviewMs;
+  State.counters["preview_cpu_ms"] = PreviewCpu;
+  Goal(State, PreviewMs, 2500);
   if (const char* V = std::getenv("BENCH_MILLION_VERIFY"); V && *V == '1') {
     // A size handler that changes nothing takes every cell through the
     // measuring that custom sizes need.
     G.OnCustomCellSize = [](TObject*, TCanvas*, int, int, TPoint&, bool) {};
     TBitmap Reference;
-    const auto T0 = TClock::now();
+    const TStamp T0;
     const int RefPages = Preview(G, Reference);
     State.counters["reference_ms"] = Ms(T0);
     G.OnCustomCellSize = nullptr;
@@ -271,21 +313,26 @@ void BM_PrintToPdfPerPage(benchmark::State& State) {
   constexpr int Rows = 4000;
   const std::string File = Scratch("grid.pdf"), QtFile = Scratch("qt.pdf");
   Printer()->SetFileName(File);
-  double GridMs = 0, QtMs = 0;
+  // Three rounds, the two sides taking turns; each side's best counts.
+  double GridMs = 1e300, QtMs = 1e300, GridCpu = 1e300, QtCpu = 1e300;
   int Pages = 0, QtPages = 0, PerPage = 0;
   for (auto _ : State) {
-    G.OnPrintStart = [&](TObject*, int N, int&, int&) { Pages = N; };
-    G.OnPrintPageDone = [&](TObject*, TCanvas*, int LastRow, int, int Page, int, int) {
-      if (Page == 1) PerPage = LastRow;
-    };
-    auto T0 = TClock::now();
-    G.PrintRect(TGridRect{0, 0, kCols - 1, Rows - 1});
-    GridMs = Ms(T0);
-    G.OnPrintStart = nullptr;
-    G.OnPrintPageDone = nullptr;
-    T0 = TClock::now();
-    QtPages = PrintTextGridQtBaseline(QtFile, Rows, kCols, CellText, PerPage);
-    QtMs = Ms(T0);
+    for (int Round = 0; Round < 3; ++Round) {
+      G.OnPrintStart = [&](TObject*, int N, int&, int&) { Pages = N; };
+      G.OnPrintPageDone = [&](TObject*, TCanvas*, int LastRow, int, int Page, int, int) {
+        if (Page == 1) PerPage = LastRow;
+      };
+      TStamp T0;
+      G.PrintRect(TGridRect{0, 0, kCols - 1, Rows - 1});
+      GridMs = std::min(GridMs, Ms(T0));
+      GridCpu = std::min(GridCpu, CpuMs(T0));
+      G.OnPrintStart = nullptr;
+      G.OnPrintPageDone = nullptr;
+      T0 = TStamp();
+      QtPages = PrintTextGridQtBaseline(QtFile, Rows, kCols, CellText, PerPage);
+      QtMs = std::min(QtMs, Ms(T0));
+      QtCpu = std::min(QtCpu, CpuMs(T0));
+    }
     if (QtPages != Pages) State.SkipWithError("the baseline made other pages");
   }
   std::remove(File.c_str());
@@ -295,6 +342,8 @@ void BM_PrintToPdfPerPage(benchmark::State& State) {
   State.counters["grid_ms_per_page"] = GridMs / Pages;
   State.counters["qt_ms_per_page"] = QtMs / QtPages;
   State.counters["grid_per_qt"] = (GridMs / Pages) / (QtMs / QtPages);
+  State.counters["cpu_ratio"] = (GridCpu / Pages) / (QtCpu / QtPages);
+  Goal(State, (GridMs / Pages) / (QtMs / QtPages), 1.0);
 }
 BENCHMARK(BM_PrintToPdfPerPage)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 

@@ -40,8 +40,11 @@ TTextType TextType(const AnsiString& S, bool HtmlEnabled) {
   }
   if (S.compare(0, 2, "{\\") == 0) return ttRTF;
   if (HtmlEnabled) {
-    for (const char* tag : {"</", "<B", "<I", "<C"})
-      if (S.find(tag) != AnsiString::npos) return ttHTML;
+    // "</", "<B", "<I" or "<C" anywhere: one pass over the text.
+    for (std::size_t P = S.find('<'); P != AnsiString::npos && P + 1 < S.size(); P = S.find('<', P + 1)) {
+      const char Next = S[P + 1];
+      if (Next == '/' || Next == 'B' || Next == 'I' || Next == 'C') return ttHTML;
+    }
   }
   return ttText;
 }

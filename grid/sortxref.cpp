@@ -1,6 +1,8 @@
 // The sort's cross-reference list and its inverse.
 #include "grid/sortxref.h"
 
+#include "platform/grids/gridstore_rows.h"
+
 void TSortXRefList::Notify(void* Ptr, TListNotification Action) {
   FStale = true;
   TIntList::Notify(Ptr, Action);
@@ -38,12 +40,11 @@ void TSortXRefList::Identity(int Count) {
   Clear();
   SetCapacity(Count);
   for (int i = 0; i < Count; ++i) Add(i);
-  FAt.resize(static_cast<std::size_t>(Count));
-  for (int i = 0; i < Count; ++i) FAt[static_cast<std::size_t>(i)] = i;
+  // Most sorts never look a row up: the inverse waits for the first lookup.
+  std::vector<int>().swap(FAt);
   FOther.clear();
   FDuplicates = false;
-  FCount = Count;
-  FStale = false;
+  FStale = true;
 }
 
 void TSortXRefList::Swap(int I, int J) {
@@ -57,13 +58,18 @@ void TSortXRefList::Swap(int I, int J) {
   Place(B, I);
 }
 
-void TSortXRefList::Permute(int Left, const std::vector<int>& Order) {
+void TSortXRefList::Permute(int Left, std::span<const int> Order, std::span<std::byte> Scratch) {
   const bool WasStale = FStale || FCount != GetCount();
   const int N = static_cast<int>(Order.size());
-  std::vector<int> Old(Order.size());
-  for (int p = 0; p < N; ++p) Old[static_cast<std::size_t>(p)] = GetInteger(Left + p);
+  TGridBigVector<int> Own;
+  int* Old = LentRoom<int>(Scratch, Order.size());
+  if (!Old) {
+    Own.resize(Order.size());
+    Old = Own.data();
+  }
+  for (int p = 0; p < N; ++p) Old[p] = GetInteger(Left + p);
   for (int p = 0; p < N; ++p) {
-    const int V = Old[static_cast<std::size_t>(Order[static_cast<std::size_t>(p)] - Left)];
+    const int V = Old[Order[static_cast<std::size_t>(p)] - Left];
     SetInteger(Left + p, V);
   }
   FStale = WasStale || FDuplicates;

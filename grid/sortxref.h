@@ -5,6 +5,8 @@
 // it again once.
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -14,13 +16,15 @@ class TSortXRefList : public TIntList {
 public:
   TSortXRefList() : TIntList(-1, -1) {}
 
-  // 0 .. Count - 1, one entry per row.
+  // 0 .. Count - 1, one entry per row. The inverse is made at the first
+  // lookup.
   void Identity(int Count);
   // Exchanges entries I and J (both below the count).
   void Swap(int I, int J);
   // Entry Left + p becomes the entry that was at Order[p], for every p;
-  // Order is a permutation of Left .. Left + Order.size() - 1.
-  void Permute(int Left, const std::vector<int>& Order);
+  // Order is a permutation of Left .. Left + Order.size() - 1. Scratch,
+  // when it has room for the entries, is used for them in between.
+  void Permute(int Left, std::span<const int> Order, std::span<std::byte> Scratch = {});
   // The position of the first entry equal to Value; -1 when there is none.
   int IndexOfValue(int Value) const;
 

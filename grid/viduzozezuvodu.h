@@ -2244,22 +2244,28 @@ private:
   struct TSortKey {
     std::uint64_t Prefix;  // the first eight bytes, big-endian (a..z upper-cased without case)
     double Number;         // the number the numeric style reads
-    unsigned Flags;
     // The stored text, where nothing can write the store while the keys
     // live (the partition over the keys alone); nullptr elsewhere.
     const AnsiString* Text = nullptr;
+    unsigned Flags = 0;  // sortkeys.h
+    int Row = 0;
   };
   std::vector<TSortKey> FSortKeys;
   int FSortKeyBase = 0;
   int FSortKeyCol = -1;
   TSortKey FPivotKey{};
   bool SortKeysUsable(int ACol);
-  TSortKey MakeSortKey(int ACol, int ARow, bool KeepText = false);
+  // Without WithNumber, Number and the number flag are left out (for a
+  // column where the automatic style never compares numbers).
+  TSortKey MakeSortKey(int ACol, int ARow, bool KeepText = false, bool WithNumber = true);
   int CompareKeyed(int ACol, const TSortKey& A, int ARow1, const TSortKey& B, int ARow2);
   void QuickSortRowsLoop(int ACol, int ALeft, int ARight);
   // SortSwapRows without the cross-reference, for a sort that reorders the
   // cross-reference in one pass.
   void SortSwapRowData(int ARow1, int ARow2);
+  // Whether SortSwapRowData would move nothing but the stored cells (and
+  // the tracked row) of rows AFirst .. ALast.
+  bool OnlyCellsMove(int AFirst, int ALast);
   // QUnSort's working copy of the cross-reference.
   std::vector<int> FSortRef;
   std::vector<std::pair<AnsiString, TObject*>> SaveSortColumn0();

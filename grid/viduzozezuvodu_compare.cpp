@@ -11,37 +11,50 @@
 #include <typeinfo>
 
 #include "grid/radoriz.h"
+#include "grid/sortkeys.h"
 #include "grid/viduzozezuvodu.h"
 #include "grid/vzvhtmle.h"
 #include "platform/rtl/sysutils.h"
 
 namespace {
-
 int Sign(int V) { return (V > 0) - (V < 0); }
+char Up(char C) { return C >= 'a' && C <= 'z' ? static_cast<char>(C - 'a' + 'A') : C; }
+}  // namespace
 
-template <class T>
-int Order(T A, T B) {
-  return A > B ? 1 : (A < B ? -1 : 0);
-}
+int sortkeys::ByteCompare(std::string_view A, std::string_view B) { return Sign(A.compare(B)); }
 
-int ByteCompare(std::string_view A, std::string_view B) { return Sign(A.compare(B)); }
-
-char UpAscii(char C) { return C >= 'a' && C <= 'z' ? static_cast<char>(C - 'a' + 'A') : C; }
-
-// a..z as A..Z only; equal texts then fall back to their bytes ('A' < 'a').
-int NoCaseCompare(std::string_view A, std::string_view B) {
+int sortkeys::NoCaseCompare(std::string_view A, std::string_view B) {
   std::size_t N = std::min(A.size(), B.size());
   for (std::size_t i = 0; i < N; ++i) {
-    auto CA = static_cast<unsigned char>(UpAscii(A[i])), CB = static_cast<unsigned char>(UpAscii(B[i]));
+    auto CA = static_cast<unsigned char>(Up(A[i])), CB = static_cast<unsigned char>(Up(B[i]));
     if (CA != CB) return CA < CB ? -1 : 1;
   }
   if (A.size() != B.size()) return A.size() < B.size() ? -1 : 1;
   return ByteCompare(A, B);
 }
 
+namespace {
+
+template <class T>
+int Order(T A, T B) {
+  return A > B ? 1 : (A < B ? -1 : 0);
+}
+
+using sortkeys::ByteCompare;
+using sortkeys::NoCaseCompare;
+
 bool IsDigitChar(char C) { return C >= '0' && C <= '9'; }
 
 bool IsNumberType(TAutoType T) { return T == atNumeric || T == atFloat || T == atScientific; }
+
+// False for a text IsType cannot take for a number: one with a character
+// no number type allows. Most texts show it at their first character.
+bool MayBeNumber(std::string_view T) {
+  const char Dec = FormatSettings.DecimalSeparator, Thou = FormatSettings.ThousandSeparator;
+  for (const char C : T)
+    if (!IsDigitChar(C) && C != '-' && C != '+' && C != 'e' && C != 'E' && C != Dec && C != Thou) return false;
+  return true;
+}
 
 // The platform's Val on a view: blanks, sign, digits with one ".", an
 // optional exponent, nothing after. A text that does not convert gives the
@@ -306,20 +319,13 @@ int VIduZozezuVodu::CompareLineIndexed(int AIdx, int ARow1, int ARow2) {
 
 namespace {
 
-enum : unsigned {
-  kEmpty = 1u << 0,
-  kCheckBox = 1u << 1,
-  kNumeric = 1u << 2,
-  kNumberOk = 1u << 3,
-  kDateLike = 1u << 4,
-  kHasDateSep = 1u << 5,
-};
+using namespace sortkeys;
 
 std::uint64_t PrefixOf(const AnsiString& S, bool NoCase) {
   std::uint64_t P = 0;
   for (std::size_t i = 0; i < 8; ++i) {
     char C = i < S.size() ? S[i] : '\0';
-    if (NoCase) C = UpAscii(C);
+    if (NoCase) C = Up(C);
     P = (P << 8) | static_cast<unsigned char>(C);
   }
   return P;
@@ -335,17 +341,24 @@ bool VIduZozezuVodu::SortKeysUsable(int ACol) {
          (!FSortSettings->SingleColumn || FSortSettings->Column == ACol);
 }
 
-VIduZozezuVodu::TSortKey VIduZozezuVodu::MakeSortKey(int ACol, int ARow, bool KeepText) {
+VIduZozezuVodu::TSortKey VIduZozezuVodu::MakeSortKey(int ACol, int ARow, bool KeepText, bool WithNumber) {
   const AnsiString& T = SortText(ACol, ARow, FSortBuf1);
-  TSortKey K{PrefixOf(T, FSortSettings->IgnoreCase), 0, 0, KeepText && &T != &FSortBuf1 ? &T : nullptr};
+  TSortKey K{PrefixOf(T, FSortSettings->IgnoreCase), 0, KeepText && &T != &FSortBuf1 ? &T : nullptr, 0, ARow};
   if (T.empty()) K.Flags |= kEmpty;
   TCellType CT = GetCellType(ACol, ARow);
   if (CT == ctCheckBox || CT == ctDataCheckBox || CT == ctVirtCheckBox || CT == ctRowCheckBox) K.Flags |= kCheckBox;
-  if (IsNumberType(IsType(T))) K.Flags |= kNumeric;
-  if (SortNumber(T, AnsiString(), AnsiString(), false, K.Number) || T.empty()) K.Flags |= kNumberOk;
+  if (MayBeNumber(T) && IsNumberType(IsType(T))) K.Flags |= kNumeric;
+  if (WithNumber && (SortNumber(T, AnsiString(), AnsiString(), false, K.Number) || T.empty())) K.Flags |= kNumberOk;
   if (T.empty()) K.Number = 0;
-  if (LooksLikeDates(T, AnsiString(1, FormatSettings.DateSeparator))) K.Flags |= kDateLike;
-  if (T.find(FormatSettings.DateSeparator) != AnsiString::npos) K.Flags |= kHasDateSep;
+  // A plain loop: the texts are short, and a library search costs more
+  // to call than to run on them.
+  const char Sep = FormatSettings.DateSeparator;
+  bool HasSep = false;
+  for (const char C : T) HasSep = HasSep || C == Sep;
+  if (HasSep) {
+    K.Flags |= kHasDateSep;
+    if (LooksLikeDates(T, AnsiString(1, FormatSettings.DateSeparator))) K.Flags |= kDateLike;
+  }
   return K;
 }
 

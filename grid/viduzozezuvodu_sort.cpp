@@ -3,10 +3,14 @@
 // sort. Rows move whole through SortSwapRows; the partition compares against
 // a copy of the pivot row kept in a scratch row past the last row.
 #include <algorithm>
-#include <numeric>
+#include <cstddef>
+#include <span>
+#include <type_traits>
 #include <typeinfo>
 
+#include "grid/sortpartition.h"
 #include "grid/viduzozezuvodu.h"
+#include "platform/grids/gridstore_rows.h"
 
 namespace {
 
@@ -101,90 +105,102 @@ void VIduZozezuVodu::QuickSortRows(int ACol, int ALeft, int ARight) {
   }
   // A grid of a derived class may watch each swap: it gets them all, and
   // its keys hold no texts (a swap of its own may write the store).
-  const bool Direct = typeid(*this) == typeid(VIduZozezuVodu);
-  FSortKeys.resize(static_cast<std::size_t>(ARight - ALeft + 1));
-  for (int r = ALeft; r <= ARight; ++r)
-    FSortKeys[static_cast<std::size_t>(r - ALeft)] = MakeSortKey(ACol, r, Direct);
-  FSortKeyBase = ALeft;
-  FSortKeyCol = ACol;
-  TScopeExit Drop([this] {
-    FSortKeyCol = -1;
-    FSortKeys.clear();
-  });
-  if (!Direct) {
+  if (typeid(*this) != typeid(VIduZozezuVodu)) {
+    FSortKeys.resize(static_cast<std::size_t>(ARight - ALeft + 1));
+    for (int r = ALeft; r <= ARight; ++r) FSortKeys[static_cast<std::size_t>(r - ALeft)] = MakeSortKey(ACol, r);
+    FSortKeyBase = ALeft;
+    FSortKeyCol = ACol;
+    TScopeExit Drop([this] {
+      FSortKeyCol = -1;
+      FSortKeys.clear();
+    });
     QuickSortRowsLoop(ACol, ALeft, ARight);
     return;
   }
-  // Otherwise the partition moves (digest, row) entries while the rows stay
-  // where they are, and the rows move once at the end, along the cycles of
-  // the permutation. The comparisons are the same as those of the partition
-  // over the rows themselves, and so is the order.
+  // Otherwise the partition moves the digests, each with its row, while the
+  // rows stay where they are, and the rows move once at the end. A column
+  // without numbers for the automatic style needs no numbers in its
+  // digests, which are then smaller.
   const int N = ARight - ALeft + 1;
-  const int F = FSortFactor;
-  const bool Full = FSortSettings->Full;
-  std::vector<int> Rows(static_cast<std::size_t>(N));
-  std::iota(Rows.begin(), Rows.end(), ALeft);
-  auto Row = [&Rows](int k) { return Rows[static_cast<std::size_t>(k)]; };
-  auto Key = [this](int k) -> TSortKey& { return FSortKeys[static_cast<std::size_t>(k)]; };
-  // A row against itself: the styles without handlers all answer 0, and
-  // the pivot meets its own row once per scan.
-  auto Line = [&](int R1, const TSortKey& K1, int R2, const TSortKey& K2) {
-    if (R1 == R2) return 0;
-    int Res = CompareKeyed(ACol, K1, R1, K2, R2);
-    if (Res != 0 || !Full || ACol > FSortCols - 2) return Res;
-    return CompareLine(ACol + 1, R1, R2);
+  const bool Auto = FSortSettings->AutoFormat;
+  // Work arrays of a million rows: mapped apart, for huge pages.
+  TGridBigVector<sortkeys::TTextKey> Texts;
+  TGridBigVector<TSortKey> Keys;
+  Texts.reserve(static_cast<std::size_t>(N));
+  for (int r = ALeft; r <= ARight; ++r) {
+    if (!Keys.empty()) {
+      Keys.push_back(MakeSortKey(ACol, r, true));
+      continue;
+    }
+    const TSortKey K = MakeSortKey(ACol, r, true, false);
+    if (Auto && (K.Flags & sortkeys::kNumeric)) {
+      TGridBigVector<sortkeys::TTextKey>().swap(Texts);
+      Keys.reserve(static_cast<std::size_t>(N));
+      for (int q = ALeft; q <= r; ++q) Keys.push_back(MakeSortKey(ACol, q, true));
+      continue;
+    }
+    Texts.push_back({K.Prefix, K.Text, K.Flags, K.Row});
+  }
+  auto Keyed = [&](const auto& A, const auto& B) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(A)>, TSortKey>)
+      return CompareKeyed(ACol, A, A.Row, B, B.Row);
+    else
+      return CompareKeyed(ACol, TSortKey{A.Prefix, 0, A.Text, A.Flags, A.Row}, A.Row,
+                          TSortKey{B.Prefix, 0, B.Text, B.Flags, B.Row}, B.Row);
   };
-  auto Sort = [&](auto& Self, int L, int R) -> void {
-    while (L < R) {
-      int i = L, j = R;
-      const int M = L + (R - L) / 2;
-      const TSortKey PK = Key(M);
-      const int PR = Row(M);
-      do {
-        while (i < R && Line(PR, PK, Row(i), Key(i)) == F) ++i;
-        while (j > L && Line(Row(j), Key(j), PR, PK) == F) --j;
-        if (i <= j) {
-          if (i != j && Line(Row(i), Key(i), Row(j), Key(j)) != 0) {
-            std::swap(Rows[static_cast<std::size_t>(i)], Rows[static_cast<std::size_t>(j)]);
-            std::swap(Key(i), Key(j));
-          }
-          ++i;
-          --j;
-        }
-      } while (i <= j);
-      if (j - L < R - i) {
-        if (L < j) Self(Self, L, j);
-        L = i;
-      } else {
-        if (i < R) Self(Self, i, R);
-        R = j;
+  auto Next = [&](const auto& A, const auto& B) { return CompareLine(ACol + 1, A.Row, B.Row); };
+  const sortkeys::TRowOrder<decltype(Keyed), decltype(Next)> Order{Auto ? sortkeys::kBeyondText : 0u,
+                                                                   !FSortSettings->IgnoreBlanks,
+                                                                   FSortSettings->IgnoreCase,
+                                                                   FSortSettings->Full && ACol <= FSortCols - 2,
+                                                                   Keyed,
+                                                                   Next};
+  auto Run = [&](auto& K) {
+    sortkeys::PartitionSort(K.data(), 0, N - 1, FSortFactor, Order);
+    // The digests are read for the last time: their room takes the rows in
+    // their new order (Rows[p]: the row that position ALeft + p takes; each
+    // write lands on digests already read) and lends the rest to the moves.
+    std::byte* const Room = reinterpret_cast<std::byte*>(K.data());
+    int* const Rows = reinterpret_cast<int*>(Room);
+    for (int p = 0; p < N; ++p) {
+      const int R = K[static_cast<std::size_t>(p)].Row;
+      Rows[p] = R;
+    }
+    const std::size_t Used = (static_cast<std::size_t>(N) * sizeof(int) + 15) / 16 * 16;
+    const std::span<std::byte> Rest(Room + Used, K.size() * sizeof(K[0]) - Used);
+    const std::span<const int> NewOrder(Rows, static_cast<std::size_t>(N));
+    // The cross-reference takes the new order in one pass where it covers
+    // the range, and so do the rows where nothing but their cells moves
+    // with them; otherwise the rows follow along the cycles of the
+    // permutation, at most N - 1 swaps.
+    const bool Whole = ARight < FSortXRef->GetCount();
+    if (Whole) {
+      FSortXRef->Permute(ALeft, NewOrder, Rest);
+      if (OnlyCellsMove(ALeft, ARight)) {
+        FStore.PermuteRowCells(ALeft, NewOrder, Rest);
+        if (FTrackedRow >= ALeft && FTrackedRow <= ARight)
+          FTrackedRow = ALeft + static_cast<int>(std::find(Rows, Rows + N, FTrackedRow) - Rows);
+        return;
       }
     }
+    for (int Start = 0; Start < N; ++Start) {
+      // Position Cur holds the row first at ALeft + Start until the cycle closes.
+      int Cur = Start;
+      for (int To = Rows[Cur] - ALeft; To != Start; To = Rows[Cur] - ALeft) {
+        if (Whole)
+          SortSwapRowData(ALeft + Cur, ALeft + To);
+        else
+          VIduZozezuVodu::SortSwapRows(ALeft + Cur, ALeft + To);
+        Rows[Cur] = ALeft + Cur;
+        Cur = To;
+      }
+      Rows[Cur] = ALeft + Cur;
+    }
   };
-  Sort(Sort, 0, N - 1);
-  // The cross-reference takes the new order in one pass where it covers the
-  // range; the rows follow along the cycles of the permutation.
-  const bool Whole = ARight < FSortXRef->GetCount();
-  if (Whole) FSortXRef->Permute(ALeft, Rows);
-  // At[k]: where the row first at ALeft + k is now; Holds[p]: which row
-  // position p holds now. At most N - 1 swaps.
-  std::vector<int> At(static_cast<std::size_t>(N)), Holds(static_cast<std::size_t>(N));
-  std::iota(At.begin(), At.end(), 0);
-  std::iota(Holds.begin(), Holds.end(), 0);
-  for (int p = 0; p < N; ++p) {
-    const int Want = Row(p) - ALeft;
-    const int q = At[static_cast<std::size_t>(Want)];
-    if (q == p) continue;
-    if (Whole)
-      SortSwapRowData(ALeft + p, ALeft + q);
-    else
-      VIduZozezuVodu::SortSwapRows(ALeft + p, ALeft + q);
-    const int Was = Holds[static_cast<std::size_t>(p)];
-    Holds[static_cast<std::size_t>(p)] = Want;
-    At[static_cast<std::size_t>(Want)] = p;
-    Holds[static_cast<std::size_t>(q)] = Was;
-    At[static_cast<std::size_t>(Was)] = q;
-  }
+  if (Keys.empty())
+    Run(Texts);
+  else
+    Run(Keys);
 }
 
 void VIduZozezuVodu::QuickSortRowsLoop(int ACol, int ALeft, int ARight) {

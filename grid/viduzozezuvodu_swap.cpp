@@ -45,6 +45,16 @@ void VIduZozezuVodu::SortSwapRowData(int ARow1, int ARow2) {
     FTrackedRow = ARow1;
 }
 
+bool VIduZozezuVodu::OnlyCellsMove(int AFirst, int ALast) {
+  if (FSortSettings->SingleColumn || (FMouseActions->GetDisjunctRowSelect() && FNavigation->MoveRowOnSort) ||
+      FShowModified->Enabled)
+    return false;
+  const int H = GetRowHeights(AFirst);
+  for (int R = AFirst + 1; R <= ALast; ++R)
+    if (GetRowHeights(R) != H) return false;
+  return true;
+}
+
 void VIduZozezuVodu::SwapRows(int ARow1, int ARow2) {
   if (ARow1 == ARow2) return;
   // Cells of the visible columns only; the footer row stays where it is.

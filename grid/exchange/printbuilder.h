@@ -109,7 +109,17 @@ public:
   // advance table for each font met, so that plain text is measured
   // without selecting fonts on the canvas.
   TPrintCellLook MeasureLook;
+  // A table of advance widths and the look it was made for (the size in
+  // points at a font scale, not the mapped height: no mapping per cell),
+  // on the context it was made on (a table reads its context's mapping).
   struct TMeasureFont {
+    HDC DC;
+    AnsiString Name;
+    int Size;
+    double Scale;
+    TFontStyles Style;
+    TFontCharset Charset;
+    TFontPitch Pitch;
     std::unique_ptr<TFont> Font;
     std::unique_ptr<TTextWidthTable> Widths;
   };

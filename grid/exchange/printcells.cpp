@@ -81,11 +81,12 @@ void GetLook(VIduZozezuVodu& G, int Real, int Row, TPrintCellLook& L) {
 }  // namespace
 
 const TTextWidthTable& TPrintPageBuilder::WidthsFor(TFont* Font) {
-  const int Height = G.MapFontHeight(Font->GetSize());
+  const AnsiString Name = Font->GetName();
+  const int Size = Font->GetSize();
+  const HDC DC = Canvas->GetHandle();
   auto Same = [&](const TMeasureFont& M) {
-    const TFont* F = M.Font.get();
-    return F->GetHeight() == Height && F->GetName() == Font->GetName() && F->GetStyle() == Font->GetStyle() &&
-           F->GetCharset() == Font->GetCharset() && F->GetPitch() == Font->GetPitch();
+    return M.DC == DC && M.Size == Size && M.Scale == G.FPrintFontScale && M.Style == Font->GetStyle() &&
+           M.Charset == Font->GetCharset() && M.Pitch == Font->GetPitch() && M.Name == Name;
   };
   if (LastMeasureFont < MeasureFonts.size() && Same(MeasureFonts[LastMeasureFont]))
     return *MeasureFonts[LastMeasureFont].Widths;
@@ -97,10 +98,11 @@ const TTextWidthTable& TPrintPageBuilder::WidthsFor(TFont* Font) {
   // The font SetMappedFont would put on the canvas.
   auto F = std::make_unique<TFont>();
   F->Assign(Font);
-  F->SetHeight(Height);
+  F->SetHeight(G.MapFontHeight(Size));
   F->SetOrientation(0);
-  auto W = std::make_unique<TTextWidthTable>(Canvas->GetHandle(), F->GetHandle());
-  MeasureFonts.push_back({std::move(F), std::move(W)});
+  auto W = std::make_unique<TTextWidthTable>(DC, F->GetHandle());
+  MeasureFonts.push_back(
+      {DC, Name, Size, G.FPrintFontScale, Font->GetStyle(), Font->GetCharset(), Font->GetPitch(), std::move(F), std::move(W)});
   LastMeasureFont = MeasureFonts.size() - 1;
   return *MeasureFonts.back().Widths;
 }
@@ -186,14 +188,20 @@ TPoint TPrintPageBuilder::MeasurePrintCell(int Col, int Row) {
     const bool Short = Type == ttURL && G.GetURLShow() && !G.GetURLFull();
     // The rich text control shows every paragraph on a line of its own.
     const bool Multi = G.GetMultilinecells() || Type == ttRTF;
-    AnsiString Rest = std::move(Text);
     int Lines = 0, Wd = 0;
-    do {
-      AnsiString Line = GetNextLine(Rest, Multi);
-      if (Short) Line = ShortURL(Line);
-      Wd = std::max(Wd, (Table ? Table->Width(Line) : TextW(Line)) + GSize.x);
-      ++Lines;
-    } while (!Rest.empty());
+    if (Table && !Short && Text.find('\r') == AnsiString::npos) {
+      // One line, measured where it lies.
+      Wd = Table->Width(Text) + GSize.x;
+      Lines = 1;
+    } else {
+      AnsiString Rest = std::move(Text);
+      do {
+        AnsiString Line = GetNextLine(Rest, Multi);
+        if (Short) Line = ShortURL(Line);
+        Wd = std::max(Wd, (Table ? Table->Width(Line) : TextW(Line)) + GSize.x);
+        ++Lines;
+      } while (!Rest.empty());
+    }
     const int Ht = (Table ? Table->Height() : GhHeight()) * Lines;
     Size = TPoint(Wd, Ht);
     if (Rotated) {

@@ -2,7 +2,9 @@
 //
 // Width-1 lines are drawn here pixel by pixel (Bresenham) so that the end
 // point is left out and pen modes and dot styles behave as on the platform;
-// curved and wide shapes go through QPainter without antialiasing.
+// curved and wide shapes go through QPainter without antialiasing, but for
+// straight lines two or three pixels wide, filled here as QPainter fills
+// them.
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -38,6 +40,24 @@ bool PenVisible(HDC dc) { return dc->S.Pen && dc->S.Pen->Style != PS_NULL; }
 void DevLine(HDC dc, POINT a, POINT b) {
   HPEN pen = dc->S.Pen;
   if (!pen || pen->Style == PS_NULL) return;
+  if ((pen->Width == 2 || pen->Width == 3) && (a.x == b.x) != (a.y == b.y)) {
+    // What the painter fills for a straight line two or three pixels wide
+    // with round ends: two rows (columns) from the one above (left of) the
+    // line, a pixel longer at either end, and for three a third row (column)
+    // a pixel shorter at either end (the borders of a printout's cells and
+    // pages take this path).
+    const std::uint32_t color = DevColor(dc, pen->Color);
+    if (a.y == b.y) {
+      const int l = std::min(a.x, b.x), r = std::max(a.x, b.x);
+      FillDev(dc, RECT{l - 1, a.y - 1, r + 1, a.y + 1}, color, R2_COPYPEN);
+      if (pen->Width == 3) FillDev(dc, RECT{l, a.y + 1, r, a.y + 2}, color, R2_COPYPEN);
+    } else {
+      const int t = std::min(a.y, b.y), bt = std::max(a.y, b.y);
+      FillDev(dc, RECT{a.x - 1, t - 1, a.x + 1, bt + 1}, color, R2_COPYPEN);
+      if (pen->Width == 3) FillDev(dc, RECT{a.x + 1, t, a.x + 2, bt}, color, R2_COPYPEN);
+    }
+    return;
+  }
   if (pen->Width > 1) {
     QPainter* p = Painter(dc);
     if (!p) return;

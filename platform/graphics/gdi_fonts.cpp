@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string_view>
 #include <tuple>
@@ -264,9 +265,7 @@ const TRealFont::Mask& TRealFont::GetMask(std::uint32_t index) {
   return Masks.emplace(index, std::move(m)).first->second;
 }
 
-HFONT__::~HFONT__() {
-  for (auto& kv : Real) delete kv.second;
-}
+HFONT__::~HFONT__() = default;
 
 namespace {
 QRawFont LoadRaw(const AnsiString& family, int em, const LOGFONTA& lf) {
@@ -356,6 +355,38 @@ int EmFor(HDC dc, const LOGFONTA& lf, const AnsiString& family) {
   return static_cast<int>(std::clamp(std::round(lf.lfHeight * sy / it->second), 1.0, kMaxEm));
 }
 
+// Fonts realised lately, for whichever font object asks again: a printout
+// makes its fonts anew for each page, and a font realised again renders
+// its glyphs again. Only what the realising reads makes the key.
+using TRealFontKey = std::tuple<AnsiString, int, bool, bool, bool, bool, LONG>;
+struct TRecentFont {
+  TRealFontKey Key;
+  std::shared_ptr<TRealFont> Font;
+};
+constexpr std::size_t kRecentFonts = 16;
+
+std::vector<TRecentFont>& RecentFonts() {
+  static auto* recent = new std::vector<TRecentFont>;  // lives as long as the process
+  return *recent;
+}
+
+std::shared_ptr<TRealFont> RecentFont(const TRealFontKey& key) {
+  std::vector<TRecentFont>& recent = RecentFonts();
+  for (std::size_t i = 0; i < recent.size(); ++i)
+    if (recent[i].Key == key) {
+      std::rotate(recent.begin(), recent.begin() + static_cast<std::ptrdiff_t>(i),
+                  recent.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+      return recent.front().Font;
+    }
+  return nullptr;
+}
+
+void KeepRecent(const TRealFontKey& key, const std::shared_ptr<TRealFont>& font) {
+  std::vector<TRecentFont>& recent = RecentFonts();
+  recent.insert(recent.begin(), TRecentFont{key, font});
+  if (recent.size() > kRecentFonts) recent.pop_back();
+}
+
 }  // namespace
 
 TRealFont* gdi::Realise(HDC dc) {
@@ -374,22 +405,28 @@ TRealFont* gdi::Realise(HDC dc) {
   if (family == kTestFixedFontName) {
     // One size whatever the height asked for.
     auto fixed = font->Real.find(0);
-    if (fixed == font->Real.end()) fixed = font->Real.emplace(0, RealiseTestFont(family, lf)).first;
+    if (fixed == font->Real.end())
+      fixed = font->Real.emplace(0, std::shared_ptr<TRealFont>(RealiseTestFont(family, lf))).first;
     dc->RealFontOf = font->Serial;
     dc->RealFontScale = scale;
-    dc->RealFont = fixed->second;
-    return fixed->second;
+    dc->RealFont = fixed->second.get();
+    return dc->RealFont;
   }
   int em = EmFor(dc, lf, family);
   auto it = font->Real.find(em);
+  const TRealFontKey key{family, em, lf.lfWeight >= 600, lf.lfItalic != 0, lf.lfUnderline != 0, lf.lfStrikeOut != 0,
+                         lf.lfEscapement};
+  if (it == font->Real.end())
+    if (std::shared_ptr<TRealFont> recent = RecentFont(key)) it = font->Real.emplace(em, std::move(recent)).first;
   if (it != font->Real.end()) {
     dc->RealFontOf = font->Serial;
     dc->RealFontScale = scale;
-    dc->RealFont = it->second;
-    return it->second;
+    dc->RealFont = it->second.get();
+    return dc->RealFont;
   }
   EnsureGuiApp();
-  auto* rf = new TRealFont;
+  auto shared = std::make_shared<TRealFont>();
+  TRealFont* rf = shared.get();
   AnsiString loaded = family;
   QRawFont raw = LoadRaw(loaded, em, lf);
   if (!raw.isValid()) raw = LoadRaw(loaded = "DejaVu Sans", em, lf);
@@ -408,7 +445,8 @@ TRealFont* gdi::Realise(HDC dc) {
   rf->Underline = lf.lfUnderline != 0;
   rf->StrikeOut = lf.lfStrikeOut != 0;
   rf->Escapement = lf.lfEscapement;
-  font->Real.emplace(em, rf);
+  font->Real.emplace(em, shared);
+  KeepRecent(key, shared);
   dc->RealFontOf = font->Serial;
   dc->RealFontScale = scale;
   dc->RealFont = rf;

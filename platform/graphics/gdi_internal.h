@@ -5,9 +5,9 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
-#include <memory>
 #include <vector>
 
 #include "platform/graphics/gdi.h"
@@ -88,7 +88,8 @@ struct HFONT__ : TGdiObj {
   ~HFONT__() override;
   LOGFONTA Lf;
   AnsiString Family;  // the installed family the face name maps to
-  std::map<int, TRealFont*> Real;  // by em size in device pixels
+  // By em size in device pixels; shared with other fonts of the same look.
+  std::map<int, std::shared_ptr<TRealFont>> Real;
 };
 
 // Pixels are 0xFFRRGGBB words (the 32-bit device format, BGRA in memory).

@@ -22,7 +22,10 @@ TTextWidthTable::TTextWidthTable(HDC DC, HFONT Font) : FDC(DC), FFont(Font) {
 }
 
 bool TTextWidthTable::Current() const {
-  return FReal && IsLiveDC(FDC) && ScaleX(FDC) == FScaleX && ScaleY(FDC) == FScaleY;
+  // The context outlives the table: its mapping is read without asking
+  // whether it still lives (a lookup under a lock, twice a cell of a
+  // printout).
+  return FReal && ScaleX(FDC) == FScaleX && ScaleY(FDC) == FScaleY;
 }
 
 int TTextWidthTable::Width(std::string_view Text) const {
@@ -47,7 +50,10 @@ int TTextWidthTable::Width(std::string_view Text) const {
     Utf8To16(Text.data() + I, static_cast<int>(Text.size() - I), Wide);
     for (char16_t U : Wide) Dev += FReal->Advance(U);
   }
-  return std::abs(static_cast<int>(std::lround(Dev / std::abs(FScaleX))));
+  // |lround|, rounding half away from zero, without the library call.
+  const double Log = std::abs(Dev / std::abs(FScaleX));
+  const double Whole = std::floor(Log);
+  return static_cast<int>(Whole) + (Log - Whole >= 0.5 ? 1 : 0);
 }
 
 int TTextWidthTable::Height() const {

@@ -1,5 +1,6 @@
 // Fonts, pens and brushes: their properties and cached handles.
 #include <cstring>
+#include <typeinfo>
 
 #include "platform/graphics/graphics.h"
 
@@ -23,7 +24,10 @@ void TFont::Changed() {
 }
 
 void TFont::Assign(TPersistent* Source) {
-  if (auto* f = dynamic_cast<TFont*>(Source)) {
+  // A font of this very class (nearly every one) needs no cast through the
+  // hierarchy: a printout assigns one for each of millions of cells.
+  TFont* f = Source && typeid(*Source) == typeid(TFont) ? static_cast<TFont*>(Source) : dynamic_cast<TFont*>(Source);
+  if (f) {
     if (f == this) return;
     FName = f->FName;
     FHeight = f->FPixelsPerInch == FPixelsPerInch ? f->FHeight : -MulDiv(f->GetSize(), FPixelsPerInch, 72);

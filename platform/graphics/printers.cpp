@@ -1,6 +1,6 @@
 // The shared printer: a page raster at 96 pixels per inch whose finished
 // pages go to a PDF file or to a desktop printer through the host's print
-// support.
+// support, as pictures (printers_page.h).
 #include "platform/graphics/printers.h"
 
 #include <QFile>
@@ -16,6 +16,7 @@
 
 #include "platform/graphics/gdi_internal.h"
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/printers_page.h"
 
 namespace {
 // A4 at the raster's 96 pixels per inch.
@@ -146,8 +147,15 @@ void TPrinter::SendPage() {
   if (!Bits) return;
   if (FJob->PageHasBegun) FJob->Device()->newPage();
   FJob->PageHasBegun = true;
-  QImage Page(reinterpret_cast<const uchar*>(Bits), W, H, Stride * 4, QImage::Format_RGB32);
   const QRect Target = FJob->Painter.viewport();
+  QImage Mono(W, H, QImage::Format_Mono);
+  if (!Mono.isNull() && PackBlackAndWhite(Bits, W, H, Stride, Mono.bits(), static_cast<int>(Mono.bytesPerLine()))) {
+    // Index 0 black, 1 white: the output takes it as a one-bit grey picture.
+    Mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    FJob->Painter.drawImage(Target, Mono);
+    return;
+  }
+  const QImage Page(reinterpret_cast<const uchar*>(Bits), W, H, Stride * 4, QImage::Format_RGB32);
   FJob->Painter.drawImage(Target, Page);
 }
 

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <algorithm>
+
 #include "platform/graphics/gdi_internal.h"
 
 int PrintTextGridQtBaseline(const std::string& FileName, int Rows, int Cols) {
@@ -26,9 +28,11 @@ int PrintTextGridQtBaseline(const std::string& FileName, int Rows, int Cols,
   QFont Font(QStringLiteral("DejaVu Sans Mono"));
   Font.setPixelSize(13);
   P.setFont(Font);
-  const int RowH = QFontMetrics(Font).height() + 4;
-  const int ColW = 70;
   const int PageH = P.viewport().height();
+  // Rows as low as it takes to put RowsPerPage of them on a page.
+  int RowH = QFontMetrics(Font).height() + 4;
+  if (RowsPerPage > 0) RowH = std::min(RowH, PageH / RowsPerPage);
+  const int ColW = 70;
   int Y = 0, Pages = 1;
   for (int R = 0; R < Rows; ++R) {
     if (Y + RowH > PageH || (RowsPerPage > 0 && R > 0 && R % RowsPerPage == 0)) {

@@ -12,8 +12,9 @@ struct TRealFont;
 
 class TTextWidthTable {
 public:
-  // The table of Font on DC at DC's current mapping; the font object must
-  // outlive the table. Font is selected only while the table is made.
+  // The table of Font on DC at DC's current mapping; the context and the
+  // font object must outlive the table. Font is selected only while the
+  // table is made.
   TTextWidthTable(HDC DC, HFONT Font);
   // The width of a UTF-8 text in logical units (never negative). A context
   // whose mapping changed since is asked the slow way.

@@ -209,6 +209,30 @@ void TGridStore::SwapRowCells(int ARow1, int ARow2) {
   std::swap(FRows[static_cast<std::size_t>(ARow1)], FRows[static_cast<std::size_t>(ARow2)]);
 }
 
+void TGridStore::PermuteRowCells(int First, std::span<const int> Order, std::span<std::byte> Scratch) {
+  if (Order.empty()) return;
+  const auto N = static_cast<int>(Order.size());
+  CheckIndex(First, FRowCount);
+  CheckIndex(First + N - 1, FRowCount);
+  const auto Begin = static_cast<std::size_t>(First), End = Begin + Order.size();
+  if (Begin >= FRows.size()) return;  // all empty
+  if (End > FRows.size()) FRows.resize(End);
+  // Gathered apart, then put back: every read is independent of the one
+  // before, so the scattered rows are fetched side by side.
+  TGridBigVector<TGridRow> Own;
+  TGridRow* Moved = LentRoom<TGridRow>(Scratch, Order.size());
+  if (!Moved) {
+    Own.resize(Order.size());
+    Moved = Own.data();
+  }
+  constexpr std::size_t Ahead = 16;
+  for (std::size_t p = 0; p < Order.size(); ++p) {
+    if (p + Ahead < Order.size()) __builtin_prefetch(&FRows[static_cast<std::size_t>(Order[p + Ahead])]);
+    Moved[p] = FRows[static_cast<std::size_t>(Order[p])];
+  }
+  std::copy(Moved, Moved + Order.size(), FRows.begin() + static_cast<std::ptrdiff_t>(Begin));
+}
+
 void TGridStore::MoveCol(int FromIndex, int ToIndex, bool WithSize) {
   CheckIndex(FromIndex, FColCount);
   CheckIndex(ToIndex, FColCount);

@@ -90,6 +90,11 @@ class TGridStore {
   // Exchanges the texts and objects of two rows (within the count) by
   // handle, in constant time; the heights stay.
   void SwapRowCells(int ARow1, int ARow2);
+  // Row First + p takes the cells row Order[p] held, for every p; Order is
+  // a permutation of First .. First + Order.size() - 1. One pass, however
+  // the rows are scattered; Scratch, when it has room for the rows, is
+  // used for them in between.
+  void PermuteRowCells(int First, std::span<const int> Order, std::span<std::byte> Scratch = {});
   // Empty rows / columns of default size before Index (0 .. count); the
   // count and the extent grow by Count and everything from Index on shifts.
   void InsertRows(int Index, int Count);

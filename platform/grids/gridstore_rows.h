@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/rtl/sysbase.h"
@@ -82,6 +84,17 @@ struct TGridBigAllocator {
 
 template <class T>
 using TGridBigVector = std::vector<T, TGridBigAllocator<T>>;
+
+// Count objects of a plain type T in room a caller lends (a work array it
+// no longer reads), aligned for T; nullptr when they do not fit. The
+// objects hold nothing until written.
+template <class T>
+T* LentRoom(std::span<std::byte> Room, std::size_t Count) {
+  void* P = Room.data();
+  std::size_t Space = Room.size();
+  if (Count > Space / sizeof(T) || !std::align(alignof(T), Count * sizeof(T), P, Space)) return nullptr;
+  return static_cast<T*>(P);
+}
 
 class TGridRowArena {
 public:

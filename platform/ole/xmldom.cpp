@@ -1,145 +1,21 @@
-// The XML document server on Qt's XML stream reader. The document is read
-// into a flat tree (texts in one pool) once; node objects are handles into it.
+// The XML document server: a document is read into the compact tree of
+// xmldom_tree.h once; node objects are handles into it.
 #include "platform/ole/xmldom.h"
 
-#include <QByteArray>
-#include <QString>
-#include <QXmlStreamReader>
-#include <algorithm>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <iterator>
-#include <limits>
 #include <string_view>
-#include <memory>
-#include <tuple>
 
 #include "platform/ole/comobj.h"
+#include "platform/ole/xmldom_tree.h"
 #include "platform/rtl/sysutils.h"
 
 namespace {
-
-// A lone surrogate (which well-formed XML cannot hold) becomes U+FFFD.
-void AppendUtf8(std::string& Out, QStringView S) {
-  const char16_t* P = S.utf16();
-  const qsizetype N = S.size();
-  for (qsizetype I = 0; I < N; ++I) {
-    char32_t C = P[I];
-    if (C < 0x80) {
-      Out += static_cast<char>(C);
-      continue;
-    }
-    if (C >= 0xD800 && C <= 0xDFFF) {
-      if (C <= 0xDBFF && I + 1 < N && P[I + 1] >= 0xDC00 && P[I + 1] <= 0xDFFF) {
-        C = 0x10000 + ((C - 0xD800) << 10) + (P[I + 1] - 0xDC00);
-        ++I;
-      } else {
-        C = 0xFFFD;
-      }
-    }
-    if (C < 0x800) {
-      Out += static_cast<char>(0xC0 | (C >> 6));
-    } else if (C < 0x10000) {
-      Out += static_cast<char>(0xE0 | (C >> 12));
-      Out += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
-    } else {
-      Out += static_cast<char>(0xF0 | (C >> 18));
-      Out += static_cast<char>(0x80 | ((C >> 12) & 0x3F));
-      Out += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
-    }
-    Out += static_cast<char>(0x80 | (C & 0x3F));
-  }
-}
-
-enum TNodeKind : Byte { nkElement, nkText, nkCData };
-
-struct TXmlNode {
-  std::size_t StrOff = 0;  // element name or text, in the pool
-  std::uint32_t StrLen = 0;
-  TNodeKind Kind = nkElement;
-  int FirstChild = -1, LastChild = -1, Next = -1;
-  int ChildCount = 0;
-  int AttrFirst = 0, AttrCount = 0;
-};
-
-struct TXmlAttr {
-  std::size_t NameOff, ValueOff;
-  std::uint32_t NameLen, ValueLen;
-};
-
-struct TXmlTree {
-  std::string Pool;
-  std::vector<TXmlNode> Nodes;
-  std::vector<TXmlAttr> Attrs;
-  int Root = -1;
-
-  std::string Str(std::size_t Off, std::uint32_t Len) const { return Pool.substr(Off, Len); }
-  std::pair<std::size_t, std::uint32_t> Put(QStringView S) {
-    const std::size_t Off = Pool.size();
-    AppendUtf8(Pool, S);
-    return {Off, static_cast<std::uint32_t>(Pool.size() - Off)};
-  }
-  // A name met before is kept once: element and attribute names repeat
-  // on every record.
-  std::pair<std::size_t, std::uint32_t> PutName(QStringView S) {
-    for (const TName& N : Names)
-      if (N.Name == S) return {N.Off, N.Len};
-    const auto Where = Put(S);
-    if (Names.size() < 64) Names.push_back({S.toString(), Where.first, Where.second});
-    return Where;
-  }
-  struct TName {
-    QString Name;
-    std::size_t Off;
-    std::uint32_t Len;
-  };
-  std::vector<TName> Names;
-  std::pair<std::size_t, std::uint32_t> Put(const std::string& S) {
-    const std::size_t Off = Pool.size();
-    Pool += S;
-    return {Off, static_cast<std::uint32_t>(S.size())};
-  }
-  int AddChild(int Parent, TXmlNode N) {
-    const int Id = static_cast<int>(Nodes.size());
-    Nodes.push_back(N);
-    if (Parent >= 0) {
-      TXmlNode& P = Nodes[static_cast<std::size_t>(Parent)];
-      if (P.LastChild >= 0)
-        Nodes[static_cast<std::size_t>(P.LastChild)].Next = Id;
-      else
-        P.FirstChild = Id;
-      P.LastChild = Id;
-      ++P.ChildCount;
-    }
-    return Id;
-  }
-  // The text of every text below (and at) node Id, in document order.
-  std::string TextOf(int Id) const {
-    const TXmlNode& Top = Nodes[static_cast<std::size_t>(Id)];
-    if (Top.Kind != nkElement) return Str(Top.StrOff, Top.StrLen);
-    // A field element holds one text: no walk.
-    if (Top.ChildCount == 1) {
-      const TXmlNode& Only = Nodes[static_cast<std::size_t>(Top.FirstChild)];
-      if (Only.Kind != nkElement) return Str(Only.StrOff, Only.StrLen);
-    }
-    std::string Out;
-    std::vector<int> Stack{Id};
-    while (!Stack.empty()) {
-      const TXmlNode& N = Nodes[static_cast<std::size_t>(Stack.back())];
-      Stack.pop_back();
-      if (N.Kind != nkElement) {
-        Out.append(Pool, N.StrOff, N.StrLen);
-        continue;
-      }
-      const std::size_t Mark = Stack.size();
-      for (int C = N.FirstChild; C >= 0; C = Nodes[static_cast<std::size_t>(C)].Next) Stack.push_back(C);
-      std::reverse(Stack.begin() + static_cast<std::ptrdiff_t>(Mark), Stack.end());
-    }
-    return Out;
-  }
-};
-
-using TTreeRef = std::shared_ptr<const TXmlTree>;
-
 
 // Member names match without case; Lower is in lower case. No copy is
 // made: the server answers millions of calls for one document.
@@ -153,29 +29,26 @@ bool Is(const AnsiString& Name, std::string_view Lower) {
   return true;
 }
 
-bool WhitespaceOnly(std::string_view S) { return S.find_first_not_of(" \t\r\n") == std::string_view::npos; }
+Variant Str(std::string_view S) { return Variant(AnsiString(S)); }
 
 class TAttrObject : public TAutoObject {
 public:
-  TAttrObject(TTreeRef T, int Index) : FTree(std::move(T)), FIndex(Index) {}
+  TAttrObject(TXmlTreeRef T, int Index) : FTree(std::move(T)), FIndex(Index) {}
   Variant Invoke(const AnsiString& Name, TInvokeKind, const TDispatchArgs&) override {
-    const TXmlAttr& A = FTree->Attrs[static_cast<std::size_t>(FIndex)];
-    if (Is(Name, "nodename")) return FTree->Str(A.NameOff, A.NameLen);
-    if (Is(Name, "text") || Is(Name, "nodevalue")) return FTree->Str(A.ValueOff, A.ValueLen);
+    if (Is(Name, "nodename")) return Str(FTree->AttrName(FIndex));
+    if (Is(Name, "text") || Is(Name, "nodevalue")) return Str(FTree->AttrValue(FIndex));
     if (Is(Name, "attributes")) return Variant::Null();
     UnknownName(Name);
   }
 
 private:
-  TTreeRef FTree;
+  TXmlTreeRef FTree;
   int FIndex;
 };
 
-Variant NodeObject(const TTreeRef& T, int Id);
-
 class TAttrListObject : public TAutoObject {
 public:
-  TAttrListObject(TTreeRef T, int First, int Count) : FTree(std::move(T)), FFirst(First), FCount(Count) {}
+  TAttrListObject(TXmlTreeRef T, int First, int Count) : FTree(std::move(T)), FFirst(First), FCount(Count) {}
   Variant Invoke(const AnsiString& Name, TInvokeKind, const TDispatchArgs& Args) override {
     if (Is(Name, "length")) return FCount;
     if (Is(Name, "item")) {
@@ -187,72 +60,131 @@ public:
   }
 
 private:
-  TTreeRef FTree;
+  TXmlTreeRef FTree;
   int FFirst, FCount;
 };
 
-// The children of a node. A short list is walked from its first child;
-// a long one (the records under the document element) gets an index of
-// its children the first time an item is asked for.
+// A node: an element or text of the tree, or (Own) the one text an
+// element keeps itself.
+Variant NodeObject(const TXmlTreeRef& T, int Id, bool Own);
+
+// The children of a node. A short list is walked from its first child; a
+// long one (the records under the document element) gets an index of its
+// children the first time an item is asked for.
 class TNodeListObject : public TAutoObject {
 public:
-  TNodeListObject(TTreeRef T, int Parent) : FTree(std::move(T)), FParent(Parent) {}
+  TNodeListObject(TXmlTreeRef T, int Parent, bool Own) : FTree(std::move(T)), FParent(Parent) {
+    if (Own || FTree->Kind(Parent) != TXmlTree::nkElement)
+      FCount = 0;
+    else if (FTree->HasOwnText(Parent))
+      FCount = 1;
+  }
   Variant Invoke(const AnsiString& Name, TInvokeKind, const TDispatchArgs& Args) override {
-    const TXmlNode& P = FTree->Nodes[static_cast<std::size_t>(FParent)];
-    if (Is(Name, "length")) return P.ChildCount;
+    if (Is(Name, "length")) return Count();
     if (Is(Name, "item")) {
       const Int64 I = Arg(Args, 0).AsInt64();
-      if (I < 0 || I >= P.ChildCount) return Variant::Null();
-      return NodeObject(FTree, Child(P, static_cast<int>(I)));
+      if (I < 0 || I >= Count()) return Variant::Null();
+      if (FTree->HasOwnText(FParent)) return NodeObject(FTree, FParent, true);
+      return NodeObject(FTree, Child(static_cast<int>(I)), false);
     }
     UnknownName(Name);
   }
 
 private:
   static constexpr int WalkLimit = 16;
-  int Child(const TXmlNode& P, int I) {
-    if (P.ChildCount <= WalkLimit) {
-      int C = P.FirstChild;
-      while (I-- > 0) C = FTree->Nodes[static_cast<std::size_t>(C)].Next;
+  int Count() {
+    if (FCount < 0) {
+      FCount = 0;
+      const int End = FParent + FTree->Size(FParent);
+      for (int C = FParent + 1; C < End; C += FTree->Size(C)) ++FCount;
+    }
+    return FCount;
+  }
+  int Child(int I) {
+    if (FCount <= WalkLimit) {
+      int C = FParent + 1;
+      while (I-- > 0) C += FTree->Size(C);
       return C;
     }
     if (FIds.empty()) {
-      FIds.reserve(static_cast<std::size_t>(P.ChildCount));
-      for (int C = P.FirstChild; C >= 0; C = FTree->Nodes[static_cast<std::size_t>(C)].Next) FIds.push_back(C);
+      FIds.reserve(static_cast<std::size_t>(FCount));
+      const int End = FParent + FTree->Size(FParent);
+      for (int C = FParent + 1; C < End; C += FTree->Size(C)) FIds.push_back(C);
     }
     return FIds[static_cast<std::size_t>(I)];
   }
-  TTreeRef FTree;
+  TXmlTreeRef FTree;
   int FParent;
+  int FCount = -1;
   std::vector<int> FIds;
 };
 
 class TNodeObject : public TAutoObject {
 public:
-  TNodeObject(TTreeRef T, int Id) : FTree(std::move(T)), FId(Id) {}
+  TNodeObject(TXmlTreeRef T, int Id, bool Own) : FTree(std::move(T)), FId(Id), FOwn(Own) {}
   Variant Invoke(const AnsiString& Name, TInvokeKind, const TDispatchArgs&) override {
-    const TXmlNode& N = FTree->Nodes[static_cast<std::size_t>(FId)];
+    const TXmlTree::TKind K = FOwn ? FTree->OwnTextKind(FId) : FTree->Kind(FId);
     if (Is(Name, "nodename")) {
-      if (N.Kind == nkText) return "#text";
-      if (N.Kind == nkCData) return "#cdata-section";
-      return FTree->Str(N.StrOff, N.StrLen);
+      if (K == TXmlTree::nkText) return "#text";
+      if (K == TXmlTree::nkCData) return "#cdata-section";
+      return Str(FTree->Name(FId));
     }
-    if (Is(Name, "text")) return FTree->TextOf(FId);
-    if (Is(Name, "nodevalue")) return N.Kind == nkElement ? Variant::Null() : Variant(FTree->Str(N.StrOff, N.StrLen));
-    if (Is(Name, "childnodes")) return Variant(new TNodeListObject(FTree, FId));
+    if (Is(Name, "text")) return FOwn ? Str(FTree->Text(FId)) : Variant(FTree->TextOf(FId));
+    if (Is(Name, "nodevalue")) return K == TXmlTree::nkElement ? Variant::Null() : Str(FTree->Text(FId));
+    if (Is(Name, "childnodes")) return Variant(new TNodeListObject(FTree, FId, FOwn));
     if (Is(Name, "attributes")) {
-      if (N.Kind != nkElement) return Variant::Null();
-      return Variant(new TAttrListObject(FTree, N.AttrFirst, N.AttrCount));
+      if (K != TXmlTree::nkElement) return Variant::Null();
+      return Variant(new TAttrListObject(FTree, FTree->AttrFirst(FId), FTree->AttrCount(FId)));
     }
     UnknownName(Name);
   }
 
 private:
-  TTreeRef FTree;
+  TXmlTreeRef FTree;
   int FId;
+  bool FOwn;
 };
 
-Variant NodeObject(const TTreeRef& T, int Id) { return Variant(new TNodeObject(T, Id)); }
+Variant NodeObject(const TXmlTreeRef& T, int Id, bool Own) { return Variant(new TNodeObject(T, Id, Own)); }
+
+// The bytes of a file: mapped where the system can, read otherwise.
+class TFileBytes {
+public:
+  explicit TFileBytes(const AnsiString& FileName) {
+    const int Fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (Fd < 0) return;
+    struct stat St {};
+    if (::fstat(Fd, &St) == 0 && S_ISREG(St.st_mode) && St.st_size > 0) {
+      void* M = ::mmap(nullptr, static_cast<std::size_t>(St.st_size), PROT_READ, MAP_PRIVATE, Fd, 0);
+      if (M != MAP_FAILED) {
+        FMap = M;
+        FSize = static_cast<std::size_t>(St.st_size);
+        ::madvise(M, FSize, MADV_SEQUENTIAL);
+      }
+    }
+    ::close(Fd);
+    if (!FMap) {
+      std::ifstream F(FileName, std::ios::binary);
+      if (!F) return;
+      FCopy.assign(std::istreambuf_iterator<char>(F), std::istreambuf_iterator<char>());
+      if (F.bad()) return;
+    }
+    FOk = true;
+  }
+  ~TFileBytes() {
+    if (FMap) ::munmap(FMap, FSize);
+  }
+  TFileBytes(const TFileBytes&) = delete;
+  TFileBytes& operator=(const TFileBytes&) = delete;
+  bool Ok() const { return FOk; }
+  std::string_view Bytes() const { return FMap ? std::string_view(static_cast<const char*>(FMap), FSize) : FCopy; }
+
+private:
+  void* FMap = nullptr;
+  std::size_t FSize = 0;
+  std::string FCopy;
+  bool FOk = false;
+};
 
 class TParseErrorObject : public TAutoObject {
 public:
@@ -275,9 +207,8 @@ private:
 // Error codes of the parse error object.
 constexpr int ErrFileUnreadable = 1;
 constexpr int ErrNoDocumentElement = 2;
+constexpr int ErrTooLarge = 3;
 constexpr int ErrParserBase = 10;  // plus Qt's reader error
-// The largest file a byte array holds.
-constexpr qsizetype MaxFileSize = std::numeric_limits<qsizetype>::max() / 2;
 
 class TXMLDocument : public TAutoObject {
 public:
@@ -285,8 +216,8 @@ public:
     if (Is(Name, "load")) return Load(Arg(Args, 0).AsString());
     if (Is(Name, "parseerror")) return Variant(new TParseErrorObject(FCode, FLine, FPos, FReason));
     if (Is(Name, "documentelement")) {
-      if (!FTree || FTree->Root < 0) return Variant::Null();
-      return NodeObject(FTree, FTree->Root);
+      if (!FTree || FTree->Root() < 0) return Variant::Null();
+      return NodeObject(FTree, FTree->Root(), false);
     }
     if (Is(Name, "async")) {
       if (Kind == ikPropertyPut) return Variant();
@@ -306,81 +237,17 @@ private:
   }
 
   bool Load(const AnsiString& FileName) {
-    QByteArray Bytes;
-    {
-      std::ifstream F(FileName, std::ios::binary | std::ios::ate);
-      if (!F) return Fail(ErrFileUnreadable, 0, 0, "The system cannot locate the object specified.");
-      const std::streamoff Size = F.tellg();
-      if (Size < 0 || static_cast<unsigned long long>(Size) > static_cast<unsigned long long>(MaxFileSize))
-        return Fail(ErrFileUnreadable, 0, 0, "The file cannot be read.");
-      Bytes.resize(static_cast<qsizetype>(Size));
-      F.seekg(0);
-      if (Size > 0 && !F.read(Bytes.data(), Size)) return Fail(ErrFileUnreadable, 0, 0, "The file cannot be read.");
+    // The tree keeps what it needs: the bytes go when the load ends.
+    const TFileBytes File(FileName);
+    if (!File.Ok()) return Fail(ErrFileUnreadable, 0, 0, "The system cannot locate the object specified.");
+    std::unique_ptr<TXmlTree> Tree = ReadXmlStrict(File.Bytes());
+    if (!Tree) {
+      TXmlReadError E;
+      Tree = ReadXmlQt(File.Bytes(), E);
+      if (!Tree)
+        return Fail(E.Error < 0 ? ErrTooLarge : ErrParserBase + E.Error, E.Line, E.Column, std::move(E.Reason));
     }
-    auto Tree = std::make_shared<TXmlTree>();
-    // Names and texts never outgrow the file: reserving once spares the
-    // copies of growing. Nodes get a typical share (a field line of some
-    // 30 bytes makes two) and grow beyond it.
-    Tree->Pool.reserve(static_cast<std::size_t>(Bytes.size()));
-    Tree->Nodes.reserve(static_cast<std::size_t>(Bytes.size()) / 16 + 1);
-    QXmlStreamReader R(Bytes);
-    std::vector<int> Open;
-    // The text being gathered lies at the end of the pool from PendingOff on.
-    std::size_t PendingOff = std::string::npos;
-    bool PendingCData = false;
-    auto Flush = [&] {
-      if (PendingOff == std::string::npos) return;
-      const std::string_view T(Tree->Pool.data() + PendingOff, Tree->Pool.size() - PendingOff);
-      if (!Open.empty() && !T.empty() && !WhitespaceOnly(T)) {
-        TXmlNode N;
-        N.Kind = PendingCData ? nkCData : nkText;
-        N.StrOff = PendingOff;
-        N.StrLen = static_cast<std::uint32_t>(T.size());
-        Tree->AddChild(Open.back(), N);
-      } else {
-        Tree->Pool.resize(PendingOff);
-      }
-      PendingOff = std::string::npos;
-      PendingCData = false;
-    };
-    while (!R.atEnd()) {
-      switch (R.readNext()) {
-        case QXmlStreamReader::StartElement: {
-          Flush();
-          TXmlNode N;
-          std::tie(N.StrOff, N.StrLen) = Tree->PutName(R.qualifiedName());
-          N.AttrFirst = static_cast<int>(Tree->Attrs.size());
-          for (const QXmlStreamAttribute& A : R.attributes()) {
-            TXmlAttr X{};
-            std::tie(X.NameOff, X.NameLen) = Tree->PutName(A.qualifiedName());
-            std::tie(X.ValueOff, X.ValueLen) = Tree->Put(A.value());
-            Tree->Attrs.push_back(X);
-          }
-          N.AttrCount = static_cast<int>(Tree->Attrs.size()) - N.AttrFirst;
-          const int Id = Tree->AddChild(Open.empty() ? -1 : Open.back(), N);
-          if (Open.empty()) Tree->Root = Id;
-          Open.push_back(Id);
-          break;
-        }
-        case QXmlStreamReader::EndElement:
-          Flush();
-          if (!Open.empty()) Open.pop_back();
-          break;
-        case QXmlStreamReader::Characters:
-          if (!Open.empty()) {
-            if (PendingOff == std::string::npos) PendingOff = Tree->Pool.size();
-            AppendUtf8(Tree->Pool, R.text());
-            if (R.isCDATA()) PendingCData = true;
-          }
-          break;
-        default:
-          break;
-      }
-    }
-    if (R.hasError())
-      return Fail(ErrParserBase + static_cast<int>(R.error()), R.lineNumber(), R.columnNumber(),
-                  R.errorString().toStdString());
-    if (Tree->Root < 0) return Fail(ErrNoDocumentElement, R.lineNumber(), 0, "The document has no element.");
+    if (Tree->Root() < 0) return Fail(ErrNoDocumentElement, 0, 0, "The document has no element.");
     FTree = std::move(Tree);
     FCode = 0;
     FLine = FPos = 0;
@@ -388,7 +255,7 @@ private:
     return true;
   }
 
-  TTreeRef FTree;
+  TXmlTreeRef FTree;
   int FCode = 0;
   Int64 FLine = 0, FPos = 0;
   AnsiString FReason;

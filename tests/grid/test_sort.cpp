@@ -428,3 +428,56 @@ TEST_F(SortTest, RandomNumbersAndBlanksAutomaticStyle) {
       EXPECT_EQ(G.GetCells(1, Pos == blFirst ? 1 : N).empty(), true);
     }
 }
+
+namespace {
+
+// A grid of a derived class: its sorts move the rows one swap at a time.
+class TSwapWatchingGrid : public VIduZozezuVodu {
+public:
+  using VIduZozezuVodu::VIduZozezuVodu;
+};
+
+// Rows with many equal sort texts (texts, numbers, dates, blanks, long
+// texts alike in their first eight letters) and their first places in
+// column 2, and one row taller than the others where Heights.
+void FillTies(VIduZozezuVodu& G, bool Heights) {
+  std::mt19937 Rng(5);
+  static const char* Words[] = {"", "a", "A", "b", "abcdefgh1", "abcdefgh2", "ABCDEFGH1", "12", "12,5", "-3",
+                                "01.02.2024", "1.2", "x.y", " 7"};
+  G.SetColCount(3);
+  G.SetRowCount(1 + 600);
+  for (int r = 1; r <= 600; ++r) {
+    G.SetCells(1, r, Words[Rng() % (sizeof Words / sizeof *Words)]);
+    G.SetCells(2, r, std::to_string(r));
+  }
+  if (Heights) G.SetRowHeights(17, 40);
+}
+
+}  // namespace
+
+// The partition over the digests puts equal rows where the partition over
+// the rows puts them, under every setting that changes a comparison, and
+// the current row follows its data either way.
+TEST_F(SortTest, DigestPartitionOrdersAsTheRowPartition) {
+  for (int Case = 0; Case < 64; ++Case) {
+    VIduZozezuVodu A(nullptr);
+    TSwapWatchingGrid B(nullptr);
+    for (VIduZozezuVodu* G : {static_cast<VIduZozezuVodu*>(&A), static_cast<VIduZozezuVodu*>(&B)}) {
+      FillTies(*G, Case & 32);
+      TSortSettings* S = G->GetSortSettings();
+      S->AutoFormat = Case & 1;
+      S->IgnoreCase = Case & 2;
+      S->IgnoreBlanks = Case & 4;
+      S->Full = false;  // equal texts stay where the partition leaves them
+      G->GetNavigation()->MoveRowOnSort = true;
+      G->SetRow(300);
+      G->Sort(1, Case & 8 ? sdDescending : sdAscending);
+      if (Case & 16) G->Sort(1, Case & 8 ? sdAscending : sdDescending);
+    }
+    SCOPED_TRACE(Case);
+    ASSERT_EQ(Column(A, 2), Column(B, 2));
+    EXPECT_EQ(A.GetRow(), B.GetRow());
+    for (int r = 1; r <= 600; ++r) ASSERT_EQ(A.GetRowHeights(r), B.GetRowHeights(r)) << r;
+    for (int r = 1; r <= 600; ++r) ASSERT_EQ(A.UnSortedRowIndex(r), B.UnSortedRowIndex(r)) << r;
+  }
+}

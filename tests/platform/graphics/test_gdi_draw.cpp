@@ -2,6 +2,8 @@
 // saved states, mapping modes, blits, edges and frame controls.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/graphics/gdi.h"
 
 namespace {
@@ -58,6 +60,54 @@ TEST_F(Canvas, FillRectStopsOnePixelShort) {
   FillRect(dc, &s, reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_BTNFACE + 1)));
   EXPECT_EQ(GetPixel(dc, 10, 10), GetSysColor(COLOR_BTNFACE));
   DeleteObject(red);
+}
+
+// Pens two and three pixels wide draw as the painter draws them with round
+// ends: straight lines cover a pixel more at either end and the row or
+// column before them, a three-pixel one also the row or column after them
+// a pixel shorter at either end; in either direction, inside the clip.
+TEST_F(Canvas, StraightLinesTwoAndThreePixelsWide) {
+  struct Case {
+    int Width;
+    POINT a, b;
+    std::vector<RECT> Covered;
+  } cases[] = {{2, {10, 20}, {25, 20}, {{9, 19, 26, 21}}},
+               {2, {25, 20}, {10, 20}, {{9, 19, 26, 21}}},
+               {2, {20, 10}, {20, 25}, {{19, 9, 21, 26}}},
+               {2, {20, 25}, {20, 10}, {{19, 9, 21, 26}}},
+               {2, {0, 0}, {0, 31}, {{0, 0, 1, 32}}},
+               {3, {10, 20}, {25, 20}, {{9, 19, 26, 21}, {10, 21, 25, 22}}},
+               {3, {25, 20}, {10, 20}, {{9, 19, 26, 21}, {10, 21, 25, 22}}},
+               {3, {20, 10}, {20, 25}, {{19, 9, 21, 26}, {21, 10, 22, 25}}},
+               {3, {5, 5}, {5, 6}, {{4, 4, 6, 7}, {6, 5, 7, 6}}}};
+  for (const Case& c : cases) {
+    HPEN pen = CreatePen(PS_SOLID, c.Width, kRed);
+    HGDIOBJ op = SelectObject(dc, pen);
+    Clear(kWhite);
+    MoveToEx(dc, c.a.x, c.a.y, nullptr);
+    LineTo(dc, c.b.x, c.b.y);
+    int Area = 0;
+    for (const RECT& r : c.Covered) {
+      const int n = (r.right - r.left) * (r.bottom - r.top);
+      EXPECT_EQ(Count(kRed, r), n) << c.Width << ": " << c.a.x << "," << c.a.y;
+      Area += n;
+    }
+    EXPECT_EQ(Count(kRed), Area) << c.Width << ": " << c.a.x << "," << c.a.y;
+    SelectObject(dc, op);
+    DeleteObject(pen);
+  }
+  HPEN pen = CreatePen(PS_SOLID, 2, kRed);
+  HGDIOBJ op = SelectObject(dc, pen);
+  Clear(kWhite);
+  HRGN clip = CreateRectRgn(0, 0, 15, 32);
+  SelectClipRgn(dc, clip);
+  MoveToEx(dc, 10, 20, nullptr);
+  LineTo(dc, 25, 20);
+  EXPECT_EQ(Count(kRed), 6 * 2);
+  SelectClipRgn(dc, nullptr);
+  DeleteObject(clip);
+  SelectObject(dc, op);
+  DeleteObject(pen);
 }
 
 TEST_F(Canvas, LinesLeaveOutTheirEndPoint) {

@@ -1,11 +1,12 @@
 // The XML document server: the tree and text values it offers, entity and
-// encoding decoding, and its parse errors.
+// encoding decoding, its parse errors, and its own reader beside Qt's.
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "platform/ole/comobj.h"
 #include "platform/ole/xmldom.h"
+#include "platform/ole/xmldom_tree.h"
 
 namespace {
 
@@ -102,4 +103,88 @@ TEST(XmlDom, ParseErrorsCarryTheirLine) {
   const Variant Doc = CreateOleObject(XMLDOMProgID);
   EXPECT_FALSE(Doc.OleFunction("load", ::testing::TempDir() + "no_such_file.xml").AsBoolean());
   EXPECT_NE(Doc.OlePropertyGet("parseError").OlePropertyGet("errorCode").AsInteger(), 0);
+}
+
+// The server's own reader takes the documents it reads as Qt's reader
+// does, and leaves every other one to Qt's reader.
+TEST(XmlDom, OwnReaderReadsAsQtReaderOrDeclines) {
+  struct Case {
+    const char* Bytes;
+    bool Own;
+  } Cases[] = {
+      // What the grid writes: a declared single-byte encoding, CR LF.
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n<list>\r\n<row>\r\n<FIELD0>caf\xE9 $amp; &lt;&gt;&quot;"
+       "</FIELD0>\r\n<FIELD1>a&#13;\nb</FIELD1>\r\n<FIELD2></FIELD2>\r\n</row>\r\n</list>\r\n",
+       true},
+      {"<?xml version='1.0' encoding='utf-8' standalone='yes'?><a>\xD0\x96\xF0\x9F\x98\x80 &#x41;&#65;&apos;</a>", true},
+      {"<?xml version=\"1.0\" standalone=\"no\"?>\n<a/>\n<!-- end -->\n", true},
+      {"<a>x\ry\r\nz<![CDATA[ <&>\r\n ]]>w</a>", true},
+      {"<a>one<!-- c -->two<b/>  <![CDATA[ ]]>  <c>\n</c>three</a >", true},
+      {"<a x=\"1\r\n2\t3\n4&#10;5&#9;6&#13;\" y='\"' z=\"]]>\"><b q=\"\"/>t</a>", true},
+      {"<a>]> ] ]]</a>", true},
+      {"<a>\x7F</a>", true},
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\x80\x9F\xFF</a>", true},
+      // Left to Qt's reader, which reads them or reports them.
+      {"<!DOCTYPE a><a/>", false},
+      {"<a><?pi x?></a>", false},
+      {"<?pi?><a/>", false},
+      {"<a xmlns=\"u\"/>", false},
+      {"<p:a xmlns:p=\"u\"/>", false},
+      {"\xEF\xBB\xBF<a/>", false},
+      {"<?xml version=\"1.0\" encoding=\"windows-1251\"?><a>\xC6</a>", false},
+      {"<?xml version=\"1.1\"?><a/>", false},
+      {" <?xml version=\"1.0\"?><a/>", false},
+      {"<\xD0\x96/>", false},
+      {"<a></b>", false},
+      {"<a>x]]>y</a>", false},
+      {"<a x=\"1\" x=\"2\"/>", false},
+      {"<a x=\"<\"/>", false},
+      {"<a>&nope;</a>", false},
+      {"<a>&#0;&#xD800;</a>", false},
+      {"<a>&#X41;</a>", false},
+      {"<a>\x01</a>", false},
+      {"<a>\xC0\x80</a>", false},
+      {"<a>\xEF\xBF\xBE</a>", false},
+      {"<a>", false},
+      {"", false},
+      {"<a/><b/>", false},
+      {"<a/>x", false},
+      {"<a><!-- x -- y --></a>", false},
+  };
+  for (const Case& C : Cases) {
+    const std::string_view Bytes(C.Bytes);
+    const std::unique_ptr<TXmlTree> Own = ReadXmlStrict(Bytes);
+    EXPECT_EQ(Own != nullptr, C.Own) << C.Bytes;
+    if (!Own) continue;
+    TXmlReadError E;
+    const std::unique_ptr<TXmlTree> Qt = ReadXmlQt(Bytes, E);
+    ASSERT_NE(Qt, nullptr) << C.Bytes << ": " << E.Reason;
+    EXPECT_EQ(XmlTreeOutline(*Own), XmlTreeOutline(*Qt)) << C.Bytes;
+  }
+}
+
+// Large lists: the records of a long list by index in any order, and a
+// field's text without its own node.
+TEST(XmlDom, LongListsAndFieldTexts) {
+  std::string Bytes = "<list>";
+  for (int I = 0; I < 100; ++I) Bytes += "<r><f>" + std::to_string(I) + "</f><g a=\"" + std::to_string(I) + "\">x</g></r>";
+  Bytes += "</list>";
+  const Variant Rows = Loaded(Bytes).OlePropertyGet("documentElement").OlePropertyGet("childNodes");
+  ASSERT_EQ(Rows.OlePropertyGet("length").AsInteger(), 100);
+  for (int I : {99, 0, 57, 58, 3}) {
+    const Variant Fields = Rows.OleFunction("item", I).OlePropertyGet("childNodes");
+    ASSERT_EQ(Fields.OlePropertyGet("length").AsInteger(), 2);
+    const Variant F = Fields.OleFunction("item", 0);
+    EXPECT_EQ(Str(F.OlePropertyGet("Text")), std::to_string(I));
+    const Variant T = F.OlePropertyGet("childNodes").OleFunction("item", 0);
+    EXPECT_EQ(Str(T.OlePropertyGet("nodeName")), "#text");
+    EXPECT_EQ(Str(T.OlePropertyGet("nodeValue")), std::to_string(I));
+    EXPECT_EQ(T.OlePropertyGet("childNodes").OlePropertyGet("length").AsInteger(), 0);
+    EXPECT_TRUE(VarIsNull(F.OlePropertyGet("nodeValue")));
+    // An element with attributes keeps its text as a node of its own.
+    const Variant G = Fields.OleFunction("item", 1);
+    EXPECT_EQ(Str(G.OlePropertyGet("attributes").OleFunction("item", 0).OlePropertyGet("Text")), std::to_string(I));
+    EXPECT_EQ(Str(G.OlePropertyGet("childNodes").OleFunction("item", 0).OlePropertyGet("Text")), "x");
+  }
+  EXPECT_TRUE(VarIsNull(Rows.OleFunction("item", 100)));
 }

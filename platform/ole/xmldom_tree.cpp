@@ -1,0 +1,133 @@
+// Building and reading the XML document server's tree (xmldom_tree.h).
+#include "platform/ole/xmldom_tree.h"
+
+#include <limits>
+
+namespace {
+constexpr std::size_t MaxIndex = std::numeric_limits<std::uint32_t>::max();
+}  // namespace
+
+std::string_view TXmlTree::Text(int Id) const {
+  const TNode& N = Node(Id);
+  if ((N.Info & KindMask) == nkElement && !(N.Info & OwnText)) return {};
+  return Pooled(N.A, N.B);
+}
+
+std::string TXmlTree::TextOf(int Id) const {
+  const int End = Id + Size(Id);
+  // A field element holds one text: no copy beyond it.
+  if (End == Id + 1) return std::string(Text(Id));
+  std::string Out;
+  // The subtree is in document order already.
+  for (int I = Id; I < End; ++I) Out += Text(I);
+  return Out;
+}
+
+void TXmlTree::Reserve(std::size_t SourceBytes) {
+  // A record field of some 30 bytes makes one node and about 8 bytes of
+  // text; anything beyond grows as it comes.
+  FNodes.reserve(SourceBytes / 24 + 1);
+  FPool.reserve(SourceBytes / 3 + 1);
+}
+
+bool TXmlTree::NameIndex(std::string_view Name, std::uint32_t& Index) {
+  for (std::uint32_t R : FRecent)
+    if (R < FNames.size() && FNames[R] == Name) {
+      Index = R;
+      return true;
+    }
+  auto It = FNameIndex.find(Name);
+  if (It == FNameIndex.end()) {
+    if (FNames.size() >= MaxNames) return false;
+    FNames.emplace_back(Name);
+    It = FNameIndex.emplace(FNames.back(), static_cast<std::uint32_t>(FNames.size() - 1)).first;
+  }
+  Index = It->second;
+  for (int K = 3; K > 0; --K) FRecent[K] = FRecent[K - 1];
+  FRecent[0] = Index;
+  return true;
+}
+
+bool TXmlTree::Placed(std::size_t Mark, std::uint32_t& Off, std::uint32_t& Len) const {
+  if (FPool.size() > MaxIndex || Mark > FPool.size()) return false;
+  Off = static_cast<std::uint32_t>(Mark);
+  Len = static_cast<std::uint32_t>(FPool.size() - Mark);
+  return true;
+}
+
+bool TXmlTree::StartElement(std::string_view Name) {
+  std::uint32_t Index = 0;
+  if (FNodes.size() >= MaxIndex / 2 || FAttrs.size() >= MaxIndex || !NameIndex(Name, Index)) return false;
+  const int Id = static_cast<int>(FNodes.size());
+  FNodes.push_back({static_cast<std::uint32_t>(FAttrs.size()), 0, nkElement | (Index << NameShift), 1});
+  if (FOpen.empty()) FRoot = Id;
+  FOpen.push_back(Id);
+  return true;
+}
+
+bool TXmlTree::AddAttribute(std::string_view Name, std::size_t ValueMark) {
+  TAttr A{};
+  if (FOpen.empty() || FAttrs.size() >= MaxIndex || !NameIndex(Name, A.Name) || !Placed(ValueMark, A.Off, A.Len))
+    return false;
+  FAttrs.push_back(A);
+  ++FNodes[static_cast<std::size_t>(FOpen.back())].B;
+  return true;
+}
+
+bool TXmlTree::AddText(std::size_t Mark, bool CData) {
+  TNode N{0, 0, CData ? nkCData : nkText, 1};
+  if (FOpen.empty() || FNodes.size() >= MaxIndex / 2 || !Placed(Mark, N.A, N.B)) return false;
+  FNodes.push_back(N);
+  return true;
+}
+
+void TXmlTree::EndElement() {
+  if (FOpen.empty()) return;
+  const int Id = FOpen.back();
+  FOpen.pop_back();
+  TNode& E = FNodes[static_cast<std::size_t>(Id)];
+  const std::size_t Last = FNodes.size() - 1;
+  // One text child and no attributes: the element keeps the text.
+  if (Last == static_cast<std::size_t>(Id) + 1 && E.B == 0 && (FNodes[Last].Info & KindMask) != nkElement) {
+    const TNode T = FNodes[Last];
+    FNodes.pop_back();
+    E.A = T.A;
+    E.B = T.B;
+    E.Info |= OwnText | ((T.Info & KindMask) == nkCData ? OwnCData : 0);
+  }
+  E.Size = static_cast<std::uint32_t>(FNodes.size() - static_cast<std::size_t>(Id));
+}
+
+std::string XmlTreeOutline(const TXmlTree& Tree) {
+  std::string Out;
+  auto Text = [&Out](TXmlTree::TKind Kind, std::string_view T) {
+    Out += Kind == TXmlTree::nkCData ? "[C:" : "[T:";
+    Out += T;
+    Out += ']';
+  };
+  std::vector<int> Ends;
+  for (int Id = Tree.Root() < 0 ? Tree.Count() : 0; Id < Tree.Count(); ++Id) {
+    while (!Ends.empty() && Ends.back() == Id) {
+      Out += "</>";
+      Ends.pop_back();
+    }
+    if (Tree.Kind(Id) != TXmlTree::nkElement) {
+      Text(Tree.Kind(Id), Tree.Text(Id));
+      continue;
+    }
+    Out += '<';
+    Out += Tree.Name(Id);
+    for (int A = Tree.AttrFirst(Id); A < Tree.AttrFirst(Id) + Tree.AttrCount(Id); ++A) {
+      Out += ' ';
+      Out += Tree.AttrName(A);
+      Out += "=\"";
+      Out += Tree.AttrValue(A);
+      Out += '"';
+    }
+    Out += '>';
+    if (Tree.HasOwnText(Id)) Text(Tree.OwnTextKind(Id), Tree.Text(Id));
+    Ends.push_back(Id + Tree.Size(Id));
+  }
+  for (; !Ends.empty(); Ends.pop_back()) Out += "</>";
+  return Out;
+}
