@@ -27,6 +27,14 @@ struct TScene {
     Bold.SetName(kTestFixedFontName);
     Bold.SetStyle(TFontStyles{fsBold});
   }
+  // Sets a background mode, raster op and text colour on the context
+  // itself, each differing from what the canvas's objects give.
+  void SetModesByHand() {
+    HDC dc = C->GetHandle();
+    SetBkMode(dc, TRANSPARENT);
+    SetROP2(dc, R2_XORPEN);
+    SetTextColor(dc, 0x0000FF);
+  }
   TCanvas* C = nullptr;
   TFont Bold;
 };
@@ -56,19 +64,10 @@ TEST(CanvasHandle, ReadingTheHandleSelectsOnlyWhatChanged) {
        },
        36, kNotChecked, kNotChecked, kNotChecked},
       {"modes and colours set by hand stay",
-       [](TScene& t) {
-         HDC dc = t.C->GetHandle();
-         SetBkMode(dc, TRANSPARENT);
-         SetROP2(dc, R2_XORPEN);
-         SetTextColor(dc, 0x0000FF);
-       },
-       32, TRANSPARENT, R2_XORPEN, 0x0000FF},
+       [](TScene& t) { t.SetModesByHand(); }, 32, TRANSPARENT, R2_XORPEN, 0x0000FF},
       {"each changed object sets its own again",
        [](TScene& t) {
-         HDC dc = t.C->GetHandle();
-         SetBkMode(dc, TRANSPARENT);
-         SetROP2(dc, R2_XORPEN);
-         SetTextColor(dc, 0x0000FF);
+         t.SetModesByHand();
          t.C->GetBrush()->SetColor(clYellow);
          t.C->GetPen()->SetMode(pmNot);
          t.C->GetFont()->SetColor(clLime);
