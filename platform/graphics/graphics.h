@@ -200,6 +200,9 @@ public:
   TCanvas();
   ~TCanvas() override;
 
+  // The context, with the font, pen and brush selected (and their colours
+  // and modes set) where they changed since last selected or the context is
+  // new; anything else the caller set on the context stays.
   HDC GetHandle();
   void SetHandle(HDC Value);
   bool HandleAllocated() const { return FHandle != nullptr; }
@@ -275,7 +278,8 @@ public:
   TNotifyEvent OnChange;
   TNotifyEvent OnChanging;
 
-  // Selects pen, brush and font (and the text colours) into the context.
+  // Selects pen, brush and font into the context where they changed, and
+  // sets their colours and modes every time (drawing relies on them).
   void RequireState(bool pen, bool brush, bool font);
 
 protected:
@@ -287,6 +291,10 @@ protected:
   HDC FHandle = nullptr;
 
 private:
+  // Makes the context if there is none; selects nothing.
+  HDC HandleNeeded();
+  void SelectObjects(HDC dc, bool pen, bool brush, bool font, bool setModes);
+
   TFont* FFont;
   TPen* FPen;
   TBrush* FBrush;

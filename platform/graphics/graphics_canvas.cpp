@@ -14,10 +14,18 @@ TCanvas::~TCanvas() {
   delete FBrush;
 }
 
-HDC TCanvas::GetHandle() {
+HDC TCanvas::HandleNeeded() {
   if (!FHandle) CreateHandle();
   if (!FHandle) throw EInvalidOperation("Canvas does not allow drawing");
   return FHandle;
+}
+
+HDC TCanvas::GetHandle() {
+  HDC dc = HandleNeeded();
+  // Only what changed is selected again: a mode or object the caller set on
+  // the context itself stays while the canvas's objects are unchanged.
+  SelectObjects(dc, true, true, true, false);
+  return dc;
 }
 
 void TCanvas::SetHandle(HDC Value) {
@@ -45,37 +53,45 @@ void TCanvas::Refresh() {
 }
 
 void TCanvas::RequireState(bool pen, bool brush, bool font) {
-  HDC dc = GetHandle();
+  SelectObjects(HandleNeeded(), pen, brush, font, true);
+}
+
+void TCanvas::SelectObjects(HDC dc, bool pen, bool brush, bool font, bool setModes) {
   if (pen) {
     HPEN h = FPen->GetHandle();
-    if (FPenDirty || h != FSelPen) {
+    const bool stale = FPenDirty || h != FSelPen;
+    if (stale) {
       HGDIOBJ old = SelectObject(dc, h);
       if (!FOldPen) FOldPen = old;
       FSelPen = h;
       FPenDirty = false;
     }
-    SetROP2(dc, FPen->Rop2());
+    if (stale || setModes) SetROP2(dc, FPen->Rop2());
   }
   if (brush) {
     HBRUSH h = FBrush->GetHandle();
-    if (FBrushDirty || h != FSelBrush) {
+    const bool stale = FBrushDirty || h != FSelBrush;
+    if (stale) {
       HGDIOBJ old = SelectObject(dc, h);
       if (!FOldBrush) FOldBrush = old;
       FSelBrush = h;
       FBrushDirty = false;
     }
-    SetBkColor(dc, ColorToRGB(FBrush->GetColor()));
-    SetBkMode(dc, FBrush->GetStyle() == bsClear ? TRANSPARENT : OPAQUE);
+    if (stale || setModes) {
+      SetBkColor(dc, ColorToRGB(FBrush->GetColor()));
+      SetBkMode(dc, FBrush->GetStyle() == bsClear ? TRANSPARENT : OPAQUE);
+    }
   }
   if (font) {
     HFONT h = FFont->GetHandle();
-    if (FFontDirty || h != FSelFont) {
+    const bool stale = FFontDirty || h != FSelFont;
+    if (stale) {
       HGDIOBJ old = SelectObject(dc, h);
       if (!FOldFont) FOldFont = old;
       FSelFont = h;
       FFontDirty = false;
     }
-    SetTextColor(dc, ColorToRGB(FFont->GetColor()));
+    if (stale || setModes) SetTextColor(dc, ColorToRGB(FFont->GetColor()));
   }
 }
 
@@ -88,17 +104,17 @@ void TCanvas::Changed() {
 
 TPoint TCanvas::GetPenPos() {
   POINT p{0, 0};
-  GetCurrentPositionEx(GetHandle(), &p);
+  GetCurrentPositionEx(HandleNeeded(), &p);
   return p;
 }
 
 TRect TCanvas::GetClipRect() {
   RECT r{};
-  GetClipBox(GetHandle(), &r);
+  GetClipBox(HandleNeeded(), &r);
   return r;
 }
 
-void TCanvas::MoveTo(int X, int Y) { MoveToEx(GetHandle(), X, Y, nullptr); }
+void TCanvas::MoveTo(int X, int Y) { MoveToEx(HandleNeeded(), X, Y, nullptr); }
 
 void TCanvas::LineTo(int X, int Y) {
   Changing();
@@ -258,7 +274,7 @@ void TCanvas::CopyRect(const TRect& Dest, TCanvas* Canvas, const TRect& Source) 
   Changing();
   RequireState(false, true, false);
   Canvas->RequireState(false, true, true);
-  ::StretchBlt(FHandle, Dest.left, Dest.top, Dest.Width(), Dest.Height(), Canvas->GetHandle(), Source.left,
+  ::StretchBlt(FHandle, Dest.left, Dest.top, Dest.Width(), Dest.Height(), Canvas->FHandle, Source.left,
                Source.top, Source.Width(), Source.Height(), FCopyMode);
   Changed();
 }
@@ -294,11 +310,11 @@ void TCanvas::FloodFill(int X, int Y, TColor Color, TFillStyle FillStyle) {
   Changed();
 }
 
-TColor TCanvas::GetPixels(int X, int Y) { return static_cast<TColor>(::GetPixel(GetHandle(), X, Y)); }
+TColor TCanvas::GetPixels(int X, int Y) { return static_cast<TColor>(::GetPixel(HandleNeeded(), X, Y)); }
 
 void TCanvas::SetPixels(int X, int Y, TColor Value) {
   Changing();
-  ::SetPixel(GetHandle(), X, Y, ColorToRGB(Value));
+  ::SetPixel(HandleNeeded(), X, Y, ColorToRGB(Value));
   Changed();
 }
 

@@ -9,6 +9,7 @@
 
 #include "controls/zytdatetimepicker.h"
 #include "controls/zytstyleif.h"
+#include "platform/graphics/gdi_testfont.h"
 #include "platform/uxtheme/uxtheme.h"
 #include "platform/windows/winkernel_testing.h"
 
@@ -151,6 +152,37 @@ TEST_F(DateTimePickerTest, TheWindowBringsAVisibleTimePickerPlacedAtTheRight) {
   EXPECT_EQ(200 - (w + 31) - 21, tp->GetLeft());
   EXPECT_EQ(clYellow, tp->GetColor());
   EXPECT_FALSE(tp->GetEnabled());
+}
+
+TEST_F(DateTimePickerTest, TextIsMeasuredInTheGivenFont) {
+  TFont Regular, Bold;
+  Regular.SetName(kTestFixedFontName);
+  Bold.Assign(&Regular);
+  Bold.SetStyle(TFontStyles{fsBold});
+  const struct {
+    const char* Name;
+    TWinControl* Control;
+    TFont* Font;
+    const char* Text;
+    int Width;
+  } Cases[] = {
+      {"the test face", Picker->GetTimePicker(), &Regular, "10:20:30", 8 * kTestFixedAdvance},
+      {"its bold", Picker->GetTimePicker(), &Bold, "10:20:30", 8 * kTestFixedBoldAdvance},
+      {"without a window", nullptr, &Bold, "10:20", 5 * kTestFixedBoldAdvance},
+  };
+  for (const auto& K : Cases) {
+    SCOPED_TRACE(K.Name);
+    int w = 0, h = 0;
+    MeasureTextSize(K.Control, K.Text, K.Font, w, h);
+    EXPECT_EQ(K.Width, w);
+    EXPECT_EQ(kTestFixedAscent + kTestFixedDescent, h);
+  }
+  // The time part is as wide as its text in the picker's font, and its
+  // buttons.
+  Picker->GetFont()->Assign(&Bold);
+  Picker->SetWidth(170);
+  PumpUntilIdle();
+  EXPECT_EQ(8 * kTestFixedBoldAdvance + 31, Picker->GetTimePicker()->GetWidth());
 }
 
 TEST_F(DateTimePickerTest, SetDateTimeExKeepsWholeSecondsInBothParts) {
