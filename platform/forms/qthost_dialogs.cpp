@@ -15,6 +15,21 @@
 #include <QTranslator>
 
 #include "platform/forms/qthost_dialogs.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/qthost.h"
+#include "platform/forms/qthost_modal.h"
+
+int QtHostRunModal(QDialog& Dialog) {
+  if (!Application) return Dialog.exec();
+  Dialog.setWindowModality(Qt::ApplicationModal);
+  Dialog.show();
+  while (Dialog.isVisible()) {
+    Application->HandleMessage();
+    // The program is ending: the dialog is cancelled.
+    if (Application->Terminated()) Dialog.reject();
+  }
+  return Dialog.result();
+}
 
 namespace {
 
@@ -60,7 +75,7 @@ int QtHostMessageBox(HWND, const AnsiString& Text, const AnsiString& Caption, UI
   }
   // Closing the box answers as Esc does: Cancel where there is one, else
   // the only or default button.
-  box.exec();
+  QtHostRunModal(box);
   auto clicked = box.standardButton(box.clickedButton());
   for (const TButtonSpec& b : buttons)
     if (b.Qt == clicked) return b.Id;
@@ -151,7 +166,7 @@ bool QtHostFileDialog(TFileDialogRequest& R) {
   QFileDialog dlg(nullptr, Q(R.Title));
   QStringList filters;
   SetUpFileDialog(dlg, R, filters);
-  if (dlg.exec() != QDialog::Accepted) return false;
+  if (QtHostRunModal(dlg) != QDialog::Accepted) return false;
   for (const QString& f : dlg.selectedFiles()) R.Files.push_back(A(f));
   if (int i = static_cast<int>(filters.indexOf(dlg.selectedNameFilter())); i >= 0) R.FilterIndex = i + 1;
   return !R.Files.empty();

@@ -4,7 +4,9 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "platform/forms/qthost.h"
 #include "platform/forms/qthost_dialogs.h"
+#include "platform/forms/qthost_modal.h"
 
 namespace {
 
@@ -38,7 +40,7 @@ bool QtHostPrintDialog(TPrintDialogRequest& R) {
   SetUpPrinter(Printer, R);
   QPrintDialog Dialog(&Printer);
   SetUpDialog(Dialog, R);
-  if (Dialog.exec() != QDialog::Accepted) return false;
+  if (QtHostRunModal(Dialog) != QDialog::Accepted) return false;
   if (Printer.outputFormat() == QPrinter::PdfFormat && !Printer.outputFileName().isEmpty()) {
     R.FileName = Printer.outputFileName().toStdString();
     R.PrinterName.clear();
