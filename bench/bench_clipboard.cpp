@@ -41,7 +41,7 @@ VIduZozezuVodu& Source() {
     auto N = EmptyGrid();
     N->SetRowCountEx(kRows);
     for (int r = 0; r < kRows; ++r)
-      for (int c = 0; c < kCols; ++c) N->SetCellEx(c, r, "r" + std::to_string(r) + "c" + std::to_string(c));
+      for (int c = 0; c < kCols; ++c) N->SetCellEx(c, r, std::string("r").append(std::to_string(r)) + "c" + std::to_string(c));
     return N;
   }();
   return *G;

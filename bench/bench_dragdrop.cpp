@@ -90,7 +90,7 @@ AnsiString DropLines() {
     if (r) t += "\r\n";
     for (int c = 0; c < kDropCols; ++c) {
       if (c) t += '\t';
-      t += "r" + std::to_string(r) + "c" + std::to_string(c);
+      t += std::string("r").append(std::to_string(r)) + "c" + std::to_string(c);
     }
   }
   return t;

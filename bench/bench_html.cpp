@@ -15,7 +15,7 @@ void Fill(VIduZozezuVodu& G, int Rows) {
   G.SetColCountEx(10);
   G.SetRowCountEx(Rows);
   for (int R = 0; R < Rows; ++R)
-    for (int C = 0; C < 10; ++C) G.SetCells(C, R, "r" + std::to_string(R) + "c" + std::to_string(C));
+    for (int C = 0; C < 10; ++C) G.SetCells(C, R, std::string("r").append(std::to_string(R)) + "c" + std::to_string(C));
   G.OnGetCellColor = [](TObject*, int ARow, int ACol, TGridDrawState, TBrush* ABrush, TFont* AFont) {
     if (ARow == 0) return;
     if (ACol % 3 == 1) AFont->SetStyle(TFontStyles{fsBold});

@@ -15,12 +15,14 @@
 #endif
 #endif
 
+#ifndef CELLPOOL_HEAP
 namespace {
 
 constexpr std::size_t FirstChunkBytes = std::size_t{64} << 10;
 constexpr std::size_t LargeChunkBytes = std::size_t{2} << 20;
 
 }  // namespace
+#endif
 
 struct TCellPool::TState {
   std::mutex Lock;

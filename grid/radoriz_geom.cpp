@@ -23,7 +23,9 @@ bool IsInGridRect(const TGridRect& R, int ACol, int ARow) {
 }
 
 AnsiString RectString(const TRect& R) {
-  return "[" + IntToStr(R.left) + ":" + IntToStr(R.top) + "][" + IntToStr(R.right) + ":" + IntToStr(R.bottom) + "]";
+  AnsiString S = "[";
+  S += IntToStr(R.left) + ":" + IntToStr(R.top) + "][" + IntToStr(R.right) + ":" + IntToStr(R.bottom) + "]";
+  return S;
 }
 
 namespace {

@@ -41,7 +41,10 @@ AnsiString DoubleToSingleChar(char Ch, const AnsiString& S) {
   return out;
 }
 
-void LineFeedsToCSV(AnsiString& S) { S = "\"" + ReplaceAll(S, "\r\n", "\x0B") + "\""; }
+void LineFeedsToCSV(AnsiString& S) {
+  const AnsiString Joined = ReplaceAll(S, "\r\n", "\x0B");
+  S = "\"" + Joined + "\"";
+}
 
 void LineFeedsToCSVNQ(AnsiString& S) { S = ReplaceAll(S, "\r\n", "\n"); }
 

@@ -76,8 +76,14 @@ void TSortSettings::Remove() {
 }
 
 AnsiString TSortSettings::SaveToString() const {
-  if (IndexShow) return "i;" + (FGrid ? FGrid->GetSortIndexes()->SaveToString() : AnsiString());
-  return (Direction == sdDescending ? "d" : "u") + IntToStr(Column);
+  if (IndexShow) {
+    AnsiString S = "i;";
+    if (FGrid) S += FGrid->GetSortIndexes()->SaveToString();
+    return S;
+  }
+  AnsiString S = Direction == sdDescending ? "d" : "u";
+  S += IntToStr(Column);
+  return S;
 }
 
 void TSortSettings::LoadFromString(const AnsiString& Value) {

@@ -41,7 +41,9 @@ void VIduZozezuVodu::DirectWheelChange(int, bool&) {}
 void VIduZozezuVodu::CellSelect(int ACol, int ARow) {
   TInplaceEdit* Ed = GetInplaceEditor();
   if (ACol < 0 || ARow < 0 || !Ed || !Ed->HandleAllocated() || !GetEditorMode()) return;
-  Ed->SetSelText("R" + std::to_string(ARow) + "C" + std::to_string(ACol));
+  AnsiString Name = "R";
+  Name += std::to_string(ARow) + "C" + std::to_string(ACol);
+  Ed->SetSelText(Name);
 }
 
 void VIduZozezuVodu::SetCellSelectMode(bool Value) { CellSelectMode = Value; }

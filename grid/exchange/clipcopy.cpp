@@ -45,7 +45,10 @@ void VIduZozezuVodu::CopyFunc(TGridRect ARect, bool Disjunct) {
     const int Real = RemapCol(C);
     AnsiString S = SaveCell(Real, R);
     if (StartsWide(S)) S = WideToUtf8(DecodeWideStr(S));
-    if (S.find('\r') != AnsiString::npos) S = "\"" + CRToLF(S) + "\"";
+    if (S.find('\r') != AnsiString::npos) {
+      const AnsiString Lines = CRToLF(S);
+      S = "\"" + Lines + "\"";
+    }
     if (!TagsKept && S.find("</") != AnsiString::npos)
       S = GetStrippedCell(Real, R);
     else if (S.find("{\\") != AnsiString::npos)

@@ -49,14 +49,17 @@ std::vector<int> Inverse(const std::vector<int>& Entries, int Count) {
 AnsiString VIduZozezuVodu::ColumnStatesToString() {
   const int Total = GetColCount() + NumHiddenColumns();
   AnsiString S = IntToStr(Total) + "#";
-  for (int I = 0; I < Total; ++I)
-    S += (I ? "," : "") + IntToStr(I < GetColCount() ? GetColWidths(I) : GetDefaultColWidth());
+  auto Append = [&S](int I, int Value) {
+    if (I) S += ',';
+    S += IntToStr(Value);
+  };
+  for (int I = 0; I < Total; ++I) Append(I, I < GetColCount() ? GetColWidths(I) : GetDefaultColWidth());
   S += "#";
   const TIntList& Order = *FColumnOrder;
   if (Order.GetCount() == 0)
-    for (int I = 0; I < Total; ++I) S += (I ? "," : "") + IntToStr(I);
+    for (int I = 0; I < Total; ++I) Append(I, I);
   else
-    for (int I = 0; I < Order.GetCount(); ++I) S += (I ? "," : "") + IntToStr(Order.GetInteger(I));
+    for (int I = 0; I < Order.GetCount(); ++I) Append(I, Order.GetInteger(I));
   S += "#";
   for (int I = 0; I < Total; ++I) S += AnsiString(I ? "," : "") + (IsHiddenColumn(I) ? "0" : "1");
   return S;

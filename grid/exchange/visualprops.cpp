@@ -30,7 +30,10 @@ const char* const StyleNames[] = {"fsBold", "fsItalic", "fsUnderline", "fsStrike
 AnsiString StyleText(TFontStyles S) {
   AnsiString T;
   for (int I = 0; I < 4; ++I)
-    if (S.Contains(static_cast<TFontStyle>(I))) T += (T.empty() ? "" : ",") + AnsiString(StyleNames[I]);
+    if (S.Contains(static_cast<TFontStyle>(I))) {
+      if (!T.empty()) T += ',';
+      T += StyleNames[I];
+    }
   return T;
 }
 

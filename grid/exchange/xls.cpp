@@ -141,8 +141,8 @@ void VIduZozezuVodu::SaveXLS(const AnsiString& FileName, const AnsiString& Sheet
           for (int C = FC; C < GetColCount(); ++C) Values.PutElement(LineFeedsToXLS(SaveCell(RemapCol(C), R)), R - FR, C - FC);
         }
         ExportNotification(esExportDone, -1);
-        const AnsiString Target =
-            "A" + IntToStr(StartRow) + ":" + XLSColumnLetters(Cols) + IntToStr(StartRow + Rows - 1);
+        AnsiString Target = "A";
+        Target += IntToStr(StartRow) + ":" + XLSColumnLetters(Cols) + IntToStr(StartRow + Rows - 1);
         Sheet.OlePropertyGet("Range", Target).OlePropertySet("Value", Values);
         if (SaveAs)
           Workbook.OleProcedure("SaveAs", FileName);

@@ -22,7 +22,11 @@ const TKeyName KeyNames[] = {
 
 AnsiString KeyName(WORD Key) {
   if ((Key >= '0' && Key <= '9') || (Key >= 'A' && Key <= 'Z')) return AnsiString(1, static_cast<char>(Key));
-  if (Key >= VK_F1 && Key <= VK_F1 + 23) return "F" + std::to_string(Key - VK_F1 + 1);
+  if (Key >= VK_F1 && Key <= VK_F1 + 23) {
+    AnsiString Name = "F";
+    Name += std::to_string(Key - VK_F1 + 1);
+    return Name;
+  }
   for (const auto& k : KeyNames)
     if (k.Key == Key) return k.Name;
   return {};

@@ -92,7 +92,9 @@ bool IdentToColor(const AnsiString& Ident, TColor& Color) {
 AnsiString ColorToString(TColor Color) {
   AnsiString Name;
   if (ColorToIdent(Color, Name)) return Name;
-  return "$" + IntToHex(static_cast<std::uint32_t>(Color), 8);
+  AnsiString Text = "$";
+  Text += IntToHex(static_cast<std::uint32_t>(Color), 8);
+  return Text;
 }
 
 TColor StringToColor(const AnsiString& S) {

@@ -9,7 +9,11 @@ namespace {
 
 char Up(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
-AnsiString Pad2(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+AnsiString Pad2(int v) {
+  AnsiString s = v < 10 ? "0" : "";
+  s += std::to_string(v);
+  return s;
+}
 
 AnsiString PadN(int v, std::size_t n) {
   AnsiString s = std::to_string(v);

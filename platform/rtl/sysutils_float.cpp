@@ -74,7 +74,7 @@ AnsiString FixedText(const TDecimal& d, int Decimals, bool Thousands) {
   const char dsep = FormatSettings.DecimalSeparator;
   AnsiString intPart;
   for (int i = 0; i < d.Exponent; ++i) intPart += DigitAt(d, i);
-  if (intPart.empty()) intPart = "0";
+  if (intPart.empty()) intPart += '0';
   if (Thousands && FormatSettings.ThousandSeparator != '\0') {
     for (int i = static_cast<int>(intPart.size()) - 3; i > 0; i -= 3)
       intPart.insert(static_cast<std::size_t>(i), 1, FormatSettings.ThousandSeparator);

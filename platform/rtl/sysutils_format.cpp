@@ -119,7 +119,9 @@ private:
         if (a.VUnsigned && a.VType == TVarRec::vtInt64 && a.VInt64 < 0)
           return ZeroPad(std::to_string(static_cast<UInt64>(a.VInt64)), prec);
         const UInt64 mag = a.VInt64 < 0 ? UInt64{0} - static_cast<UInt64>(a.VInt64) : static_cast<UInt64>(a.VInt64);
-        return (a.VInt64 < 0 ? "-" : "") + ZeroPad(std::to_string(mag), prec);
+        AnsiString s = a.VInt64 < 0 ? "-" : "";
+        s += ZeroPad(std::to_string(mag), prec);
+        return s;
       }
       case 'u': {
         if (!isInt) Fail();

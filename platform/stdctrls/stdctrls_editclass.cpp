@@ -36,6 +36,7 @@ struct TEditState {
   HFONT Font = nullptr;
   RECT Format{};
   bool OwnFormat = false;  // set by EM_SETRECT(NP)
+  DWORD Bars = 0;          // WS_HSCROLL, WS_VSCROLL as created
   int ScrollX = 0;
   int TopLine = 0;
   bool MouseSelecting = false;
@@ -76,7 +77,9 @@ RECT FormatRect(TEditState& e) {
   return r;
 }
 
-bool WordWrap(const TEditState& e) { return e.Multi() && !(e.Style() & (ES_AUTOHSCROLL | WS_HSCROLL)); }
+bool WordWrap(const TEditState& e) {
+  return e.Multi() && !(e.Style() & ES_AUTOHSCROLL) && !(e.Bars & WS_HSCROLL);
+}
 
 void Layout(TEditState& e) {
   e.Lines.clear();
@@ -182,11 +185,11 @@ int WidestLine(TEditState& e) {
 }
 
 void UpdateScrollBars(TEditState& e) {
-  if (e.Multi() && (e.Style() & WS_HSCROLL)) {
+  if (e.Multi() && (e.Bars & WS_HSCROLL)) {
     RECT r = FormatRect(e);
     stdctl::SetTextScrollBar(e.Wnd, SB_HORZ, WidestLine(e) + 1, r.right - r.left, e.ScrollX);
   }
-  if (!e.Multi() || !(e.Style() & WS_VSCROLL)) return;
+  if (!e.Multi() || !(e.Bars & WS_VSCROLL)) return;
   stdctl::SetTextScrollBar(e.Wnd, SB_VERT, static_cast<int>(e.Lines.size()) - 1, VisibleLines(e), e.TopLine);
 }
 
@@ -545,6 +548,7 @@ LRESULT EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_NCCREATE) {
     auto st = std::make_unique<TEditState>();
     st->Wnd = h;
+    st->Bars = stdctl::ScrollBarsAsCreated(lp);
     auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lp);
     if (cs && cs->lpszName) st->Text = Utf8ToWide(cs->lpszName);
     States[h] = std::move(st);

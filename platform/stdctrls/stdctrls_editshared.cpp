@@ -36,6 +36,11 @@ void SetTextScrollBar(HWND Wnd, int Bar, int Max, int Page, int Pos) {
   SetScrollInfo(Wnd, Bar, &si, TRUE);
 }
 
+DWORD ScrollBarsAsCreated(LPARAM CreateStruct) {
+  const auto* cs = reinterpret_cast<const CREATESTRUCTA*>(CreateStruct);
+  return cs ? cs->style & (WS_HSCROLL | WS_VSCROLL) : 0;
+}
+
 HFONT ControlFont(HFONT Font) { return Font ? Font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
 
 TMeasure::TMeasure(HFONT Font) : FDC(GetDC(nullptr)) {

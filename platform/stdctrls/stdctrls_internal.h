@@ -40,4 +40,9 @@ int HorzScrollTarget(WPARAM Request, int X, int Page, int Last, int Line);
 // A scroll bar of a text view: range 0..Max, page Page, at Pos.
 void SetTextScrollBar(HWND Wnd, int Bar, int Max, int Page, int Pos);
 
+// The bars (WS_HSCROLL, WS_VSCROLL) a window asks for in its WM_NCCREATE:
+// each shows whenever its content overflows. Taken at creation because the
+// style bits come and go with the bars, so later they cannot tell.
+DWORD ScrollBarsAsCreated(LPARAM CreateStruct);
+
 }  // namespace stdctl

@@ -36,9 +36,7 @@ struct TListState {
   int ItemHeight = 0;  // 0: from the font
   HFONT Font = nullptr;
   bool Tracking = false;
-  // Made with WS_VSCROLL: the bar shows whenever the items overflow. The
-  // style bit itself comes and goes with the bar, so it cannot tell.
-  bool VBar = false;
+  bool VBar = false;  // made with WS_VSCROLL
 
   DWORD Style() const { return static_cast<DWORD>(GetWindowLongA(Wnd, GWL_STYLE)); }
   bool Multi() const { return (Style() & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
@@ -311,7 +309,7 @@ LRESULT ListProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_NCCREATE) {
     auto st = std::make_unique<TListState>();
     st->Wnd = h;
-    if (auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lp)) st->VBar = (cs->style & WS_VSCROLL) != 0;
+    st->VBar = (stdctl::ScrollBarsAsCreated(lp) & WS_VSCROLL) != 0;
     States[h] = std::move(st);
     return DefWindowProcA(h, msg, wp, lp);
   }

@@ -37,7 +37,7 @@ protected:
     G->SetColCount(Cols);
     G->SetRowCount(Rows);
     for (int R = 0; R < Rows; ++R)
-      for (int Cl = 0; Cl < Cols; ++Cl) G->SetCellEx(Cl, R, "c" + std::to_string(Cl) + "r" + std::to_string(R));
+      for (int Cl = 0; Cl < Cols; ++Cl) G->SetCellEx(Cl, R, std::string("c").append(std::to_string(Cl)) + "r" + std::to_string(R));
   }
   // The recorded calls of a preview of the whole page, one line each.
   std::vector<TGdiCall> Record(const std::function<void()>& Draw) {

@@ -33,7 +33,7 @@ TGrid* PlaceGrid(TForm* Form, int Width, int Height, int Cols, int Rows) {
 // "r<row>c<col>" in every normal cell.
 inline void FillNumbered(VIduZozezuVodu* G) {
   for (int r = 1; r < G->GetRowCount(); ++r)
-    for (int c = 1; c < G->GetColCount(); ++c) G->SetGridCell(c, r, "r" + std::to_string(r) + "c" + std::to_string(c));
+    for (int c = 1; c < G->GetColCount(); ++c) G->SetGridCell(c, r, std::string("r").append(std::to_string(r)) + "c" + std::to_string(c));
 }
 
 // Focus goes to Focused when one is given.

@@ -79,7 +79,7 @@ TEST(CellGraphic, AssignCopiesFieldsButNoContent) {
   TCellGraphic A;
   A.SetPicture(&Pic, true, ShrinkWithAspectRatio, 4, haRight, vaCenter);
   A.CellExtra = &Pic;
-  A.CellText = "t";
+  A.CellText = 't';
   A.CellVariant = 3;
   TCellGraphic B;
   B.Assign(&A);

@@ -17,7 +17,7 @@ protected:
     G.SetColCount(Cols);
     G.SetRowCount(Rows);
     for (int c = 0; c < Cols; ++c)
-      for (int r = 0; r < Rows; ++r) G.SetCellEx(c, r, std::to_string(c) + ":" + std::to_string(r));
+      for (int r = 0; r < Rows; ++r) G.SetCellEx(c, r, std::to_string(c).append(":").append(std::to_string(r)));
   }
   std::vector<AnsiString> Column(int ACol) {
     std::vector<AnsiString> V;

@@ -252,7 +252,7 @@ TEST(CoreHiddenCells, FilterLevelsKeepTheRows) {
   G.SetColCountEx(2);
   G.SetRowCountEx(N + 1);
   for (int r = 1; r <= N; ++r) {
-    G.SetGridCell(1, r, r % 3 == 0 ? "ab" + std::to_string(r) : "x" + std::to_string(r));
+    G.SetGridCell(1, r, std::string(r % 3 == 0 ? "ab" : "x").append(std::to_string(r)));
     G.SetRowHeights(r, 10 + r % 5);
   }
   TFilterData* D = G.GetFilter()->Add();
@@ -261,7 +261,7 @@ TEST(CoreHiddenCells, FilterLevelsKeepTheRows) {
   auto Expect = [&](int Shown, int Hidden) {
     ASSERT_EQ(G.GetRowCount(), Shown + 1);
     ASSERT_EQ(G.NumHiddenRows(), Hidden);
-    for (int r = 1; r <= N; ++r) ASSERT_EQ(G.GetGridCellsEx(1, r), r % 3 == 0 ? "ab" + std::to_string(r) : "x" + std::to_string(r)) << r;
+    for (int r = 1; r <= N; ++r) ASSERT_EQ(G.GetGridCellsEx(1, r), std::string(r % 3 == 0 ? "ab" : "x").append(std::to_string(r))) << r;
     for (int d = 1; d < G.GetRowCount(); ++d) ASSERT_EQ(G.GetRowHeights(d), 10 + G.RemapRowInv(d) % 5) << d;
   };
   for (int Round = 0; Round < 2; ++Round) {

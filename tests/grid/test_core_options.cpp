@@ -39,8 +39,8 @@ TEST(CoreOptions, DefaultsOfANewGrid) {
 TEST(CoreOptions, AssignCopiesTheListedFieldsWithoutSideEffects) {
   TCountingGrid A(nullptr), B(nullptr);
   TColumnSize* CA = A.GetColumnSize();
-  CA->Key = "k";
-  CA->Section = "s";
+  CA->Key = 'k';
+  CA->Section = 's';
   CA->StretchColumn = 2;
   CA->Location = clIniFile;
   CA->SetStretch(true);  // no parent: only stored

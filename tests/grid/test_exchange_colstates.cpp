@@ -22,7 +22,7 @@ std::unique_ptr<VIduZozezuVodu> NewGrid(std::initializer_list<int> Widths) {
   G->SetRowCount(3);
   int I = 0;
   for (int W : Widths) {
-    G->SetCells(I, 0, "h" + std::to_string(I));
+    G->SetCells(I, 0, std::string("h").append(std::to_string(I)));
     G->SetColWidths(I++, W);
   }
   return G;

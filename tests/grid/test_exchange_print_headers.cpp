@@ -45,7 +45,7 @@ TEST_F(PrintHeaders, PageNumberWithPrefixAndTotalKeepsItsBlanks) {
 
 TEST_F(PrintHeaders, LeftPositionsPutItemsInFrontAndTheOthersBehind) {
   Fill(3, 3);
-  PS->TitleText = "T";
+  PS->TitleText = 'T';
   for (TPrintPosition P : {ppTopLeft, ppTopRight}) {
     PS->Time = PS->Date = PS->PageNr = PS->Title = P;
     const auto T = TextsOfPage(1);

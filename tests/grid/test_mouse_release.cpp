@@ -222,7 +222,7 @@ TEST_F(Release, MovingWithAHiddenColumnMovesTheRealColumns) {
     SetUp();
     G->SetEnhRowColMove(Enhanced);
     G->SetColCountEx(6);
-    for (int r = 1; r < 6; ++r) G->SetGridCell(5, r, "r" + std::to_string(r) + "c5");
+    for (int r = 1; r < 6; ++r) G->SetGridCell(5, r, std::string("r").append(std::to_string(r)) + "c5");
     G->HideColumn(2);
     // Displayed 1, 3, 4, 5 (real); display 1 goes to display 3 (real 4).
     G->MoveColumn(1, 3);

@@ -33,7 +33,7 @@ struct TLogNotifier : TGridChangeNotifier {
 TEST(ColumnOrder, MoveAndResetPutColumnsBack) {
   VIduZozezuVodu G(nullptr);
   G.SetColCount(4);
-  for (int c = 0; c < 4; ++c) G.SetCells(c, 0, "c" + std::to_string(c));
+  for (int c = 0; c < 4; ++c) G.SetCells(c, 0, std::string("c").append(std::to_string(c)));
   G.ResetColumnOrder();  // empty: only records
   EXPECT_EQ(Order(G), (std::vector<int>{0, 1, 2, 3}));
   G.MoveColumn(0, 2);
@@ -51,7 +51,7 @@ TEST(ColumnOrder, ListsThatAreNoPermutationAreRebuilt) {
   for (auto Stored : {std::vector<int>{0, 0}, std::vector<int>{5, 1, 2}, std::vector<int>{1, -1, 0}}) {
     VIduZozezuVodu G(nullptr);
     G.SetColCount(3);
-    for (int c = 0; c < 3; ++c) G.SetCells(c, 0, "c" + std::to_string(c));
+    for (int c = 0; c < 3; ++c) G.SetCells(c, 0, std::string("c").append(std::to_string(c)));
     for (int V : Stored) G.GetColumnOrder()->Add(V);
     G.ResetColumnOrder();  // ends
     EXPECT_EQ(Order(G), (std::vector<int>{0, 1, 2}));

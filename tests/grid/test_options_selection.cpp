@@ -51,7 +51,7 @@ TEST_F(SelFixture, SelectedTextJoinsCellsWithTabsAndRowsWithCrLf) {
 }
 
 TEST_F(SelFixture, DisjunctRowsAreSeparatedWhateverTheRectangleBottom) {
-  for (int r = 1; r < 6; ++r) G.SetCells(1, r, "r" + std::to_string(r));
+  for (int r = 1; r < 6; ++r) G.SetCells(1, r, std::string("r").append(std::to_string(r)));
   G.GetMouseActions()->SetDisjunctRowSelect(true);
   G.SetRowSelect(2, true);
   G.SetRowSelect(5, true);

@@ -40,8 +40,8 @@ TEST(GridShowcase, ConfiguratorLookWithEveryCellKind) {
   for (int c = 0; c < 6; ++c) g->SetCells(c, 0, heads[c]);
   for (int r = 1; r < 9; ++r) {
     g->SetCells(0, r, IntToStr(r));
-    g->SetCells(1, r, "0" + IntToStr(r) + ":00");
-    g->SetCells(2, r, "T" + IntToStr(1 + r % 4));
+    g->SetCells(1, r, std::string("0").append(IntToStr(r)) + ":00");
+    g->SetCells(2, r, std::string("T").append(IntToStr(1 + r % 4)));
   }
   g->SetCells(3, 1, "Перенос слов в длинной ячейке");
   g->SetWordWraps(3, 1, true);

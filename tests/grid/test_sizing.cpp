@@ -177,7 +177,7 @@ TEST_F(Sizing, MoveColumnTakesTheControlsAlongByRealColumn) {
     for (int C = 1; C <= 4; ++C) {
       auto* P = new TPanel(Form);
       G->SetCellControls(C, 2, P);
-      G->SetGridCell(C, 2, "p" + std::to_string(C));
+      G->SetGridCell(C, 2, std::string("p").append(std::to_string(C)));
       Panels.push_back(P);
     }
     if (K.Hide) G->HideColumn(2);
@@ -207,7 +207,7 @@ TEST_F(Sizing, MoveColumnTakesTheControlsAlongByRealColumn) {
     TControlList* L = G->GetControlList();
     for (int i = 0; i < L->GetCount(); ++i) {
       const TControlItem* It = L->GetControl(i);
-      EXPECT_EQ(G->GetGridCell(G->RemapColInv(It->X), 2), "p" + std::to_string(i + 1));
+      EXPECT_EQ(G->GetGridCell(G->RemapColInv(It->X), 2), std::string("p").append(std::to_string(i + 1)));
     }
   }
 }

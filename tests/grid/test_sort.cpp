@@ -206,7 +206,7 @@ TEST_F(SortTest, PlainSortSettings) {
 TEST_F(SortTest, FixedCellsFootersAndCurrentRow) {
   VIduZozezuVodu G(nullptr);
   Fill(G, 1, {"c", "a", "b", "total"});
-  for (int r = 0; r < G.GetRowCount(); ++r) G.SetCells(0, r, "h" + std::to_string(r));
+  for (int r = 0; r < G.GetRowCount(); ++r) G.SetCells(0, r, std::string("h").append(std::to_string(r)));
   G.SetFixedFooters(1);
   G.GetSortSettings()->NormalCellsOnly = true;
   G.Sort(1, sdAscending);

@@ -40,7 +40,7 @@ void Fill(VIduZozezuVodu& G, const TSubCase& C) {
     G.SetCells(3, r, std::to_string(r));
   }
   if (C.Footers > 0) {
-    for (int c = 1; c < 4; ++c) G.SetCells(c, 8, "f" + std::to_string(c));
+    for (int c = 1; c < 4; ++c) G.SetCells(c, 8, std::string("f").append(std::to_string(c)));
     G.SetFixedFooters(C.Footers);
   }
   TGrouping* Gr = G.GetGrouping();

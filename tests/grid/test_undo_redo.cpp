@@ -59,7 +59,7 @@ TEST_F(UndoFixture, NothingToUndoAndNoGridDoNothing) {
 
 TEST_F(UndoFixture, MaxLevelKeepsTheLastChangesAndUndoesThem) {
   U.SetMaxLevel(3);
-  for (int i = 1; i <= 4; ++i) Edit(G, U, i, 1, "v" + std::to_string(i));
+  for (int i = 1; i <= 4; ++i) Edit(G, U, i, 1, std::string("v").append(std::to_string(i)));
   ASSERT_EQ(U.GetItems()->GetCount(), 3);
   EXPECT_EQ(U.GetItems()->Items(0)->GetCol(), 2);
   EXPECT_TRUE(U.CanUndo());

@@ -65,6 +65,7 @@ void TMeterCore::SetState(const TMeterState& State, TClockPoint Now) {
 TBytes TMeterCore::AnswerFrame(Byte Command, const TBytes& Data) const {
   TBytes f{static_cast<Byte>(FState.Address), static_cast<Byte>(FState.Address >> 8),
            static_cast<Byte>(FState.Address >> 16), Command};
+  f.reserve(f.size() + Data.size() + 2);  // the data and the CRC in one allocation
   f.insert(f.end(), Data.begin(), Data.end());
   AppendMeterCrc(f);
   return f;

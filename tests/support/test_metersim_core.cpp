@@ -11,6 +11,7 @@ namespace {
 // A request or answer of the meter at 70000 (0x70 0x11 0x01): address, body, CRC.
 TBytes Frame(std::initializer_list<Byte> Body) {
   TBytes f{0x70, 0x11, 0x01};
+  f.reserve(f.size() + Body.size() + 2);  // the body and the CRC in one allocation
   f.insert(f.end(), Body);
   AppendMeterCrc(f);
   return f;
@@ -81,6 +82,7 @@ TEST_F(MeterCore, ReadsAnswerByteForByte) {
       {"30-minute day, values high byte first", Frame({0x18, 0x05, 0x03, 0x26}),
        [&] {
          TBytes body{0x70, 0x11, 0x01, 0x18, 0, 0, 0, 0x01, 0x02};
+         body.reserve(body.size() + zeros.size() + 4);
          body.insert(body.end(), zeros.begin(), zeros.end());
          body.insert(body.end(), {0x80, 0x07});
          AppendMeterCrc(body);

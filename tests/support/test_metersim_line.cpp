@@ -16,6 +16,7 @@ namespace {
 
 TBytes Frame(std::initializer_list<Byte> Body) {
   TBytes f{0x70, 0x11, 0x01};
+  f.reserve(f.size() + Body.size() + 2);  // the body and the CRC in one allocation
   f.insert(f.end(), Body);
   AppendMeterCrc(f);
   return f;

@@ -74,7 +74,7 @@ void FillLook(VIduZozezuVodu* Grid) {
   Grid->SetCells(4, 0, "Вкл.");
   for (int r = 1; r < 11; ++r) {
     Grid->SetCells(0, r, std::to_string(r));
-    Grid->SetCells(1, r, (r < 5 ? "0" : "") + std::to_string(2 * r + 1) + ":00");
+    Grid->SetCells(1, r, std::string(r < 5 ? "0" : "").append(std::to_string(2 * r + 1)) + ":00");
     Grid->SetCells(2, r, Zones[r % 4]);
     Grid->SetAlignments(1, r, taCenter);
     Grid->SetAlignments(2, r, taCenter);
@@ -228,7 +228,7 @@ int main(int argc, char** argv) {
     for (int c = 1; c < 10; ++c) grid->SetCells(c, 0, "Col " + std::to_string(c));
     for (int r = 1; r < 130; ++r) {
       grid->SetCells(0, r, std::to_string(r));
-      for (int c = 1; c < 10; ++c) grid->SetCells(c, r, "R" + std::to_string(r) + "C" + std::to_string(c));
+      for (int c = 1; c < 10; ++c) grid->SetCells(c, r, std::string("R").append(std::to_string(r)) + "C" + std::to_string(c));
     }
     grid->SetCells(3, 5, "Ячейка");
   }

@@ -71,7 +71,7 @@ private:
       TWinControl* c = TWinControl::FindControl(reinterpret_cast<HWND>(M.WParam));
       return std::string(" ") + (c ? c->GetName() : (M.WParam ? "?" : "null"));
     }
-    if (M.Msg == WM_KEYDOWN || M.Msg == WM_CHAR || M.Msg == WM_KEYUP || M.Msg == CM_DIALOGKEY) return " " + std::to_string(M.WParam);
+    if (M.Msg == WM_KEYDOWN || M.Msg == WM_CHAR || M.Msg == WM_KEYUP || M.Msg == CM_DIALOGKEY) return std::string(" ").append(std::to_string(M.WParam));
     return "";
   }
 };

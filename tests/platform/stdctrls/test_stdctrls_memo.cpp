@@ -1,5 +1,5 @@
 // The memo: Lines over the multi-line edit, Enter and arrows across lines,
-// word wrap, and the line messages.
+// word wrap, scroll bars, and the line messages.
 #include <algorithm>
 #include <cstring>
 
@@ -87,6 +87,81 @@ TEST_F(MemoTest, WordWrapBreaksLongLinesAtBlanksOnlyWhenOn) {
   SendMessageA(Memo->Handle(), WM_HSCROLL, SB_PAGERIGHT, 0);
   EXPECT_GT(GetScrollPos(Memo->Handle(), SB_HORZ), 0);
   EXPECT_LT(GET_X_LPARAM(Memo->Perform(EM_POSFROMCHAR, 0, 0)), GET_X_LPARAM(before));
+}
+
+bool HasBar(HWND Wnd, DWORD Bit) { return (GetWindowLongA(Wnd, GWL_STYLE) & Bit) != 0; }
+
+int FirstVisibleLine(TMemo* Memo) { return static_cast<int>(Memo->Perform(EM_GETFIRSTVISIBLELINE, 0, 0)); }
+
+// A memo made empty and typed into (a log, notes): its vertical bar shows at
+// the first line that does not fit, takes its width from the client area,
+// scrolls when its arrow is clicked, goes when the lines fit again and comes
+// back when they overflow once more.
+TEST_F(MemoTest, AVerticalBarMadeWithAnEmptyMemoShowsWhenTheLinesOverflow) {
+  Memo->SetScrollBars(ssVertical);
+  Memo->SetFocus();
+  PumpUntilIdle();
+  const HWND h = Memo->Handle();
+  const int width = Memo->GetClientWidth();
+  EXPECT_FALSE(HasBar(h, WS_VSCROLL));
+
+  auto addLine = [](int n) {
+    TestKeyPress(VK_RETURN);
+    TestTypeText("line " + std::to_string(n));
+    PumpUntilIdle();
+  };
+  TestTypeText("line 1");
+  addLine(2);
+  const int lineHeight = GET_Y_LPARAM(Memo->Perform(EM_POSFROMCHAR, 8, 0)) - GET_Y_LPARAM(Memo->Perform(EM_POSFROMCHAR, 0, 0));
+  RECT format;
+  Memo->Perform(EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+  ASSERT_GT(lineHeight, 0);
+  const int fits = (format.bottom - format.top) / lineHeight;
+  ASSERT_GT(fits, 2);
+  for (int n = 3; n <= fits + 1; ++n) {
+    EXPECT_FALSE(HasBar(h, WS_VSCROLL)) << n - 1 << " lines";
+    addLine(n);
+  }
+  EXPECT_TRUE(HasBar(h, WS_VSCROLL));
+  EXPECT_EQ(width - GetSystemMetrics(SM_CXVSCROLL), Memo->GetClientWidth());
+  EXPECT_EQ(1, FirstVisibleLine(Memo));  // the caret's line is in view
+
+  RECT w;
+  GetWindowRect(h, &w);
+  TestClick(POINT{w.right - 4, w.top + 4});  // the bar's up arrow
+  PumpUntilIdle();
+  EXPECT_EQ(0, FirstVisibleLine(Memo));
+
+  const std::size_t lastLine = ("line " + std::to_string(fits + 1)).size();
+  for (std::size_t i = 0; i <= lastLine; ++i) TestKeyPress(VK_BACK);  // the last line and its break
+  PumpUntilIdle();
+  EXPECT_EQ(fits, Memo->Perform(EM_GETLINECOUNT, 0, 0));
+  EXPECT_FALSE(HasBar(h, WS_VSCROLL));
+  TestKeyPress(VK_RETURN);
+  PumpUntilIdle();
+  EXPECT_TRUE(HasBar(h, WS_VSCROLL));
+
+  Memo->Clear();
+  PumpUntilIdle();
+  EXPECT_FALSE(HasBar(h, WS_VSCROLL));
+  EXPECT_EQ(width, Memo->GetClientWidth());
+}
+
+// A horizontal bar keeps the lines whole also while it is hidden, and shows
+// for a line typed wider than the memo.
+TEST_F(MemoTest, AHorizontalBarMadeWithAnEmptyMemoShowsForAWideLine) {
+  Memo->SetScrollBars(ssHorizontal);
+  Memo->SetFocus();
+  PumpUntilIdle();
+  const HWND h = Memo->Handle();
+  EXPECT_FALSE(HasBar(h, WS_HSCROLL));
+  TestTypeText("one two three four five six seven eight nine ten eleven twelve");
+  PumpUntilIdle();
+  EXPECT_EQ(1, Memo->Perform(EM_GETLINECOUNT, 0, 0));
+  EXPECT_TRUE(HasBar(h, WS_HSCROLL));
+  Memo->Clear();
+  PumpUntilIdle();
+  EXPECT_FALSE(HasBar(h, WS_HSCROLL));
 }
 
 }  // namespace

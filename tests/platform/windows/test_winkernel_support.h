@@ -122,10 +122,10 @@ protected:
     switch (m) {
       case WM_SETFOCUS:
       case WM_KILLFOCUS:
-        return " " + NameOf(reinterpret_cast<HWND>(w));
+        return std::string(" ").append(NameOf(reinterpret_cast<HWND>(w)));
       case WM_ACTIVATE:
       case WM_NCACTIVATE:
-        return " " + std::to_string(LOWORD(w));
+        return std::string(" ").append(std::to_string(LOWORD(w)));
       case WM_CHAR:
       case WM_SYSCHAR:
       case WM_KEYDOWN:
@@ -133,10 +133,10 @@ protected:
       case WM_SYSKEYDOWN:
       case WM_SYSKEYUP:
       case WM_TIMER:
-        return " " + std::to_string(w);
+        return std::string(" ").append(std::to_string(w));
       case WM_HSCROLL:
       case WM_VSCROLL:
-        return " " + std::to_string(LOWORD(w)) + "," + std::to_string(HIWORD(w));
+        return std::string(" ").append(std::to_string(LOWORD(w))) + "," + std::to_string(HIWORD(w));
     }
     return "";
   }
