@@ -140,9 +140,32 @@ bool TPtyPeer::WaitSent(milliseconds Timeout) const {
   return FChanged.wait_for(lock, Timeout, [&] { return FOutgoing.empty(); });
 }
 
+void TPtyPeer::Settle(milliseconds Within) {
+  std::unique_lock lock(FLock);
+  const auto until = steady_clock::now() + Within;
+  const unsigned ask = ++FSettleAsked;
+  lock.unlock();
+  WakeThread();
+  lock.lock();
+  FChanged.wait(lock, [&] { return FSettled >= ask || FMaster < 0; });
+  // A byte due within the time goes out soon after it falls due; a full
+  // slave input (nobody reads while the caller waits) ends the wait.
+  FChanged.wait_until(lock, until + milliseconds(100), [&] {
+    return FOutgoing.empty() || FOutgoing.front().At > until || FMaster < 0;
+  });
+  lock.unlock();
+  // What the master wrote reaches the slave's input through the kernel's
+  // buffer work; a poll of the slave finishes that work.
+  pollfd slave{FSlave, POLLIN, 0};
+  ::poll(&slave, 1, 0);
+}
+
 void TPtyPeer::Run() {
   std::unique_lock lock(FLock);
   while (!FStop) {
+    // A Settle asked before this round is served by it: its poll and reads
+    // below see everything written to the slave before the ask.
+    const unsigned settling = FSettleAsked;
     int timeout = -1;
     short events = POLLIN;
     if (FBlocked) {
@@ -151,6 +174,7 @@ void TPtyPeer::Run() {
       auto left = duration_cast<milliseconds>(FOutgoing.front().At - steady_clock::now()).count();
       timeout = left < 0 ? 0 : static_cast<int>(left) + 1;
     }
+    if (settling != FSettled) timeout = 0;  // look, answer and report at once
     pollfd fds[2] = {{FMaster, events, 0}, {FWake, POLLIN, 0}};
     lock.unlock();
     ::poll(fds, 2, timeout);
@@ -158,7 +182,7 @@ void TPtyPeer::Run() {
     [[maybe_unused]] auto r = ::read(FWake, &drained, sizeof drained);
     lock.lock();
 
-    if (FMaster >= 0 && (fds[0].revents & POLLIN)) {
+    if (FMaster >= 0 && ((fds[0].revents & POLLIN) || settling != FSettled)) {
       Byte buf[512];
       ssize_t n;
       while ((n = ::read(FMaster, buf, sizeof buf)) > 0) {
@@ -226,6 +250,7 @@ void TPtyPeer::Run() {
       if (hangUp) CloseMaster();
       FOutgoing.erase(FOutgoing.begin(), FOutgoing.begin() + static_cast<long>(count));
     }
+    FSettled = settling;
     FChanged.notify_all();
   }
 }

@@ -71,6 +71,11 @@ public:
   bool WaitReceived(size_t Count, std::chrono::milliseconds Timeout) const;
   // Waits until everything planned has been sent; false on time-out.
   bool WaitSent(std::chrono::milliseconds Timeout) const;
+  // Lets Within of line time pass without waiting it out: returns once the
+  // peer has taken in and answered every byte written to the slave before
+  // the call, and every byte it plans to send within that time is readable
+  // at the slave. Bytes planned for later stay planned (they come late).
+  void Settle(std::chrono::milliseconds Within);
 
 private:
   struct TOutgoing {
@@ -97,6 +102,7 @@ private:
   std::deque<std::pair<size_t, TPeerAnswer>> FScript;
   TPeerResponder FResponder;
   bool FAskResponder = false;  // bytes came (or a responder was set) since it was last asked
+  unsigned FSettleAsked = 0, FSettled = 0;  // Settle calls, and the last one the thread has served
   std::deque<TOutgoing> FOutgoing;
   std::chrono::steady_clock::time_point FLastPlanned{};
   std::thread FThread;
