@@ -24,7 +24,7 @@ public:
       }
       if (h->code == EN_REQUESTRESIZE) {
         const RECT& r = reinterpret_cast<const REQRESIZE*>(h)->rc;
-        LastSize = TSize(r.right - r.left, r.bottom - r.top);
+        LastSize = TSize{r.right - r.left, r.bottom - r.top};
         Log.push_back("EN_REQUESTRESIZE");
       }
     }
@@ -263,7 +263,7 @@ TEST_F(RichEditTest, RequestResizeReportsTheContentSize) {
   TSize last;
   int requests = 0;
   Edit->OnResizeRequest = [&](TObject*, const TRect& r) {
-    last = TSize(r.right - r.left, r.bottom - r.top);
+    last = TSize{r.right - r.left, r.bottom - r.top};
     ++requests;
   };
   Edit->SetWordWrap(false);
