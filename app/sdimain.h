@@ -540,6 +540,9 @@ public:
   // closed and the controls are unlocked. False when refused.
   bool RunExclusive(const std::function<void()>& Body);
   bool IsBusy() const { return FBusy; }
+  // The window was closed while an operation ran: it closes as soon as the
+  // operation returns, and the profile loops end at their next step.
+  bool IsClosing() const { return FCloseDeferred; }
 
   int Connect();
   void Kn_off();

@@ -144,7 +144,7 @@ void ReadDays(TMainForm& F, const THalfHourKind& K, int (TMainForm::*ReadOne)())
   F.SrezSlot = 1;
   K.Store->assign(1, TSrezDay{});  // slot 0 is never used
   const TDateTime first = K.Start->GetDate();
-  while (WholeDays(K.Start->GetDate()) <= WholeDays(K.End->GetDate())) {
+  while (!F.IsClosing() && WholeDays(K.Start->GetDate()) <= WholeDays(K.End->GetDate())) {
     PauseTimeOut(F);
     F.RxdResult = (F.*ReadOne)();
     if (const TSrezDay* day = StoredDay(*K.Store, F.SrezSlot)) {
@@ -243,7 +243,7 @@ void ReadSteps(TMainForm& F, const TPeriodKind& K, int (TMainForm::*ReadOne)()) 
   const TDateTime first = K.Start->GetDateTimeEx();
   int row = 1;
   K.Series->Clear();
-  while (WholeMinutes(K.Start->GetDateTimeEx()) <= WholeMinutes(K.End->GetDateTimeEx())) {
+  while (!F.IsClosing() && WholeMinutes(K.Start->GetDateTimeEx()) <= WholeMinutes(K.End->GetDateTimeEx())) {
     // Without a chosen period no step can be made.
     if (PeriodMinutes(K.Period) == 0) break;
     PauseTimeOut(F);

@@ -121,3 +121,10 @@ public:
 private:
   VIduZozezuVodu* FGrid;
 };
+
+// Grows a date editor placed over its cell until its whole text shows
+// before its button (or its time part), to the right over the next cell,
+// or leftwards where it would pass the grid's ClientWidth. An editor whose
+// text fits keeps its place.
+void FitDateEditor(TGridDatePicker* Picker, int ClientWidth);
+void FitDateEditor(TGridDateTimePicker* Picker, int ClientWidth);

@@ -1,5 +1,8 @@
 // The date editors of the grid: the date or time picker and the date-time
-// picker with its embedded time part.
+// picker with its embedded time part, and their widening to show a date
+// wider than the cell.
+#include <algorithm>
+
 #include "grid/grideditors.h"
 #include "platform/rtl/sysutils.h"
 
@@ -129,4 +132,48 @@ void TGridDateTimePicker::KeyDown(WORD& Key, TShiftState Shift) {
     return;
   }
   TZytDateTimePicker::KeyDown(Key, Shift);
+}
+
+// ---- Fitting the text --------------------------------------------------------------------
+namespace {
+
+// As the platform picker lays out: its text starts 2 pixels in, past the
+// check box when one shows, and its drop or spin button takes the right 17.
+constexpr int TextMargin = 2;
+constexpr int CheckedTextLeft = 19;
+constexpr int PickerButtonWidth = 17;
+
+// Pixels the picker's text lacks to end a margin before RoomEnd (a client x).
+int MissingRoom(TDateTimePicker* Picker, int RoomEnd) {
+  TBitmap Measure;
+  Measure.SetSize(1, 1);
+  Measure.Canvas()->SetFont(Picker->GetFont());
+  const int Left = Picker->GetShowCheckbox() ? CheckedTextLeft : TextMargin;
+  return Left + Measure.Canvas()->TextWidth(Picker->GetDisplayText()) + TextMargin - RoomEnd;
+}
+
+void Widen(TControl* Editor, int Missing, int ClientWidth) {
+  if (Missing <= 0) return;
+  const int Width = Editor->GetWidth() + Missing;
+  const int Left = std::max(0, std::min(Editor->GetLeft(), ClientWidth - Width));
+  Editor->SetBounds(Left, Editor->GetTop(), Width, Editor->GetHeight());
+}
+
+}  // namespace
+
+// Its client width is the window's, without the border, so the window is
+// made first.
+void FitDateEditor(TGridDatePicker* Picker, int ClientWidth) {
+  Picker->HandleNeeded();
+  Widen(Picker, MissingRoom(Picker, Picker->GetClientWidth() - PickerButtonWidth), ClientWidth);
+}
+
+// The date of a date-and-time picker ends where its time part begins, and
+// the time part keeps its distance from the right edge as the picker grows.
+void FitDateEditor(TGridDateTimePicker* Picker, int ClientWidth) {
+  Picker->HandleNeeded();
+  TCustomDateTimePicker* Time = Picker->GetTimePicker();
+  const int RoomEnd =
+      Time && Time->GetVisible() ? Time->GetLeft() : Picker->GetClientWidth() - PickerButtonWidth;
+  Widen(Picker, MissingRoom(Picker, RoomEnd), ClientWidth);
 }

@@ -1,8 +1,7 @@
-// The string grid component: the base grid with hidden rows and columns,
-// index remapping between real and displayed indices, and the dimension
-// properties that keep the fixed area and the largest extents. The types
-// it declares beside the class are in viduzozezuvodu_types.h; grid/README.md
-// maps each concern to the files that hold it.
+// The string grid component's class: its interface, in sections headed by
+// concern. The types it declares beside the class are in
+// viduzozezuvodu_types.h; the member bodies sit in the viduzozezuvodu_*.cpp
+// file of their concern, which grid/README.md maps.
 #pragma once
 
 #include <array>
@@ -40,6 +39,9 @@
 #include "grid/popupbutton.h"
 #include "grid/exchange/printevents.h"
 #include "grid/editevents.h"
+#include "grid/grideditors_types.h"
+#include "grid/picturecontainer.h"
+#include "grid/progressappearance.h"
 #include "grid/viduzozezuvodu_types.h"
 
 class TStream;
@@ -55,7 +57,6 @@ class TControlEdit;
 class TControlCombo;
 class TPopupMenu;
 struct TGridEditors;
-#include "grid/grideditors_types.h"
 class TPrintPageBuilder;
 class TGridTransEdit;
 class TCustomForm;
@@ -65,8 +66,6 @@ class THintWindow;
 class TPopupButton;
 class TArrowWindow;
 class THTMLHintWindow;
-#include "grid/picturecontainer.h"
-#include "grid/progressappearance.h"
 
 class VIduZozezuVodu : public TBaseGrid, public IZytStyle {
 public:
@@ -80,8 +79,8 @@ public:
   explicit VIduZozezuVodu(TComponent* AOwner);
   ~VIduZozezuVodu() override;
 
-  // -- virtual operations, in their fixed order. Hooks of layers not built
-  // yet keep neutral bodies: no effect, the stored text, false or empty.
+  // -- virtual operations, in their fixed order. Several are hooks for a
+  // descendant and do nothing of their own.
   virtual void DoCalcFooter(int ACol);
   virtual void UpdateEditingCell(int ACol, int ARow, const AnsiString& Value);
   virtual void UpdateOnSelection(TGridRect& ARect);
@@ -118,9 +117,7 @@ public:
   virtual void LoadCell(int ACol, int ARow, const AnsiString& Value);
   virtual void UpdateCell(int ACol, int ARow);
   virtual void InitValidate(int ACol, int ARow);
-  // Per-cell queries; until the cell query layer gives them their events a
-  // cell keeps the look and alignment it was given and is editable as the
-  // platform grid decides.
+  // Per-cell queries: each raises its event (viduzozezuvodu_queries.cpp).
   virtual void DoCanEditCell(int ACol, int ARow, bool& CanEdit);
   virtual void DoSearchFooterAction(const AnsiString& Value, int ACol, int ARow, TSearchAction Action);
   virtual void CellsChanged(const TGridRect& ARect);
@@ -460,7 +457,6 @@ public:
   TPrintSettings* GetPrintSettings() const { return FPrintSettings; }
 
   // Widens one column so that the columns fill the grid; -1 the last one.
-  // The column sizing of the interaction layer fills this in.
   virtual void StretchColumn(int ACol);
 
   // -- save range of exports and saves
@@ -743,7 +739,7 @@ public:
   // Removes, from the last row up, every normal row whose check box in
   // ACol reads Checked.
   void RemoveCheckedRows(int ACol, bool Checked);
-  // Reports one cell change to the undo list; the undo layer fills it in.
+  // Reports one cell change to the undo list, when the grid has one.
   void RegisterUndoChange(int ACol, int ARow, const AnsiString& OrigValue, const AnsiString& NewValue);
   TGridProgressAppearance* GetProgressAppearance() const { return FProgressAppearance; }
   void SetProgressAppearance(TGridProgressAppearance* Value);
@@ -770,8 +766,8 @@ public:
   void SetTimes(int ACol, int ARow, TDateTime Value);
   WideString GetWideCells(int ACol, int ARow);
   void SetWideCells(int ACol, int ARow, const WideString& Value);
-  // The value of a named form control in the cell's mini-HTML text; the
-  // mini-HTML layer fills these in (until then: empty, nothing written).
+  // The value of a named form control in the cell's mini-HTML text; empty,
+  // and nothing written, when the cell has no such control.
   AnsiString GetCtrlVal(int ACol, int ARow, const AnsiString& AName);
   void SetCtrlVal(int ACol, int ARow, const AnsiString& AName, const AnsiString& Value);
   // "4.6.0.8"; written values are ignored.
@@ -1084,7 +1080,7 @@ public:
   // The room column 0 of a node row keeps for its node graphic.
   int NodeGraphicWidth(int ARow) const;
 
-  // -- operations of layers built later, neutral until then
+  // -- in-cell controls, the selection's visibility, scrolling into view
   // Re-places the in-cell controls after scrolling, hiding and removals.
   void CellControlsUpdate();
   // Moves the selection out of the grid so that no cell shows selected.

@@ -24,7 +24,7 @@ TCellVAlign PlacementOf(TVAlignment V) {
 
 }  // namespace
 
-// Left neutral until the undo list exists: with no list nothing is reported.
+// Without an undo list nothing is reported.
 void VIduZozezuVodu::RegisterUndoChange(int ACol, int ARow, const AnsiString& OrigValue, const AnsiString& NewValue) {
   if (FUndoRedo) FUndoRedo->RegisterChange(ACol, ARow, OrigValue, NewValue);
 }

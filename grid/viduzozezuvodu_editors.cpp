@@ -345,6 +345,7 @@ void VIduZozezuVodu::ShowEditControl(int ACol, int ARow) {
       P->SetDateMode(CurrentEditor == edDateEditUpDown ? dmUpDown : dmComboBox);
       P->SetBounds(R.left, R.top, W, P->GetHeight() != H ? H : P->GetHeight());
       ShowControl(P);
+      FitDateEditor(P, GetClientWidth());
       P->SetColor(C);
       FocusControl(P);
       if (FMouseActions->DirectDateDrop) SendMessageA(P->Handle(), WM_KEYDOWN, VK_F4, 0);
@@ -360,6 +361,7 @@ void VIduZozezuVodu::ShowEditControl(int ACol, int ARow) {
       P->SetKind(dtkTime);
       Place(P, R, W, H);
       ShowControl(P);
+      FitDateEditor(P, GetClientWidth());
       P->SetColor(C);
       FocusControl(P);
       ActiveEditControl = P;
@@ -508,6 +510,7 @@ void VIduZozezuVodu::ShowEditControl(int ACol, int ARow) {
       P->SetKind(dkDateTime);
       P->SetBounds(R.left, R.top, W, P->GetHeight() < H ? H : P->GetHeight());
       ShowControl(P);
+      FitDateEditor(P, GetClientWidth());
       P->SetColor(C);
       FocusControl(P);
       ActiveEditControl = nullptr;

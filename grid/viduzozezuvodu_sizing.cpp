@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "grid/footerpanel.h"
+#include "grid/grideditors.h"
 #include "grid/htmlhint.h"
 #include "grid/searchpanel.h"
 #include "grid/viduzozezuvodu.h"
@@ -101,6 +102,7 @@ void VIduZozezuVodu::ColWidthsChanged() {
   if (EditActive && ActiveEditControl) {
     const TRect R = CellRect(GetCol(), GetRow());
     ActiveEditControl->SetBounds(R.left, R.top, R.Width(), R.Height());
+    if (auto* P = dynamic_cast<TGridDatePicker*>(ActiveEditControl)) FitDateEditor(P, GetClientWidth());
   }
   ColSizedByMouse = false;
   if (HasCheckBox(RemapCol(GetCol()), GetRow()) && GetInplaceEditor()) HideEditor();

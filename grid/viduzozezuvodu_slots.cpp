@@ -1,7 +1,7 @@
-// Bodies of the grid's virtual operations whose own layers (editing,
-// clipboard, filter, grouping, sorting, cell graphics, row and column edits)
-// fill them in: until then each keeps its caller correct with no effect or
-// a neutral answer, or with the plain cell store behaviour it stands for.
+// Small bodies of the grid's virtual operations: the current cell's text,
+// the hooks a descendant fills in (most do nothing here), the footer
+// recalculation after cell changes and loads, picking cells while an edited
+// text starts with "=", and the version.
 #include <algorithm>
 #include <string>
 #include <vector>

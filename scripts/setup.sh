@@ -6,8 +6,8 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config ccache
   clang libclang-rt-14-dev lld llvm
-  qt6-base-dev libjpeg62-turbo-dev
-  libxlsxwriter-dev libfreexl-dev libzip-dev python3-openpyxl
+  qt6-base-dev qt6-translations-l10n libjpeg62-turbo-dev
+  libxlsxwriter-dev libfreexl-dev libzip-dev python3-openpyxl python3-docx
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation fonts-liberation2
   xvfb xauth

@@ -56,6 +56,10 @@ protected:
 class TMenu;
 class TMenuWindow;
 
+// How long the pointer rests on an item before its submenu opens (or an
+// open submenu of another item closes), in milliseconds.
+inline constexpr UINT MenuShowDelay = 400;
+
 // ---- Menu items ---------------------------------------------------------------------
 // An item frees its sub-items; an item freed by its owner first leaves its
 // parent item.
@@ -172,6 +176,8 @@ protected:
   // Opens the sub-items of Item below or beside Anchor (screen coordinates)
   // at the given level, closing deeper levels.
   TMenuWindow* OpenLevel(TMenuItem* Item, TPoint At, int Level);
+  // Closes the levels above Level, the keyboard staying on Level.
+  void CloseLevelsAbove(int Level);
 
 private:
   TMenuItem* FItems;
@@ -203,8 +209,9 @@ public:
   // The form showing this menu, or nullptr.
   TCustomForm* GetForm() const { return FForm; }
   TMenuBar* GetMenuBar() const { return FBar; }
-  // Opens the drop-down of top-level item Index from the bar.
-  void DropDown(int Index);
+  // Opens the drop-down of top-level item Index from the bar. Opened for
+  // the keyboard it highlights its first item; for the mouse, none.
+  void DropDown(int Index, bool ByKeyboard = true);
   // The top-level item whose drop-down is open, -1 when none.
   int GetDroppedIndex() const { return FDropped; }
   // Opens the top-level item whose accelerator is Ch (any case); true when
@@ -268,7 +275,9 @@ private:
 
 // ---- Menu windows -------------------------------------------------------------------------
 // One level of an open menu: the visible sub-items of an item, with a
-// highlighted entry moved by the arrow keys and the mouse.
+// highlighted entry moved by the arrow keys and the mouse. The pointer
+// resting on an item for MenuShowDelay opens its submenu (and closes the
+// submenu of another item).
 class TMenuWindow : public TCustomControl {
 public:
   TMenuWindow(TMenu* AMenu, int ALevel);
@@ -292,7 +301,14 @@ private:
   void KeyDownMenu(WORD Key);
   void CharMenu(char16_t Ch);
   // Enter or a click on an item: opens its submenu or runs it.
-  void Choose(int Index);
+  void Choose(int Index, bool ByKeyboard);
+  // Opens the submenu of item Index unless it is open; for the keyboard
+  // its first item is highlighted.
+  void OpenSubmenu(int Index, bool ByKeyboard);
+  // The pointer on item Index of this level.
+  void Hover(int Index);
+  // The pointer has rested: the highlighted item's submenu is what shows.
+  void HoverElapsed();
   int ItemAt(int Y);
   int ItemHeight(const TMenuItem* Item) const;
 

@@ -234,17 +234,34 @@ TMenuWindow* TMenu::OpenLevel(TMenuItem* Item, TPoint At, int Level) {
   bool outer = FOpening;
   FOpening = true;
   if (FOpenWindows.empty()) FSavedFocus = GetFocus();
-  while (static_cast<int>(FOpenWindows.size()) > Level) {
+  // A level open already shows the new items where it stands: hidden and
+  // shown again with the keyboard in it, it would lose the desktop's focus
+  // to the form, which closes the menu.
+  CloseLevelsAbove(Level);
+  while (static_cast<int>(FOpenWindows.size()) > Level + 1) {
     FOpenWindows.back()->Close();
     FOpenWindows.pop_back();
   }
   while (static_cast<int>(FWindowPool.size()) <= Level)
     FWindowPool.push_back(new TMenuWindow(this, static_cast<int>(FWindowPool.size())));
   TMenuWindow* w = FWindowPool[static_cast<std::size_t>(Level)];
-  FOpenWindows.push_back(w);
+  if (static_cast<int>(FOpenWindows.size()) == Level) FOpenWindows.push_back(w);
   w->Open(Item, At);
   FOpening = outer;
   return w;
+}
+
+void TMenu::CloseLevelsAbove(int Level) {
+  if (OpenLevelCount() <= Level + 1) return;
+  // Focused before the levels above hide, so the focus never leaves the menu.
+  bool outer = FOpening;
+  FOpening = true;
+  ::SetFocus(OpenWindow(Level)->GetHandle());
+  while (OpenLevelCount() > Level + 1) {
+    FOpenWindows.back()->Close();
+    FOpenWindows.pop_back();
+  }
+  FOpening = outer;
 }
 
 void TMenu::CloseMenus() {

@@ -44,7 +44,7 @@ void TMainMenu::MenuChanged() {
   if (FBar) FBar->Invalidate();
 }
 
-void TMainMenu::DropDown(int Index) {
+void TMainMenu::DropDown(int Index, bool ByKeyboard) {
   if (Index < 0 || Index >= GetItems()->GetCount()) return;
   TMenuItem* item = GetItems()->GetItem(Index);
   if (!Shown(item) || !item->GetEnabled()) return;
@@ -62,7 +62,7 @@ void TMainMenu::DropDown(int Index) {
   }
   FDropped = Index;
   TMenuWindow* w = OpenLevel(item, at, 0);
-  w->MoveSelection(1);
+  if (ByKeyboard) w->MoveSelection(1);
   if (FBar) FBar->Invalidate();
 }
 

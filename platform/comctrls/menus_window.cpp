@@ -14,6 +14,7 @@ constexpr int CheckColumn = 20;   // room for a check mark or an image
 constexpr int ArrowColumn = 16;   // room for the submenu arrow
 constexpr int SeparatorHeight = 8;
 constexpr int BarItemPadding = 6;
+constexpr UINT_PTR HoverTimerId = 0x4D48;
 
 bool Selectable(const TMenuItem* Item) { return Item->GetVisible() && !Item->IsLine(); }
 
@@ -98,6 +99,7 @@ void TMenuWindow::Open(TMenuItem* Item, TPoint At) {
 }
 
 void TMenuWindow::Close() {
+  if (HandleAllocated()) KillTimer(FHandle, HoverTimerId);
   FParentItem = nullptr;
   FSelected = -1;
   FVisible = false;
@@ -128,21 +130,60 @@ void TMenuWindow::MoveSelection(int Step) {
   }
 }
 
-void TMenuWindow::Choose(int Index) {
+void TMenuWindow::Choose(int Index, bool ByKeyboard) {
   if (!FParentItem || Index < 0 || Index >= FParentItem->GetCount()) return;
   TMenuItem* item = FParentItem->GetItem(Index);
   if (!Selectable(item) || !item->GetEnabled()) return;
   Select(Index);
   if (item->GetCount() > 0) {
-    TRect r = ItemRect(Index);
-    TPoint at = ClientToScreen(TPoint(GetClientWidth() - 3, r.top - 3));
-    FMenu->OpenLevel(item, at, FLevel + 1)->MoveSelection(1);
+    OpenSubmenu(Index, ByKeyboard);
     return;
   }
   // The menu closes before the command runs (which may free the menu).
   FMenu->FChosen = item;
   FMenu->CloseMenus();
   item->Click();
+}
+
+void TMenuWindow::OpenSubmenu(int Index, bool ByKeyboard) {
+  if (HandleAllocated()) KillTimer(FHandle, HoverTimerId);
+  TMenuItem* item = FParentItem->GetItem(Index);
+  TMenuWindow* sub = FMenu->OpenLevelCount() > FLevel + 1 ? FMenu->OpenWindow(FLevel + 1) : nullptr;
+  if (!sub || sub->GetParentItem() != item) {
+    TRect r = ItemRect(Index);
+    sub = FMenu->OpenLevel(item, ClientToScreen(TPoint(GetClientWidth() - 3, r.top - 3)), FLevel + 1);
+  }
+  if (ByKeyboard && sub->GetSelected() < 0) sub->MoveSelection(1);
+}
+
+void TMenuWindow::Hover(int Index) {
+  // The pointer reached this level through the levels below: each of them
+  // keeps the item whose submenu leads here, whatever it passed on the way.
+  for (int k = 0; k < FLevel && k + 1 < FMenu->OpenLevelCount(); ++k) {
+    TMenuWindow* below = FMenu->OpenWindow(k);
+    if (below->HandleAllocated()) KillTimer(below->FHandle, HoverTimerId);
+    below->Select(below->FParentItem->IndexOf(FMenu->OpenWindow(k + 1)->GetParentItem()));
+  }
+  if (!FParentItem || Index < 0 || Index == FSelected || !Selectable(FParentItem->GetItem(Index))) return;
+  Select(Index);
+  // What shows beside this level changes once the pointer rests.
+  TMenuItem* item = FParentItem->GetItem(Index);
+  TMenuWindow* sub = FMenu->OpenLevelCount() > FLevel + 1 ? FMenu->OpenWindow(FLevel + 1) : nullptr;
+  bool opens = item->GetCount() > 0 && item->GetEnabled();
+  if (sub ? sub->GetParentItem() != item : opens)
+    SetTimer(GetHandle(), HoverTimerId, MenuShowDelay, nullptr);
+  else
+    KillTimer(GetHandle(), HoverTimerId);
+}
+
+void TMenuWindow::HoverElapsed() {
+  KillTimer(GetHandle(), HoverTimerId);
+  if (!FParentItem) return;
+  TMenuItem* item = FSelected >= 0 ? FParentItem->GetItem(FSelected) : nullptr;
+  if (item && item->GetCount() > 0 && item->GetEnabled())
+    OpenSubmenu(FSelected, false);
+  else
+    FMenu->CloseLevelsAbove(FLevel);
 }
 
 void TMenuWindow::KeyDownMenu(WORD Key) {
@@ -158,21 +199,11 @@ void TMenuWindow::KeyDownMenu(WORD Key) {
       FSelected = -1;
       MoveSelection(-1);
       break;
-    case VK_RETURN: Choose(FSelected); break;
+    case VK_RETURN: Choose(FSelected, true); break;
     case VK_ESCAPE:
     case VK_LEFT:
       if (FLevel > 0) {
-        // Back to the level below: focus it before this one hides, so
-        // the focus never leaves the menu.
-        TMenu* menu = FMenu;
-        int level = FLevel;
-        menu->FOpening = true;
-        ::SetFocus(menu->OpenWindow(level - 1)->GetHandle());
-        while (menu->OpenLevelCount() > level) {
-          menu->FOpenWindows.back()->Close();
-          menu->FOpenWindows.pop_back();
-        }
-        menu->FOpening = false;
+        FMenu->CloseLevelsAbove(FLevel - 1);
       } else if (Key == VK_LEFT && main && main->GetDroppedIndex() >= 0) {
         int n = main->GetItems()->GetCount();
         for (int k = 1; k < n; ++k) {
@@ -192,7 +223,7 @@ void TMenuWindow::KeyDownMenu(WORD Key) {
       break;
     case VK_RIGHT:
       if (FSelected >= 0 && FParentItem->GetItem(FSelected)->GetCount() > 0) {
-        Choose(FSelected);
+        Choose(FSelected, true);
       } else if (main && main->GetDroppedIndex() >= 0) {
         int n = main->GetItems()->GetCount();
         for (int k = 1; k < n; ++k) {
@@ -214,7 +245,7 @@ void TMenuWindow::CharMenu(char16_t Ch) {
   for (int i = 0; i < FParentItem->GetCount(); ++i) {
     TMenuItem* item = FParentItem->GetItem(i);
     if (Selectable(item) && GetHotkey(item->GetCaption()) == want) {
-      Choose(i);
+      Choose(i, true);
       return;
     }
   }
@@ -236,13 +267,15 @@ void TMenuWindow::Dispatch(TMessage& Message) {
         return;
       }
       break;
-    case WM_MOUSEMOVE: {
-      int i = ItemAt(Message.YPos());
-      if (i >= 0) Select(i);
-      return;
-    }
+    case WM_MOUSEMOVE: Hover(ItemAt(Message.YPos())); return;
+    case WM_TIMER:
+      if (Message.WParam == HoverTimerId) {
+        HoverElapsed();
+        return;
+      }
+      break;
     case WM_LBUTTONDOWN: return;  // the release chooses, as in a real menu
-    case WM_LBUTTONUP: Choose(ItemAt(Message.YPos())); return;
+    case WM_LBUTTONUP: Choose(ItemAt(Message.YPos()), false); return;
     case WM_KILLFOCUS: {
       // Focus leaving for anything but another level of this menu closes it
       // without taking the focus back from where it went.
@@ -404,14 +437,14 @@ void TMenuBar::MouseDown(TPoint P) {
   if (i >= 0 && i == FMenu->GetDroppedIndex())
     FMenu->CloseMenus();
   else if (i >= 0)
-    FMenu->DropDown(i);
+    FMenu->DropDown(i, false);
 }
 
 void TMenuBar::MouseMove(TPoint P) {
   // With a drop-down open, moving along the bar opens the item under the
   // pointer.
   int i = ItemAtScreen(P);
-  if (FMenu->GetDroppedIndex() >= 0 && i >= 0 && i != FMenu->GetDroppedIndex()) FMenu->DropDown(i);
+  if (FMenu->GetDroppedIndex() >= 0 && i >= 0 && i != FMenu->GetDroppedIndex()) FMenu->DropDown(i, false);
 }
 
 void TMenuBar::Invalidate() {

@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "platform/settings/registry.h"
 
@@ -30,6 +32,8 @@ struct TPortMapState {
   // its number across rescans while it stays.
   std::map<AnsiString, unsigned> Remembered;
   std::map<unsigned, AnsiString> Current;
+  // Map file lines already reported as dropped: each is told once.
+  std::set<AnsiString> Reported;
 };
 
 TPortMapState& State() {
@@ -63,20 +67,39 @@ AnsiString DefaultMapFile() {
   return (base / "yuntcfg" / "serialports.conf").string();
 }
 
-// "COMn=/path" lines; anything malformed is skipped.
-std::vector<std::pair<unsigned, AnsiString>> ReadMapFile(const AnsiString& file) {
-  std::vector<std::pair<unsigned, AnsiString>> out;
+// A "COMn=/path" line of the map file; Number 0 for a malformed one.
+struct TMapLine {
+  int LineNo;
+  AnsiString Text;
+  unsigned Number;
+  AnsiString Path;
+};
+
+// Every line with something on it besides a comment.
+std::vector<TMapLine> ReadMapFile(const AnsiString& file) {
+  std::vector<TMapLine> out;
   std::ifstream in(file);
   AnsiString line;
-  while (std::getline(in, line)) {
+  for (int no = 1; std::getline(in, line); ++no) {
     if (auto hash = line.find('#'); hash != AnsiString::npos) line.erase(hash);
-    auto eq = line.find('=');
-    if (eq == AnsiString::npos) continue;
-    unsigned n = ParseSerialPortName(Trim(line.substr(0, eq)));
-    AnsiString path = Trim(line.substr(eq + 1));
-    if (n != 0 && !path.empty()) out.emplace_back(n, path);
+    line = Trim(line);
+    if (line.empty()) continue;
+    TMapLine l{no, line, 0, {}};
+    if (auto eq = line.find('='); eq != AnsiString::npos) {
+      l.Path = Trim(line.substr(eq + 1));
+      if (!l.Path.empty()) l.Number = ParseSerialPortName(Trim(line.substr(0, eq)));
+    }
+    out.push_back(l);
   }
   return out;
+}
+
+// A map file line that is not used would leave its port silently missing:
+// say so on standard error, once per line.
+void ReportDroppedLine(TPortMapState& s, const AnsiString& file, const TMapLine& l, const AnsiString& why) {
+  AnsiString where = file + ":" + std::to_string(l.LineNo) + ": ";
+  if (!s.Reported.insert(where + l.Text).second) return;
+  std::fprintf(stderr, "%s\"%s\" ignored: %s\n", where.c_str(), l.Text.c_str(), why.c_str());
 }
 
 bool IsDigits(const AnsiString& s) {
@@ -143,8 +166,20 @@ void Rescan(TPortMapState& s) {
   };
 
   AnsiString mapFile = s.Sources.MapFile.empty() ? DefaultMapFile() : s.Sources.MapFile;
-  if (!mapFile.empty())
-    for (const auto& [n, path] : ReadMapFile(mapFile)) add(n, path);
+  for (const TMapLine& l : ReadMapFile(mapFile)) {
+    if (add(l.Number, l.Path)) continue;
+    // A program's own registration may take a line's place: that is not
+    // the file's fault, and the line counts again once it is gone.
+    bool registered = s.Registered.count(l.Number) > 0;
+    for (const auto& [n, p] : s.Registered) registered = registered || p == l.Path;
+    if (registered) continue;
+    AnsiString why = "not COMn=path with n from 1 to 255";
+    if (l.Number != 0 && map.count(l.Number))
+      why = "COM" + std::to_string(l.Number) + " is " + map.at(l.Number) + " already";
+    for (const auto& [n, p] : map)
+      if (l.Number != 0 && p == l.Path) why = l.Path + " is COM" + std::to_string(n) + " already";
+    ReportDroppedLine(s, mapFile, l, why);
+  }
 
   std::vector<TDiscovered> found = Discover(s.Sources);
   unsigned base = 1;
@@ -250,7 +285,14 @@ void SetSerialPortSources(const TSerialPortSources& Sources) {
   std::lock_guard guard(s.Lock);
   s.Sources = Sources;
   s.Remembered.clear();
+  s.Reported.clear();
   Rescan(s);
+}
+
+AnsiString GetSerialPortMapFile() {
+  auto& s = State();
+  std::lock_guard guard(s.Lock);
+  return s.Sources.MapFile.empty() ? DefaultMapFile() : s.Sources.MapFile;
 }
 
 TSerialPortSources GetSerialPortSources() {

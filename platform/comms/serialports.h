@@ -6,8 +6,11 @@
 // left out. Devices with a /dev/serial/by-id link
 // are opened through that link. A user map file pins names to paths, one
 // "COMn=/dev/path" per line ('#' starts a comment); it lives at
-// $XDG_CONFIG_HOME/yuntcfg/serialports.conf (~/.config when unset). Ports
-// registered by a program (a test's pseudo-terminal) come before both.
+// $XDG_CONFIG_HOME/yuntcfg/serialports.conf (~/.config when unset). A line
+// that cannot be used (malformed, or naming a number or path an earlier
+// line has) is reported on standard error, once while the sources stay
+// set. Ports registered by a program (a test's pseudo-terminal) come before
+// both.
 //
 // The map also backs the registry key HARDWARE\DEVICEMAP\SERIALCOMM: one
 // value per port, named by the device path, whose data is "COMn".
@@ -50,3 +53,6 @@ struct TSerialPortSources {
 };
 void SetSerialPortSources(const TSerialPortSources& Sources);
 TSerialPortSources GetSerialPortSources();
+// The map file in use: the sources' one or the default place (empty when
+// there is no home folder).
+AnsiString GetSerialPortMapFile();

@@ -13,6 +13,10 @@ HWND DialogOwner() {
 
 AnsiString AppTitle() { return Application ? Application->GetTitle() : AnsiString(); }
 
+// The folder of the last file chosen in any file dialog: where the next one
+// starts when the program names no folder.
+AnsiString LastFileDialogFolder;
+
 }  // namespace
 
 // ---- Message dialogs ---------------------------------------------------------------------------
@@ -99,6 +103,7 @@ bool TOpenDialog::Execute() {
   req.FilterIndex = FFilterIndex;
   req.InitialDir = FInitialDir;
   req.FileName = FFileName;
+  if (req.InitialDir.empty() && ExtractFilePath(FFileName).empty()) req.InitialDir = LastFileDialogFolder;
   req.DefaultExt = FDefaultExt;
   req.MultiSelect = (FOptions & ofAllowMultiSelect) != 0;
   if (OnShow) OnShow(this);
@@ -128,6 +133,7 @@ bool TOpenDialog::Execute() {
     FFiles->Clear();
     for (const auto& f : files) FFiles->Add(f);
     FFilterIndex = req.FilterIndex;
+    LastFileDialogFolder = ExtractFileDir(FFileName);
     if (!FDefaultExt.empty() && CompareText(ExtractFileExt(FFileName), "." + FDefaultExt) != 0)
       FOptions |= ofExtensionDifferent;
     else

@@ -96,6 +96,17 @@ void TCustomForm::SetFormStyle(TFormStyle Value) {
 
 void TCustomForm::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
+    case WM_PAINT: {
+      // A form paints itself (Paint, OnPaint) also when it holds windowed
+      // controls only.
+      FControlState |= csCustomPaint;
+      struct TClear {
+        TControlState& State;
+        ~TClear() { State &= ~csCustomPaint; }
+      } clear{FControlState};
+      TWinControl::Dispatch(Message);
+      return;
+    }
     case CM_DIALOGKEY: CMDialogKeyForm(Message); return;
     case WM_ACTIVATE: WMActivate(Message); return;
     case WM_CLOSE: WMClose(Message); return;

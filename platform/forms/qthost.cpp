@@ -14,7 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QRasterWindow>
+#include <QBackingStore>
 #include <QRegion>
 #include <QScreen>
 #include <QSocketNotifier>
@@ -31,11 +31,13 @@
 #include "platform/windows/winmetrics.h"
 #include "platform/windows/winregion.h"
 #include "platform/forms/qthost_dragdrop.h"
+#include "platform/forms/qthost_keys.h"
 
 namespace {
 
 bool Running = false;
 bool OwnDialogs = false;
+std::function<void(HWND, const RECT&)> PresentWatcher;
 
 // Nothing thrown by the kernel or the framework may cross Qt's event loop.
 template <class F>
@@ -45,111 +47,6 @@ void Guarded(F f) {
   } catch (...) {
     HandleFrameworkException(nullptr);
   }
-}
-
-// Qt's key to the platform's virtual key (the keypad told apart).
-WORD VkOfQtKey(int key, bool keypad) {
-  if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<WORD>('A' + (key - Qt::Key_A));
-  if (key >= Qt::Key_0 && key <= Qt::Key_9)
-    return static_cast<WORD>(keypad ? VK_NUMPAD0 + (key - Qt::Key_0) : '0' + (key - Qt::Key_0));
-  if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return static_cast<WORD>(VK_F1 + (key - Qt::Key_F1));
-  switch (key) {
-    case Qt::Key_Escape: return VK_ESCAPE;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return VK_TAB;
-    case Qt::Key_Backspace: return VK_BACK;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return VK_RETURN;
-    case Qt::Key_Insert: return VK_INSERT;
-    case Qt::Key_Delete: return VK_DELETE;
-    case Qt::Key_Pause: return VK_PAUSE;
-    case Qt::Key_Print: return VK_SNAPSHOT;
-    case Qt::Key_Home: return VK_HOME;
-    case Qt::Key_End: return VK_END;
-    case Qt::Key_Left: return VK_LEFT;
-    case Qt::Key_Up: return VK_UP;
-    case Qt::Key_Right: return VK_RIGHT;
-    case Qt::Key_Down: return VK_DOWN;
-    case Qt::Key_PageUp: return VK_PRIOR;
-    case Qt::Key_PageDown: return VK_NEXT;
-    case Qt::Key_Shift: return VK_SHIFT;
-    case Qt::Key_Control: return VK_CONTROL;
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr: return VK_MENU;
-    case Qt::Key_Meta: return VK_LWIN;
-    case Qt::Key_CapsLock: return VK_CAPITAL;
-    case Qt::Key_NumLock: return VK_NUMLOCK;
-    case Qt::Key_ScrollLock: return VK_SCROLL;
-    case Qt::Key_Menu: return VK_APPS;
-    case Qt::Key_Space: return VK_SPACE;
-    case Qt::Key_Asterisk: return keypad ? VK_MULTIPLY : static_cast<WORD>('8');
-    case Qt::Key_Plus: return keypad ? VK_ADD : VK_OEM_PLUS;
-    case Qt::Key_Minus: return keypad ? VK_SUBTRACT : VK_OEM_MINUS;
-    case Qt::Key_Slash: return keypad ? VK_DIVIDE : VK_OEM_2;
-    case Qt::Key_Period: return keypad ? VK_DECIMAL : VK_OEM_PERIOD;
-    case Qt::Key_Comma: return keypad ? VK_DECIMAL : VK_OEM_COMMA;
-    case Qt::Key_Equal: return VK_OEM_PLUS;
-    case Qt::Key_Less: return VK_OEM_COMMA;
-    case Qt::Key_Greater: return VK_OEM_PERIOD;
-    case Qt::Key_Question: return VK_OEM_2;
-    case Qt::Key_QuoteLeft:
-    case Qt::Key_AsciiTilde: return VK_OEM_3;
-    case Qt::Key_BracketLeft:
-    case Qt::Key_BraceLeft: return VK_OEM_4;
-    case Qt::Key_Backslash:
-    case Qt::Key_Bar: return VK_OEM_5;
-    case Qt::Key_BracketRight:
-    case Qt::Key_BraceRight: return VK_OEM_6;
-    case Qt::Key_Apostrophe:
-    case Qt::Key_QuoteDbl: return VK_OEM_7;
-    case Qt::Key_Semicolon:
-    case Qt::Key_Colon: return VK_OEM_1;
-  }
-  return 0;
-}
-
-// The key's place on a PC keyboard (Linux input codes equal the scan codes
-// of the main block): letters and punctuation by place, so a Cyrillic
-// layout still gives the platform's virtual keys.
-WORD VkOfScanCode(unsigned scan) {
-  static const char* row1 = "1234567890";
-  if (scan >= 2 && scan <= 11) return static_cast<WORD>(row1[scan - 2]);
-  static const std::map<unsigned, WORD> places = {
-      {12, VK_OEM_MINUS}, {13, VK_OEM_PLUS}, {16, 'Q'}, {17, 'W'}, {18, 'E'}, {19, 'R'}, {20, 'T'},
-      {21, 'Y'},          {22, 'U'},         {23, 'I'}, {24, 'O'}, {25, 'P'}, {26, VK_OEM_4}, {27, VK_OEM_6},
-      {30, 'A'},          {31, 'S'},         {32, 'D'}, {33, 'F'}, {34, 'G'}, {35, 'H'}, {36, 'J'},
-      {37, 'K'},          {38, 'L'},         {39, VK_OEM_1}, {40, VK_OEM_7}, {41, VK_OEM_3}, {43, VK_OEM_5},
-      {44, 'Z'},          {45, 'X'},         {46, 'C'}, {47, 'V'}, {48, 'B'}, {49, 'N'}, {50, 'M'},
-      {51, VK_OEM_COMMA}, {52, VK_OEM_PERIOD}, {53, VK_OEM_2}};
-  auto it = places.find(scan);
-  return it == places.end() ? 0 : it->second;
-}
-
-TKeyInput KeyInputOf(QKeyEvent* e, bool down) {
-  TKeyInput k;
-  k.Down = down;
-  bool keypad = e->modifiers() & Qt::KeypadModifier;
-  unsigned native = e->nativeScanCode();
-  // X servers report Linux input codes plus 8.
-  unsigned scan = native >= 8 ? native - 8 : 0;
-  WORD byPlace = scan ? VkOfScanCode(scan) : 0;
-  k.Vk = byPlace && !keypad ? byPlace : VkOfQtKey(e->key(), keypad);
-  bool ext = false;
-  WORD usual = ScanCodeOfVk(k.Vk, &ext);
-  if (scan && scan < 0x59) {
-    k.Scan = static_cast<WORD>(scan);
-    k.Extended = false;
-  } else {
-    k.Scan = usual;
-    k.Extended = ext;
-  }
-  if (keypad && (e->key() == Qt::Key_Enter || e->key() == Qt::Key_Slash)) k.Extended = true;
-  if (down) {
-    QString t = e->text();
-    if (!t.isEmpty() && t.at(0).unicode() >= 0x20 && t.at(0).unicode() != 0x7F && !(e->modifiers() & Qt::ControlModifier))
-      k.Text.assign(reinterpret_cast<const char16_t*>(t.utf16()), static_cast<std::size_t>(t.size()));
-  }
-  return k;
 }
 
 TMouseButton ButtonOf(Qt::MouseButton b) {
@@ -168,14 +65,26 @@ QImage ImageOfBitmap(HBITMAP bmp) {
 QRegion QtRegionOf(HRGN r);
 void ApplyMask(HWND h);
 
-class THostWindow : public QRasterWindow {
+// The Qt window of a top-level kernel window. Its input goes into the
+// kernel's queue and is dispatched by whichever loop runs (the program's,
+// a modal one or an operation's pumping), never from inside Qt's delivery:
+// a handler that ran the loop itself would let the next event overtake the
+// one being delivered (a release before its press).
+class THostWindow : public QWindow {
 public:
-  explicit THostWindow(HWND wnd) : Wnd(wnd) {}
+  explicit THostWindow(HWND wnd) : Wnd(wnd), Store(this) { setSurfaceType(QSurface::RasterSurface); }
   HWND Wnd;
+  // The picture as last shown, the window's size.
   QImage Last;
 
-protected:
-  void paintEvent(QPaintEvent*) override {
+  // The whole picture composed anew and shown.
+  void Refresh() {
+    if (!isExposed()) return;
+    if (Composing) {
+      requestUpdate();
+      return;
+    }
+    Composing = true;
     Guarded([&] {
       if (!IsWindow(Wnd)) return;
       HBITMAP bmp = ComposeWindowBitmap(Wnd);
@@ -183,38 +92,45 @@ protected:
       Last = ImageOfBitmap(bmp);
       DeleteObject(bmp);
     });
+    Composing = false;
     ApplyLayered();
-    QPainter p(this);
-    if (!Last.isNull()) p.drawImage(0, 0, Last);
+    Show(QRegion(0, 0, width(), height()));
   }
-  void mousePressEvent(QMouseEvent* e) override { Mouse(TMouseAction::Down, e); }
-  void mouseReleaseEvent(QMouseEvent* e) override { Mouse(TMouseAction::Up, e); }
-  void mouseMoveEvent(QMouseEvent* e) override { Mouse(TMouseAction::Move, e); }
-  // The kernel tells double clicks from the timing of the presses.
-  void mouseDoubleClickEvent(QMouseEvent*) override {}
-  void wheelEvent(QWheelEvent* e) override {
-    TMouseInput m;
-    m.Action = TMouseAction::Wheel;
-    QPoint g = e->globalPosition().toPoint();
-    m.Screen = POINT{g.x(), g.y()};
-    m.WheelDelta = e->angleDelta().y();
-    InjectMouse(m);
-    Pump();
-  }
-  void keyPressEvent(QKeyEvent* e) override { Key(e, true); }
-  void keyReleaseEvent(QKeyEvent* e) override { Key(e, false); }
-  void focusInEvent(QFocusEvent*) override { Activate(); }
-  void focusOutEvent(QFocusEvent* e) override {
-    // The focus went to another program (not to another of our windows,
-    // whose focus-in activates it): the kernel has no active window then.
-    QWindow* now = QGuiApplication::focusWindow();
-    if (e->reason() == Qt::PopupFocusReason || (now && now != this)) return;
-    if (IsWindow(Wnd) && GetActiveWindow() == Wnd) {
-      Guarded([] { SetActiveWindow(nullptr); });
-      Pump();
+
+  // An area just drawn (window coordinates) reaches the screen before this
+  // returns: the drawing thread may not come back to Qt for a while.
+  void Present(const QRect& area) {
+    QRect a = area & QRect(0, 0, Last.width(), Last.height());
+    if (a.isEmpty() || !isExposed()) return;
+    if (Composing) {
+      requestUpdate();
+      return;
     }
+    Composing = true;
+    QImage part;
+    Guarded([&] {
+      if (!IsWindow(Wnd)) return;
+      HBITMAP bmp = ComposeWindowArea(Wnd, RECT{a.left(), a.top(), a.right() + 1, a.bottom() + 1});
+      if (!bmp) return;
+      part = ImageOfBitmap(bmp);
+      DeleteObject(bmp);
+    });
+    Composing = false;
+    if (part.isNull()) return;
+    {
+      QPainter p(&Last);
+      p.drawImage(a.topLeft(), part);
+    }
+    Show(QRegion(a));
+    if (PresentWatcher) PresentWatcher(Wnd, RECT{a.left(), a.top(), a.right() + 1, a.bottom() + 1});
   }
+
+protected:
   bool event(QEvent* e) override {
+    if (e->type() == QEvent::UpdateRequest) {
+      Refresh();
+      return true;
+    }
     if (QtHostDragEvent(this, e)) return true;
     if (e->type() == QEvent::WindowActivate) Activate();
     if (e->type() == QEvent::InputMethodQuery) {
@@ -229,7 +145,6 @@ protected:
       if (!text.isEmpty()) {
         std::u16string t(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
         Guarded([&] { InjectImeCommit(t); });
-        Pump();
       }
       e->accept();
       return true;
@@ -243,13 +158,43 @@ protected:
           Application->MouseLeftWindows();
         });
     }
-    return QRasterWindow::event(e);
+    return QWindow::event(e);
   }
-  void resizeEvent(QResizeEvent*) override { Follow(); }
+  void exposeEvent(QExposeEvent*) override {
+    if (isExposed()) Refresh();
+  }
+  void mousePressEvent(QMouseEvent* e) override { Mouse(TMouseAction::Down, e); }
+  void mouseReleaseEvent(QMouseEvent* e) override { Mouse(TMouseAction::Up, e); }
+  void mouseMoveEvent(QMouseEvent* e) override { Mouse(TMouseAction::Move, e); }
+  // The kernel tells double clicks from the timing of the presses.
+  void mouseDoubleClickEvent(QMouseEvent*) override {}
+  void wheelEvent(QWheelEvent* e) override {
+    TMouseInput m;
+    m.Action = TMouseAction::Wheel;
+    QPoint g = e->globalPosition().toPoint();
+    m.Screen = POINT{g.x(), g.y()};
+    m.WheelDelta = e->angleDelta().y();
+    Guarded([&] { InjectMouse(m); });
+  }
+  void keyPressEvent(QKeyEvent* e) override { Key(e, true); }
+  void keyReleaseEvent(QKeyEvent* e) override { Key(e, false); }
+  void focusInEvent(QFocusEvent*) override { Activate(); }
+  void focusOutEvent(QFocusEvent* e) override {
+    // The focus went to another program (not to another of our windows,
+    // whose focus-in activates it): the kernel has no active window then.
+    QWindow* now = QGuiApplication::focusWindow();
+    if (e->reason() == Qt::PopupFocusReason || (now && now != this)) return;
+    if (IsWindow(Wnd) && GetActiveWindow() == Wnd) Guarded([] { SetActiveWindow(nullptr); });
+  }
+  void resizeEvent(QResizeEvent*) override {
+    Store.resize(size());
+    Follow();
+  }
   void moveEvent(QMoveEvent*) override { Follow(); }
   void closeEvent(QCloseEvent* e) override {
     e->ignore();
-    if (IsWindow(Wnd)) PostMessageA(Wnd, WM_CLOSE, 0, 0);
+    // A window a modal one waits over takes no close from its frame.
+    if (IsWindow(Wnd) && IsWindowEnabled(Wnd)) PostMessageA(Wnd, WM_CLOSE, 0, 0);
   }
 
 public:
@@ -283,13 +228,24 @@ public:
     }
   }
   bool Keyed = false;
+  bool Syncing = false;
 
 private:
-  void Activate() {
-    if (IsWindow(Wnd) && GetActiveWindow() != Wnd && !(GetWindowLongA(Wnd, GWL_EXSTYLE) & WS_EX_NOACTIVATE)) {
-      Guarded([&] { SetActiveWindow(Wnd); });
-      Pump();
+  // Copies areas of the picture to the screen.
+  void Show(const QRegion& areas) {
+    if (Last.isNull() || !isExposed()) return;
+    if (Store.size() != size()) Store.resize(size());
+    Store.beginPaint(areas);
+    {
+      QPainter p(Store.paintDevice());
+      for (const QRect& r : areas) p.drawImage(r.topLeft(), Last, r);
     }
+    Store.endPaint();
+    Store.flush(areas);
+  }
+  void Activate() {
+    if (IsWindow(Wnd) && GetActiveWindow() != Wnd && !(GetWindowLongA(Wnd, GWL_EXSTYLE) & WS_EX_NOACTIVATE))
+      Guarded([&] { SetActiveWindow(Wnd); });
   }
   void Mouse(TMouseAction action, QMouseEvent* e) {
     TMouseInput m;
@@ -297,14 +253,11 @@ private:
     m.Button = ButtonOf(e->button());
     QPoint g = e->globalPosition().toPoint();
     m.Screen = POINT{g.x(), g.y()};
-    InjectMouse(m);
-    Pump();
+    Guarded([&] { InjectMouse(m); });
   }
   void Key(QKeyEvent* e, bool down) {
     TKeyInput k = KeyInputOf(e, down);
-    if (!k.Vk) return;
-    InjectKey(k);
-    Pump();
+    if (k.Vk) Guarded([&] { InjectKey(k); });
   }
   // The window manager moved or sized the window: the kernel follows.
   void Follow() {
@@ -318,11 +271,10 @@ private:
     Syncing = false;
   }
 
-public:
-  static void Pump() {
-    if (Application) Guarded([] { Application->ProcessMessages(); });
-  }
-  bool Syncing = false;
+  QBackingStore Store;
+  // A picture is being composed: an area drawn meanwhile (a frame painted
+  // on the way) waits for the next refresh.
+  bool Composing = false;
 };
 
 std::map<HWND, THostWindow*>& Windows() {
@@ -409,7 +361,11 @@ void Moved(HWND h) {
 }
 
 void Repaint(HWND h, const RECT&) {
-  if (THostWindow* w = Find(h)) w->update();
+  if (THostWindow* w = Find(h)) w->requestUpdate();
+}
+
+void Present(HWND h, const RECT& r) {
+  if (THostWindow* w = Find(h)) w->Present(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
 }
 
 void Activated(HWND h) {
@@ -532,6 +488,7 @@ bool QtHostStart() {
   host.Moved = Moved;
   host.Destroyed = Destroyed;
   host.Repaint = Repaint;
+  host.Present = Present;
   host.Activated = Activated;
   host.CursorChanged = CursorChanged;
   host.Beep = [](UINT) { QApplication::beep(); };
@@ -542,6 +499,7 @@ bool QtHostStart() {
   OwnDialogs = qobject_cast<QApplication*>(QCoreApplication::instance()) && platform != "offscreen" &&
                platform != "minimal";
   if (OwnDialogs) {
+    QtHostLoadTranslations();
     SetMessageBoxHook(QtHostMessageBox);
     SetFileDialogHook(QtHostFileDialog);
     SetPrintDialogHook(QtHostPrintDialog);
@@ -592,6 +550,8 @@ void QtHostStop() {
 
 bool QtHostRunning() { return Running; }
 
+bool QtHostOnDisplay() { return Running && OwnDialogs; }
+
 void QtHostProcessEvents() {
   if (Running) QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
@@ -599,6 +559,10 @@ void QtHostProcessEvents() {
 bool QtHostShowsWindow(HWND Wnd) {
   THostWindow* w = Find(Wnd);
   return w && w->isVisible();
+}
+
+void QtHostWatchPresents(std::function<void(HWND Wnd, const RECT& Area)> Watcher) {
+  PresentWatcher = std::move(Watcher);
 }
 
 bool QtHostProbePixel(HWND Wnd, int X, int Y, COLORREF* Color) {
@@ -627,23 +591,62 @@ bool QtHostSendKey(HWND Wnd, int QtKey, unsigned QtModifiers, unsigned NativeSca
   return true;
 }
 
-bool QtHostSendMouse(HWND Wnd, TMouseAction Action, TMouseButton Button, int X, int Y) {
+// Qt's entry for mouse input from the windowing system (its test library's).
+void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global, Qt::MouseButtons state,
+                         Qt::MouseButton button, QEvent::Type type, Qt::KeyboardModifiers mods, int timestamp);
+
+namespace {
+
+enum class TMouseRoute { Send, System, Post };
+
+bool DeliverMouse(HWND Wnd, TMouseAction Action, TMouseButton Button, int X, int Y, TMouseRoute Route) {
   THostWindow* w = Find(Wnd);
   if (!w) return false;
+  RECT r;
+  GetWindowRect(Wnd, &r);
+  const QPointF local(X, Y), global(r.left + X, r.top + Y);
   Qt::MouseButton b = Button == TMouseButton::Right    ? Qt::RightButton
                       : Button == TMouseButton::Middle ? Qt::MiddleButton
                                                        : Qt::LeftButton;
-  QEvent::Type type = Action == TMouseAction::Down ? QEvent::MouseButtonPress
-                      : Action == TMouseAction::Up ? QEvent::MouseButtonRelease
-                                                   : QEvent::MouseMove;
-  if (Action == TMouseAction::Move) b = Qt::NoButton;
-  RECT r;
-  GetWindowRect(Wnd, &r);
-  QPointF local(X, Y), global(r.left + X, r.top + Y);
-  QMouseEvent e(type, local, global, b, Action == TMouseAction::Down ? Qt::MouseButtons(b) : Qt::NoButton,
-                Qt::NoModifier);
-  QCoreApplication::sendEvent(w, &e);
+  QEvent::Type type = QEvent::MouseButtonPress;
+  Qt::MouseButtons held = b;
+  if (Action == TMouseAction::Up) {
+    type = QEvent::MouseButtonRelease;
+    held = Qt::NoButton;
+  } else if (Action == TMouseAction::Move) {
+    type = QEvent::MouseMove;
+    b = Qt::NoButton;
+    held = Qt::NoButton;
+  }
+  static int time = 0;
+  switch (Route) {
+    case TMouseRoute::Send: {
+      QMouseEvent e(type, local, global, b, held, Qt::NoModifier);
+      QCoreApplication::sendEvent(w, &e);
+      break;
+    }
+    case TMouseRoute::System:
+      qt_handleMouseEvent(w, local, global, held, b, type, Qt::NoModifier, time += 10);
+      break;
+    case TMouseRoute::Post:
+      QCoreApplication::postEvent(w, new QMouseEvent(type, local, global, b, held, Qt::NoModifier));
+      break;
+  }
   return true;
+}
+
+}  // namespace
+
+bool QtHostSendMouse(HWND Wnd, TMouseAction Action, TMouseButton Button, int X, int Y) {
+  return DeliverMouse(Wnd, Action, Button, X, Y, TMouseRoute::Send);
+}
+
+bool QtHostSendSystemMouse(HWND Wnd, TMouseAction Action, TMouseButton Button, int X, int Y) {
+  return DeliverMouse(Wnd, Action, Button, X, Y, TMouseRoute::System);
+}
+
+bool QtHostPostMouse(HWND Wnd, TMouseAction Action, TMouseButton Button, int X, int Y) {
+  return DeliverMouse(Wnd, Action, Button, X, Y, TMouseRoute::Post);
 }
 
 bool QtHostSendWheel(HWND Wnd, int X, int Y, int Delta) {

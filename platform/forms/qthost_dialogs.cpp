@@ -1,11 +1,35 @@
 // Qt's own modal message boxes and file dialogs behind the kernel's hooks,
-// for a program on a display (tests keep their scripted hooks).
+// for a program on a display (tests keep their scripted hooks), in the
+// system's language through Qt's own translations.
+#include <memory>
+
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTranslator>
 
+#include "platform/forms/qthost_dialogs.h"
+#include "platform/forms/forms.h"
 #include "platform/forms/qthost.h"
+#include "platform/forms/qthost_modal.h"
+
+int QtHostRunModal(QDialog& Dialog) {
+  if (!Application) return Dialog.exec();
+  Dialog.setWindowModality(Qt::ApplicationModal);
+  Dialog.show();
+  while (Dialog.isVisible()) {
+    Application->HandleMessage();
+    // The program is ending: the dialog is cancelled.
+    if (Application->Terminated()) Dialog.reject();
+  }
+  return Dialog.result();
+}
 
 namespace {
 
@@ -51,7 +75,7 @@ int QtHostMessageBox(HWND, const AnsiString& Text, const AnsiString& Caption, UI
   }
   // Closing the box answers as Esc does: Cancel where there is one, else
   // the only or default button.
-  box.exec();
+  QtHostRunModal(box);
   auto clicked = box.standardButton(box.clickedButton());
   for (const TButtonSpec& b : buttons)
     if (b.Qt == clicked) return b.Id;
@@ -80,20 +104,69 @@ std::vector<AnsiString> QtHostNameFilters(const AnsiString& Filter) {
   return out;
 }
 
-bool QtHostFileDialog(TFileDialogRequest& R) {
-  QFileDialog dlg(nullptr, Q(R.Title));
+namespace {
+
+// Sets a dialog up for a request; the Qt filters it offers go to Filters.
+void SetUpFileDialog(QFileDialog& dlg, const TFileDialogRequest& R, QStringList& Filters) {
   dlg.setAcceptMode(R.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dlg.setFileMode(R.Save ? QFileDialog::AnyFile : R.MultiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
-  QStringList filters;
-  for (const AnsiString& f : QtHostNameFilters(R.Filter)) filters << Q(f);
-  if (!filters.isEmpty()) {
-    dlg.setNameFilters(filters);
-    if (R.FilterIndex >= 1 && R.FilterIndex <= filters.size()) dlg.selectNameFilter(filters[R.FilterIndex - 1]);
+  // The list of types shows each filter's text as the program gave it
+  // ("Тарифы(*.tar)"), not with the patterns added again.
+  dlg.setOption(QFileDialog::HideNameFilterDetails);
+  for (const AnsiString& f : QtHostNameFilters(R.Filter)) Filters << Q(f);
+  if (!Filters.isEmpty()) {
+    dlg.setNameFilters(Filters);
+    if (R.FilterIndex >= 1 && R.FilterIndex <= Filters.size()) dlg.selectNameFilter(Filters[R.FilterIndex - 1]);
   }
   if (!R.InitialDir.empty()) dlg.setDirectory(Q(R.InitialDir));
   if (!R.FileName.empty()) dlg.selectFile(Q(R.FileName));
   if (!R.DefaultExt.empty()) dlg.setDefaultSuffix(Q(R.DefaultExt));
-  if (dlg.exec() != QDialog::Accepted) return false;
+}
+
+}  // namespace
+
+TQtHostDialogTexts QtHostTextsOf(const QDialog& Dialog) {
+  TQtHostDialogTexts t;
+  t.Title = A(Dialog.windowTitle());
+  for (const QLabel* l : Dialog.findChildren<QLabel*>())
+    if (l->isVisibleTo(&Dialog) && !l->text().isEmpty()) t.Labels.push_back(A(l->text()));
+  for (const QAbstractButton* b : Dialog.findChildren<QAbstractButton*>())
+    if (b->isVisibleTo(&Dialog) && !b->text().isEmpty()) t.Buttons.push_back(A(b->text()));
+  return t;
+}
+
+bool QtHostLoadTranslations(const AnsiString& Locale) {
+  static QTranslator* Loaded = nullptr;
+  if (Loaded) {
+    QCoreApplication::removeTranslator(Loaded);
+    delete Loaded;
+    Loaded = nullptr;
+  }
+  if (!QCoreApplication::instance()) return false;
+  auto t = std::make_unique<QTranslator>();
+  const QLocale locale = Locale.empty() ? QLocale::system() : QLocale(Q(Locale));
+  if (!t->load(locale, "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) return false;
+  QCoreApplication::installTranslator(t.get());
+  Loaded = t.release();
+  return true;
+}
+
+TQtHostDialogTexts QtHostFileDialogTexts(const TFileDialogRequest& R) {
+  QFileDialog dlg(nullptr, Q(R.Title));
+  QStringList filters;
+  SetUpFileDialog(dlg, R, filters);
+  TQtHostDialogTexts t = QtHostTextsOf(dlg);
+  if (const auto* types = dlg.findChild<QComboBox*>("fileTypeCombo"))
+    for (int i = 0; i < types->count(); ++i) t.FileTypes.push_back(A(types->itemText(i)));
+  t.Folder = A(dlg.directory().absolutePath());
+  return t;
+}
+
+bool QtHostFileDialog(TFileDialogRequest& R) {
+  QFileDialog dlg(nullptr, Q(R.Title));
+  QStringList filters;
+  SetUpFileDialog(dlg, R, filters);
+  if (QtHostRunModal(dlg) != QDialog::Accepted) return false;
   for (const QString& f : dlg.selectedFiles()) R.Files.push_back(A(f));
   if (int i = static_cast<int>(filters.indexOf(dlg.selectedNameFilter())); i >= 0) R.FilterIndex = i + 1;
   return !R.Files.empty();

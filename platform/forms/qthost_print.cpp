@@ -5,19 +5,42 @@
 #include <QPrinterInfo>
 
 #include "platform/forms/qthost.h"
+#include "platform/forms/qthost_dialogs.h"
+#include "platform/forms/qthost_modal.h"
 
-bool QtHostPrintDialog(TPrintDialogRequest& R) {
-  QPrinter Printer(QPrinter::HighResolution);
+namespace {
+
+// The printer as the request has it, before the dialog reads it.
+void SetUpPrinter(QPrinter& Printer, const TPrintDialogRequest& R) {
   if (!R.PrinterName.empty()) Printer.setPrinterName(QString::fromStdString(R.PrinterName));
   if (!R.FileName.empty()) {
     Printer.setOutputFormat(QPrinter::PdfFormat);
     Printer.setOutputFileName(QString::fromStdString(R.FileName));
   }
   Printer.setFromTo(R.FromPage, R.ToPage);
-  QPrintDialog Dialog(&Printer);
+}
+
+void SetUpDialog(QPrintDialog& Dialog, const TPrintDialogRequest& R) {
   Dialog.setMinMax(R.MinPage, R.MaxPage);
   Dialog.setOption(QAbstractPrintDialog::PrintPageRange, R.MaxPage > R.MinPage);
-  if (Dialog.exec() != QDialog::Accepted) return false;
+}
+
+}  // namespace
+
+TQtHostDialogTexts QtHostPrintDialogTexts(const TPrintDialogRequest& R) {
+  QPrinter Printer(QPrinter::HighResolution);
+  SetUpPrinter(Printer, R);
+  QPrintDialog Dialog(&Printer);
+  SetUpDialog(Dialog, R);
+  return QtHostTextsOf(Dialog);
+}
+
+bool QtHostPrintDialog(TPrintDialogRequest& R) {
+  QPrinter Printer(QPrinter::HighResolution);
+  SetUpPrinter(Printer, R);
+  QPrintDialog Dialog(&Printer);
+  SetUpDialog(Dialog, R);
+  if (QtHostRunModal(Dialog) != QDialog::Accepted) return false;
   if (Printer.outputFormat() == QPrinter::PdfFormat && !Printer.outputFileName().isEmpty()) {
     R.FileName = Printer.outputFileName().toStdString();
     R.PrinterName.clear();

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/gdiplus/gdiplus_internal.h"
+#include "platform/graphics/gdi_fontmap.h"
 #include "platform/graphics/gdi_qt.h"
 #include "platform/rtl/codepages.h"
 
@@ -16,15 +17,17 @@ namespace {
 
 bool ValidAlign(StringAlignment a) { return a >= StringAlignmentNear && a <= StringAlignmentFar; }
 
-// The installed family a name stands for, or empty when there is none: an
-// installed family of that name, or one the platform maps the name to.
+// The installed family a name stands for, or empty when there is none: the
+// face the platform maps the name to, so that GDI+ text and GDI text of one
+// family look alike even where a font of that very name is installed, or
+// else an installed family of that name.
 AnsiString FamilyFor(const AnsiString& name) {
   GdiEnsureGuiApp();
+  AnsiString mapped = MapKnownFontName(name);
+  if (!mapped.empty()) return mapped;
   const QString q = QString::fromStdString(name).trimmed();
   for (const QString& f : QFontDatabase::families())
     if (f.compare(q, Qt::CaseInsensitive) == 0) return f.toStdString();
-  AnsiString mapped = MapFontName(name);
-  if (mapped != "DejaVu Sans") return mapped;
   return {};
 }
 

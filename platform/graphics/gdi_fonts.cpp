@@ -21,6 +21,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "platform/graphics/gdi_fontmap.h"
 #include "platform/graphics/gdi_internal.h"
 #include "platform/graphics/gdi_testfont.h"
 
@@ -112,7 +113,7 @@ void gdi::EnsureFaces() {
   });
 }
 
-AnsiString MapFontName(const AnsiString& name) {
+AnsiString MapKnownFontName(const AnsiString& name) {
   AnsiString low;
   for (char c : name) low += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   while (!low.empty() && low.back() == ' ') low.pop_back();
@@ -159,7 +160,12 @@ AnsiString MapFontName(const AnsiString& name) {
       EnsureFaces();
       return HasFamily(QString::fromUtf8(e.to)) ? e.to : e.fallback;
     }
-  return "DejaVu Sans";
+  return {};
+}
+
+AnsiString MapFontName(const AnsiString& name) {
+  AnsiString known = MapKnownFontName(name);
+  return known.empty() ? AnsiString("DejaVu Sans") : known;
 }
 
 // ---- Realised fonts -------------------------------------------------------

@@ -255,25 +255,31 @@ void FillDevBrush(HDC dc, const RECT& dev, HBRUSH brush);
 // takes the brush colour (false for an unknown hatch style).
 bool HatchBit(int hatch, int x, int y);
 void PutPixel(HDC dc, int x, int y, std::uint32_t color, int rop2);
-// Sets the pixels of the device rectangle dev that the clip leaves visible:
-// Pixel(dx, dy, colour), with the offset from dev's top-left corner, gives
-// a pixel's colour or false to leave it. The work follows the visible part
-// of dev, however large dev is.
+// Calls Span(row, y, left, right) for every row piece of the device
+// rectangle dev that the clip and the bitmap leave visible (row is the
+// bitmap's row y). The work follows the visible part of dev, however large
+// dev is.
 template <class F>
-void PaintVisible(HDC dc, const RECT& dev, F Pixel) {
+void ForVisibleSpans(HDC dc, const RECT& dev, F Span) {
   HBITMAP bmp = dc->S.Bitmap;
   if (!bmp) return;
   for (const RECT& c : ClipRects(dc)) {
     RECT r;
     if (!IntersectRect(&r, &dev, &c)) continue;
-    for (int y = r.top; y < r.bottom; ++y) {
-      std::uint32_t* row = bmp->Row(y);
-      for (int x = r.left; x < r.right; ++x) {
-        COLORREF colour;
-        if (Pixel(x - dev.left, y - dev.top, colour)) row[x] = DevColor(dc, colour);
-      }
-    }
+    for (int y = r.top; y < r.bottom; ++y) Span(bmp->Row(y), y, r.left, r.right);
   }
+}
+// Sets the visible pixels of the device rectangle dev: Pixel(dx, dy,
+// colour), with the offset from dev's top-left corner, gives a pixel's
+// colour or false to leave it.
+template <class F>
+void PaintVisible(HDC dc, const RECT& dev, F Pixel) {
+  ForVisibleSpans(dc, dev, [&](std::uint32_t* row, int y, int left, int right) {
+    for (int x = left; x < right; ++x) {
+      COLORREF colour;
+      if (Pixel(x - dev.left, y - dev.top, colour)) row[x] = DevColor(dc, colour);
+    }
+  });
 }
 
 // A painter on the context's bitmap with its clip applied, or nullptr.

@@ -119,20 +119,13 @@ std::uint32_t ApplyRop2(int rop2, std::uint32_t p, std::uint32_t d) {
 }
 
 void FillDev(HDC dc, const RECT& dev, std::uint32_t color, int rop2) {
-  HBITMAP bmp = dc->S.Bitmap;
-  if (!bmp) return;
-  for (const RECT& c : ClipRects(dc)) {
-    RECT r;
-    if (!IntersectRect(&r, &dev, &c)) continue;
-    for (int y = r.top; y < r.bottom; ++y) {
-      std::uint32_t* row = bmp->Row(y);
-      if (rop2 == R2_COPYPEN) {
-        std::fill(row + r.left, row + r.right, color);
-      } else {
-        for (int x = r.left; x < r.right; ++x) row[x] = ApplyRop2(rop2, color, row[x]);
-      }
+  ForVisibleSpans(dc, dev, [&](std::uint32_t* row, int, int left, int right) {
+    if (rop2 == R2_COPYPEN) {
+      std::fill(row + left, row + right, color);
+    } else {
+      for (int x = left; x < right; ++x) row[x] = ApplyRop2(rop2, color, row[x]);
     }
-  }
+  });
 }
 
 void FillDevClip(HDC dc, RECT dev, std::uint32_t color, const RECT* extra) {

@@ -129,6 +129,8 @@ TDocxDocument::TBlock TDocxDocument::NewBlock(TBlockKind Kind) {
 }
 
 TDocxDocument TDocxDocument::Read(std::string Bytes) {
+  if (IsCompoundDocument(Bytes))
+    throw EDocumentError("the file is a binary word-processing document, which is not read here: save it as .docx");
   if (!TZipReader::LooksLikeZip(Bytes)) throw EDocumentError("the file is not a word-processing document");
   TDocxDocument D;
   D.FParts.clear();
@@ -246,6 +248,8 @@ TDocxDocument TDocxDocument::Read(std::string Bytes) {
   return D;
 }
 
+bool TDocxDocument::IsTable(const TBlock& B) { return B.Kind == bkTable || (B.Kind == bkXml && B.XmlTable); }
+
 long long TDocxDocument::BlockLength(const TBlock& B) const {
   switch (B.Kind) {
     case bkXml: return B.XmlLength;
@@ -358,14 +362,17 @@ TDocTableRef TDocxDocument::AddTable(long long Pos, int Rows, int Cols) {
 }
 
 int TDocxDocument::TableCount() const {
-  return static_cast<int>(std::count_if(FBlocks.begin(), FBlocks.end(), [](const TBlock& B) {
-    return B.Kind == bkTable || (B.Kind == bkXml && B.XmlTable);
-  }));
+  return static_cast<int>(std::count_if(FBlocks.begin(), FBlocks.end(), IsTable));
 }
 
 std::string TDocxDocument::BodyXml() const {
   std::string Out = FHead;
-  for (const TBlock& B : FBlocks) {
+  for (std::size_t I = 0; I < FBlocks.size(); ++I) {
+    const TBlock& B = FBlocks[I];
+    // Tables that touch are shown as one: a table of ours is kept apart
+    // from its neighbour by an empty paragraph.
+    if (I > 0 && IsTable(B) && IsTable(FBlocks[I - 1]) && (B.Kind == bkTable || FBlocks[I - 1].Kind == bkTable))
+      AppendParagraph(Out, FPrefix, "", daLeft);
     switch (B.Kind) {
       case bkXml: Out += B.Xml; break;
       case bkParagraph: AppendParagraph(Out, FPrefix, B.Text, daLeft); break;

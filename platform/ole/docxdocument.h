@@ -86,6 +86,7 @@ private:
     long long Offset;
   };
 
+  static bool IsTable(const TBlock& B);  // ours or one read
   long long BlockLength(const TBlock& B) const;
   // The block at Pos and the offset into it; Blocks.size() past the end.
   std::pair<std::size_t, long long> Locate(long long Pos) const;

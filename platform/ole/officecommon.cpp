@@ -83,6 +83,10 @@ void AppendXmlEscaped(std::string& Out, const std::string& S) {
   }
 }
 
+bool IsCompoundDocument(std::string_view Head) {
+  return Head.substr(0, 8) == std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+}
+
 std::size_t CharCount(const std::string& S) { return Utf8CharCount(S); }
 
 TReplacingFile::TReplacingFile(const AnsiString& Target, const char* Source) : FTarget(Target), FSource(Source) {

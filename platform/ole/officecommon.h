@@ -3,6 +3,8 @@
 // files replaced only once they are written whole.
 #pragma once
 
+#include <string_view>
+
 #include "platform/ole/comobj.h"
 
 inline constexpr HRESULT DISP_E_PARAMNOTFOUND = static_cast<HRESULT>(0x80020004u);
@@ -33,6 +35,10 @@ void RevokeIfRunning(const char* ProgID, IDispatch* Server);
 AnsiString CleanUtf8(const AnsiString& S, bool DropControls);
 // Text with &, <, > and " escaped.
 void AppendXmlEscaped(std::string& Out, const std::string& S);
+
+// Whether bytes begin as a compound document, the container of the binary
+// office formats.
+bool IsCompoundDocument(std::string_view Head);
 
 // Characters in a UTF-8 text (invalid bytes count one each).
 std::size_t CharCount(const std::string& S);

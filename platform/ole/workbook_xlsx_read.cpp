@@ -119,10 +119,13 @@ bool IsDateFormat(int Id, const std::string& Code) {
   return false;
 }
 
-// The cell formats (by their index) that show dates, from the styles part.
-std::vector<bool> ReadDateStyles(const TZipReader& Zip, const std::string& Part) {
+// What a cell format shows a number as.
+enum TShownAs : char { saNumber, saDate, saBoolean };
+
+// The cell formats by their index, from the styles part.
+std::vector<TShownAs> ReadCellFormats(const TZipReader& Zip, const std::string& Part) {
   std::map<int, std::string> Codes;
-  std::vector<bool> Dates;
+  std::vector<TShownAs> Formats;
   const std::string Xml = Zip.Read(Part);
   QXmlStreamReader R(QByteArray::fromRawData(Xml.data(), static_cast<qsizetype>(Xml.size())));
   bool InCellXfs = false;
@@ -137,12 +140,13 @@ std::vector<bool> ReadDateStyles(const TZipReader& Zip, const std::string& Part)
     } else if (InCellXfs && R.name() == QLatin1StringView("xf")) {
       const int Id = std::atoi(Attr(R, "numFmtId").c_str());
       auto It = Codes.find(Id);
-      Dates.push_back(IsDateFormat(Id, It == Codes.end() ? std::string() : It->second));
+      const std::string Code = It == Codes.end() ? std::string() : It->second;
+      Formats.push_back(Code == BooleanNumberFormat ? saBoolean : IsDateFormat(Id, Code) ? saDate : saNumber);
       R.skipCurrentElement();
     }
   }
   Check(R, Part);
-  return Dates;
+  return Formats;
 }
 
 // A cell reference of the sheet's XML ("B3"); false when it is not one.
@@ -174,7 +178,7 @@ struct TCellXml {
 // What a sheet's cells refer to elsewhere in the package.
 struct TBookShared {
   std::vector<std::string> Strings;
-  std::vector<bool> DateStyles;
+  std::vector<TShownAs> CellFormats;
   double DateBase = 0;  // days from the workbook's date origin to ours
 };
 
@@ -201,10 +205,11 @@ Variant CellValue(const TCellXml& C, const TBookShared& Book) {
   }
   Variant N = NumberValue(C.Value);
   const std::size_t Style = static_cast<std::size_t>(C.Style);
+  const TShownAs Shown =
+      N.Type() == varDouble && C.Style > 0 && Style < Book.CellFormats.size() ? Book.CellFormats[Style] : saNumber;
+  if (Shown == saBoolean) return N.AsDouble() != 0;
   // Serials outside the years 1900 to 9999 stay numbers.
-  if (N.Type() == varDouble && C.Style > 0 && Style < Book.DateStyles.size() && Book.DateStyles[Style] &&
-      N.AsDouble() >= 0 && N.AsDouble() < 2958466)
-    return Variant::Date(N.AsDouble() + Book.DateBase);
+  if (Shown == saDate && N.AsDouble() >= 0 && N.AsDouble() < 2958466) return Variant::Date(N.AsDouble() + Book.DateBase);
   return N;
 }
 
@@ -335,7 +340,7 @@ TWorkbookData ReadXlsxWorkbook(std::string Bytes) {
     for (const auto& [Id, Rel] : Rels) {
       if (!Zip.Has(Rel.Target)) continue;
       if (EndsWith(Rel.Type, "/sharedStrings")) Shared.Strings = ReadSharedStrings(Zip, Rel.Target, Budget);
-      if (EndsWith(Rel.Type, "/styles")) Shared.DateStyles = ReadDateStyles(Zip, Rel.Target);
+      if (EndsWith(Rel.Type, "/styles")) Shared.CellFormats = ReadCellFormats(Zip, Rel.Target);
     }
 
     TWorkbookData Book;

@@ -2,6 +2,10 @@
 // memory mode (texts go into the cells rather than a shared table).
 #include <xlsxwriter.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "platform/ole/officecommon.h"
 #include "platform/ole/workbookfiles.h"
 #include "platform/rtl/sysutils.h"
@@ -9,6 +13,10 @@
 namespace {
 
 constexpr std::size_t MaxCellChars = 32767;
+// A row's height in points: a line of the default font, and the most a
+// row can be.
+constexpr double LineHeight = 15;
+constexpr double MaxRowHeight = 409;
 
 [[noreturn]] void Refused(const AnsiString& Why) { throw EWorkbookError(Why); }
 
@@ -47,8 +55,17 @@ AnsiString CellText(const AnsiString& S, const TSheetData& Sheet, int Row, int C
   return ProtectEscapes(Clean);
 }
 
-// Dates are numbers shown through a date format.
-void WriteCell(lxw_worksheet* Ws, const TSheetData& Sheet, int Row, int Col, const Variant& V, lxw_format* DateFormat) {
+struct TFormats {
+  lxw_format* Date;     // dates are numbers shown through a date format
+  lxw_format* Wrap;     // a text with line breaks shows them, its row grown to fit
+  lxw_format* Boolean;  // the Boolean result of a formula
+};
+
+lxw_format* TextFormat(const AnsiString& Text, const TFormats& Formats) {
+  return Text.find('\n') != AnsiString::npos ? Formats.Wrap : nullptr;
+}
+
+void WriteCell(lxw_worksheet* Ws, const TSheetData& Sheet, int Row, int Col, const Variant& V, const TFormats& Formats) {
   const lxw_row_t R = static_cast<lxw_row_t>(Row - 1);
   const lxw_col_t C = static_cast<lxw_col_t>(Col - 1);
   const AnsiString* Formula = Sheet.Formula(Row, Col);
@@ -61,26 +78,43 @@ void WriteCell(lxw_worksheet* Ws, const TSheetData& Sheet, int Row, int Col, con
     Ok(worksheet_write_formula_str(Ws, R, C, F.c_str(), nullptr, Text.c_str()), Sheet, Row, Col);
   } else if (T == varOleStr || T == varString) {
     const AnsiString Text = CellText(V.AsString(), Sheet, Row, Col);
+    lxw_format* Format = TextFormat(Text, Formats);
     if (Formula)
-      Ok(worksheet_write_formula_str(Ws, R, C, Formula->c_str(), nullptr, Text.c_str()), Sheet, Row, Col);
+      Ok(worksheet_write_formula_str(Ws, R, C, Formula->c_str(), Format, Text.c_str()), Sheet, Row, Col);
     else
-      Ok(worksheet_write_string(Ws, R, C, Text.c_str(), nullptr), Sheet, Row, Col);
+      Ok(worksheet_write_string(Ws, R, C, Text.c_str(), Format), Sheet, Row, Col);
   } else if (T == varBoolean) {
     if (Formula)
-      Ok(worksheet_write_formula_num(Ws, R, C, Formula->c_str(), nullptr, V.AsBoolean() ? 1 : 0), Sheet, Row, Col);
+      Ok(worksheet_write_formula_num(Ws, R, C, Formula->c_str(), Formats.Boolean, V.AsBoolean() ? 1 : 0), Sheet, Row,
+         Col);
     else
       Ok(worksheet_write_boolean(Ws, R, C, V.AsBoolean() ? 1 : 0, nullptr), Sheet, Row, Col);
   } else if (T == varInteger || T == varInt64 || T == varDouble || T == varDate || T == varSingle ||
              T == varSmallint || T == varByte || T == varCurrency) {
-    lxw_format* Format = T == varDate ? DateFormat : nullptr;
+    lxw_format* Format = T == varDate ? Formats.Date : nullptr;
     if (Formula)
       Ok(worksheet_write_formula_num(Ws, R, C, Formula->c_str(), Format, V.AsDouble()), Sheet, Row, Col);
     else
       Ok(worksheet_write_number(Ws, R, C, V.AsDouble(), Format), Sheet, Row, Col);
   } else if (!V.IsEmpty() && !V.IsNull()) {
     const AnsiString Text = CellText(VarToStr(V), Sheet, Row, Col);
-    Ok(worksheet_write_string(Ws, R, C, Text.c_str(), nullptr), Sheet, Row, Col);
+    Ok(worksheet_write_string(Ws, R, C, Text.c_str(), TextFormat(Text, Formats)), Sheet, Row, Col);
   }
+}
+
+// Rows whose texts break lines, with the most lines of their cells, in row
+// order: readers do not grow a row to its wrapped text on their own.
+std::vector<std::pair<int, int>> MultiLineRows(const TSheetData& Sheet) {
+  std::vector<std::pair<int, int>> Rows;
+  Sheet.ForEach([&](int Row, int, const Variant& V) {
+    if (V.Type() != varOleStr) return;
+    const AnsiString Text = V.AsString();
+    const int Lines = 1 + static_cast<int>(std::count(Text.begin(), Text.end(), '\n'));
+    if (Lines < 2) return;
+    if (Rows.empty() || Rows.back().first != Row) Rows.push_back({Row, Lines});
+    Rows.back().second = std::max(Rows.back().second, Lines);
+  });
+  return Rows;
 }
 
 }  // namespace
@@ -108,8 +142,10 @@ void WriteWorkbookFile(const TWorkbookData& Book, const AnsiString& FileName) {
   lxw_workbook* Wb = workbook_new_opt(FileName.c_str(), &Options);
   if (!Wb) Refused("the workbook cannot be created");
   try {
-    lxw_format* DateFormat = workbook_add_format(Wb);
-    format_set_num_format(DateFormat, "yyyy\\-mm\\-dd hh:mm:ss");
+    const TFormats Formats{workbook_add_format(Wb), workbook_add_format(Wb), workbook_add_format(Wb)};
+    format_set_num_format(Formats.Date, "yyyy\\-mm\\-dd hh:mm:ss");
+    format_set_text_wrap(Formats.Wrap);
+    format_set_num_format(Formats.Boolean, BooleanNumberFormat);
     const TSheetData* Active =
         Book.ActiveSheet >= 0 && Book.ActiveSheet < static_cast<int>(Book.Sheets.size())
             ? Book.Sheets[static_cast<std::size_t>(Book.ActiveSheet)].get()
@@ -117,7 +153,17 @@ void WriteWorkbookFile(const TWorkbookData& Book, const AnsiString& FileName) {
     for (const TSheetData* S : Sheets) {
       lxw_worksheet* Ws = workbook_add_worksheet(Wb, S->Name.c_str());
       if (!Ws) Refused("\"" + S->Name + "\": the sheet name is not valid or is used twice");
-      S->ForEach([&](int Row, int Col, const Variant& V) { WriteCell(Ws, *S, Row, Col, V, DateFormat); });
+      const auto Tall = MultiLineRows(*S);
+      auto Next = Tall.begin();
+      S->ForEach([&](int Row, int Col, const Variant& V) {
+        // A row's height goes before its first cell.
+        if (Next != Tall.end() && Next->first == Row) {
+          const double Height = std::min(MaxRowHeight, LineHeight * Next->second);
+          Ok(worksheet_set_row(Ws, static_cast<lxw_row_t>(Row - 1), Height, nullptr), *S, Row, Col);
+          ++Next;
+        }
+        WriteCell(Ws, *S, Row, Col, V, Formats);
+      });
       if (S == Active) worksheet_activate(Ws);
       if (S->ActiveRow != 1 || S->ActiveCol != 1) {
         const lxw_row_t R = static_cast<lxw_row_t>(S->ActiveRow - 1);

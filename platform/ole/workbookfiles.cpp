@@ -3,19 +3,13 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/ole/officecommon.h"
 #include "platform/rtl/sysutils.h"
-
-namespace {
-
-// Compound documents (the binary workbook's container) begin so.
-constexpr char CompoundSignature[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
-
-}  // namespace
 
 bool WorkbookFileIsBinary(const AnsiString& FileName) {
   std::ifstream F(FileName, std::ios::binary);
   char Head[8] = {};
-  return F.read(Head, sizeof Head) && std::string(Head, 8) == std::string(CompoundSignature, 8);
+  return F.read(Head, sizeof Head) && IsCompoundDocument(std::string_view(Head, sizeof Head));
 }
 
 TWorkbookData ReadWorkbookFile(const AnsiString& FileName) {
@@ -24,7 +18,7 @@ TWorkbookData ReadWorkbookFile(const AnsiString& FileName) {
   char Head[8] = {};
   F.read(Head, sizeof Head);
   const std::string Signature(Head, static_cast<std::size_t>(F.gcount()));
-  if (Signature == std::string(CompoundSignature, 8)) {
+  if (IsCompoundDocument(Signature)) {
     F.close();
     return ReadXlsWorkbook(FileName);
   }

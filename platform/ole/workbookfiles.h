@@ -20,6 +20,11 @@ public:
   using Exception::Exception;
 };
 
+// The number format of a formula cell with a Boolean result, which the
+// writing library can only store as a number: 1 and 0 show as TRUE and
+// FALSE, and read back as Booleans.
+inline constexpr const char* BooleanNumberFormat = "\"TRUE\";\"TRUE\";\"FALSE\"";
+
 inline constexpr long long MaxWorkbookCells = 1LL << 24;
 inline constexpr long long MaxWorkbookTextBytes = 1LL << 29;
 

@@ -36,6 +36,9 @@ struct TListState {
   int ItemHeight = 0;  // 0: from the font
   HFONT Font = nullptr;
   bool Tracking = false;
+  // Made with WS_VSCROLL: the bar shows whenever the items overflow. The
+  // style bit itself comes and goes with the bar, so it cannot tell.
+  bool VBar = false;
 
   DWORD Style() const { return static_cast<DWORD>(GetWindowLongA(Wnd, GWL_STYLE)); }
   bool Multi() const { return (Style() & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
@@ -105,7 +108,7 @@ void Notify(const TListState& l, WORD code) {
 }
 
 void UpdateScroll(TListState& l) {
-  if (!(l.Style() & WS_VSCROLL)) return;
+  if (!l.VBar) return;
   SCROLLINFO si;
   si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
   si.nMax = std::max(0, l.Count() - 1);
@@ -308,6 +311,7 @@ LRESULT ListProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_NCCREATE) {
     auto st = std::make_unique<TListState>();
     st->Wnd = h;
+    if (auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lp)) st->VBar = (cs->style & WS_VSCROLL) != 0;
     States[h] = std::move(st);
     return DefWindowProcA(h, msg, wp, lp);
   }

@@ -92,13 +92,17 @@ WORD ScanCodeOfVk(WORD Vk, bool* Extended = nullptr);
 
 // ---- Host ---------------------------------------------------------------------------
 // What the host learns about top-level windows (all calls on the windows'
-// thread). Repaint names the top-level window whose picture changed.
+// thread). Repaint names the top-level window whose picture changed, to be
+// shown when the host next gets to it; Present an area just drawn, to be
+// shown before the call returns (the drawing thread may not serve the host
+// again for a while).
 struct TWindowHost {
   std::function<void(HWND)> Shown;
   std::function<void(HWND)> Hidden;
   std::function<void(HWND)> Moved;  // position or size, the host's own SetWindowPos included
   std::function<void(HWND)> Destroyed;
   std::function<void(HWND, const RECT&)> Repaint;  // window coordinates
+  std::function<void(HWND, const RECT&)> Present;  // window coordinates
   std::function<void(HWND)> Activated;
   std::function<void(HCURSOR)> CursorChanged;
   std::function<void(UINT)> Beep;
@@ -108,6 +112,9 @@ void SetWindowHost(const TWindowHost& Host);
 // The picture of a top-level window: its frame, client area and visible
 // children composed (a new bitmap the caller deletes).
 HBITMAP ComposeWindowBitmap(HWND hWnd);
+// The same for an area in window coordinates, the stores taken as they are
+// (no frame is drawn for it); nullptr for an empty area.
+HBITMAP ComposeWindowArea(HWND hWnd, const RECT& Area);
 // Visible top-level windows, topmost first.
 std::vector<HWND> TopLevelWindows();
 // How the host shows a layered window: its constant alpha (255 without

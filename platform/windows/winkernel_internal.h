@@ -137,6 +137,9 @@ void FreeStores(TWnd& w);
 bool TakePaint(MSG& out, HWND filter, UINT lo, UINT hi, bool remove);
 void DrawFrame(const PWnd& w);
 void NotifyRepaint(const PWnd& w);
+// Shows an area (window coordinates) of a top-level window's picture at
+// once, through the host's Present.
+void PresentNow(const PWnd& top, const RECT& area);
 // Drops the layered attributes and picture (WS_EX_LAYERED taken away).
 void ForgetLayered(TWnd& w);
 // Draws the picture UpdateLayeredWindow gave at origin; false without one.

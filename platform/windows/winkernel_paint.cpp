@@ -12,9 +12,14 @@
 
 namespace {
 
-// Contexts handed out by GetDC/GetWindowDC/BeginPaint, by window.
-std::map<HDC, HWND>& WindowDCs() {
-  static auto* dcs = new std::map<HDC, HWND>;
+// Contexts handed out by GetDC/GetWindowDC/BeginPaint: the window and
+// whether the context draws on its frame store.
+struct TWindowDC {
+  HWND Wnd;
+  bool Frame;
+};
+std::map<HDC, TWindowDC>& WindowDCs() {
+  static auto* dcs = new std::map<HDC, TWindowDC>;
   return *dcs;
 }
 
@@ -52,10 +57,10 @@ void EnsureStores(const PWnd& w) {
     w->FrameStore = NewStore(w->Rect.right - w->Rect.left, w->Rect.bottom - w->Rect.top, nullptr);
 }
 
-HDC StoreDC(HWND h, HBITMAP store) {
+HDC StoreDC(HWND h, HBITMAP store, bool frame = false) {
   HDC dc = CreateCompatibleDC(nullptr);
   SelectObject(dc, store);
-  WindowDCs()[dc] = h;
+  WindowDCs()[dc] = TWindowDC{h, frame};
   return dc;
 }
 
@@ -75,10 +80,12 @@ PWnd FindPaintable(HWND h, HWND filter, DWORD thread) {
 }
 
 // Copies the visible part of a window and its children into dst; origin is
-// where the window's (0, 0) lands, clip what its parent lets show.
-void Compose(HDC dst, const PWnd& w, POINT origin, RECT clip) {
+// where the window's (0, 0) lands, clip what its parent lets show. With
+// paintFrames a frame still to be drawn is drawn first; a picture shown
+// while drawing goes on takes the stores as they are.
+void Compose(HDC dst, const PWnd& w, POINT origin, RECT clip, bool paintFrames) {
   EnsureStores(w);
-  if (w->FrameNeeded) wk::Send(w->Handle, WM_NCPAINT, 1, 0);
+  if (paintFrames && w->FrameNeeded) wk::Send(w->Handle, WM_NCPAINT, 1, 0);
   int ww = w->Rect.right - w->Rect.left, wh = w->Rect.bottom - w->Rect.top;
   RECT whole{origin.x, origin.y, origin.x + ww, origin.y + wh}, vis;
   if (!IntersectRect(&vis, &whole, &clip)) return;
@@ -120,7 +127,8 @@ void Compose(HDC dst, const PWnd& w, POINT origin, RECT clip) {
   std::vector<HWND> children = w->Children;
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     PWnd c = wk::Find(*it);
-    if (c && (c->Style & WS_VISIBLE)) Compose(dst, c, POINT{co.x + c->Rect.left, co.y + c->Rect.top}, cvis);
+    if (c && (c->Style & WS_VISIBLE))
+      Compose(dst, c, POINT{co.x + c->Rect.left, co.y + c->Rect.top}, cvis, paintFrames);
   }
 }
 
@@ -131,14 +139,35 @@ HDC WinGetDC(HWND h) {
   return StoreDC(h, w->Store);
 }
 
+// The part of its top-level window's picture that a context of a window's
+// store may have drawn on: its clip box, in the top-level window's
+// coordinates.
+RECT DrawnArea(HDC dc, const PWnd& w, const PWnd& top, bool frame) {
+  RECT box{};
+  if (GetClipBox(dc, &box) == ERROR || IsRectEmpty(&box)) return RECT{};
+  POINT corners[2] = {{box.left, box.top}, {box.right, box.bottom}};
+  LPtoDP(dc, corners, 2);
+  POINT o = frame ? wk::WindowOrigin(*w) : wk::ClientOrigin(*w), to = wk::WindowOrigin(*top);
+  const int dx = o.x - to.x, dy = o.y - to.y;
+  return RECT{std::min(corners[0].x, corners[1].x) + dx, std::min(corners[0].y, corners[1].y) + dy,
+              std::max(corners[0].x, corners[1].x) + dx, std::max(corners[0].y, corners[1].y) + dy};
+}
+
 int WinReleaseDC(HWND, HDC dc) {
   auto it = WindowDCs().find(dc);
   if (it == WindowDCs().end()) return DeleteDC(dc);
-  HWND h = it->second;
+  const TWindowDC made = it->second;
   WindowDCs().erase(it);
+  PWnd w = wk::Find(made.Wnd);
+  PWnd top = w ? wk::TopLevelOf(w) : nullptr;
+  RECT area = top ? DrawnArea(dc, w, top, made.Frame) : RECT{};
   DeleteDC(dc);
-  // Drawing outside WM_PAINT (XOR lines) shows at once.
-  if (PWnd w = wk::Find(h)) wk::NotifyRepaint(wk::TopLevelOf(w));
+  if (!top) return 1;
+  // What was drawn shows at once, in a paint message or outside one (a
+  // progress bar drawn while its caller keeps the thread busy); the whole
+  // picture follows when the host next gets to it.
+  if (!IsRectEmpty(&area)) wk::PresentNow(top, area);
+  wk::NotifyRepaint(top);
   return 1;
 }
 
@@ -247,11 +276,20 @@ void DrawFrame(const PWnd& w) {
     FillRect(dc, &corner, GetSysColorBrush(COLOR_BTNFACE));
   }
   DeleteDC(dc);
+  if (PWnd top = TopLevelOf(w)) {
+    POINT o = WindowOrigin(*w), to = WindowOrigin(*top);
+    const int x = o.x - to.x, y = o.y - to.y;
+    PresentNow(top, RECT{x, y, x + w->Rect.right - w->Rect.left, y + w->Rect.bottom - w->Rect.top});
+  }
 }
 
 void NotifyRepaint(const PWnd& top) {
   if (!top || !Host().Repaint) return;
   Host().Repaint(top->Handle, RECT{0, 0, top->Rect.right - top->Rect.left, top->Rect.bottom - top->Rect.top});
+}
+
+void PresentNow(const PWnd& top, const RECT& area) {
+  if (top && Host().Present) Host().Present(top->Handle, area);
 }
 
 }  // namespace wk
@@ -373,7 +411,7 @@ HDC GetWindowDC(HWND h) {
   PWnd w = wk::Find(h);
   if (!w) return nullptr;
   EnsureStores(w);
-  return StoreDC(h, w->FrameStore ? w->FrameStore : w->Store);
+  return w->FrameStore ? StoreDC(h, w->FrameStore, true) : StoreDC(h, w->Store);
 }
 
 BOOL ScrollWindow(HWND h, int dx, int dy, const RECT* r, const RECT*) {
@@ -397,7 +435,20 @@ HBITMAP ComposeWindowBitmap(HWND h) {
   HBITMAP b = CreateBitmap(ww, wh, 1, 32, nullptr);
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ prev = SelectObject(dc, b);
-  Compose(dc, w, POINT{0, 0}, RECT{0, 0, ww, wh});
+  Compose(dc, w, POINT{0, 0}, RECT{0, 0, ww, wh}, true);
+  SelectObject(dc, prev);
+  DeleteDC(dc);
+  return b;
+}
+
+HBITMAP ComposeWindowArea(HWND h, const RECT& Area) {
+  PWnd w = wk::Find(h);
+  if (!w || IsRectEmpty(&Area)) return nullptr;
+  const int aw = Area.right - Area.left, ah = Area.bottom - Area.top;
+  HBITMAP b = CreateBitmap(aw, ah, 1, 32, nullptr);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ prev = SelectObject(dc, b);
+  Compose(dc, w, POINT{-Area.left, -Area.top}, RECT{0, 0, aw, ah}, false);
   SelectObject(dc, prev);
   DeleteDC(dc);
   return b;

@@ -2,16 +2,17 @@
 // days with their list, table and chart, days without data or with damaged
 // answers, "Стоп", variable-period steps and the integration period.
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "platform/stdctrls/stdctrls_buttons.h"
-#include "tests/meter/meter_fixture.h"
+#include "tests/app/test_ops_fixture.h"
 
 namespace {
 
 using TDay = std::array<Word, 48>;
 
-class ProfileOpsTest : public MeterExchangeTest {
+class ProfileOpsTest : public MeterOperationTest {
 protected:
   static constexpr int kActive = 0, kReactive = 1;
   const TDateTime Day1 = EncodeDate(2026, 3, 14);
@@ -231,6 +232,53 @@ TEST_F(ProfileOpsTest, StopBetweenDaysJumpsToTheEndDate) {
   EXPECT_EQ(RequestedDays(0x18), (std::vector<TDateTime>{Day1, day3}));
   EXPECT_EQ(Items(Form->ListBox1), (std::vector<AnsiString>{Listed(Day1), Listed(day3)}));
   EXPECT_EQ(Form->Date_sr0->GetDate(), Day1);
+}
+
+TEST_F(ProfileOpsTest, CloseDuringAReadEndsTheLoopThenTheWindow) {
+  const TDateTime day3 = Day2 + 1;
+  struct TCase {
+    const char* Name;
+    unsigned Code;
+    int ClosePause;             // the TimeOut pause before the second day or step
+    std::function<int()> Read;  // how many days or steps were asked for
+    std::function<bool()> StartBack;
+  };
+  const TCase cases[] = {
+      {"30-minute days", 7, 2, [&] { return static_cast<int>(RequestedDays(0x18).size()); },
+       [&] { return Form->Date_sr0->GetDate() == Day1; }},
+      {"variable-period steps", 26, 3,  // the period read pauses first
+       [&] {
+         int n = 0;
+         for (const auto& r : Meter->Requests()) n += r.Request.size() > 3 && r.Request[3] == 0x17;
+         return n;
+       },
+       [&] { return Form->ZytDateTimePicker1->GetDateTimeEx() == Day1; }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Restart();
+    Meter->Update([](TMeterState& s) { s.PeriodCode = 0x01; });
+    for (TDateTime d : {Day1, Day2, day3}) StoreDay(kActive, d, Ramp(100));
+    for (int m = 0; m < 3; ++m) StoreValue(kActive, Day1 + EncodeTime(0, static_cast<Word>(m), 0, 0), 100);
+    SetRange(Day1, day3);
+    Form->ZytDateTimePicker1->SetDateTimeEx(Day1);
+    Form->ZytDateTimePicker2->SetDateTimeEx(Day1 + EncodeTime(0, 2, 0, 0));
+    Form->Show();
+    int pauses = 0;
+    // The close box while the second day or step runs.
+    Form->SleepHook = [&](DWORD Ms) {
+      if (Ms == 100 && ++pauses == c.ClosePause) PostMessage(Form->GetHandle(), WM_CLOSE, 0, 0);
+    };
+
+    ASSERT_TRUE(Form->DoOperation(c.Code));
+
+    EXPECT_EQ(c.Read(), 2) << "the step under way ends, no other starts";
+    EXPECT_TRUE(c.StartBack());
+    ExpectIdle();
+    EXPECT_TRUE(Form->GetVisible()) << "closed from the loop, not from the operation";
+    PumpUntilIdle();
+    EXPECT_FALSE(Form->GetVisible());
+  }
 }
 
 TEST_F(ProfileOpsTest, VariablePeriodStepsInWholeMinutes) {

@@ -423,26 +423,30 @@ TEST_F(GlowButtonTest, AutoSizeMeasuresTheContent) {
   for (const auto& k : g) EXPECT_NE("GdipDrawString", k.Func);
 }
 
-// A picture loaded in place resizes an autosized button as SetPicture does:
+// A picture loaded in place resizes an autosized button as setting it does:
 // 40 x 30 plus Spacing * 3 + MarginHorz * 2 + 2 by Spacing * 2 + MarginVert * 2.
-TEST_F(GlowButtonTest, AutoSizeFollowsPicturesChangedInPlace) {
+TEST_F(GlowButtonTest, AutoSizeFollowsPicturesSetOrChangedInPlace) {
   const std::vector<Byte> Png = PngBytes(40, 30, 0xFF0000FF);
-  for (bool Disabled : {false, true}) {
-    SCOPED_TRACE(Disabled ? "disabled picture" : "picture");
-    TZytGlowButton* Btn = Make(10, 60);
-    Btn->SetCaption("");
-    Btn->SetEnabled(!Disabled);
-    Btn->SetAutoSize(true);
-    PumpUntilIdle();
-    TMemoryStream Ms;
-    Ms.Write(Png.data(), static_cast<int>(Png.size()));
-    Ms.SetPosition(0);
-    (Disabled ? Btn->GetDisabledPicture() : Btn->GetPicture())->LoadFromStream(&Ms);
-    PumpUntilIdle();
-    EXPECT_EQ(50, Btn->GetWidth());
-    EXPECT_EQ(36, Btn->GetHeight());
-    delete Btn;
-  }
+  for (bool Disabled : {false, true})
+    for (bool InPlace : {false, true}) {
+      SCOPED_TRACE(std::string(Disabled ? "disabled picture" : "picture") + (InPlace ? " loaded in place" : " set"));
+      TZytGlowButton* Btn = Make(10, 60);
+      Btn->SetCaption("");
+      Btn->SetEnabled(!Disabled);
+      Btn->SetAutoSize(true);
+      PumpUntilIdle();
+      TMemoryStream Ms;
+      Ms.Write(Png.data(), static_cast<int>(Png.size()));
+      Ms.SetPosition(0);
+      TGDIPPicture Source;
+      TGDIPPicture* Target = InPlace ? (Disabled ? Btn->GetDisabledPicture() : Btn->GetPicture()) : &Source;
+      Target->LoadFromStream(&Ms);
+      if (!InPlace) Disabled ? Btn->SetDisabledPicture(&Source) : Btn->SetPicture(&Source);
+      PumpUntilIdle();
+      EXPECT_EQ(50, Btn->GetWidth());
+      EXPECT_EQ(36, Btn->GetHeight());
+      delete Btn;
+    }
 }
 
 TEST_F(GlowButtonTest, ShortCutHintPositions) {

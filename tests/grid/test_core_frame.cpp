@@ -162,6 +162,7 @@ TEST(CoreFrame, AssignCopiesTheWholeListedSet) {
   Src.SetScrollBarAlways(saVert);
   Src.SetScrollBarsEx(ssVertical);
   Src.SetScrollColor(clYellow);
+  Src.SetScrollType(ssEncarta);
   Src.SetScrollWidth(12);
   Dst.Assign(&Src);
   EXPECT_EQ(Dst.ActiveCellColorTo, clRed);
@@ -191,6 +192,7 @@ TEST(CoreFrame, AssignCopiesTheWholeListedSet) {
   EXPECT_EQ(Dst.GetScrollBarAlways(), saVert);
   EXPECT_EQ(Dst.GetScrollBarsEx(), ssVertical);
   EXPECT_EQ(Dst.GetScrollColor(), clYellow);
+  EXPECT_EQ(Dst.GetScrollType(), ssEncarta);
   EXPECT_EQ(Dst.GetScrollWidth(), 12);
   // Copied through its writer, which adapts the look at once.
   Src.SetAutoThemeAdapt(true);
@@ -250,8 +252,8 @@ TEST(CoreFrame, UnitCoordinatesAndTransparentWindows) {
   TestResetKernel();
 }
 
-// Hooks of layers still to come answer neutrally; the few that stand for
-// plain cell store work do it.
+// Frame hooks that stand for plain cell store work do it; the others answer
+// neutrally.
 TEST(CoreFrame, FrameHooksThatStandForCellWork) {
   VIduZozezuVodu G(nullptr);
   G.MergeCells(1, 1, 2, 2);

@@ -14,6 +14,13 @@ void Put(VIduZozezuVodu& G, const TCells& Cells) {
       G.SetCells(static_cast<int>(C), static_cast<int>(R), Cells[R][C]);
 }
 
+// The column starts that read back a file saved with the widths W.
+void AddStarts(TIntList& W, TIntList& P) {
+  int At = 1;
+  P.Add(At);
+  for (int I = 0; I < W.GetCount(); ++I) P.Add(At += W[I]);
+}
+
 std::vector<int> Ints(TIntList& L) {
   std::vector<int> V;
   for (int I = 0; I < L.GetCount(); ++I) V.push_back(L[I]);
@@ -165,9 +172,7 @@ TEST_F(Fixed, SaveToFixedThenLoadFromFixedRoundTrip) {
   const std::string File = Scratch();
   G.SaveToFixed(File, &W);
   TIntList P(0, 0);
-  int At = 1;
-  P.Add(At);
-  for (int I = 0; I < W.GetCount(); ++I) P.Add(At += W[I]);
+  AddStarts(W, P);
   VIduZozezuVodu Back(nullptr);
   Back.SetSaveFixedCells(false);
   Back.SetRowCountEx(2);  // rows are only added
@@ -196,9 +201,7 @@ TEST_F(Fixed, SavedBytesComeBackInTheSameCells) {
     const std::string File = Scratch();
     G.SaveToFixed(File, &W);
     TIntList P(0, 0);
-    int At = 1;
-    P.Add(At);
-    for (int I = 0; I < W.GetCount(); ++I) P.Add(At += W[I]);
+    AddStarts(W, P);
     VIduZozezuVodu Back(nullptr);
     Back.SetSaveFixedCells(true);
     Back.LoadFromFixed(File, &P, -1, true);
@@ -214,7 +217,7 @@ TEST_F(Fixed, SavedBytesComeBackInTheSameCells) {
     const std::string File = Scratch();
     Bom.SaveToFixed(File, &W);
     TIntList P(0, 0);
-    for (int V : {1, 1 + W[0], 1 + W[0] + W[1]}) P.Add(V);
+    AddStarts(W, P);
     VIduZozezuVodu Back(nullptr);
     Back.LoadFromFixed(File, &P, -1, true);
     EXPECT_EQ(Back.GetCells(0, 0), "\xEF\xBB\xBF" "a");

@@ -1,12 +1,15 @@
 // Spreadsheet and document exchange against the platform's own servers:
-// real files written and read back through the grid's calls, checked by
-// readers that are not ours (python3's openpyxl for workbooks, its zip and
-// XML modules for documents), and the reports for files that are not what
-// they should be.
+// real files written and read back through the grid's calls (a dropped file
+// included), checked by readers that are not ours (python3's openpyxl for
+// workbooks, python-docx for documents), and the reports for files that
+// are not what they should be.
 #include <cstdio>
 #include <filesystem>
 
 #include "exchange_fixture.h"
+#include "grid/vzvdd.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/oledesktop.h"
 #include "platform/ole/comobj.h"
 #include "platform/ole/officeservers.h"
 #include "platform/ole/workbookfiles.h"
@@ -18,53 +21,25 @@ namespace {
 
 using TTable = std::vector<std::vector<AnsiString>>;
 
-// What a python3 program prints (the system's python3, which has openpyxl).
-std::string Python(const std::string& Program, const std::string& Arg) {
-  const std::string Script = ScratchName(".py");
-  WriteBytes(Script, Program);
-  const std::string Command = "/usr/bin/python3 '" + Script + "' '" + Arg + "' 2>&1";
+// What office_readers.py beside this file prints: Debian's own readers
+// (python3's openpyxl for workbooks, python-docx for documents).
+std::string Readers(const std::string& Args) {
+  const std::string Command = "/usr/bin/python3 '" + (std::filesystem::path(YUNT_GRID_TESTS_DIR) / "office_readers.py").string() + "' " + Args + " 2>&1";
   std::string Out;
-  if (FILE* P = popen(Command.c_str(), "r")) {
-    char Buf[4096];
-    std::size_t N;
-    while ((N = fread(Buf, 1, sizeof Buf, P)) > 0) Out.append(Buf, N);
-    EXPECT_EQ(pclose(P), 0) << Out;
+  FILE* P = popen(Command.c_str(), "r");
+  if (!P) {
+    ADD_FAILURE() << "cannot run " << Command;
+    return Out;
   }
-  std::remove(Script.c_str());
+  char Buf[4096];
+  std::size_t N;
+  while ((N = fread(Buf, 1, sizeof Buf, P)) > 0) Out.append(Buf, N);
+  EXPECT_EQ(pclose(P), 0) << Out;
   return Out;
 }
 
-// Cells of every sheet as openpyxl reads them: "sheet name" lines, then one
-// line per row of cells separated by '|' (None as "~", LF as "\n").
-const char* OpenpyxlDump = R"(
-import sys, openpyxl
-wb = openpyxl.load_workbook(open(sys.argv[1], 'rb'))
-for ws in wb.worksheets:
-    print('sheet ' + ws.title + (' active' if ws is wb.active else ''))
-    for row in ws.iter_rows(values_only=True):
-        print('|'.join('~' if v is None else str(v).replace('\n', '\\n') for v in row))
-)";
-
-// The document body: "P text" for a paragraph, "T" then one line per row
-// with cells "text/alignment" for a table.
-const char* DocxDump = R"(
-import sys, zipfile, xml.etree.ElementTree as ET
-W = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'
-def text(e):
-    return ''.join(t.text or '' for t in e.iter(W + 't'))
-body = ET.fromstring(zipfile.ZipFile(sys.argv[1]).read('word/document.xml')).find(W + 'body')
-for e in body:
-    if e.tag == W + 'p':
-        print('P ' + text(e))
-    elif e.tag == W + 'tbl':
-        print('T')
-        for tr in e.findall(W + 'tr'):
-            cells = []
-            for tc in tr.findall(W + 'tc'):
-                jc = tc.find('.//' + W + 'jc')
-                cells.append(text(tc) + '/' + (jc.get(W + 'val') if jc is not None else 'left'))
-            print(' '.join(cells))
-)";
+std::string WorkbookDump(const std::string& File) { return Readers("workbook '" + File + "'"); }
+std::string DocumentDump(const std::string& File) { return Readers("document '" + File + "'"); }
 
 class OfficeFiles : public ::testing::Test {
 protected:
@@ -89,6 +64,16 @@ protected:
   }
   TRecordingGrid G{nullptr};
 };
+
+// A file that is not what it should be, and why it is refused.
+struct TBadFile {
+  const char* Name;
+  std::string Content;
+  const char* Why;
+};
+// The start of a compound document (the binary office formats' container)
+// with nothing behind it.
+const std::string CompoundHead = std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, '\0');
 
 // The files a directory holds, scratch files of failed writes included.
 std::vector<std::string> FilesIn(const std::string& Dir) {
@@ -120,12 +105,14 @@ TEST_F(OfficeFiles, WorkbookRoundTripAndAnIndependentReader) {
 
   // Texts stay texts (no number or formula is made of them); empty cells
   // are not written.
-  EXPECT_EQ(Python(OpenpyxlDump, File),
+  EXPECT_EQ(WorkbookDump(File),
             "sheet Sheet1 active\n"
             "Имя|Код|Сумма\n"
             "Иванов И.И.|007|1.50\n"
             "две\\nстроки|~|-0\n"
             "~|=1+2| пробел \n");
+  // The text with a line break shows both lines, in a row tall enough.
+  EXPECT_EQ(Readers("wrapped '" + File + "'"), "A3:30.0\n");
 }
 
 TEST_F(OfficeFiles, TextsLikeTheFilesEscapesComeBackAsTheyWere) {
@@ -161,12 +148,12 @@ TEST_F(OfficeFiles, NamedSheetsKeepTheWorkbooksOtherSheets) {
   // The sheet added last is the active one.
   Back.LoadFromXLS(File);
   EXPECT_EQ(CellTexts(Back), (TTable{{"second"}}));
-  EXPECT_EQ(Python(OpenpyxlDump, File), "sheet Первый\nagain|x\na2|b2\nsheet Второй active\nsecond\n");
+  EXPECT_EQ(WorkbookDump(File), "sheet Первый\nagain|x\na2|b2\nsheet Второй active\nsecond\n");
 }
 
 TEST_F(OfficeFiles, AWorkbookWrittenElsewhereWithFormulasAndErrors) {
-  // A package as another program writes it: shared texts, a formula with
-  // its result, an error value, a Boolean and a sparse used area.
+  // A package as another program writes it: shared texts, formulas with
+  // their number and Boolean results, an error value and a sparse used area.
   const std::string File = ScratchName(".xlsx");
   {
     TZipWriter Z(File);
@@ -199,7 +186,7 @@ TEST_F(OfficeFiles, AWorkbookWrittenElsewhereWithFormulasAndErrors) {
     Z.Add("xl/worksheets/s1.xml",
           R"(<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)"
           R"(<row r="2"><c r="B2" t="s"><v>0</v></c><c r="C2"><f>1+2</f><v>3</v></c><c r="D2" t="e"><f>1/0</f><v>#DIV/0!</v></c><c r="E2" s="1"><v>45292</v></c></row>)"
-          R"(<row r="4"><c r="B4" t="s"><v>1</v></c><c r="C4" t="b"><v>1</v></c><c r="D4" t="inlineStr"><is><t>in line</t></is></c><c r="E4" s="2"><v>45292.5</v></c><c r="F4" s="3"><v>7</v></c></row>)"
+          R"(<row r="4"><c r="B4" t="s"><v>1</v></c><c r="C4" t="b"><f>TRUE()</f><v>1</v></c><c r="D4" t="inlineStr"><is><t>in line</t></is></c><c r="E4" s="2"><v>45292.5</v></c><c r="F4" s="3"><v>7</v></c></row>)"
           R"(</sheetData></worksheet>)");
     Z.Close();
   }
@@ -214,16 +201,11 @@ TEST_F(OfficeFiles, AWorkbookWrittenElsewhereWithFormulasAndErrors) {
                                   {"", "", "", "", ""},
                                   {"rich text\nline", "True", "in line", Noon, "7"}}));
 
-  // Writing another sheet keeps this one: its texts, the formula with its
-  // result and the error.
+  // Writing another sheet keeps this one: its texts, the formulas with
+  // their results and the error.
   G.SaveToXLSSheet(File, "Added");
-  const std::string Dump = Python(R"(
-import sys, openpyxl
-ws = openpyxl.load_workbook(open(sys.argv[1], 'rb'))['Data']
-print(ws['B2'].value, ws['C2'].value, ws['D2'].value, ws['C4'].value, ws['D4'].value, ws['E2'].value, ws['E4'].value)
-)",
-                                  File);
-  EXPECT_EQ(Dump, "plain =1+2 =1/0 True in line 2024-01-01 00:00:00 2024-01-01 12:00:00\n");
+  const std::string Dump = Readers("cells '" + File + "' Data B2 C2 D2 C4 D4 E2 E4");
+  EXPECT_EQ(Dump, "plain =1+2 =1/0 =TRUE() in line 2024-01-01 00:00:00 2024-01-01 12:00:00\n");
   TRecordingGrid Back(nullptr);
   Back.LoadFromXLSSheet(File, "Data");
   EXPECT_EQ(CellTexts(Back), (TTable{{"plain", "3", "", Day, ""},
@@ -239,16 +221,11 @@ TEST_F(OfficeFiles, BadWorkbooksAreReportedAndLeaveNothingHalfWritten) {
   const std::string Good = Dir + "/good.xlsx";
   G.SaveToXLS(Good);
   const std::string Bytes = Slurp(Good);
-  struct {
-    const char* Name;
-    std::string Content;
-    const char* Why;
-  } Cases[] = {
+  const TBadFile Cases[] = {
       {"text.xls", "Name;Code\nIvanov;7\n", "the file is not a workbook"},
       {"empty.xls", "", "the file is not a workbook"},
       {"truncated.xlsx", Bytes.substr(0, Bytes.size() / 2), "the workbook is damaged"},
-      {"compound.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, '\0'),
-       "the workbook is damaged or not a workbook"},
+      {"compound.xls", CompoundHead, "the workbook is damaged or not a workbook"},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -288,6 +265,10 @@ TEST_F(OfficeFiles, SheetsAtTheEdgesOfTheFormat) {
   const Variant Sheet = Book.OlePropertyGet("Sheets", 1);
   Sheet.OlePropertyGet("Range", "A1").OlePropertySet("Value", "top");
   Sheet.OlePropertyGet("Range", "A1048576").OlePropertySet("Value", "bottom");
+  const Variant Wide = Book.OlePropertyGet("WorkSheets").OleFunction("Add");
+  Wide.OlePropertySet("Name", "Wide");
+  Wide.OlePropertyGet("Range", "A1").OlePropertySet("Value", "left");
+  Wide.OlePropertyGet("Range", "XFD1").OlePropertySet("Value", "right");
   const std::string Tall = ScratchName("_tall.xlsx");
   Book.OleProcedure("SaveAs", Tall);
   Sheet.OlePropertyGet("Range", "XFD1048576").OlePropertySet("Value", "corner");
@@ -295,57 +276,95 @@ TEST_F(OfficeFiles, SheetsAtTheEdgesOfTheFormat) {
   Book.OleProcedure("SaveAs", Huge);
   Excel.OleProcedure("Quit");
 
-  // Every row of the sheet fits a grid.
-  G.LoadFromXLS(Tall);
+  // Every row of the sheet fits a grid, and so does every column.
+  G.LoadFromXLSSheet(Tall, "Sheet1");
   EXPECT_EQ(G.GetRowCount(), 1048576);
   EXPECT_EQ(G.GetCells(0, 0), "top");
   EXPECT_EQ(G.GetCells(0, 1048575), "bottom");
+  G.LoadFromXLSSheet(Tall, "Wide");
+  EXPECT_EQ(G.GetColCount(), 16384);
+  EXPECT_EQ(G.GetRowCount(), 1);
+  EXPECT_EQ(G.GetCells(16383, 0), "right");
   // Every row and column at once is more than one read can hand over.
-  const std::string Message = Failure([&] { G.LoadFromXLS(Huge); });
+  const std::string Message = Failure([&] { G.LoadFromXLSSheet(Huge, "Sheet1"); });
   EXPECT_NE(Message.find("too many cells"), std::string::npos) << Message;
 }
 
+// A document of another program's: a bookmark in its second paragraph.
+void WriteOtherDocument(const std::string& File) {
+  TZipWriter Z(File);
+  Z.Add("[Content_Types].xml",
+        R"(<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+        R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+        R"(<Default Extension="xml" ContentType="application/xml"/>)"
+        R"(<Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/></Types>)");
+  Z.Add("_rels/.rels",
+        R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="r1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/></Relationships>)");
+  Z.Add("word/document.xml",
+        R"(<?xml version="1.0" encoding="UTF-8"?><w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>)"
+        R"(<w:p><w:r><w:t>Отчёт</w:t></w:r></w:p>)"
+        R"(<w:p><w:bookmarkStart w:id="0" w:name="table"/><w:bookmarkEnd w:id="0"/><w:r><w:t>Таблица ниже</w:t></w:r></w:p>)"
+        R"(<w:p><w:r><w:t>Подпись</w:t></w:r></w:p><w:sectPr/></w:body></w:document>)");
+  Z.Close();
+}
+
 TEST_F(OfficeFiles, DocumentTableThenAppendedAtABookmarkAndAtTheEnd) {
-  Fill(G, {{"Имя", "Сумма"}, {"Петров", "12,50"}, {"Итого", "12,50"}});
+  Fill(G, {{"Имя", "Сумма"}, {"Петров", "12,50"}, {"Итого", "две\nстроки"}});
   G.OnGetAlignment = [](TObject*, int ARow, int ACol, TAlignment& H, TVAlignment&) {
     if (ARow > 0 && ACol == 1) H = taRightJustify;
     if (ARow == 0) H = taCenter;
   };
-  const std::string File = ScratchName(".docx");
+  G.SetText("Показания");
+  // A ".doc" name gets the same document as a ".docx" one.
+  const std::string File = ScratchName(".doc");
   G.SaveToDOC(File);
-  const std::string Table = "T\nИмя/center Сумма/center\nПетров/left 12,50/right\nИтого/left 12,50/right\n";
-  EXPECT_EQ(Python(DocxDump, File), Table + "P \nP \n");
+  const std::string Table = "T\nИмя/center Сумма/center\nПетров/left 12,50/right\nИтого/left две\\nстроки/right\n";
+  EXPECT_EQ(DocumentDump(File), Table + "P Показания\nP \n");
+  // Appended to a document this server wrote: at its end.
+  G.AppendToDoc(File, "");
+  EXPECT_EQ(DocumentDump(File), "P Показания\n" + Table + "P Показания\nP \n" + Table + "P \n");
 
-  // A document of another program's with a bookmark in its second paragraph.
   const std::string Other = ScratchName("_other.docx");
-  {
-    TZipWriter Z(Other);
-    Z.Add("[Content_Types].xml",
-          R"(<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
-          R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
-          R"(<Default Extension="xml" ContentType="application/xml"/>)"
-          R"(<Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/></Types>)");
-    Z.Add("_rels/.rels",
-          R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-          R"(<Relationship Id="r1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/></Relationships>)");
-    Z.Add("word/document.xml",
-          R"(<?xml version="1.0" encoding="UTF-8"?><w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>)"
-          R"(<w:p><w:r><w:t>Отчёт</w:t></w:r></w:p>)"
-          R"(<w:p><w:bookmarkStart w:id="0" w:name="table"/><w:bookmarkEnd w:id="0"/><w:r><w:t>Таблица ниже</w:t></w:r></w:p>)"
-          R"(<w:p><w:r><w:t>Подпись</w:t></w:r></w:p><w:sectPr/></w:body></w:document>)");
-    Z.Close();
-  }
+  WriteOtherDocument(Other);
   G.AppendToDoc(Other, "table");
-  EXPECT_EQ(Python(DocxDump, Other), "P \nP Отчёт\n" + Table + "P Таблица ниже\nP Подпись\n");
+  EXPECT_EQ(DocumentDump(Other), "P Показания\nP Отчёт\n" + Table + "P Таблица ниже\nP Подпись\n");
+  // Again at the bookmark, now just after a table: an empty paragraph keeps
+  // the two tables from showing as one.
+  G.AppendToDoc(Other, "table");
+  const std::string Head = "P Показания\nP Показания\nP Отчёт\n" + Table + "P \n" + Table;
+  EXPECT_EQ(DocumentDump(Other), Head + "P Таблица ниже\nP Подпись\n");
   G.AppendToDoc(Other, "missing");  // a bookmark that is not there: at the end
-  EXPECT_EQ(Python(DocxDump, Other),
-            "P \nP \nP Отчёт\n" + Table + "P Таблица ниже\nP Подпись\n" + Table + "P \n");
+  EXPECT_EQ(DocumentDump(Other), "P Показания\n" + Head + "P Таблица ниже\nP Подпись\n" + Table + "P \n");
+}
 
-  const std::string NotADoc = ScratchName(".doc");
-  WriteBytes(NotADoc, "{\\rtf1 text}");
-  const std::string Message = Failure([&] { G.AppendToDoc(NotADoc, ""); });
-  EXPECT_NE(Message.find("is not a word-processing document"), std::string::npos) << Message;
-  EXPECT_EQ(Slurp(NotADoc), "{\\rtf1 text}");
+TEST_F(OfficeFiles, DocumentsThatCannotBeAppendedToAreReportedAndKept) {
+  Fill(G, {{"a"}});
+  const std::string Ours = ScratchName("_ours.docx");
+  G.SaveToDOC(Ours);
+  const std::string Bytes = Slurp(Ours);
+  const std::string Workbook = ScratchName("_book.xlsx");
+  G.SaveToXLS(Workbook);
+  const TBadFile Cases[] = {
+      {"rtf.doc", "{\\rtf1 text}", "is not a word-processing document"},
+      {"empty.docx", "", "is not a word-processing document"},
+      {"binary.doc", CompoundHead, "binary word-processing document, which is not read here"},
+      {"truncated.docx", Bytes.substr(0, Bytes.size() - 40), "the document is damaged"},
+      {"workbook.docx", Slurp(Workbook), "is not a word-processing document"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const std::string File = ScratchName(std::string("_") + C.Name);
+    WriteBytes(File, C.Content);
+    G.SetCursor(crCross);
+    const std::string Message = Failure([&] { G.AppendToDoc(File, "table"); });
+    EXPECT_NE(Message.find(C.Why), std::string::npos) << Message;
+    EXPECT_EQ(G.GetCursor(), crCross);
+    EXPECT_EQ(Slurp(File), C.Content);
+    std::remove(File.c_str());
+  }
+  EXPECT_NE(Failure([&] { G.AppendToDoc(ScratchName("_missing.docx"), ""); }).find("cannot be found"),
+            std::string::npos);
 }
 
 TEST_F(OfficeFiles, SaveXLSIntoARunningServersWorkbookAtItsActiveCell) {
@@ -363,7 +382,7 @@ TEST_F(OfficeFiles, SaveXLSIntoARunningServersWorkbookAtItsActiveCell) {
   Fill(G, {{"a", "b"}, {"c", "d"}});
   G.SaveToXLS(File, false);
   EXPECT_EQ(Excel.OlePropertyGet("WorkBooks").OlePropertyGet("Count").AsInteger(), 1);
-  EXPECT_EQ(Python(OpenpyxlDump, File), "sheet Журнал active\nhead|~\n~|~\n~|~\n~|~\na|b\nc|d\n");
+  EXPECT_EQ(WorkbookDump(File), "sheet Журнал active\nhead|~\n~|~\n~|~\n~|~\na|b\nc|d\n");
   Excel.OleProcedure("Quit");  // a server that quits runs no more
   EXPECT_THROW(GetActiveOleObject(ExcelProgID), EOleSysError);
 }
@@ -384,4 +403,26 @@ TEST_F(OfficeFiles, BinaryWorkbooksAreReadButNotWrittenOver) {
   const std::string Message = Failure([&] { G.SaveToXLSSheet(File, "Added"); });
   EXPECT_NE(Message.find("binary workbook whose formulas would be lost"), std::string::npos) << Message;
   EXPECT_EQ(Slurp(File), Slurp(Golden));
+}
+
+TEST_F(OfficeFiles, ADroppedWorkbookLoads) {
+  const TTable Cells = {{"Дата", "Расход"}, {"01.12", "12,5"}};
+  Fill(G, Cells);
+  const std::string File = ScratchName(".xls");
+  G.SaveToXLS(File);
+  // A drop target belongs to a grid in a window.
+  OleInitialize(nullptr);
+  std::unique_ptr<TForm> Form(new TForm(nullptr));
+  auto* Back = new TRecordingGrid(Form.get());
+  Back->SetParent(Form.get());
+  Back->GetDragDropSettings()->SetOleDropTarget(true);
+  auto* Target = dynamic_cast<TGridDropTarget*>(Back->GetDropTarget());
+  ASSERT_NE(Target, nullptr);
+  TStringList One;
+  One.Add(File);
+  Target->DropFiles(TPoint(0, 0), &One);
+  EXPECT_EQ(CellTexts(*Back), Cells);
+  EXPECT_EQ(Back->Loaded, 1);
+  Form.reset();
+  OleUninitialize();
 }

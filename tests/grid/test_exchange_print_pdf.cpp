@@ -5,6 +5,9 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "grid/filepicture.h"
 #include "platform/dialogs/printdialog.h"
@@ -19,7 +22,8 @@ protected:
   void SetUp() override {
     PrintTest::SetUp();
     const auto* Info = ::testing::UnitTest::GetInstance()->current_test_info();
-    File = ::testing::TempDir() + "print_" + Info->name() + ".pdf";
+    // The process id keeps test runs of other build trees off this file.
+    File = ::testing::TempDir() + "print_" + std::to_string(getpid()) + "_" + Info->name() + ".pdf";
     std::filesystem::remove(File);
     Printer()->SetFileName(File);
   }

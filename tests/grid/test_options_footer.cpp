@@ -171,6 +171,26 @@ TEST_F(FooterFixture, CustomPreviewShowsThePicturesOfTheTemplate) {
   G->SetPictureContainer(nullptr);
 }
 
+// The custom template wraps its words unless the grid sizes its texts on one
+// line (EnhTextSize): then a text too long ends in an ellipsis.
+TEST_F(FooterFixture, CustomPreviewWrapsUnlessTextsAreSizedOnOneLine) {
+  TFloatingFooter* F = G->GetFloatingFooter();
+  F->SetFooterStyle(fsCustomPreview);
+  F->SetCustomTemplate("<#1> and some words after it");
+  F->SetVisible(true);
+  PumpUntilIdle();
+  for (bool OneLine : {false, true}) {
+    G->SetEnhTextSize(OneLine);
+    int Drawn = 0;
+    for (const TGdiCall& C : PaintPanel())
+      if (C.Func == "DrawText" && !(C.Flags & DT_CALCRECT)) {
+        ++Drawn;
+        EXPECT_EQ((C.Flags & DT_END_ELLIPSIS) != 0, OneLine) << C.Text;
+      }
+    EXPECT_GT(Drawn, 0) << OneLine;
+  }
+}
+
 TEST_F(FooterFixture, BorderColorDrawsTheTopLineOnly) {
   TFloatingFooter* F = G->GetFloatingFooter();
   F->SetVisible(true);

@@ -190,6 +190,17 @@ TEST_F(ScrollGrid, FlatScrollBarsShowTheirLookColourAndWidth) {
   EXPECT_EQ(Client.right, StandardWidth + GetSystemMetrics(SM_CXVSCROLL) - 12);
   EXPECT_EQ(Pixel(BarLeft() + 11, TrackY), ColorToRGB(clRed));
   EXPECT_TRUE(BarShown(SB_VERT));
+  // A system colour is shown as the colour it stands for.
+  G->SetScrollColor(clHighlight);
+  EXPECT_EQ(Pixel(BarLeft() + 5, TrackY), GetSysColor(COLOR_HIGHLIGHT));
+
+  // A window made again keeps the look, the colour and the width.
+  G->RecreateWnd();
+  PumpUntilIdle();
+  GetClientRect(G->Handle(), &Client);
+  EXPECT_EQ(Client.right, StandardWidth + GetSystemMetrics(SM_CXVSCROLL) - 12);
+  EXPECT_EQ(Pixel(BarLeft(), ThumbTop), GetSysColor(COLOR_BTNHIGHLIGHT));
+  EXPECT_EQ(Pixel(BarLeft() + 5, TrackY), GetSysColor(COLOR_HIGHLIGHT));
 
   G->SetScrollType(ssNormal);
   EXPECT_FALSE(G->FlatScrollActive);

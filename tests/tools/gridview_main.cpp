@@ -13,7 +13,11 @@
 //   --cells  shows instead one row of each kind of cell: plain, HTML and
 //            rotated text, check box, radio group and button, progress bar
 //            and gauge, bitmap, picture, image-list image, comment, button
-//            and a node with its child row.
+//            and a node with its child row;
+//   --scroll-type flat|encarta, --scroll-color COLOUR (clRed, $0000FF ...),
+//   --scroll-width N  give the scroll bars their flat look, track colour and
+//            thickness.
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -24,6 +28,7 @@
 #include "platform/dialogs/printdialog.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/qthost.h"
+#include "platform/graphics/graphics_color.h"
 #include "platform/graphics/printers.h"
 #include "platform/windows/winuser.h"
 
@@ -170,7 +175,8 @@ void FillCells(VIduZozezuVodu* Grid) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  AnsiString PdfFile, PngFile;
+  AnsiString PdfFile, PngFile, ScrollType, ScrollColor;
+  int ScrollWidth = 0;
   bool Look = false, Cells = false, DragOut = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--look") == 0) Look = true;
@@ -180,6 +186,9 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::strcmp(argv[i], "--pdf") == 0) PdfFile = argv[i + 1];
     if (std::strcmp(argv[i], "--preview-png") == 0) PngFile = argv[i + 1];
+    if (std::strcmp(argv[i], "--scroll-type") == 0) ScrollType = argv[i + 1];
+    if (std::strcmp(argv[i], "--scroll-color") == 0) ScrollColor = argv[i + 1];
+    if (std::strcmp(argv[i], "--scroll-width") == 0) ScrollWidth = std::atoi(argv[i + 1]);
   }
   // Without a display the program still runs, with nothing shown.
   QtHostStart();
@@ -269,6 +278,17 @@ int main(int argc, char** argv) {
   preview->OnClick = [grid](TObject*) { ShowPreview(grid); };
   file->Add(preview);
   form->SetMenu(menu);
+
+  // The flat bars are set on the shown window, as a program would.
+  form->Show();
+  try {
+    if (!ScrollColor.empty()) grid->SetScrollColor(StringToColor(ScrollColor));
+  } catch (const Exception& E) {
+    std::cerr << E.Message << "\n";
+  }
+  if (ScrollWidth > 0) grid->SetScrollWidth(ScrollWidth);
+  if (ScrollType == "flat") grid->SetScrollType(ssFlat);
+  if (ScrollType == "encarta") grid->SetScrollType(ssEncarta);
 
   Application->Run();
   QtHostStop();

@@ -1,6 +1,7 @@
 // yunt-metersim: a simulated meter on a pseudo-terminal, for trying the
 // configurator without a meter. It prints the terminal's path and the port
-// map line that makes the configurator list it; it registers nothing itself.
+// to pick, with the port map line that makes the configurator list it when
+// the map has none yet; it writes nothing itself.
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -8,9 +9,9 @@
 #include <cstring>
 #include <thread>
 
-#include "platform/comms/serialports.h"
 #include "platform/rtl/sysutils.h"
 #include "tests/support/metersim.h"
+#include "tests/support/metersim_advice.h"
 
 namespace {
 
@@ -29,15 +30,6 @@ bool ParseNumber(const char* Text, long long Min, long long Max, long long& Valu
   errno = 0;
   Value = std::strtoll(Text, &end, 10);
   return errno == 0 && end != Text && *end == '\0' && Value >= Min && Value <= Max;
-}
-
-AnsiString MapFilePath() {
-  AnsiString file = GetSerialPortSources().MapFile;
-  if (!file.empty()) return file;
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config && *config) return AnsiString(config) + "/yuntcfg/serialports.conf";
-  const char* home = std::getenv("HOME");
-  return AnsiString(home ? home : "~") + "/.config/yuntcfg/serialports.conf";
 }
 
 // Some data to look at: the clock runs from now, the last week has profiles.
@@ -131,15 +123,26 @@ int main(int argc, char** argv) {
       s.Address = static_cast<std::uint32_t>(address);
       s.Password = static_cast<Integer>(password);
     });
-    const unsigned number = ParseSerialPortName(meter.PortName());
-    std::printf("Simulated meter: factory number %lld, password %lld, on %s\n\n", address, password,
-                meter.SlavePath().c_str());
-    std::printf("To choose it in the configurator, add this line to %s:\n\n", MapFilePath().c_str());
-    std::printf("    COM%u=%s\n\n", number, meter.SlavePath().c_str());
-    std::printf("then pick \"COM%u\" in the port list (any baud rate) and connect by the factory\n"
-                "address, or by factory number %lld and password %lld. Remove the line afterwards:\n"
-                "the path disappears when this program ends. Ctrl+C stops it.\n\n",
-                number, address, password);
+    const TMeterSimPortAdvice port = AdviseMeterSimPort(meter);
+    const AnsiString path = meter.SlavePath();
+    std::printf("Simulated meter: factory number %lld, password %lld, on %s\n\n", address, password, path.c_str());
+    if (port.Number == 0) {
+      std::fprintf(stderr, "yunt-metersim: no port number from COM1 to COM255 is free with %s\n",
+                   port.MapFile.c_str());
+      return 1;
+    }
+    if (port.LineNeeded)
+      std::printf("To choose it in the configurator, add this line to %s:\n\n    COM%u=%s\n\n"
+                  "then, in the configurator,",
+                  port.MapFile.c_str(), port.Number, path.c_str());
+    else
+      std::printf("The port map %s already lists it as COM%u.\n\nIn the configurator,", port.MapFile.c_str(),
+                  port.Number);
+    std::printf(" pick \"COM%u\" as \"Порт\" (any baud rate) and connect\n"
+                "with \"Связь\" > \"Локальная связь\", or with \"Связь по № и паролю\" after setting\n"
+                "\"Зав. номер\" %lld and \"Пароль\" %lld. Remove the map line afterwards: the path\n"
+                "disappears when this program ends. Ctrl+C stops it.\n\n",
+                port.Number, address, password);
     std::fflush(stdout);
 
     std::signal(SIGINT, OnSignal);

@@ -396,11 +396,17 @@ TEST_F(MainMenuTest, MouseOnTheBar) {
   ASSERT_TRUE(Menu->IsOpen());
   EXPECT_EQ(Menu->GetDroppedIndex(), 0);
   EXPECT_EQ(Menu->OpenWindow(0)->GetTop(), 100 + MenuBarHeight - 1);
+  // Opened by the mouse, the drop-down highlights nothing until the
+  // pointer is on an item; Down then highlights the first.
+  EXPECT_EQ(Menu->OpenWindow(0)->GetSelected(), -1);
+  TestKeyPress(VK_DOWN);
+  EXPECT_EQ(Menu->OpenWindow(0)->GetSelected(), 0);
   // Moving along the bar opens the item under the pointer; a second click
   // on it closes the drop-down and gives the focus back.
   TestMouseMove(Centre(Menu->GetMenuBar()->ItemScreenRect(1)));
   PumpUntilIdle();
   EXPECT_EQ(Menu->GetDroppedIndex(), 1);
+  EXPECT_EQ(Menu->OpenWindow(0)->GetSelected(), -1);
   TestClick(Centre(Menu->GetMenuBar()->ItemScreenRect(1)));
   PumpUntilIdle();
   EXPECT_FALSE(Menu->IsOpen());
@@ -468,6 +474,7 @@ TEST_F(MainMenuTest, F10AndALoneAltSelectTheBar) {
   TestKeyPress(VK_DOWN);
   EXPECT_EQ(Menu->GetDroppedIndex(), 1);
   EXPECT_EQ(Menu->GetBarSelected(), -1);
+  EXPECT_EQ(Menu->OpenWindow(0)->GetSelected(), 0);  // opened by the keyboard
   TestKeyPress(VK_ESCAPE);
   EXPECT_FALSE(Menu->IsOpen());
   EXPECT_EQ(Menu->GetBarSelected(), 1);
@@ -558,4 +565,86 @@ TEST_F(MenuTest, RightClickShowsTheNearestPopupMenu) {
   TestClick(ClientPointToScreen(Edit->GetHandle(), 5, 5), TMouseButton::Right);
   PumpUntilIdle();
   EXPECT_FALSE(pm->IsOpen());
+}
+
+// The pointer resting on an item for the menu delay opens its submenu with
+// nothing highlighted, resting on another item swaps or closes it, and a
+// pointer crossing other items on its way into the submenu keeps it.
+TEST_F(MenuTest, HoverOpensAndClosesSubmenusAfterTheDelay) {
+  auto* pm = new TPopupMenu(Form);
+  int inner = 0;
+  TMenuItem* root = pm->GetItems();
+  root->Add(NewItem(Form, "First"));
+  TMenuItem* more = NewItem(Form, "More");
+  root->Add(more);
+  more->Add(NewItem(Form, "Inner", &inner));
+  more->Add(NewItem(Form, "Second"));
+  TMenuItem* other = NewItem(Form, "Other");
+  root->Add(other);
+  other->Add(NewItem(Form, "Elsewhere"));
+  root->Add(NewItem(Form, "Plain"));
+  ShowForm();
+  Edit->SetFocus();
+  PumpUntilIdle();
+  pm->Popup(150, 150);
+  PumpUntilIdle();
+  auto submenu = [pm]() { return pm->OpenLevelCount() > 1 ? pm->OpenWindow(1)->GetParentItem() : nullptr; };
+
+  TestMouseMove(ItemPoint(pm, 0, 1));
+  AdvanceTestClock(MenuShowDelay - 1);
+  EXPECT_EQ(submenu(), nullptr);
+  AdvanceTestClock(1);
+  ASSERT_EQ(submenu(), more);
+  EXPECT_EQ(pm->OpenWindow(1)->GetSelected(), -1);
+  EXPECT_EQ(pm->OpenWindow(0)->GetSelected(), 1);
+  // Submenus swap in a level that stays shown, and a level is never hidden
+  // with the keyboard in it: on a desktop either would hand the focus back
+  // to the form and close the menu.
+  TMenuWindow* level1 = pm->OpenWindow(1);
+  const TWndMethod own = level1->GetWindowProc();
+  int hidden = 0, hiddenFocused = 0;
+  level1->SetWindowProc([&, own](TMessage& M) {
+    if (M.Msg == WM_SHOWWINDOW && !M.WParam) {
+      ++hidden;
+      hiddenFocused += GetFocus() == level1->GetHandle();
+    }
+    own(M);
+  });
+
+  struct TStep {
+    const char* Name;
+    int Item;           // of the first level, rested on
+    TMenuItem* Shows;   // the submenu after the delay
+  } steps[] = {{"another submenu item swaps", 2, other},
+               {"back swaps again", 1, more},
+               {"an item without one closes it", 3, nullptr},
+               {"and it opens again", 1, more}};
+  for (const TStep& s : steps) {
+    SCOPED_TRACE(s.Name);
+    TestMouseMove(ItemPoint(pm, 0, s.Item));
+    AdvanceTestClock(MenuShowDelay / 2);
+    EXPECT_NE(submenu(), s.Shows);
+    AdvanceTestClock(MenuShowDelay / 2);
+    EXPECT_EQ(submenu(), s.Shows);
+    EXPECT_EQ(GetFocus(), pm->OpenWindow(pm->OpenLevelCount() - 1)->GetHandle());
+  }
+  level1->SetWindowProc(own);
+  EXPECT_EQ(hidden, 1);  // by the item without a submenu
+  EXPECT_EQ(hiddenFocused, 0);
+
+  // On the way into the submenu the pointer crosses "Other"; in the
+  // submenu the delay passes and nothing changes.
+  TestMouseMove(ItemPoint(pm, 0, 2));
+  TestMouseMove(ItemPoint(pm, 1, 1));
+  AdvanceTestClock(MenuShowDelay * 2);
+  EXPECT_EQ(submenu(), more);
+  EXPECT_EQ(pm->OpenWindow(0)->GetSelected(), 1);
+  EXPECT_EQ(pm->OpenWindow(1)->GetSelected(), 1);
+  TestKeyPress(VK_UP);
+  TestKeyPress(VK_RETURN);
+  PumpUntilIdle();
+  EXPECT_EQ(inner, 1);
+  EXPECT_FALSE(pm->IsOpen());
+  EXPECT_EQ(GetFocus(), Edit->GetHandle());
+  EXPECT_TRUE(Log.Log.empty());
 }

@@ -106,6 +106,35 @@ TEST_F(SerialPortMap, MapFileAndRegisteredPortsComeFirst) {
   EXPECT_FALSE(FindSerialPortPath(3, path));
 }
 
+// A line the map cannot use is told on standard error, once, with its
+// place and why; the lines before it keep their ports. A line displaced by a
+// program's own registration is not the file's fault and is not told.
+TEST_F(SerialPortMap, DroppedMapFileLinesAreReportedOnce) {
+  const std::string file = (root / "serialports.conf").string();
+  std::ofstream(file) << "COM1=/dev/pts/0\n"
+                      << "# a comment, then an empty line\n\n"
+                      << "COM2=/dev/pts/0   # the same path again\n"
+                      << "COM1=/dev/pts/5\n"
+                      << "COM300=/dev/ttyUSB0\n"
+                      << "COM4=/dev/pts/4\n";
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Map(), (TMap{{1, "/dev/pts/0"}, {4, "/dev/pts/4"}}));
+  EXPECT_EQ(Map(), (TMap{{1, "/dev/pts/0"}, {4, "/dev/pts/4"}}));
+  ASSERT_EQ(RegisterSerialPort(4, "/dev/pts/9"), 4u);
+  UnregisterSerialPort(4);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            file + ":4: \"COM2=/dev/pts/0\" ignored: /dev/pts/0 is COM1 already\n" +
+            file + ":5: \"COM1=/dev/pts/5\" ignored: COM1 is /dev/pts/0 already\n" +
+            file + ":6: \"COM300=/dev/ttyUSB0\" ignored: not COMn=path with n from 1 to 255\n");
+
+  // A line that moved is told again at its new place.
+  std::ofstream(file) << "COM1=/dev/pts/0\nCOM2=/dev/pts/0\n";
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Map(), (TMap{{1, "/dev/pts/0"}}));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            file + ":2: \"COM2=/dev/pts/0\" ignored: /dev/pts/0 is COM1 already\n");
+}
+
 TEST_F(SerialPortMap, RegistryKeyListsTheSamePorts) {
   AddTty("ttyS0");
   unsigned n = RegisterSerialPort(12, "/dev/pts/90");

@@ -135,6 +135,34 @@ TEST_F(DialogTest, SaveDialogDefaultExtAndOverwritePrompt) {
   EXPECT_TRUE(dlg.GetOptions() & ofExtensionDifferent);
 }
 
+// A file dialog that names no folder starts in the folder of the last file
+// chosen in any file dialog; a folder of its own, or a file name with one,
+// wins; a cancelled dialog changes nothing.
+TEST_F(DialogTest, FileDialogsStartInTheLastFolderUsed) {
+  std::filesystem::create_directories(Dir + "tariffs");
+  const AnsiString dir = ExcludeTrailingPathDelimiter(Dir);
+  TOpenDialog open(nullptr);
+  TSaveDialog save(nullptr);
+  TOpenDialog pinned(nullptr);
+  pinned.SetInitialDir("/tmp");
+  TOpenDialog fresh(nullptr);
+  TestScriptFileDialogs({{Dir + "tariffs/a.tar"}, {}, {Dir + "b.tar"}, {}, {}, {}});
+  EXPECT_TRUE(open.Execute());
+  EXPECT_FALSE(save.Execute());
+  EXPECT_TRUE(save.Execute());
+  EXPECT_FALSE(open.Execute());
+  EXPECT_FALSE(pinned.Execute());
+  EXPECT_FALSE(fresh.Execute());
+  const auto& asked = TestRecordedFileDialogs();
+  ASSERT_EQ(asked.size(), 6u);
+  EXPECT_EQ(asked[1].InitialDir, Dir + "tariffs");
+  EXPECT_EQ(asked[2].InitialDir, Dir + "tariffs");
+  EXPECT_EQ(asked[3].InitialDir, "");
+  EXPECT_EQ(asked[3].FileName, Dir + "tariffs/a.tar");
+  EXPECT_EQ(asked[4].InitialDir, "/tmp");
+  EXPECT_EQ(asked[5].InitialDir, dir);
+}
+
 // Without a host's dialogs a message box is a modal form of ours, answered
 // here with queued keys.
 TEST(FormMessageBoxes, KeysAnswerTheModalForm) {

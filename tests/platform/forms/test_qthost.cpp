@@ -176,6 +176,40 @@ TEST(QtHostTest, QtInputReachesTheKernelWithVirtualKeysAndRealScanCodes) {
   TestResetKernel();
 }
 
+// A press whose position Qt has not seen yet comes as a move and the press;
+// a release already waiting behind them must not overtake the press (which
+// left a button held down until the next click).
+TEST(QtHostTest, PressArrivingWithItsMoveStaysBeforeTheWaitingRelease) {
+  TestResetKernel();
+  UseSystemClock();
+  ASSERT_TRUE(QtHostStart());
+  auto* form = new TForm(nullptr);
+  form->SetFormBorderStyle(bsNone);
+  form->SetBounds(50, 60, 200, 120);
+  TMessageLog log;
+  log.Watched = {WM_LBUTTONDOWN, WM_LBUTTONUP};
+  auto* pad = new TLogControl(form, form, "pad", &log, TRect(20, 20, 120, 60));
+  int clicks = 0;
+  pad->OnClick = [&](TObject*) { ++clicks; };
+  form->Show();
+  HWND h = form->GetHandle();
+  ASSERT_TRUE(ServeUntil([&] { return QtHostShowsWindow(h); }));
+  for (int x : {30, 40}) {
+    SCOPED_TRACE(x);
+    log.Log.clear();
+    clicks = 0;
+    ASSERT_TRUE(QtHostPostMouse(h, TMouseAction::Up, TMouseButton::Left, x, 30));
+    ASSERT_TRUE(QtHostSendSystemMouse(h, TMouseAction::Down, TMouseButton::Left, x, 30));
+    EXPECT_TRUE(ServeUntil([&] { return log.Log.size() >= 2; }));
+    EXPECT_EQ(log.Log, (Lines{"pad WM_LBUTTONDOWN", "pad WM_LBUTTONUP"}));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(GetCapture(), nullptr);
+  }
+  delete form;
+  QtHostStop();
+  TestResetKernel();
+}
+
 TEST(QtHostTest, WheelFocusActivationAndWindowManagerGeometryReachTheKernel) {
   TestResetKernel();
   UseSystemClock();

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include "gdiplus_canvas.h"
+#include "platform/gdiplus/gdiplus_internal.h"
+#include "platform/graphics/gdi.h"
 #include "platform/graphics/graphics_ole.h"
 #include "platform/rtl/codepages.h"
 
@@ -223,6 +225,22 @@ TEST_F(GdipText, UnknownFamilyIsNotFound) {
   EXPECT_EQ(InvalidParameter, GdipCreateFont(fam, 10, 0, UnitDisplay, &f));
   EXPECT_EQ(InvalidParameter, GdipCreateFont(fam, 0, 0, UnitPoint, &f));
   GdipDeleteFontFamily(fam);
+}
+
+// GDI+ draws a family with the face GDI draws it with, also where a font of
+// that very name is installed beside the face the platform maps it to.
+TEST_F(GdipText, FamiliesAreDrawnWithTheFacesGdiUses) {
+  const std::pair<const char16_t*, const char*> Names[] = {
+      {u"Tahoma", "Tahoma"},   {u"MS Sans Serif", "MS Sans Serif"}, {u"Times New Roman", "Times New Roman"},
+      {u"Arial", "Arial"},     {u"Courier New", "Courier New"},     {u"Verdana", "Verdana"},
+      {u"Segoe UI", "Segoe UI"}};
+  for (const auto& [Wide, Name] : Names) {
+    SCOPED_TRACE(Name);
+    GpFontFamily* fam = nullptr;
+    ASSERT_EQ(Ok, GdipCreateFontFamilyFromName(Wide, nullptr, &fam));
+    EXPECT_EQ(fam->Family, MapFontName(Name));
+    GdipDeleteFontFamily(fam);
+  }
 }
 
 TEST_F(GdipText, MinusOneLengthDrawsWhatTheExplicitLengthDraws) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <memory>
 #include <string>
@@ -34,6 +35,18 @@ void Quadrants(TBitmap& b, int w, int h) {
 std::vector<Byte> Bytes(TMemoryStream& s) {
   auto* p = static_cast<Byte*>(s.Memory());
   return std::vector<Byte>(p, p + s.GetSize());
+}
+
+// The bytes of b saved as a PNG file; empty when it cannot be saved.
+std::vector<Byte> PngFileOf(TBitmap& b) {
+  char name[] = "/tmp/yunt_png_XXXXXX";
+  const int fd = mkstemp(name);
+  if (fd < 0) return {};
+  close(fd);
+  TMemoryStream png;
+  if (GdiSaveBitmapPNG(b.GetHandle(), name)) png.LoadFromFile(name);
+  std::remove(name);
+  return Bytes(png);
 }
 
 TMemoryStream* StreamOf(const std::vector<Byte>& v) {
@@ -232,9 +245,10 @@ TEST(PictureFiles, DeclaredSizesBeyondTheCeilingAreRefusedBeforeDecoding) {
   }
 }
 
-// The largest single allocation made while it is armed, where the
-// sanitizer's allocator reports allocations; without it the check is
-// skipped.
+// What a piece of work allocates: the largest single allocation made while
+// it is armed, where the sanitizer's allocator reports allocations; without
+// it, how far the process's peak resident size grew meanwhile (blind when an
+// earlier peak was higher, never wrong the other way).
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, std::size_t),
                                                          void (*)(const volatile void*)) __attribute__((weak));
 class TLargestAllocation {
@@ -243,14 +257,19 @@ public:
     static const bool installed = __sanitizer_install_malloc_and_free_hooks &&
                                   __sanitizer_install_malloc_and_free_hooks(OnMalloc, [](const volatile void*) {});
     FWatched = installed;
+    FPeakBefore = PeakResident();
     Largest() = 0;
     Armed() = true;
   }
   ~TLargestAllocation() { Armed() = false; }
-  bool Watched() const { return FWatched; }
-  std::size_t Get() const { return Largest(); }
+  std::size_t Get() const { return FWatched ? Largest().load() : PeakResident() - FPeakBefore; }
 
 private:
+  static std::size_t PeakResident() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<std::size_t>(u.ru_maxrss) * 1024;
+  }
   static std::atomic<bool>& Armed() {
     static std::atomic<bool> a{false};
     return a;
@@ -266,6 +285,7 @@ private:
     }
   }
   bool FWatched = false;
+  std::size_t FPeakBefore = 0;
 };
 
 TEST(PictureFiles, APngChunkLongerThanTheFileIsRefusedBeforeTheDecoderAllocatesIt) {
@@ -276,30 +296,23 @@ TEST(PictureFiles, APngChunkLongerThanTheFileIsRefusedBeforeTheDecoderAllocatesI
   {
     TLargestAllocation largest;
     EXPECT_EQ(DecodePicture(bomb.data(), bomb.size()), nullptr);
-    if (largest.Watched()) {
-      EXPECT_LT(largest.Get(), 1u << 20);
+    std::unique_ptr<TMemoryStream> in(StreamOf(bomb));
+    TLoadedImage image;
+    try {
+      image.LoadFromStream(in.get());
+      ADD_FAILURE() << "loaded";
+    } catch (const EInvalidGraphic& e) {
+      EXPECT_EQ(e.Message, "Could not load image. Invalid format");
     }
-  }
-  std::unique_ptr<TMemoryStream> in(StreamOf(bomb));
-  TLoadedImage image;
-  try {
-    image.LoadFromStream(in.get());
-    ADD_FAILURE() << "loaded";
-  } catch (const EInvalidGraphic& e) {
-    EXPECT_EQ(e.Message, "Could not load image. Invalid format");
+    // The image plugins loaded on a first decode fit well within this.
+    EXPECT_LT(largest.Get(), std::size_t{64} << 20);
   }
   // Bytes after the end chunk are no chunk: such a file still loads.
   TBitmap q;
   Quadrants(q, 8, 6);
-  char name[] = "/tmp/yunt_png_XXXXXX";
-  int fd = mkstemp(name);
-  ASSERT_GE(fd, 0);
-  close(fd);
-  ASSERT_TRUE(GdiSaveBitmapPNG(q.GetHandle(), name));
-  TMemoryStream png;
-  png.LoadFromFile(name);
-  std::remove(name);
-  std::vector<Byte> trailing = Bytes(png);
+  const std::vector<Byte> png = PngFileOf(q);
+  ASSERT_FALSE(png.empty());
+  std::vector<Byte> trailing = png;
   trailing.insert(trailing.end(), bomb.begin() + 33, bomb.end());
   HICON icon = DecodePicture(trailing.data(), trailing.size());
   ASSERT_NE(icon, nullptr);
@@ -367,14 +380,8 @@ TEST(PictureLoader, DecodesEachFormatFromBytes) {
   q.SaveToStream(&bmp);
   std::vector<Byte> jpg;
   JpegEncode(q.GetHandle(), 95, false, false, jpg);
-  char name[] = "/tmp/yunt_png_XXXXXX";
-  int fd = mkstemp(name);
-  ASSERT_GE(fd, 0);
-  close(fd);
-  ASSERT_TRUE(GdiSaveBitmapPNG(q.GetHandle(), name));
-  TMemoryStream png;
-  png.LoadFromFile(name);
-  std::remove(name);
+  const std::vector<Byte> png = PngFileOf(q);
+  ASSERT_FALSE(png.empty());
   // 1 x 1 GIF, one red pixel.
   std::vector<Byte> gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0, 0, 0, 0, 0,
                            0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0, 0x3B};
@@ -385,7 +392,7 @@ TEST(PictureLoader, DecodesEachFormatFromBytes) {
     COLORREF topLeft;
   } cases[] = {
       {"bmp", Bytes(bmp), 8, 6, RGB(255, 0, 0)}, {"jpeg", jpg, 8, 6, RGB(255, 0, 0)},
-      {"png", Bytes(png), 8, 6, RGB(255, 0, 0)}, {"gif", gif, 1, 1, RGB(255, 0, 0)},
+      {"png", png, 8, 6, RGB(255, 0, 0)}, {"gif", gif, 1, 1, RGB(255, 0, 0)},
       {"ico", SmallIco(), 2, 2, RGB(255, 0, 0)},
   };
   HDC screen = GetDC(nullptr);

@@ -183,3 +183,56 @@ TEST_F(ListBoxTest, VariableHeightItemsHitTestAndScrollByTheirOwnHeights) {
 }
 
 }  // namespace
+
+namespace {
+
+bool HasVertBar(HWND Wnd) { return (GetWindowLongA(Wnd, GWL_STYLE) & WS_VSCROLL) != 0; }
+
+// A list made empty and filled as the program runs (a log): its bar shows
+// at the first item that does not fit, takes its width from the client
+// area, scrolls the list when its arrow is clicked, and goes with the items.
+TEST_F(ListBoxTest, AListFilledWhileShownShowsItsBarOnceTheItemsOverflow) {
+  auto* log = new TListBox(Form);
+  log->SetBounds(200, 10, 150, 100);
+  log->SetParent(Form);
+  PumpUntilIdle();
+  const int fits = log->GetClientHeight() / log->GetItemHeight();
+  const int width = log->GetClientWidth();
+  ASSERT_GT(fits, 1);
+  EXPECT_FALSE(HasVertBar(log->Handle()));
+  for (int n = 1; n <= fits + 1; ++n) {
+    log->SetItemIndex(log->Items()->Add("line " + std::to_string(n)));
+    PumpUntilIdle();
+    EXPECT_EQ(n > fits, HasVertBar(log->Handle())) << n << " items";
+  }
+  EXPECT_EQ(width - GetSystemMetrics(SM_CXVSCROLL), log->GetClientWidth());
+  EXPECT_EQ(1, log->GetTopIndex());  // the newest item is in view
+
+  // The bar's up arrow, right inside the top right corner, is the user's too.
+  RECT w;
+  GetWindowRect(log->Handle(), &w);
+  TestClick(POINT{w.right - 4, w.top + 4});
+  PumpUntilIdle();
+  EXPECT_EQ(0, log->GetTopIndex());
+
+  log->Clear();
+  PumpUntilIdle();
+  EXPECT_FALSE(HasVertBar(log->Handle()));
+  EXPECT_EQ(width, log->GetClientWidth());
+}
+
+// The drop-down of a combo box is a list box too: made empty, its bar shows
+// once more items come than it drops down.
+TEST_F(ListBoxTest, AComboDropDownShowsItsBarForMoreItemsThanItDropsDown) {
+  auto* combo = new TComboBox(Form);
+  combo->SetBounds(200, 10, 150, 24);
+  combo->SetParent(Form);
+  PumpUntilIdle();
+  for (int i = 0; i < combo->GetDropDownCount() + 4; ++i) combo->Items()->Add("item " + std::to_string(i));
+  combo->SetDroppedDown(true);
+  PumpUntilIdle();
+  EXPECT_TRUE(HasVertBar(combo->ListHandle()));
+  combo->SetDroppedDown(false);
+}
+
+}  // namespace

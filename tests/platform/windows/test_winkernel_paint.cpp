@@ -1,5 +1,7 @@
 // Painting: WM_PAINT generation and its priority, no paint loop, the redraw
 // lock, synchronous Update, paint contexts and the composed picture.
+#include <algorithm>
+
 #include "test_winkernel_support.h"
 
 #include "platform/graphics/graphics.h"
@@ -113,18 +115,39 @@ TEST_F(PaintTest, ChildrenAreComposedOverTheirParentAndWindowDrawingShowsAtOnce)
   EXPECT_EQ(RGB(255, 0, 0), PixelOfForm(121, 21));
 
   int repaints = 0;
+  std::vector<RECT> presented;
   TWindowHost host;
   host.Repaint = [&](HWND h, const RECT&) { repaints += h == form; };
+  host.Present = [&](HWND h, const RECT& r) {
+    EXPECT_EQ(h, form);
+    presented.push_back(r);
+  };
   SetWindowHost(host);
-  // XOR drawing on the window's own context, twice, restores the pixels.
+  // XOR drawing on the window's own context, twice, restores the pixels;
+  // the area its clip allows is shown at once, in the form's coordinates.
   for (int i = 0; i < 2; ++i) {
     HDC dc = GetDC(grid);
     RECT r{0, 0, 10, 10};
+    IntersectClipRect(dc, 0, 0, 10, 10);
     InvertRect(dc, &r);
     ReleaseDC(grid, dc);
     EXPECT_EQ(i == 0 ? RGB(0, 255, 255) : RGB(255, 0, 0), PixelOfForm(15, 25));
   }
   EXPECT_EQ(2, repaints);
+  ASSERT_EQ(presented.size(), 2u);
+  const RECT inverted{10, 20, 20, 30};
+  for (const RECT& r : presented) EXPECT_TRUE(EqualRect(&r, &inverted));
+  // A paint message shows its update area; a frame drawn shows the window.
+  presented.clear();
+  RECT part{50, 10, 60, 15};
+  InvalidateRect(grid, &part, FALSE);
+  InvalidateRect(framed, nullptr, FALSE);
+  SetWindowPos(framed, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+  PumpUntilIdle();
+  const RECT expected[] = {{60, 30, 70, 35}, {120, 20, 140, 40}, {121, 21, 139, 39}};
+  for (const RECT& e : expected)
+    EXPECT_TRUE(std::any_of(presented.begin(), presented.end(), [&](const RECT& r) { return EqualRect(&r, &e); }))
+        << e.left << "," << e.top;
   SetWindowHost(TWindowHost{});
 }
 

@@ -1,0 +1,34 @@
+// Zip packages of the office files: a part that inflates past its cap (a
+// small file claiming a huge part) is refused rather than held.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "platform/ole/ziparchive.h"
+
+TEST(OfficePackage, APartInflatingPastItsCapIsRefused) {
+  const std::string File = ::testing::TempDir() + "ole_packages_cap.zip";
+  const std::size_t Big = std::size_t(4) << 20;
+  {
+    TZipWriter Z(File);
+    Z.Add("big.xml", std::string(Big, '<'));
+    Z.Add("small.xml", "<a/>");
+    Z.Close();
+  }
+  std::ifstream In(File, std::ios::binary);
+  std::string Bytes{std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
+  ASSERT_LT(Bytes.size(), Big / 100);
+  const TZipReader Zip(std::move(Bytes));
+  try {
+    Zip.Read("big.xml", Big - 1);
+    ADD_FAILURE() << "read past its cap";
+  } catch (const EZipError& E) {
+    EXPECT_NE(E.Message.find("too large"), std::string::npos) << E.Message;
+  }
+  EXPECT_EQ(Zip.Read("big.xml", Big).size(), Big);
+  EXPECT_EQ(Zip.Read("small.xml", 4), "<a/>");
+  EXPECT_THROW(Zip.Read("missing.xml"), EZipError);
+  std::remove(File.c_str());
+}
