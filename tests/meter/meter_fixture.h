@@ -32,7 +32,10 @@ protected:
     Form->SleepHook = [](DWORD) {};  // the pauses between tries add nothing here
     // The line's waits end once the meter has answered and what it sends
     // within the wait is at the port, not when the whole allowance is over:
-    // the answers read are the same, without the time.
+    // the answers read are the same, without the time. The meter's delays
+    // count on the same line time, so a late answer is late however slowly
+    // the machine runs.
+    Meter->Peer().UseLineClock();
     Form->LineHook = [this](DWORD Count, DWORD Ms) {
       Meter->Peer().Settle(std::chrono::milliseconds(Ms));
       return Count == 0 || Form->srComm1->WaitForBytes(Count, 0);
