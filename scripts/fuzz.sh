@@ -37,7 +37,7 @@ run_target() {
      "$target" "${options[@]}" -max_total_time="$secs" -print_final_stats=1 \
        "$work/$name/corpus" "${dirs[@]}" >>"$log" 2>&1; then
     local runs
-    runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)
+    runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -n 1 || true)
     echo "ok (${runs:-?} runs)" >"$result"
   else
     echo "FAILED (inputs kept in $work/$name/)" >"$result"
