@@ -511,6 +511,9 @@ public:
   void WaitHead(int K, int L);
   // Fixed pause: sleeps TimeOut, then reads what is there.
   void WaitFixedPause();
+  // Every wait on the line: up to Ms for Count bytes at the port (Count 0:
+  // the whole time); true when they came. Through LineHook when set.
+  bool LineWait(DWORD Count, DWORD Ms);
   // Status text + monitor line; returns Code.
   int ExchangeFailure(const char* Text, int Code);
   // The check orders of reads and acknowledged writes; 0 when all pass,
@@ -558,10 +561,11 @@ public:
   void SetStatusText(const AnsiString& Text);
   AnsiString GetStatusText() const;
 
-  // Test seams: when set, they run instead of the operation of a code and
-  // instead of the pause before a try.
+  // Test seams: when set, they run instead of the operation of a code,
+  // instead of the pause before a try and instead of the waits on the line.
   std::function<void(unsigned Code)> OperationHook;
   std::function<void(DWORD)> SleepHook;
+  std::function<bool(DWORD Count, DWORD Ms)> LineHook;
 
 private:
   void BuildConnectionPanel();

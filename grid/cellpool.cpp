@@ -18,8 +18,9 @@
 #ifndef CELLPOOL_HEAP
 namespace {
 
-constexpr std::size_t FirstChunkBytes = std::size_t{64} << 10;
-constexpr std::size_t LargeChunkBytes = std::size_t{2} << 20;
+// Unused where the sanitizer's heap serves every block.
+[[maybe_unused]] constexpr std::size_t FirstChunkBytes = std::size_t{64} << 10;
+[[maybe_unused]] constexpr std::size_t LargeChunkBytes = std::size_t{2} << 20;
 
 }  // namespace
 #endif

@@ -5,7 +5,6 @@
 
 #include "app/sdimain.h"
 #include "meter/Comands_decode.h"
-#include "platform/rtl/syncobjs.h"
 
 int32_t TMainForm::CalcPoly(const uint8_t* Data, int Length) { return comands::Crc16(Data, Length); }
 
@@ -19,9 +18,9 @@ void TMainForm::Del(int Steps) {
   // Gives the meter time to turn the line round; the bar shows it.
   ProgressBar1->SetMax(Steps);
   for (int i = 0; i < Steps; ++i) {
-    Sleep(2);
+    LineWait(0, 2);
     ProgressBar1->SetPosition(ProgressBar1->GetPosition() + 1);
   }
-  Sleep(20);
+  LineWait(0, 20);
   ProgressBar1->SetPosition(0);
 }

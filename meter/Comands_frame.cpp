@@ -52,7 +52,7 @@ DWORD TMainForm::ExchangeWaitTime(int K, int L) const {
 void TMainForm::WaitCounted(int Count, int K, int L, bool ReadAlways) {
   const DWORD t = ExchangeWaitTime(K, L);
   RxCount = static_cast<int32_t>(t);
-  if (srComm1->WaitForBytes(static_cast<DWORD>(Count), t)) {
+  if (LineWait(static_cast<DWORD>(Count), t)) {
     Application->ProcessMessages();
     RxCount = srComm1->ReadMax(RxBuf, sizeof RxBuf);
   } else if (ReadAlways) {
@@ -63,8 +63,8 @@ void TMainForm::WaitCounted(int Count, int K, int L, bool ReadAlways) {
 bool TMainForm::WaitSettled(int K, int L) {
   const DWORD t = ExchangeWaitTime(K, L);
   RxCount = static_cast<int32_t>(t);
-  if (!srComm1->WaitForBytes(static_cast<DWORD>(L), t)) return false;
-  Sleep(t);
+  if (!LineWait(static_cast<DWORD>(L), t)) return false;
+  LineWait(0, t);
   Application->ProcessMessages();
   RxCount = srComm1->ReadMax(RxBuf, sizeof RxBuf);
   return true;
@@ -73,16 +73,25 @@ bool TMainForm::WaitSettled(int K, int L) {
 void TMainForm::WaitHead(int K, int L) {
   const DWORD t = ExchangeWaitTime(K, L);
   RxCount = static_cast<int32_t>(t);
-  if (srComm1->WaitForBytes(8, t)) {
-    Sleep(t);
+  if (LineWait(8, t)) {
+    LineWait(0, t);
     Application->ProcessMessages();
   }
   RxCount = srComm1->ReadMax(RxBuf, sizeof RxBuf);
 }
 
 void TMainForm::WaitFixedPause() {
-  Sleep(static_cast<DWORD>(TimeOut->GetValue()));
+  LineWait(0, static_cast<DWORD>(TimeOut->GetValue()));
   RxCount = srComm1->ReadMax(RxBuf, sizeof RxBuf);
+}
+
+bool TMainForm::LineWait(DWORD Count, DWORD Ms) {
+  if (LineHook) return LineHook(Count, Ms);
+  if (Count == 0) {
+    Sleep(Ms);
+    return true;
+  }
+  return srComm1->WaitForBytes(Count, Ms);
 }
 
 int TMainForm::ExchangeFailure(const char* Text, int Code) {

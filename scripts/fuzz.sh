@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of a -DYUNT_FUZZ=ON build: first over each of its
-# seed files once, then fuzzing from the seeds for a short time. A crash, a
-# hang (an input over 10 s), memory over 2 GB or a broken property fails.
+# seed files once, then fuzzing from the seeds for a short time; one target
+# per core at a time. A crash, a hang (an input over 10 s), memory over 2 GB
+# or a broken property fails.
 #   scripts/fuzz.sh <build-dir> [seconds per target, default 4]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,33 +16,57 @@ export QT_QPA_PLATFORM=offscreen
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp
 "$dir/fuzz/yunt_fuzz_seeds" "$seeds"
 
-failed=()
-for target in "$dir"/fuzz/fuzz_*; do
-  [[ -x $target ]] || continue
-  name=${target##*/fuzz_}
+# Runs one target; its verdict goes to $work/<name>/result, its output to log.
+run_target() {
+  local target=$1 name=${1##*/fuzz_}
+  mkdir -p "$work/$name/corpus"
+  local log=$work/$name/log result=$work/$name/result
   # Seeds made by the project's writers and seeds kept as files.
-  dirs=()
+  local dirs=() d
   for d in "$seeds/$name" "$root/fuzz/seeds/$name"; do
     [[ -d $d ]] && dirs+=("$d")
   done
   if ((${#dirs[@]} == 0)); then
-    echo "fuzz $name: no seeds"
-    failed+=("$name")
-    continue
+    echo "no seeds" >"$result"
+    return
   fi
-  files=()
+  local files=()
   for d in "${dirs[@]}"; do files+=("$d"/*); done
-  mkdir -p "$work/$name/corpus"
-  log=$work/$name/log
-  options=(-timeout=60 -rss_limit_mb=2048 -artifact_prefix="$work/$name/")
+  local options=(-timeout=60 -rss_limit_mb=2048 -artifact_prefix="$work/$name/")
   if "$target" "${options[@]}" "${files[@]}" >"$log" 2>&1 &&
      "$target" "${options[@]}" -max_total_time="$secs" -print_final_stats=1 \
        "$work/$name/corpus" "${dirs[@]}" >>"$log" 2>&1; then
-    runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)
-    echo "fuzz $name: ok (${runs:-?} runs)"
+    local runs
+    runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -n 1 || true)
+    echo "ok (${runs:-?} runs)" >"$result"
   else
-    echo "fuzz $name: FAILED (inputs kept in $work/$name/)"
-    tail -n 40 "$log"
+    echo "FAILED (inputs kept in $work/$name/)" >"$result"
+  fi
+}
+
+targets=()
+for target in "$dir"/fuzz/fuzz_*; do
+  [[ -x $target ]] && targets+=("$target")
+done
+jobs=$(nproc)
+running=0
+for target in "${targets[@]}"; do
+  if ((running >= jobs)); then
+    wait -n
+    running=$((running - 1))
+  fi
+  run_target "$target" &
+  running=$((running + 1))
+done
+wait
+
+failed=()
+for target in "${targets[@]}"; do
+  name=${target##*/fuzz_}
+  result=$(cat "$work/$name/result" 2>/dev/null || echo "FAILED (no verdict)")
+  echo "fuzz $name: $result"
+  if [[ $result != ok* ]]; then
+    [[ -f $work/$name/log ]] && tail -n 40 "$work/$name/log"
     failed+=("$name")
   fi
 done

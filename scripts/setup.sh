@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config ccache
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld llvm
   qt6-base-dev qt6-translations-l10n libjpeg62-turbo-dev
   libxlsxwriter-dev libfreexl-dev libzip-dev python3-openpyxl python3-docx
   libgtest-dev libgmock-dev libbenchmark-dev

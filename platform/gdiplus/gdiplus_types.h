@@ -40,7 +40,8 @@ enum Status {
 };
 using GpStatus = Status;
 
-enum FillMode { FillModeAlternate = 0, FillModeWinding = 1 };
+// A fixed type: any int a caller passes stays a defined value until refused.
+enum FillMode : int { FillModeAlternate = 0, FillModeWinding = 1 };
 using GpFillMode = FillMode;
 
 enum Unit_ {

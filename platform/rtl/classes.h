@@ -9,5 +9,6 @@
 #include "platform/rtl/classes_streams.h"
 #include "platform/rtl/classes_strings.h"
 
-// Horizontal alignment of text in controls and paragraphs.
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+// Horizontal alignment of text in controls and paragraphs; a fixed type keeps
+// any int a caller passes a defined value until it is checked.
+enum TAlignment : int { taLeftJustify, taRightJustify, taCenter };

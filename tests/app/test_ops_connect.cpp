@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "meter/Comands.h"
-#include "platform/rtl/syncobjs.h"
 #include "tests/app/test_ops_fixture.h"
 
 using namespace comands;
@@ -239,7 +238,8 @@ TEST_F(OpsConnect, FaultyAnswerIsReportedAndTheNextTrySucceeds) {
       Restart();
       // The pause before the next try outlasts a late answer, which must
       // then not be taken for the next try's.
-      if (c.Fault.Delay.count()) Form->SleepHook = [](DWORD) { Sleep(300); };
+      if (c.Fault.Delay.count())
+        Form->SleepHook = [this](DWORD) { Meter->Peer().Settle(std::chrono::milliseconds(300)); };
       Meter->AddFault(c.Fault.For(op.Cmd));
       EXPECT_TRUE(Form->DoOperation(op.Code));
       EXPECT_EQ(CountOf(op.Cmd), 2);

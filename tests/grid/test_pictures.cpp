@@ -233,7 +233,7 @@ TEST_F(Pictures, OtherFormatsAndErrors) {
     EXPECT_EQ(e.Message, "Could not load image. Invalid format");
   }
   // A text file: no error, nothing loaded.
-  const AnsiString name = "/tmp/pictures_test_text.txt";
+  const AnsiString name = ::testing::TempDir() + "pictures_test_text.txt";
   std::ofstream(name) << "just text\n";
   THTMLPicture txt;
   EXPECT_NO_THROW(txt.LoadFromFile(name));

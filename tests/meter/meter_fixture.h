@@ -1,10 +1,12 @@
 // The main window built headless with the simulated meter on a pty chosen as
-// its port, the answer wait at its minimum. Exchanges run on the test thread
-// (they pump messages themselves), between Open() and Close().
+// its port, the answer wait at its minimum and the line's waits on the
+// meter's time. Exchanges run on the test thread (they pump messages
+// themselves), between Open() and Close().
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -28,6 +30,16 @@ protected:
     Form->TimeOut->SetValue(100);
     Form->Zav_n->SetValue(static_cast<int>(Meter->GetState().Address));
     Form->SleepHook = [](DWORD) {};  // the pauses between tries add nothing here
+    // The line's waits end once the meter has answered and what it sends
+    // within the wait is at the port, not when the whole allowance is over:
+    // the answers read are the same, without the time. The meter's delays
+    // count on the same line time, so a late answer is late however slowly
+    // the machine runs.
+    Meter->Peer().UseLineClock();
+    Form->LineHook = [this](DWORD Count, DWORD Ms) {
+      Meter->Peer().Settle(std::chrono::milliseconds(Ms));
+      return Count == 0 || Form->srComm1->WaitForBytes(Count, 0);
+    };
   }
   void TearDown() override {
     Form->srComm1->SetActive(false);

@@ -2,7 +2,6 @@
 #include <cstring>
 
 #include "meter/Comands.h"
-#include "platform/rtl/syncobjs.h"
 #include "tests/meter/meter_fixture.h"
 
 using namespace comands;
@@ -89,7 +88,7 @@ TEST_F(ExchangeFrame, LateAnswerDoesNotSpoilTheNextTry) {
   Open();
   Meter->AddFault(TMeterFault::Delayed(std::chrono::milliseconds(300)).For(0x10));
   EXPECT_EQ(ReadClock(), 1);
-  Sleep(300);  // the late answer is in the queue by now
+  Meter->Peer().Settle(std::chrono::milliseconds(300));  // the late answer is in the queue by now
   EXPECT_EQ(ReadClock(), 0);
 }
 

@@ -66,8 +66,10 @@ void TPtyPeer::CloseMaster() {
   FMaster = -1;
 }
 
+steady_clock::time_point TPtyPeer::Now() const { return FLineNow ? *FLineNow : steady_clock::now(); }
+
 void TPtyPeer::Plan(const TPeerAnswer& Answer) {
-  auto start = std::max(steady_clock::now(), FLastPlanned) + Answer.Delay;
+  auto start = std::max(Now(), FLastPlanned) + Answer.Delay;
   if (Answer.Bytes.empty()) {
     if (Answer.HangUpAfter) FOutgoing.push_back({start, 0, false, true});
     FLastPlanned = start;
@@ -140,17 +142,58 @@ bool TPtyPeer::WaitSent(milliseconds Timeout) const {
   return FChanged.wait_for(lock, Timeout, [&] { return FOutgoing.empty(); });
 }
 
+void TPtyPeer::UseLineClock() {
+  std::lock_guard lock(FLock);
+  if (!FLineNow) FLineNow = steady_clock::now();
+}
+
+void TPtyPeer::SettleRound(std::unique_lock<std::mutex>& Lock) {
+  const unsigned ask = ++FSettleAsked;
+  Lock.unlock();
+  WakeThread();
+  Lock.lock();
+  FChanged.wait(Lock, [&] { return FSettled >= ask || FMaster < 0; });
+}
+
+void TPtyPeer::Settle(milliseconds Within) {
+  std::unique_lock lock(FLock);
+  if (FLineNow) {
+    // Answers to what came are planned at the present line time; then the
+    // time passes and a second round sends what fell due.
+    SettleRound(lock);
+    *FLineNow += Within;
+    SettleRound(lock);
+  } else {
+    const auto until = steady_clock::now() + Within;
+    SettleRound(lock);
+    // A byte due within the time goes out soon after it falls due; a full
+    // slave input (nobody reads while the caller waits) ends the wait.
+    FChanged.wait_until(lock, until + milliseconds(100), [&] {
+      return FOutgoing.empty() || FOutgoing.front().At > until || FMaster < 0;
+    });
+  }
+  lock.unlock();
+  // What the master wrote reaches the slave's input through the kernel's
+  // buffer work; a poll of the slave finishes that work.
+  pollfd slave{FSlave, POLLIN, 0};
+  ::poll(&slave, 1, 0);
+}
+
 void TPtyPeer::Run() {
   std::unique_lock lock(FLock);
   while (!FStop) {
+    // A Settle asked before this round is served by it: its poll and reads
+    // below see everything written to the slave before the ask.
+    const unsigned settling = FSettleAsked;
     int timeout = -1;
     short events = POLLIN;
     if (FBlocked) {
       events |= POLLOUT;  // the slave's input is full: wait for room, not for the clock
-    } else if (!FOutgoing.empty()) {
+    } else if (!FOutgoing.empty() && !FLineNow) {
       auto left = duration_cast<milliseconds>(FOutgoing.front().At - steady_clock::now()).count();
       timeout = left < 0 ? 0 : static_cast<int>(left) + 1;
     }
+    if (settling != FSettled) timeout = 0;  // look, answer and report at once
     pollfd fds[2] = {{FMaster, events, 0}, {FWake, POLLIN, 0}};
     lock.unlock();
     ::poll(fds, 2, timeout);
@@ -158,11 +201,11 @@ void TPtyPeer::Run() {
     [[maybe_unused]] auto r = ::read(FWake, &drained, sizeof drained);
     lock.lock();
 
-    if (FMaster >= 0 && (fds[0].revents & POLLIN)) {
+    if (FMaster >= 0 && ((fds[0].revents & POLLIN) || settling != FSettled)) {
       Byte buf[512];
       ssize_t n;
       while ((n = ::read(FMaster, buf, sizeof buf)) > 0) {
-        auto now = steady_clock::now();
+        auto now = Now();
         for (ssize_t i = 0; i < n; ++i) FLog.push_back({now, buf[i]});
         FRequest.insert(FRequest.end(), buf, buf + n);
         FAskResponder = true;
@@ -189,7 +232,7 @@ void TPtyPeer::Run() {
 
     // Bytes that are due together go out in one write, as one burst.
     FBlocked = false;
-    auto now = steady_clock::now();
+    auto now = Now();
     while (!FOutgoing.empty() && FOutgoing.front().At <= now) {
       TBytes burst;
       size_t count = 0;
@@ -226,6 +269,7 @@ void TPtyPeer::Run() {
       if (hangUp) CloseMaster();
       FOutgoing.erase(FOutgoing.begin(), FOutgoing.begin() + static_cast<long>(count));
     }
+    FSettled = settling;
     FChanged.notify_all();
   }
 }

@@ -71,6 +71,15 @@ public:
   bool WaitReceived(size_t Count, std::chrono::milliseconds Timeout) const;
   // Waits until everything planned has been sent; false on time-out.
   bool WaitSent(std::chrono::milliseconds Timeout) const;
+  // Lets Within of line time pass without waiting it out: returns once the
+  // peer has taken in and answered every byte written to the slave before
+  // the call, and every byte it plans to send within that time is readable
+  // at the slave. Bytes planned for later stay planned (they come late).
+  void Settle(std::chrono::milliseconds Within);
+  // From now on line time passes only through Settle: an answer's Delay and
+  // Gap count on it, so an answer is late or on time by the waits the code
+  // under test makes, however slowly the machine runs them.
+  void UseLineClock();
 
 private:
   struct TOutgoing {
@@ -83,6 +92,8 @@ private:
   void Plan(const TPeerAnswer& Answer);  // FLock held
   void WakeThread();
   void CloseMaster();  // FLock held
+  std::chrono::steady_clock::time_point Now() const;  // line time; FLock held
+  void SettleRound(std::unique_lock<std::mutex>& Lock);  // one served round of the thread
 
   unsigned FNumber = 0;
   AnsiString FSlavePath;
@@ -97,7 +108,9 @@ private:
   std::deque<std::pair<size_t, TPeerAnswer>> FScript;
   TPeerResponder FResponder;
   bool FAskResponder = false;  // bytes came (or a responder was set) since it was last asked
+  unsigned FSettleAsked = 0, FSettled = 0;  // Settle calls, and the last one the thread has served
   std::deque<TOutgoing> FOutgoing;
   std::chrono::steady_clock::time_point FLastPlanned{};
+  std::optional<std::chrono::steady_clock::time_point> FLineNow;  // set: the line clock
   std::thread FThread;
 };
