@@ -252,15 +252,20 @@ private:
     }
   }
 
+  // Characters that need no care into Out; false when the input ends.
+  bool PlainInto(std::string& Out) {
+    const char* S = P;
+    while (P < E && kText[static_cast<unsigned char>(*P)] == cPlain) ++P;
+    Out.append(S, static_cast<std::size_t>(P - S));
+    return P != E;
+  }
+
   // Characters up to "]]>" into the pool, line ends made LF.
   bool CData() {
     P += 9;
     std::string& Out = Tree.Pool();
     for (;;) {
-      const char* S = P;
-      while (P < E && kText[static_cast<unsigned char>(*P)] == cPlain) ++P;
-      Out.append(S, static_cast<std::size_t>(P - S));
-      if (P == E) return false;
+      if (!PlainInto(Out)) return false;
       if (Starts("]]>")) {
         P += 3;
         return true;
@@ -282,10 +287,7 @@ private:
   bool TextRun(bool& CDataSeen) {
     std::string& Out = Tree.Pool();
     for (;;) {
-      const char* S = P;
-      while (P < E && kText[static_cast<unsigned char>(*P)] == cPlain) ++P;
-      Out.append(S, static_cast<std::size_t>(P - S));
-      if (P == E) return false;
+      if (!PlainInto(Out)) return false;
       switch (*P) {
         case '<':
           if (Starts("<!--")) {

@@ -8,23 +8,8 @@
 
 #include "platform/comctrls/menus.h"
 #include "platform/forms/qthost.h"
+#include "tests/platform/forms/qthost_serve.h"
 #include "tests/platform/forms/test_controls_support.h"
-
-namespace {
-
-// Serves Qt and the kernel until Done or two seconds pass.
-template <class F>
-bool ServeUntil(F Done) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  while (std::chrono::steady_clock::now() < end) {
-    Application->ProcessMessages();
-    if (Done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return false;
-}
-
-}  // namespace
 
 TEST(MenuQtHostTest, FocusInThatFollowsThePressKeepsTheDropDownOpen) {
   TestResetKernel();
