@@ -216,7 +216,7 @@ void TGridItems::MakeItems() const {
   if (FHeld.empty()) return;
   auto* Self = const_cast<TGridItems*>(this);
   // Taken out first: the items made here join a collection holding none.
-  TGridBigVector<THeldRow> Rows;
+  TBigVector<THeldRow> Rows;
   std::swap(Rows, FHeld);
   std::vector<TLayout> Layouts;
   std::swap(Layouts, FLayouts);

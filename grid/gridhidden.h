@@ -165,7 +165,7 @@ private:
 
   bool FIndexStale = true;
   TGridItemPool* FPool;
-  mutable TGridBigVector<THeldRow> FHeld;
+  mutable TBigVector<THeldRow> FHeld;
   mutable std::vector<TLayout> FLayouts;
   mutable std::size_t FHeldLive = 0;
 };

@@ -61,7 +61,7 @@ void TSortXRefList::Swap(int I, int J) {
 void TSortXRefList::Permute(int Left, std::span<const int> Order, std::span<std::byte> Scratch) {
   const bool WasStale = FStale || FCount != GetCount();
   const int N = static_cast<int>(Order.size());
-  TGridBigVector<int> Own;
+  TBigVector<int> Own;
   int* Old = LentRoom<int>(Scratch, Order.size());
   if (!Old) {
     Own.resize(Order.size());

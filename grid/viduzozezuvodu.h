@@ -2144,7 +2144,7 @@ private:
   // current hide level (HideRowList).
   enum THideKind { hkRange, hkRangeEx, hkList };
   // The index, rebuilt first when the store changed behind the grid's back.
-  const TGridBigVector<THiddenRef>& HiddenIndex() const;
+  const TBigVector<THiddenRef>& HiddenIndex() const;
   void FillHiddenKeys() const;
   // The last entry hiding real row ARow, or nil (valid until the index changes).
   const THiddenRef* FindHidden(int ARow) const;
@@ -2160,12 +2160,12 @@ private:
   // new items, in one pass over the grid whatever their number.
   void HideDisplayedRows(std::span<const int> Rows, THideKind Kind);
   // HideRowList over a vector of displayed rows (sorted and cleaned here).
-  void HideListedRows(TGridBigVector<int>& Rows);
+  void HideListedRows(TBigVector<int>& Rows);
   // Puts the indexed rows (in Idx order) back where they belong and frees
   // their items, again in one pass.
   void RestoreHiddenRows(std::span<const THiddenRef> Refs);
   // RestoreHiddenRows of the entries Collect puts in the (emptied) list.
-  void RestoreCollected(const std::function<void(TGridBigVector<THiddenRef>&)>& Collect);
+  void RestoreCollected(const std::function<void(TBigVector<THiddenRef>&)>& Collect);
   // Items as a list and as a set.
   void FreeHiddenItems(const std::vector<TGridItem*>& Items, const std::unordered_set<const TGridItem*>& Set);
 
@@ -2175,16 +2175,16 @@ private:
   TGridItems* FHiddenRows;
   // Every hidden row by Idx (ties in store order), for O(log n) remapping
   // and lookup; valid while the store does not report it stale.
-  mutable TGridBigVector<THiddenRef> FHiddenIdx;
+  mutable TBigVector<THiddenRef> FHiddenIdx;
   // The same Idx values alone: compact for the remapping searches.
-  mutable TGridBigVector<int> FHiddenKeys;
+  mutable TBigVector<int> FHiddenKeys;
   // The store itself is in Idx order (as long as only HideRows added to it).
   mutable bool FHiddenSorted = true;
   // Work vectors of hiding and showing, kept for the next filter of the
   // same size.
-  TGridBigVector<THiddenRef> FHideAdded, FHideMerged, FShowRefs;
+  TBigVector<THiddenRef> FHideAdded, FHideMerged, FShowRefs;
   std::vector<int> FShowPos;
-  TGridBigVector<int> FFilterFailing;
+  TBigVector<int> FFilterFailing;
   int FHideLevel = 0;
   TIntList* FIgnoredColumns;
 

@@ -73,7 +73,7 @@ void VIduZozezuVodu::SetAllColWidths(int ACol, int Value) {
 
 // ---- rows --------------------------------------------------------------------------------------
 
-const TGridBigVector<VIduZozezuVodu::THiddenRef>& VIduZozezuVodu::HiddenIndex() const {
+const TBigVector<VIduZozezuVodu::THiddenRef>& VIduZozezuVodu::HiddenIndex() const {
   if (!FHiddenRows->GetIndexStale()) return FHiddenIdx;
   FHiddenIdx.clear();
   FHiddenIdx.reserve(FHiddenRows->GetCount());
@@ -204,7 +204,7 @@ void VIduZozezuVodu::HideDisplayedRows(std::span<const int> Rows, THideKind Kind
     }
   // Into a first level the new rows go straight to the index.
   const bool Fresh = FHiddenIdx.empty();
-  TGridBigVector<THiddenRef>& Added = Fresh ? FHiddenIdx : FHideAdded;
+  TBigVector<THiddenRef>& Added = Fresh ? FHiddenIdx : FHideAdded;
   Added.clear();
   Added.reserve(Rows.size());
   const auto& Keys = FHiddenKeys;
@@ -233,7 +233,7 @@ void VIduZozezuVodu::HideDisplayedRows(std::span<const int> Rows, THideKind Kind
     else
       FHiddenRows->Held(Added[i].Held).Cells = Cells;
   });
-  const TGridBigVector<THiddenRef>& Index = FHiddenIdx;
+  const TBigVector<THiddenRef>& Index = FHiddenIdx;
   if (Kind == hkRange && !Fresh) {
     // Each new item goes before the first older item with a larger Idx:
     // found by the index while the store is in Idx order.
@@ -284,7 +284,7 @@ void VIduZozezuVodu::HideDisplayedRows(std::span<const int> Rows, THideKind Kind
   RowHeightsChanged();
 }
 
-void VIduZozezuVodu::HideListedRows(TGridBigVector<int>& Rows) {
+void VIduZozezuVodu::HideListedRows(TBigVector<int>& Rows) {
   HideInplaceEdit();
   const int Count = GetRowCount();
   Rows.erase(std::remove_if(Rows.begin(), Rows.end(), [Count](int D) { return D < 0 || D >= Count; }), Rows.end());
@@ -379,10 +379,10 @@ void VIduZozezuVodu::RestoreHiddenRows(std::span<const THiddenRef> Refs) {
   RowHeightsChanged();
 }
 
-void VIduZozezuVodu::RestoreCollected(const std::function<void(TGridBigVector<THiddenRef>&)>& Collect) {
+void VIduZozezuVodu::RestoreCollected(const std::function<void(TBigVector<THiddenRef>&)>& Collect) {
   // The list keeps its room for the next call; it is taken out meanwhile,
   // as showing rows may come back here.
-  TGridBigVector<THiddenRef> Refs = std::move(FShowRefs);
+  TBigVector<THiddenRef> Refs = std::move(FShowRefs);
   Refs.clear();
   Collect(Refs);
   RestoreHiddenRows(Refs);
@@ -455,14 +455,14 @@ void VIduZozezuVodu::UnHideRows(int FromRow, int ToRow) {
   if (!IsHiddenRow(FromRow)) return;
   const auto& Index = HiddenIndex();
   // A copy: showing them changes the index.
-  RestoreCollected([&](TGridBigVector<THiddenRef>& Refs) {
+  RestoreCollected([&](TBigVector<THiddenRef>& Refs) {
     Refs.assign(LowerIdx(Index, FromRow), UpperIdx(Index, ToRow));
   });
 }
 
 void VIduZozezuVodu::UnHideRowsAll() {
   const auto& Index = HiddenIndex();
-  RestoreCollected([&](TGridBigVector<THiddenRef>& Refs) { Refs.assign(Index.begin(), Index.end()); });
+  RestoreCollected([&](TBigVector<THiddenRef>& Refs) { Refs.assign(Index.begin(), Index.end()); });
 }
 
 // ---- cells by real row -------------------------------------------------------------------------

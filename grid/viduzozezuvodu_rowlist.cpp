@@ -7,7 +7,7 @@
 
 void VIduZozezuVodu::HideRowList(TIntList* List) {
   if (!List) return;
-  TGridBigVector<int> Rows;
+  TBigVector<int> Rows;
   Rows.reserve(List->GetCount());
   for (int i = 0; i < List->GetCount(); ++i) Rows.push_back(List->GetInteger(i));
   HideListedRows(Rows);
@@ -15,7 +15,7 @@ void VIduZozezuVodu::HideRowList(TIntList* List) {
 
 void VIduZozezuVodu::UnHideRowList() {
   // Hidden rows of other levels still count as hidden when placing these.
-  RestoreCollected([this](TGridBigVector<THiddenRef>& Refs) {
+  RestoreCollected([this](TBigVector<THiddenRef>& Refs) {
     for (const THiddenRef& R : HiddenIndex())
       if (HiddenAtLevel(R, FHideLevel - 1)) Refs.push_back(R);
   });

@@ -124,8 +124,8 @@ void VIduZozezuVodu::QuickSortRows(int ACol, int ALeft, int ARight) {
   const int N = ARight - ALeft + 1;
   const bool Auto = FSortSettings->AutoFormat;
   // Work arrays of a million rows: mapped apart, for huge pages.
-  TGridBigVector<sortkeys::TTextKey> Texts;
-  TGridBigVector<TSortKey> Keys;
+  TBigVector<sortkeys::TTextKey> Texts;
+  TBigVector<TSortKey> Keys;
   Texts.reserve(static_cast<std::size_t>(N));
   for (int r = ALeft; r <= ARight; ++r) {
     if (!Keys.empty()) {
@@ -134,7 +134,7 @@ void VIduZozezuVodu::QuickSortRows(int ACol, int ALeft, int ARight) {
     }
     const TSortKey K = MakeSortKey(ACol, r, true, false);
     if (Auto && (K.Flags & sortkeys::kNumeric)) {
-      TGridBigVector<sortkeys::TTextKey>().swap(Texts);
+      TBigVector<sortkeys::TTextKey>().swap(Texts);
       Keys.reserve(static_cast<std::size_t>(N));
       for (int q = ALeft; q <= r; ++q) Keys.push_back(MakeSortKey(ACol, q, true));
       continue;

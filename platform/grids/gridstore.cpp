@@ -219,7 +219,7 @@ void TGridStore::PermuteRowCells(int First, std::span<const int> Order, std::spa
   if (End > FRows.size()) FRows.resize(End);
   // Gathered apart, then put back: every read is independent of the one
   // before, so the scattered rows are fetched side by side.
-  TGridBigVector<TGridRow> Own;
+  TBigVector<TGridRow> Own;
   TGridRow* Moved = LentRoom<TGridRow>(Scratch, Order.size());
   if (!Moved) {
     Own.resize(Order.size());

@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/rtl/bigmemory.h"
 #include "platform/rtl/sysbase.h"
 
 struct TGridCell {
@@ -62,28 +63,6 @@ private:
   std::byte* FNext = nullptr;
   std::size_t FLeft = 0;
 };
-
-// Room for large work arrays of the grid (one entry per row of a large
-// grid): 1 MiB and more is mapped apart, aligned to 2 MiB and offered to the
-// system for huge pages, since filling fresh memory one small page at a time
-// costs far more than the work done on it; smaller ones come from the heap.
-void* GridBigAlloc(std::size_t Bytes);
-void GridBigFree(void* P, std::size_t Bytes);
-
-template <class T>
-struct TGridBigAllocator {
-  using value_type = T;
-  TGridBigAllocator() = default;
-  template <class U>
-  TGridBigAllocator(const TGridBigAllocator<U>&) {}
-  T* allocate(std::size_t N) { return static_cast<T*>(GridBigAlloc(N * sizeof(T))); }
-  void deallocate(T* P, std::size_t N) { GridBigFree(P, N * sizeof(T)); }
-  template <class U>
-  bool operator==(const TGridBigAllocator<U>&) const { return true; }
-};
-
-template <class T>
-using TGridBigVector = std::vector<T, TGridBigAllocator<T>>;
 
 // Count objects of a plain type T in room a caller lends (a work array it
 // no longer reads), aligned for T; nullptr when they do not fit. The
