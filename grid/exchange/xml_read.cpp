@@ -14,7 +14,7 @@ namespace {
 
 // The writer escapes "&" as "$amp;"; every other entity the parser has
 // already decoded.
-AnsiString UndoAmpersands(const AnsiString& S) {
+AnsiString UndoAmpersands(AnsiString S) {
   static const std::string Key = "$amp;";
   std::size_t P = S.find(Key);
   if (P == std::string::npos) return S;

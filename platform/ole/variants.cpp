@@ -154,9 +154,9 @@ IDispatch* Variant::AsDispatch() const {
 
 Variant Variant::Invoke(const AnsiString& Name, TInvokeKind Kind, const TDispatchArgs& Args) const {
   if (FType != varDispatch || !FDisp) throw EVariantInvalidOpError("Invalid variant operation");
-  // The object may drop its last other reference while it runs.
-  TInterfaceRef<IDispatch> Hold(FDisp);
-  return Hold->Invoke(Name, Kind, Args);
+  // This variant's reference keeps the object for the call, as a client's
+  // reference does: no count is taken per call.
+  return FDisp->Invoke(Name, Kind, Args);
 }
 
 const Variant& Variant::Element(const std::vector<int>& Index) const {
@@ -229,4 +229,9 @@ AnsiString VarToStr(const Variant& V) {
     case varOleStr: case varString: return V.AsString();
     default: CastError(V.Type(), "OleStr");
   }
+}
+
+AnsiString VarToStr(Variant&& V) {
+  if (V.FType == varOleStr || V.FType == varString) return std::move(V.FStr);
+  return VarToStr(static_cast<const Variant&>(V));
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/rtl/classes_intf.h"
@@ -71,6 +72,7 @@ public:
   Variant(bool Value) : FType(varBoolean), FInt(Value ? 1 : 0) {}
   Variant(const char* Value) : FType(varOleStr), FStr(Value ? Value : "") {}
   Variant(const AnsiString& Value) : FType(varOleStr), FStr(Value) {}
+  Variant(AnsiString&& Value) : FType(varOleStr), FStr(std::move(Value)) {}
   Variant(IDispatch* Value);
   Variant(const Variant&);
   Variant(Variant&&) noexcept;
@@ -120,6 +122,7 @@ public:
   void PutElement(const Variant& Value, int I, int J);
 
 private:
+  friend AnsiString VarToStr(Variant&& V);
   friend Variant VarArrayCreate(const std::vector<int>& Bounds, TVarType VarType);
   friend int VarArrayDimCount(const Variant& V);
   friend int VarArrayLowBound(const Variant& V, int Dim);
@@ -192,3 +195,5 @@ TVarType VarType(const Variant& V);
 // numbers FloatToStr, Booleans "True" or "False". Objects and arrays raise
 // EVariantTypeCastError.
 AnsiString VarToStr(const Variant& V);
+// The same; a text held by a variant about to go is moved out.
+AnsiString VarToStr(Variant&& V);

@@ -7,9 +7,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string_view>
+#include <utility>
 
 #include "platform/ole/comobj.h"
 #include "platform/ole/xmldom_tree.h"
@@ -17,23 +20,126 @@
 
 namespace {
 
-// Member names match without case; Lower is in lower case. No copy is
-// made: the server answers millions of calls for one document.
+// Member names match without case; Lower is in lower case letters only.
+// For such a pattern setting a byte's 0x20 bit is an exact case fold: only
+// the letters of either case land on a lower case letter. No copy is made:
+// the server answers millions of calls for one document.
 bool Is(const AnsiString& Name, std::string_view Lower) {
-  if (Name.size() != Lower.size()) return false;
-  for (std::size_t I = 0; I < Lower.size(); ++I) {
-    char C = Name[I];
-    if (C >= 'A' && C <= 'Z') C = static_cast<char>(C + ('a' - 'A'));
-    if (C != Lower[I]) return false;
+  const std::size_t N = Lower.size();
+  if (Name.size() != N) return false;
+  std::size_t I = 0;
+  for (; I + 8 <= N; I += 8) {
+    std::uint64_t A, B;
+    std::memcpy(&A, Name.data() + I, 8);
+    std::memcpy(&B, Lower.data() + I, 8);
+    if ((A | 0x2020202020202020u) != B) return false;
   }
+  for (; I < N; ++I)
+    if ((static_cast<unsigned char>(Name[I]) | 0x20) != static_cast<unsigned char>(Lower[I])) return false;
   return true;
 }
 
 Variant Str(std::string_view S) { return Variant(AnsiString(S)); }
 
-class TAttrObject : public TAutoObject {
+// The document's objects belong to the thread that loaded it, as the objects
+// of an apartment do, and a walk of a big document makes and drops tens of
+// millions of them: their counts are plain ones, with no locked instruction.
+class TXmlObject : public TAutoObject {
 public:
-  TAttrObject(TXmlTreeRef T, int Index) : FTree(std::move(T)), FIndex(Index) {}
+  static void* operator new(std::size_t Size);
+  static void operator delete(void* P, std::size_t Size);
+  ULONG AddRef() override {
+    const int N = FRefCount.load(std::memory_order_relaxed) + 1;
+    FRefCount.store(N, std::memory_order_relaxed);
+    return static_cast<ULONG>(N);
+  }
+  ULONG Release() override {
+    const int N = FRefCount.load(std::memory_order_relaxed) - 1;
+    FRefCount.store(N, std::memory_order_relaxed);
+    if (N == 0) delete this;
+    return static_cast<ULONG>(N);
+  }
+};
+
+// Blocks of the document's objects given back on this thread, by size,
+// for the next objects: a walk keeps only a few alive at a time.
+class TBlockShelf {
+public:
+  static constexpr std::size_t Grain = 16, Sizes = 16, MaxKept = 256;
+  ~TBlockShelf() {
+    for (auto& List : FLists)
+      while (void* P = Pop(List)) ::operator delete(P);
+  }
+  void* Take(std::size_t Size) {
+    const std::size_t K = Slot(Size);
+    if (K < Sizes)
+      if (void* P = Pop(FLists[K])) {
+        --FCounts[K];
+        return P;
+      }
+    return ::operator new(K < Sizes ? (K + 1) * Grain : Size);
+  }
+  void Give(void* P, std::size_t Size) {
+    const std::size_t K = Slot(Size);
+    if (K >= Sizes || FCounts[K] >= MaxKept) {
+      ::operator delete(P);
+      return;
+    }
+    *static_cast<void**>(P) = FLists[K];
+    FLists[K] = P;
+    ++FCounts[K];
+  }
+
+private:
+  static std::size_t Slot(std::size_t Size) { return (Size + Grain - 1) / Grain - 1; }
+  static void* Pop(void*& List) {
+    void* P = List;
+    if (P) List = *static_cast<void**>(P);
+    return P;
+  }
+  void* FLists[Sizes] = {};
+  std::size_t FCounts[Sizes] = {};
+};
+
+thread_local TBlockShelf Shelf;
+
+void* TXmlObject::operator new(std::size_t Size) { return Shelf.Take(Size); }
+void TXmlObject::operator delete(void* P, std::size_t Size) { Shelf.Give(P, Size); }
+
+// A loaded tree, shared by the objects of its nodes on the same terms.
+class TTreeRef {
+public:
+  TTreeRef() = default;
+  explicit TTreeRef(std::unique_ptr<TXmlTree> Tree) : FShared(new TShared{std::move(Tree), 1, Variant()}) {}
+  TTreeRef(const TTreeRef& O) : FShared(O.FShared) {
+    if (FShared) ++FShared->Refs;
+  }
+  TTreeRef(TTreeRef&& O) noexcept : FShared(std::exchange(O.FShared, nullptr)) {}
+  TTreeRef& operator=(TTreeRef O) noexcept {
+    std::swap(FShared, O.FShared);
+    return *this;
+  }
+  ~TTreeRef() {
+    if (FShared && --FShared->Refs == 0) delete FShared;
+  }
+  const TXmlTree* operator->() const { return FShared->Tree.get(); }
+  explicit operator bool() const { return FShared != nullptr; }
+  // The attribute list of every element without attributes, made once.
+  Variant& NoAttributes() const { return FShared->NoAttributes; }
+  void reset() { *this = TTreeRef(); }
+
+private:
+  struct TShared {
+    std::unique_ptr<const TXmlTree> Tree;
+    int Refs;
+    Variant NoAttributes;
+  };
+  TShared* FShared = nullptr;
+};
+
+class TAttrObject : public TXmlObject {
+public:
+  TAttrObject(TTreeRef T, int Index) : FTree(std::move(T)), FIndex(Index) {}
   Variant Invoke(const AnsiString& Name, TInvokeKind, const TDispatchArgs&) override {
     if (Is(Name, "nodename")) return Str(FTree->AttrName(FIndex));
     if (Is(Name, "text") || Is(Name, "nodevalue")) return Str(FTree->AttrValue(FIndex));
@@ -42,13 +148,13 @@ public:
   }
 
 private:
-  TXmlTreeRef FTree;
+  TTreeRef FTree;
   int FIndex;
 };
 
-class TAttrListObject : public TAutoObject {
+class TAttrListObject : public TXmlObject {
 public:
-  TAttrListObject(TXmlTreeRef T, int First, int Count) : FTree(std::move(T)), FFirst(First), FCount(Count) {}
+  TAttrListObject(TTreeRef T, int First, int Count) : FTree(std::move(T)), FFirst(First), FCount(Count) {}
   Variant Invoke(const AnsiString& Name, TInvokeKind, const TDispatchArgs& Args) override {
     if (Is(Name, "length")) return FCount;
     if (Is(Name, "item")) {
@@ -60,20 +166,21 @@ public:
   }
 
 private:
-  TXmlTreeRef FTree;
+  TTreeRef FTree;
   int FFirst, FCount;
 };
 
 // A node: an element or text of the tree, or (Own) the one text an
 // element keeps itself.
-Variant NodeObject(const TXmlTreeRef& T, int Id, bool Own);
+Variant NodeObject(const TTreeRef& T, int Id, bool Own);
 
-// The children of a node. A short list is walked from its first child; a
-// long one (the records under the document element) gets an index of its
-// children the first time an item is asked for.
-class TNodeListObject : public TAutoObject {
+// The children of a node: their positions are found in one pass the first
+// time an item is asked for, held in the object for a short list (a
+// record's fields) and in an index for a long one (the records under the
+// document element).
+class TNodeListObject : public TXmlObject {
 public:
-  TNodeListObject(TXmlTreeRef T, int Parent, bool Own) : FTree(std::move(T)), FParent(Parent) {
+  TNodeListObject(TTreeRef T, int Parent, bool Own) : FTree(std::move(T)), FParent(Parent) {
     if (Own || FTree->Kind(Parent) != TXmlTree::nkElement)
       FCount = 0;
     else if (FTree->HasOwnText(Parent))
@@ -91,7 +198,7 @@ public:
   }
 
 private:
-  static constexpr int WalkLimit = 16;
+  static constexpr int ShortList = 16;
   int Count() {
     if (FCount < 0) {
       FCount = 0;
@@ -101,27 +208,30 @@ private:
     return FCount;
   }
   int Child(int I) {
-    if (FCount <= WalkLimit) {
-      int C = FParent + 1;
-      while (I-- > 0) C += FTree->Size(C);
-      return C;
-    }
-    if (FIds.empty()) {
-      FIds.reserve(static_cast<std::size_t>(FCount));
+    int* Ids = FCount <= ShortList ? FShort : FIds.data();
+    if (!FFound) {
+      if (FCount > ShortList) {
+        FIds.resize(static_cast<std::size_t>(FCount));
+        Ids = FIds.data();
+      }
       const int End = FParent + FTree->Size(FParent);
-      for (int C = FParent + 1; C < End; C += FTree->Size(C)) FIds.push_back(C);
+      int K = 0;
+      for (int C = FParent + 1; C < End; C += FTree->Size(C)) Ids[K++] = C;
+      FFound = true;
     }
-    return FIds[static_cast<std::size_t>(I)];
+    return Ids[I];
   }
-  TXmlTreeRef FTree;
+  TTreeRef FTree;
   int FParent;
   int FCount = -1;
+  bool FFound = false;
+  int FShort[ShortList];
   std::vector<int> FIds;
 };
 
-class TNodeObject : public TAutoObject {
+class TNodeObject : public TXmlObject {
 public:
-  TNodeObject(TXmlTreeRef T, int Id, bool Own) : FTree(std::move(T)), FId(Id), FOwn(Own) {}
+  TNodeObject(TTreeRef T, int Id, bool Own) : FTree(std::move(T)), FId(Id), FOwn(Own) {}
   Variant Invoke(const AnsiString& Name, TInvokeKind, const TDispatchArgs&) override {
     const TXmlTree::TKind K = FOwn ? FTree->OwnTextKind(FId) : FTree->Kind(FId);
     if (Is(Name, "nodename")) {
@@ -134,18 +244,23 @@ public:
     if (Is(Name, "childnodes")) return Variant(new TNodeListObject(FTree, FId, FOwn));
     if (Is(Name, "attributes")) {
       if (K != TXmlTree::nkElement) return Variant::Null();
-      return Variant(new TAttrListObject(FTree, FTree->AttrFirst(FId), FTree->AttrCount(FId)));
+      const int Count = FTree->AttrCount(FId);
+      if (Count > 0) return Variant(new TAttrListObject(FTree, FTree->AttrFirst(FId), Count));
+      // An empty list is the same for every element and needs no tree.
+      Variant& None = FTree.NoAttributes();
+      if (!None.IsDispatch()) None = Variant(new TAttrListObject(TTreeRef(), 0, 0));
+      return None;
     }
     UnknownName(Name);
   }
 
 private:
-  TXmlTreeRef FTree;
+  TTreeRef FTree;
   int FId;
   bool FOwn;
 };
 
-Variant NodeObject(const TXmlTreeRef& T, int Id, bool Own) { return Variant(new TNodeObject(T, Id, Own)); }
+Variant NodeObject(const TTreeRef& T, int Id, bool Own) { return Variant(new TNodeObject(T, Id, Own)); }
 
 // The bytes of a file: mapped where the system can, read otherwise.
 class TFileBytes {
@@ -186,7 +301,7 @@ private:
   bool FOk = false;
 };
 
-class TParseErrorObject : public TAutoObject {
+class TParseErrorObject : public TXmlObject {
 public:
   TParseErrorObject(int Code, Int64 Line, Int64 Pos, AnsiString Reason)
       : FCode(Code), FLine(Line), FPos(Pos), FReason(std::move(Reason)) {}
@@ -210,7 +325,7 @@ constexpr int ErrNoDocumentElement = 2;
 constexpr int ErrTooLarge = 3;
 constexpr int ErrParserBase = 10;  // plus Qt's reader error
 
-class TXMLDocument : public TAutoObject {
+class TXMLDocument : public TXmlObject {
 public:
   Variant Invoke(const AnsiString& Name, TInvokeKind Kind, const TDispatchArgs& Args) override {
     if (Is(Name, "load")) return Load(Arg(Args, 0).AsString());
@@ -248,14 +363,14 @@ private:
         return Fail(E.Error < 0 ? ErrTooLarge : ErrParserBase + E.Error, E.Line, E.Column, std::move(E.Reason));
     }
     if (Tree->Root() < 0) return Fail(ErrNoDocumentElement, 0, 0, "The document has no element.");
-    FTree = std::move(Tree);
+    FTree = TTreeRef(std::move(Tree));
     FCode = 0;
     FLine = FPos = 0;
     FReason.clear();
     return true;
   }
 
-  TXmlTreeRef FTree;
+  TTreeRef FTree;
   int FCode = 0;
   Int64 FLine = 0, FPos = 0;
   AnsiString FReason;

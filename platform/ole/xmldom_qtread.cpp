@@ -9,7 +9,8 @@
 namespace {
 
 // A lone surrogate (which well-formed XML cannot hold) becomes U+FFFD.
-void AppendUtf8(std::string& Out, QStringView S) {
+template <class TOut>
+void AppendUtf8(TOut& Out, QStringView S) {
   const char16_t* P = S.utf16();
   const qsizetype N = S.size();
   for (qsizetype I = 0; I < N; ++I) {

@@ -36,7 +36,7 @@ bool IsXmlChar(char32_t C) {
          (C >= 0x10000 && C <= 0x10FFFF);
 }
 
-void PutUtf8(std::string& Out, char32_t C) {
+void PutUtf8(TBigString& Out, char32_t C) {
   if (C < 0x80) {
     Out += static_cast<char>(C);
   } else if (C < 0x800) {
@@ -164,7 +164,7 @@ private:
 
   // One character beyond ASCII (or a control character) at P, appended
   // as UTF-8; false for what XML does not allow.
-  bool Wide(std::string& Out) {
+  bool Wide(TBigString& Out) {
     const unsigned char B = static_cast<unsigned char>(*P);
     if (B < 0x80) {
       if (B < 0x20 && B != '\t' && B != '\n' && B != '\r') return false;
@@ -201,7 +201,7 @@ private:
   }
 
   // An entity or character reference at P ('&'), decoded.
-  bool Reference(std::string& Out) {
+  bool Reference(TBigString& Out) {
     ++P;
     const char* S = P;
     while (P < E && *P != ';' && P - S < 12) ++P;
@@ -237,7 +237,7 @@ private:
 
   bool Comment() {
     P += 4;
-    std::string Scratch;
+    TBigString Scratch;
     for (;;) {
       if (P == E) return false;
       if (*P == '-' && P + 1 < E && P[1] == '-') {
@@ -253,7 +253,7 @@ private:
   }
 
   // Characters that need no care into Out; false when the input ends.
-  bool PlainInto(std::string& Out) {
+  bool PlainInto(TBigString& Out) {
     const char* S = P;
     while (P < E && kText[static_cast<unsigned char>(*P)] == cPlain) ++P;
     Out.append(S, static_cast<std::size_t>(P - S));
@@ -263,7 +263,7 @@ private:
   // Characters up to "]]>" into the pool, line ends made LF.
   bool CData() {
     P += 9;
-    std::string& Out = Tree.Pool();
+    TBigString& Out = Tree.Pool();
     for (;;) {
       if (!PlainInto(Out)) return false;
       if (Starts("]]>")) {
@@ -285,7 +285,7 @@ private:
   // The characters and CDATA sections up to the next tag, into the pool
   // from Mark on; comments inside leave the text whole.
   bool TextRun(bool& CDataSeen) {
-    std::string& Out = Tree.Pool();
+    TBigString& Out = Tree.Pool();
     for (;;) {
       if (!PlainInto(Out)) return false;
       switch (*P) {
@@ -323,7 +323,7 @@ private:
     const char* const End = P;
     P = V.data();
     const char* const Stop = V.data() + V.size();
-    std::string& Out = Tree.Pool();
+    TBigString& Out = Tree.Pool();
     bool Ok = true;
     while (Ok && P < Stop) {
       const char C = *P;
@@ -385,8 +385,13 @@ private:
 
   bool EndTag() {
     P += 2;
-    std::string_view N;
-    if (!Name(N) || Open.empty() || N != Open.back()) return false;
+    if (Open.empty()) return false;
+    // The name must be the open element's: compared where it lies, then
+    // checked to end there.
+    const std::string_view N = Open.back();
+    if (static_cast<std::size_t>(E - P) < N.size() || std::memcmp(P, N.data(), N.size()) != 0) return false;
+    P += N.size();
+    if (P < E && (IsNameChar(*P) || *P == ':' || static_cast<unsigned char>(*P) >= 0x80)) return false;
     SkipSpace();
     if (P == E || *P != '>') return false;
     ++P;
@@ -405,6 +410,11 @@ private:
       return true;
     }
     while (!Open.empty()) {
+      // Blanks between tags, the usual case, make no text: passed over
+      // without going through the pool.
+      const char* Blank = P;
+      while (Blank < E && IsSpace(*Blank)) ++Blank;
+      if (Blank + 1 < E && *Blank == '<' && (Blank[1] == '/' || IsNameStart(Blank[1]))) P = Blank;
       const std::size_t Mark = Tree.PoolMark();
       bool CDataSeen = false;
       if (!TextRun(CDataSeen)) return false;

@@ -31,20 +31,23 @@ void TXmlTree::Reserve(std::size_t SourceBytes) {
 }
 
 bool TXmlTree::NameIndex(std::string_view Name, std::uint32_t& Index) {
-  for (std::uint32_t R : FRecent)
-    if (R < FNames.size() && FNames[R] == Name) {
-      Index = R;
-      return true;
-    }
+  // Records repeat their fields in one order: the name that followed the
+  // last name the time before is most likely the one.
+  const std::uint32_t Guess = FLastName < FNextName.size() ? FNextName[FLastName] : 0;
+  if (Guess < FNames.size() && FNames[Guess] == Name) {
+    Index = FLastName = Guess;
+    return true;
+  }
   auto It = FNameIndex.find(Name);
   if (It == FNameIndex.end()) {
     if (FNames.size() >= MaxNames) return false;
     FNames.emplace_back(Name);
+    FNextName.push_back(0);
     It = FNameIndex.emplace(FNames.back(), static_cast<std::uint32_t>(FNames.size() - 1)).first;
   }
   Index = It->second;
-  for (int K = 3; K > 0; --K) FRecent[K] = FRecent[K - 1];
-  FRecent[0] = Index;
+  if (FLastName < FNextName.size()) FNextName[FLastName] = Index;
+  FLastName = Index;
   return true;
 }
 

@@ -18,6 +18,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/rtl/bigmemory.h"
+
 class TXmlTree {
 public:
   enum TKind : std::uint32_t { nkElement = 0, nkText = 1, nkCData = 2 };
@@ -45,7 +47,7 @@ public:
   // ---- building, in document order ----
   // The pool takes a text before the call that places it; PoolMark is
   // where the next text starts, Drop forgets what followed a mark.
-  std::string& Pool() { return FPool; }
+  TBigString& Pool() { return FPool; }
   std::size_t PoolMark() const { return FPool.size(); }
   void Drop(std::size_t Mark) { FPool.resize(Mark); }
   // False when the pool, the names or the nodes outgrow the tree's
@@ -76,17 +78,17 @@ private:
   bool NameIndex(std::string_view Name, std::uint32_t& Index);
   bool Placed(std::size_t Mark, std::uint32_t& Off, std::uint32_t& Len) const;
 
-  std::vector<TNode> FNodes;
-  std::vector<TAttr> FAttrs;
-  std::string FPool;
+  // A big document fills hundreds of megabytes at once: on huge pages.
+  TBigVector<TNode> FNodes;
+  TBigVector<TAttr> FAttrs;
+  TBigString FPool;
   std::deque<std::string> FNames;  // stable: the map's keys view them
   std::unordered_map<std::string_view, std::uint32_t> FNameIndex;
-  std::uint32_t FRecent[4] = {};   // names met last, tried before the map
+  std::vector<std::uint32_t> FNextName;  // per name: the name that came after it last
+  std::uint32_t FLastName = 0;
   std::vector<int> FOpen;
   int FRoot = -1;
 };
-
-using TXmlTreeRef = std::shared_ptr<const TXmlTree>;
 
 // The tree as one line of text (names, attributes, texts with their kind,
 // nesting), for telling whether two readers read a document alike.

@@ -26,8 +26,13 @@ TEST(OleVariant, TypesAndText) {
     EXPECT_EQ(VarType(C.V), C.Type);
     if (C.Type != varError) {
       EXPECT_EQ(VarToStr(C.V), C.Text) << C.Type;
+      // A variant about to go gives the same text, its own taken out.
+      Variant Going = C.V;
+      EXPECT_EQ(VarToStr(std::move(Going)), C.Text) << C.Type;
     }
   }
+  const AnsiString Long(100, 'x');
+  EXPECT_EQ(VarToStr(Variant(AnsiString(Long))), Long);
   EXPECT_TRUE(VarIsEmpty(Variant()));
   EXPECT_FALSE(VarIsEmpty(Variant("")));
   EXPECT_EQ(Variant(" 12 ").AsInteger(), 12);

@@ -72,6 +72,29 @@ TEST(XmlDom, TreeTextAndAttributes) {
   EXPECT_EQ(Str(Mixed.OlePropertyGet("Text")), "onetwothree");
   EXPECT_EQ(Str(Row.OlePropertyGet("Text")), "Иван <\"> Aa<bonetwothree");
   EXPECT_THROW(Row.OlePropertyGet("noSuchMember"), EOleSysError);
+  // Members in any case, and only letters folded.
+  EXPECT_EQ(Str(Doc.OlePropertyGet("DOCUMENTelement").OlePropertyGet("NodeName")), "list");
+  EXPECT_EQ(Row.OlePropertyGet("ATTRIBUTES").OlePropertyGet("Length").AsInteger(), 3);
+  EXPECT_THROW(Row.OlePropertyGet("nodeName_"), EOleSysError);
+  EXPECT_EQ(Str(Row.OlePropertyGet("childNodes").OleFunction("item", 0).OlePropertyGet("nOdEnAmE")), "name");
+}
+
+// Node objects keep what they need of their document after it is gone.
+TEST(XmlDom, NodesOutliveTheirDocument) {
+  Variant Root, NoAttrs;
+  {
+    const Variant Doc = Loaded("<a><b>x</b><c k=\"v\"/></a>");
+    Root = Doc.OlePropertyGet("documentElement");
+    NoAttrs = Root.OlePropertyGet("attributes");
+  }
+  EXPECT_EQ(Str(Root.OlePropertyGet("Text")), "x");
+  const Variant Kids = Root.OlePropertyGet("childNodes");
+  EXPECT_EQ(Str(Kids.OleFunction("item", 1).OlePropertyGet("attributes").OleFunction("item", 0).OlePropertyGet("Text")),
+            "v");
+  Root = Variant();
+  EXPECT_EQ(Str(Kids.OleFunction("item", 0).OlePropertyGet("Text")), "x");
+  EXPECT_EQ(NoAttrs.OlePropertyGet("length").AsInteger(), 0);
+  EXPECT_TRUE(VarIsNull(NoAttrs.OleFunction("item", 0)));
 }
 
 TEST(XmlDom, DeclaredEncodings) {
@@ -150,6 +173,13 @@ TEST(XmlDom, OwnReaderReadsAsQtReaderOrDeclines) {
       {"<a/><b/>", false},
       {"<a/>x", false},
       {"<a><!-- x -- y --></a>", false},
+      {"<ab></a>", false},
+      {"<a></ab>", false},
+      {"<a></a:b>", false},
+      {"<a></a\xD0\x96>", false},
+      // Names met in changing orders; blanks beside comments and tags.
+      {"<l><r><a>1</a><b/></r><r><b>2</b><a/></r><r><a/><c/><a/></r><ab><a>x</a></ab></l>", true},
+      {"<a>\n  <b/>\n  <!-- c -->\n  <c/> t \r\n</a>", true},
   };
   for (const Case& C : Cases) {
     const std::string_view Bytes(C.Bytes);
@@ -187,4 +217,12 @@ TEST(XmlDom, LongListsAndFieldTexts) {
     EXPECT_EQ(Str(G.OlePropertyGet("childNodes").OleFunction("item", 0).OlePropertyGet("Text")), "x");
   }
   EXPECT_TRUE(VarIsNull(Rows.OleFunction("item", 100)));
+  // Around the size where a list's positions are kept apart.
+  for (int Count : {16, 17}) {
+    std::string Doc = "<r>";
+    for (int I = 0; I < Count; ++I) Doc += "<f>" + std::to_string(I) + "</f>";
+    const Variant Fields = Loaded(Doc + "</r>").OlePropertyGet("documentElement").OlePropertyGet("childNodes");
+    for (int I = Count - 1; I >= 0; --I)
+      EXPECT_EQ(Str(Fields.OleFunction("item", I).OlePropertyGet("Text")), std::to_string(I)) << Count;
+  }
 }
