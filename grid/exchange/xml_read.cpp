@@ -55,6 +55,9 @@ void VIduZozezuVodu::LoadFromXML(const AnsiString& FileName, bool Attributes) {
   // Rows grow in steps and are cut to what was used at the end.
   int UsedRows = GetRowCount();
   int R = 0, C = 0, B = 1;
+  // Columns whose name cell holds a text: it is read again only after a
+  // cell of the top row was loaded in its place.
+  std::vector<bool> Named;
   auto Store = [&](const AnsiString& Name, const AnsiString& Text) {
     const long long Col = static_cast<long long>(C) + FC, Row = static_cast<long long>(R) + FR;
     ++C;
@@ -68,8 +71,16 @@ void VIduZozezuVodu::LoadFromXML(const AnsiString& FileName, bool Attributes) {
     if (Row >= GetRowCount())
       SetRowCountEx(static_cast<int>(std::min<long long>(TGridStore::MaxRowCount, Row + std::max(1000LL, Row / 2))));
     UsedRows = std::max(UsedRows, static_cast<int>(Row) + 1);
-    if (FSaveFixedCells && GetCells(static_cast<int>(Col), 0).empty()) SetCells(static_cast<int>(Col), 0, Name);
+    const auto Slot = static_cast<std::size_t>(Col);
+    if (FSaveFixedCells) {
+      if (Slot >= Named.size()) Named.resize(Slot + 1, false);
+      if (!Named[Slot]) {
+        if (GetCells(static_cast<int>(Col), 0).empty()) SetCells(static_cast<int>(Col), 0, Name);
+        Named[Slot] = !GetCells(static_cast<int>(Col), 0).empty();
+      }
+    }
     LoadCell(static_cast<int>(Col), static_cast<int>(Row), Text);
+    if (Row == 0 && Slot < Named.size()) Named[Slot] = false;
   };
 
   const Variant Top = Doc.OlePropertyGet("documentElement").OlePropertyGet("childNodes");

@@ -206,6 +206,14 @@ TEST_F(Xml, FixedRowsTakeTheElementNames) {
   H.SetColCountEx(2);
   H.LoadFromXML(File);
   EXPECT_EQ(CellTexts(H), (TTable{{"", "", "", ""}, {"", "1", "2", "3"}, {"", "4", "5", "6"}}));
+  // Without a fixed row the first record loads over the names, and a name
+  // its empty field took away is put back by the next record.
+  VIduZozezuVodu N(nullptr);
+  N.SetFixedCols(0);
+  N.SetFixedRows(0);
+  WriteBytes(File, "<list><r><a></a><b>x</b></r><r><a>1</a><b>2</b></r><r><a>3</a><b>4</b></r></list>");
+  N.LoadFromXML(File);
+  EXPECT_EQ(CellTexts(N), (TTable{{"a", "x"}, {"1", "2"}, {"3", "4"}}));
 }
 
 TEST_F(Xml, NotificationsAndProgressFromTheSaveStartRow) {
