@@ -28,6 +28,13 @@ TCellProperties* TBaseGrid::AsProperties(TObject* O) const {
 }
 
 TCellProperties* TBaseGrid::PropsOf(int ACol, int ARow) const {
+  // Before the first properties object no slot can hold one: only the
+  // index is checked, as reading the slot would check it.
+  if (!FPropertiesCreated) {
+    if (ACol < 0 || ACol >= FStore.GetColExtent() || ARow < 0 || ARow >= FStore.GetRowExtent())
+      RaiseGridIndexError();
+    return nullptr;
+  }
   return AsProperties(GetObjects(ACol, ARow));
 }
 

@@ -109,13 +109,15 @@ public:
   // advance table for each font met, so that plain text is measured
   // without selecting fonts on the canvas.
   TPrintCellLook MeasureLook;
-  // A table of advance widths and the look it was made for (the size in
-  // points at a font scale, not the mapped height: no mapping per cell),
-  // on the context it was made on (a table reads its context's mapping).
+  // A table of advance widths and the look it was made for, as the font
+  // gives it (its height at its pixels per inch, not the size in points: no
+  // mapping per cell), at a font scale, on the context it was made on (a
+  // table reads its context's mapping).
   struct TMeasureFont {
     HDC DC;
     AnsiString Name;
-    int Size;
+    int Height;
+    int PixelsPerInch;
     double Scale;
     TFontStyles Style;
     TFontCharset Charset;

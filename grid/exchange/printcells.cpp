@@ -81,12 +81,12 @@ void GetLook(VIduZozezuVodu& G, int Real, int Row, TPrintCellLook& L) {
 }  // namespace
 
 const TTextWidthTable& TPrintPageBuilder::WidthsFor(TFont* Font) {
-  const AnsiString Name = Font->GetName();
-  const int Size = Font->GetSize();
   const HDC DC = Canvas->GetHandle();
+  const AnsiString Name = Font->GetName();
   auto Same = [&](const TMeasureFont& M) {
-    return M.DC == DC && M.Size == Size && M.Scale == G.FPrintFontScale && M.Style == Font->GetStyle() &&
-           M.Charset == Font->GetCharset() && M.Pitch == Font->GetPitch() && M.Name == Name;
+    return M.DC == DC && M.Height == Font->GetHeight() && M.PixelsPerInch == Font->GetPixelsPerInch() &&
+           M.Scale == G.FPrintFontScale && M.Style == Font->GetStyle() && M.Charset == Font->GetCharset() &&
+           M.Pitch == Font->GetPitch() && M.Name == Name;
   };
   if (LastMeasureFont < MeasureFonts.size() && Same(MeasureFonts[LastMeasureFont]))
     return *MeasureFonts[LastMeasureFont].Widths;
@@ -98,11 +98,11 @@ const TTextWidthTable& TPrintPageBuilder::WidthsFor(TFont* Font) {
   // The font SetMappedFont would put on the canvas.
   auto F = std::make_unique<TFont>();
   F->Assign(Font);
-  F->SetHeight(G.MapFontHeight(Size));
+  F->SetHeight(G.MapFontHeight(Font->GetSize()));
   F->SetOrientation(0);
   auto W = std::make_unique<TTextWidthTable>(DC, F->GetHandle());
-  MeasureFonts.push_back(
-      {DC, Name, Size, G.FPrintFontScale, Font->GetStyle(), Font->GetCharset(), Font->GetPitch(), std::move(F), std::move(W)});
+  MeasureFonts.push_back({DC, Name, Font->GetHeight(), Font->GetPixelsPerInch(), G.FPrintFontScale, Font->GetStyle(),
+                          Font->GetCharset(), Font->GetPitch(), std::move(F), std::move(W)});
   LastMeasureFont = MeasureFonts.size() - 1;
   return *MeasureFonts.back().Widths;
 }
@@ -163,8 +163,10 @@ TPoint TPrintPageBuilder::MeasurePrintCell(int Col, int Row) {
   // An RTF cell takes the room of the plain text it shows; only such cells
   // pay for reading the rich text.
   if (Type == ttRTF) Text = G.RichPlainText(Text);
-  int Angle = 0;
-  const bool Rotated = G.IsRotated(Col, Row, Angle);
+  // One look at the cell's graphic tells both its turn and its room.
+  TCellGraphic* Graphic = G.GetCellGraphic(Col, Row);
+  const bool Rotated = Graphic && Graphic->CellType == ctRotated;
+  const int Angle = Rotated ? Graphic->CellAngle : 0;
   const bool Wrapped = Look.WW && PS.NoAutoSize && !Rotated;
   // Lines that are neither turned nor wrapped, and that no size handler
   // sees on the canvas, are measured from the font's advance table.
@@ -172,7 +174,7 @@ TPoint TPrintPageBuilder::MeasurePrintCell(int Col, int Row) {
   if (!Table) SetMappedFont(&Look.Font);
   if (Rotated) Canvas->GetFont()->SetOrientation(-10 * Angle);
   TPoint GSize(0, 0);
-  if (PS.PrintGraphics && G.GetCellGraphic(Col, Row)) {
+  if (PS.PrintGraphics && Graphic) {
     const TPoint Px = G.GetCellGraphicSize(Col, Row);
     GSize = TPoint(PrintRound(Px.x * PixelFactor), PrintRound(Px.y * PixelFactor));
   }

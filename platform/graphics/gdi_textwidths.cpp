@@ -10,22 +10,47 @@
 
 using namespace gdi;
 
+namespace {
+// Device widths up to this one are turned into logical ones by lookup.
+constexpr int kLogicalTable = 2048;
+
+bool ExtentsMap(int Mode) { return Mode == MM_ISOTROPIC || Mode == MM_ANISOTROPIC; }
+}  // namespace
+
 TTextWidthTable::TTextWidthTable(HDC DC, HFONT Font) : FDC(DC), FFont(Font) {
   if (!IsLiveDC(DC) || !Font) return;
   HGDIOBJ Old = SelectObject(DC, Font);
   FReal = Realise(DC);
   FScaleX = ScaleX(DC);
   FScaleY = ScaleY(DC);
+  FMapMode = DC->S.MapMode;
+  FWinExt = DC->S.WinExt;
+  FVpExt = DC->S.VpExt;
   for (int C = 0; C < 128; ++C) FAscii[C] = FReal->Advance(static_cast<char16_t>(C));
   FHeight = std::abs(ToLogY(DC, FReal->Height));
   SelectObject(DC, Old);
+  FLogical.resize(kLogicalTable);
+  for (int D = 0; D < kLogicalTable; ++D) FLogical[static_cast<std::size_t>(D)] = ToLogical(D);
 }
 
 bool TTextWidthTable::Current() const {
   // The context outlives the table: its mapping is read without asking
-  // whether it still lives (a lookup under a lock, twice a cell of a
-  // printout).
-  return FReal && ScaleX(FDC) == FScaleX && ScaleY(FDC) == FScaleY;
+  // whether it still lives. The scales come from the mode alone, or from
+  // the extents too: while those are as they were, so are the scales.
+  if (!FReal) return false;
+  const TDCState& S = FDC->S;
+  if (S.MapMode == FMapMode &&
+      (!ExtentsMap(FMapMode) || (S.WinExt.cx == FWinExt.cx && S.WinExt.cy == FWinExt.cy &&
+                                 S.VpExt.cx == FVpExt.cx && S.VpExt.cy == FVpExt.cy)))
+    return true;
+  return ScaleX(FDC) == FScaleX && ScaleY(FDC) == FScaleY;
+}
+
+int TTextWidthTable::ToLogical(int Dev) const {
+  // |lround|, rounding half away from zero, without the library call.
+  const double Log = std::abs(Dev / std::abs(FScaleX));
+  const double Whole = std::floor(Log);
+  return static_cast<int>(Whole) + (Log - Whole >= 0.5 ? 1 : 0);
 }
 
 int TTextWidthTable::Width(std::string_view Text) const {
@@ -50,10 +75,8 @@ int TTextWidthTable::Width(std::string_view Text) const {
     Utf8To16(Text.data() + I, static_cast<int>(Text.size() - I), Wide);
     for (char16_t U : Wide) Dev += FReal->Advance(U);
   }
-  // |lround|, rounding half away from zero, without the library call.
-  const double Log = std::abs(Dev / std::abs(FScaleX));
-  const double Whole = std::floor(Log);
-  return static_cast<int>(Whole) + (Log - Whole >= 0.5 ? 1 : 0);
+  if (Dev >= 0 && Dev < kLogicalTable) return FLogical[static_cast<std::size_t>(Dev)];
+  return ToLogical(Dev);
 }
 
 int TTextWidthTable::Height() const {

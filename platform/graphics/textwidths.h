@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "platform/graphics/gdi.h"
 
@@ -27,7 +28,14 @@ private:
   HFONT FFont;
   TRealFont* FReal = nullptr;
   double FScaleX = 1, FScaleY = 1;
+  // The context's mapping the scales were read from.
+  int FMapMode = 0;
+  SIZE FWinExt{}, FVpExt{};
   int FHeight = 0;
   int FAscii[128] = {};
+  // Logical widths of the device widths below its size: the division and
+  // rounding done once for every width short texts come to.
+  std::vector<int> FLogical;
   bool Current() const;
+  int ToLogical(int Dev) const;
 };

@@ -46,6 +46,22 @@ TEST_F(CoreCells, PropertiesAreMadeOnFirstUseWithTheGridsCurrentLook) {
   EXPECT_EQ(P->GetBrushColor(), 0x123456);
 }
 
+TEST_F(CoreCells, CellsPastTheStoresReachAreRefusedWithOrWithoutProperties) {
+  for (bool Made : {false, true}) {
+    SCOPED_TRACE(Made);
+    if (Made) G.GetCellProperties(0, 0);
+    EXPECT_EQ(G.GetPropertiesCreated(), Made);
+    EXPECT_THROW(G.HasCellProperties(6, 0), EListError);
+    EXPECT_THROW(G.IsBaseCell(0, -1), EListError);
+    EXPECT_THROW(G.BaseCell(-1, 0), EListError);
+    // A lower count keeps the reach.
+    G.SetColCount(3);
+    EXPECT_FALSE(G.HasCellProperties(5, 5));
+    EXPECT_EQ(G.BaseCell(5, 5), TPoint(5, 5));
+    G.SetColCount(6);
+  }
+}
+
 TEST_F(CoreCells, AForeignObjectInASlotIsNotTakenForProperties) {
   TObject Foreign;
   G.SetGridObject(1, 1, &Foreign);

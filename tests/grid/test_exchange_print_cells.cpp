@@ -201,31 +201,43 @@ TEST_F(PrintCells, IconPrintsItsMaskThenItsColourXored) {
 // heights found while sizing the columns serve the rows; a size handler
 // (here one that changes nothing) takes every cell through the canvas and
 // every row through a second measuring. Both must lay out and draw the
-// same pages, whatever the faces.
+// same pages, whatever the faces, also when cells of their own faces and
+// sizes come between cells of the grid's.
 TEST_F(PrintCells, MeasuringFromAdvanceTablesLaysOutWhatTheCanvasMeasures) {
   struct TFaces {
     const char* Cells;
     const char* Fixed;
-    bool BoldFixed, Italic, Multi;
+    bool BoldFixed, Italic, Multi, OwnFonts;
   };
   const TFaces Cases[] = {
-      {kTestFixedFontName, kTestFixedFontName, false, false, false},
-      {"DejaVu Sans", "DejaVu Sans", true, false, true},
-      {"DejaVu Serif", "DejaVu Sans Mono", false, true, false},
+      {kTestFixedFontName, kTestFixedFontName, false, false, false, false},
+      {"DejaVu Sans", "DejaVu Sans", true, false, true, false},
+      {"DejaVu Serif", "DejaVu Sans Mono", false, true, false, false},
+      {"DejaVu Sans", kTestFixedFontName, false, false, false, true},
   };
   for (const TFaces& F : Cases) {
     SCOPED_TRACE(F.Cells);
+    // The grid's own fonts print while the display font is used; the print
+    // fonts set the row gap.
     TPrintSettings* PS = G->GetPrintSettings();
-    PS->GetFont()->SetName(F.Cells);
-    PS->GetFont()->SetStyle(F.Italic ? TFontStyles() << fsItalic : TFontStyles());
-    PS->GetFixedFont()->SetName(F.Fixed);
-    PS->GetFixedFont()->SetStyle(F.BoldFixed ? TFontStyles() << fsBold : TFontStyles());
+    for (TFont* Font : {PS->GetFont(), G->GetFont()}) {
+      Font->SetName(F.Cells);
+      Font->SetStyle(F.Italic ? TFontStyles() << fsItalic : TFontStyles());
+    }
+    for (TFont* Font : {PS->GetFixedFont(), G->GetFixedFont()}) {
+      Font->SetName(F.Fixed);
+      Font->SetStyle(F.BoldFixed ? TFontStyles() << fsBold : TFontStyles());
+    }
     G->SetMultilinecells(F.Multi);
     G->SetColCount(4);
     G->SetRowCount(40);
     const char* Texts[] = {"iiii", "WWWW", "Привет, мир", "two\r\nlines", "", "http://example.org/a", "a\tb", "ŝ€𝄞"};
     for (int R = 0; R < 40; ++R)
-      for (int Cl = 0; Cl < 4; ++Cl) G->SetCellEx(Cl, R, Texts[(R * 3 + Cl) % 8] + std::to_string(R));
+      for (int Cl = 0; Cl < 4; ++Cl) {
+        G->SetCellEx(Cl, R, Texts[(R * 3 + Cl) % 8] + std::to_string(R));
+        if (F.OwnFonts && (R + Cl) % 3 == 1) G->SetFontSizes(Cl, R, 8 + R % 3 * 4);
+        if (F.OwnFonts && (R + Cl) % 3 == 2) G->SetFontNames(Cl, R, R % 2 ? "DejaVu Serif" : kTestFixedFontName);
+      }
     std::string Widths, Heights;
     G->OnPrintSetColumnWidth = [&](TObject*, int Col, int& Wd) { Widths += std::to_string(Col) + ":" + std::to_string(Wd) + " "; };
     G->OnPrintSetRowHeight = [&](TObject*, int Row, int& Ht) { Heights += std::to_string(Row) + ":" + std::to_string(Ht) + " "; };
