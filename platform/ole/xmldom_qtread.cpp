@@ -5,6 +5,7 @@
 #include <QXmlStreamReader>
 
 #include "platform/ole/xmldom_tree.h"
+#include "platform/rtl/codepages.h"
 
 namespace {
 
@@ -19,25 +20,11 @@ void AppendUtf8(TOut& Out, QStringView S) {
       Out += static_cast<char>(C);
       continue;
     }
-    if (C >= 0xD800 && C <= 0xDFFF) {
-      if (C <= 0xDBFF && I + 1 < N && P[I + 1] >= 0xDC00 && P[I + 1] <= 0xDFFF) {
-        C = 0x10000 + ((C - 0xD800) << 10) + (P[I + 1] - 0xDC00);
-        ++I;
-      } else {
-        C = 0xFFFD;
-      }
+    if (C >= 0xD800 && C <= 0xDBFF && I + 1 < N && P[I + 1] >= 0xDC00 && P[I + 1] <= 0xDFFF) {
+      C = 0x10000 + ((C - 0xD800) << 10) + (P[I + 1] - 0xDC00);
+      ++I;
     }
-    if (C < 0x800) {
-      Out += static_cast<char>(0xC0 | (C >> 6));
-    } else if (C < 0x10000) {
-      Out += static_cast<char>(0xE0 | (C >> 12));
-      Out += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
-    } else {
-      Out += static_cast<char>(0xF0 | (C >> 18));
-      Out += static_cast<char>(0x80 | ((C >> 12) & 0x3F));
-      Out += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
-    }
-    Out += static_cast<char>(0x80 | (C & 0x3F));
+    Out += Utf8Encode(C);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/ole/xmldom_tree.h"
+#include "platform/rtl/codepages.h"
 
 namespace {
 
@@ -34,24 +35,6 @@ bool IsNameChar(char C) { return IsNameStart(C) || (C >= '0' && C <= '9') || C =
 bool IsXmlChar(char32_t C) {
   return C == 0x9 || C == 0xA || C == 0xD || (C >= 0x20 && C <= 0xD7FF) || (C >= 0xE000 && C <= 0xFFFD) ||
          (C >= 0x10000 && C <= 0x10FFFF);
-}
-
-void PutUtf8(TBigString& Out, char32_t C) {
-  if (C < 0x80) {
-    Out += static_cast<char>(C);
-  } else if (C < 0x800) {
-    Out += static_cast<char>(0xC0 | (C >> 6));
-    Out += static_cast<char>(0x80 | (C & 0x3F));
-  } else if (C < 0x10000) {
-    Out += static_cast<char>(0xE0 | (C >> 12));
-    Out += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
-    Out += static_cast<char>(0x80 | (C & 0x3F));
-  } else {
-    Out += static_cast<char>(0xF0 | (C >> 18));
-    Out += static_cast<char>(0x80 | ((C >> 12) & 0x3F));
-    Out += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
-    Out += static_cast<char>(0x80 | (C & 0x3F));
-  }
 }
 
 bool SameNoCase(std::string_view A, std::string_view Lower) {
@@ -173,7 +156,7 @@ private:
       return true;
     }
     if (Latin1) {
-      PutUtf8(Out, B);
+      Out += Utf8Encode(B);
       ++P;
       return true;
     }
@@ -231,7 +214,7 @@ private:
       C = C * (Hex ? 16 : 10) + static_cast<char32_t>(V);
     }
     if (!IsXmlChar(C)) return false;
-    PutUtf8(Out, C);
+    Out += Utf8Encode(C);
     return true;
   }
 
