@@ -11,10 +11,9 @@
 #include "tests/platform/forms/qthost_serve.h"
 #include "tests/platform/forms/test_controls_support.h"
 
-TEST(MenuQtHostTest, FocusInThatFollowsThePressKeepsTheDropDownOpen) {
-  TestResetKernel();
-  UseSystemClock();
-  ASSERT_TRUE(QtHostStart());
+using MenuQtHostTest = TQtHostFixture;
+
+TEST_F(MenuQtHostTest, FocusInThatFollowsThePressKeepsTheDropDownOpen) {
   auto* form = new TForm(nullptr);  // framed: Qt gives a pressed popup no focus
   form->SetBounds(50, 60, 300, 200);
   auto* menu = new TMainMenu(form);
@@ -26,9 +25,7 @@ TEST(MenuQtHostTest, FocusInThatFollowsThePressKeepsTheDropDownOpen) {
   local->SetCaption("Local");
   local->OnClick = [&](TObject*) { ++ran; };
   link->Add(local);
-  auto* other = new TForm(nullptr);
-  other->SetFormBorderStyle(bsNone);
-  other->SetBounds(400, 60, 100, 100);
+  auto* other = BorderlessForm(400, 60, 100, 100);
   form->Show();
   other->Show();
   HWND h = form->GetHandle(), o = other->GetHandle();
@@ -68,6 +65,4 @@ TEST(MenuQtHostTest, FocusInThatFollowsThePressKeepsTheDropDownOpen) {
 
   delete other;
   delete form;
-  QtHostStop();
-  TestResetKernel();
 }

@@ -21,17 +21,13 @@ public:
   void Click() override { ++Clicks; }
 };
 
+using QtHostTest = TQtHostFixture;
 
 }  // namespace
 
-TEST(QtHostTest, ShowsAndPaintsATopLevelFormAndFollowsHiding) {
-  TestResetKernel();
-  UseSystemClock();
-  ASSERT_TRUE(QtHostStart());
-  auto* form = new TForm(nullptr);
-  form->SetFormBorderStyle(bsNone);
+TEST_F(QtHostTest, ShowsAndPaintsATopLevelFormAndFollowsHiding) {
+  auto* form = BorderlessForm(50, 60, 200, 120);
   form->SetColor(clLime);
-  form->SetBounds(50, 60, 200, 120);
   auto* pad = new TPainted(form);
   pad->SetBounds(20, 20, 60, 40);
   pad->SetParent(form);
@@ -51,18 +47,11 @@ TEST(QtHostTest, ShowsAndPaintsATopLevelFormAndFollowsHiding) {
   EXPECT_TRUE(ServeUntil([&] { return !QtHostShowsWindow(h); }));
   delete form;
   EXPECT_FALSE(QtHostShowsWindow(h));
-  QtHostStop();
-  TestResetKernel();
 }
 
-TEST(QtHostTest, ShowsALayeredFormTranslucentAndItsColourKeyClear) {
-  TestResetKernel();
-  UseSystemClock();
-  ASSERT_TRUE(QtHostStart());
-  auto* form = new TForm(nullptr);
-  form->SetFormBorderStyle(bsNone);
+TEST_F(QtHostTest, ShowsALayeredFormTranslucentAndItsColourKeyClear) {
+  auto* form = BorderlessForm(50, 60, 100, 80);
   form->SetColor(clLime);
-  form->SetBounds(50, 60, 100, 80);
   auto* pad = new TPainted(form);
   pad->SetBounds(10, 10, 30, 30);
   pad->SetParent(form);
@@ -87,8 +76,6 @@ TEST(QtHostTest, ShowsALayeredFormTranslucentAndItsColourKeyClear) {
   EXPECT_FALSE(GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_LAYERED);
   EXPECT_TRUE(ServeUntil([&] { return QtHostProbeOpacity(h, 20, 20) == 255; }));
   delete form;
-  QtHostStop();
-  TestResetKernel();
 }
 
 namespace {
@@ -101,13 +88,8 @@ constexpr unsigned X(unsigned LinuxCode) { return LinuxCode + 8; }
 
 }  // namespace
 
-TEST(QtHostTest, QtInputReachesTheKernelWithVirtualKeysAndRealScanCodes) {
-  TestResetKernel();
-  UseSystemClock();
-  ASSERT_TRUE(QtHostStart());
-  auto* form = new TForm(nullptr);
-  form->SetFormBorderStyle(bsNone);
-  form->SetBounds(50, 60, 200, 120);
+TEST_F(QtHostTest, QtInputReachesTheKernelWithVirtualKeysAndRealScanCodes) {
+  auto* form = BorderlessForm(50, 60, 200, 120);
   TMessageLog log;
   auto* edit = new TLogControl(form, form, "edit", &log, TRect(20, 20, 120, 60));
   std::vector<std::pair<UINT, LPARAM>> keys;
@@ -162,20 +144,13 @@ TEST(QtHostTest, QtInputReachesTheKernelWithVirtualKeysAndRealScanCodes) {
   QtHostSendMouse(h, TMouseAction::Up, TMouseButton::Left, 30, 30);
   EXPECT_TRUE(ServeUntil([&] { return clicks == 1; }));
   delete form;
-  QtHostStop();
-  TestResetKernel();
 }
 
 // A press whose position Qt has not seen yet comes as a move and the press;
 // a release already waiting behind them must not overtake the press (which
 // left a button held down until the next click).
-TEST(QtHostTest, PressArrivingWithItsMoveStaysBeforeTheWaitingRelease) {
-  TestResetKernel();
-  UseSystemClock();
-  ASSERT_TRUE(QtHostStart());
-  auto* form = new TForm(nullptr);
-  form->SetFormBorderStyle(bsNone);
-  form->SetBounds(50, 60, 200, 120);
+TEST_F(QtHostTest, PressArrivingWithItsMoveStaysBeforeTheWaitingRelease) {
+  auto* form = BorderlessForm(50, 60, 200, 120);
   TMessageLog log;
   log.Watched = {WM_LBUTTONDOWN, WM_LBUTTONUP};
   auto* pad = new TLogControl(form, form, "pad", &log, TRect(20, 20, 120, 60));
@@ -196,17 +171,10 @@ TEST(QtHostTest, PressArrivingWithItsMoveStaysBeforeTheWaitingRelease) {
     EXPECT_EQ(GetCapture(), nullptr);
   }
   delete form;
-  QtHostStop();
-  TestResetKernel();
 }
 
-TEST(QtHostTest, WheelFocusActivationAndWindowManagerGeometryReachTheKernel) {
-  TestResetKernel();
-  UseSystemClock();
-  ASSERT_TRUE(QtHostStart());
-  auto* form = new TForm(nullptr);
-  form->SetFormBorderStyle(bsNone);
-  form->SetBounds(50, 60, 200, 120);
+TEST_F(QtHostTest, WheelFocusActivationAndWindowManagerGeometryReachTheKernel) {
+  auto* form = BorderlessForm(50, 60, 200, 120);
   TMessageLog log;
   auto* pad = new TLogControl(form, form, "pad", &log, TRect(20, 20, 120, 60));
   std::vector<int> wheels;
@@ -214,9 +182,7 @@ TEST(QtHostTest, WheelFocusActivationAndWindowManagerGeometryReachTheKernel) {
     wheels.push_back(Delta);
     Handled = true;
   };
-  auto* other = new TForm(nullptr);
-  other->SetFormBorderStyle(bsNone);
-  other->SetBounds(300, 60, 100, 100);
+  auto* other = BorderlessForm(300, 60, 100, 100);
   form->Show();
   other->Show();
   HWND h = form->GetHandle(), o = other->GetHandle();
@@ -252,11 +218,9 @@ TEST(QtHostTest, WheelFocusActivationAndWindowManagerGeometryReachTheKernel) {
   EXPECT_EQ(1, TestBeepCount());
   delete other;
   delete form;
-  QtHostStop();
-  TestResetKernel();
 }
 
-TEST(QtHostTest, FileDialogFiltersBecomeQtNameFilters) {
+TEST(QtHostNameFilters, FileDialogFiltersBecomeQtNameFilters) {
   struct TCase {
     AnsiString Filter;
     std::vector<AnsiString> Expected;
