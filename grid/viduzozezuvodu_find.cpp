@@ -76,6 +76,8 @@ bool VIduZozezuVodu::MatchCell(int ACol, int ARow, bool Wide) {
       return false;
     }
   }
+  // An empty search text is found nowhere, as with any position search.
+  if (FFindText.empty()) return false;
   const std::size_t Pos = MatchCase ? Text.find(FFindText) : FoldedFind(FFindText, Text);
   bool Hit = P.Contains(fnMatchStart) ? Pos == 0 : Pos != AnsiString::npos;
   if (P.Contains(fnMatchFull)) Hit = Hit && Text.size() == FFindText.size();
@@ -151,15 +153,18 @@ TPoint VIduZozezuVodu::DoFind(TPoint Start, TFindParams P, bool Wide) {
   FLastHit = Result;
   if (P.Contains(fnAutoGoto)) {
     int Displ = r;
-    if (P.Contains(fnIncludeHiddenRows) && NumHiddenRows() > 0 && IsHiddenRow(r) && GetNodeCount() > 0) {
-      // Open the contracted node whose children hold the row.
-      for (int d = GetFixedRows(); d < GetRowCount(); ++d) {
-        int Real = RemapRowInv(d);
-        if (!IsNode(d) || GetNodeState(d) == false) continue;
-        int Span = GetNodeSpan(d);
-        if (r > Real && r < Real + Span) {
-          ExpandNode(Real);
-          break;
+    // With hidden rows the hit's row is a real index.
+    if (P.Contains(fnIncludeHiddenRows) && NumHiddenRows() > 0) {
+      if (IsHiddenRow(r) && GetNodeCount() > 0) {
+        // Open the contracted node whose children hold the row.
+        for (int d = GetFixedRows(); d < GetRowCount(); ++d) {
+          int Real = RemapRowInv(d);
+          if (!IsNode(d) || GetNodeState(d) == false) continue;
+          int Span = GetNodeSpan(d);
+          if (r > Real && r < Real + Span) {
+            ExpandNode(Real);
+            break;
+          }
         }
       }
       Displ = DisplRowIndex(r);

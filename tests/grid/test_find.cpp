@@ -62,6 +62,10 @@ TEST_F(Find, WalkOrdersAndTheEndOfTheArea) {
 TEST_F(Find, FindNextBeforeAnySearchStartsAfterTheFirstCell) {
   Load({{"a", "b"}, {"c", "d"}});
   EXPECT_EQ(G.GetLastHit(), TPoint(0, 0));
+  // No search text yet: nothing is found, the current cell stays.
+  EXPECT_EQ(G.FindNext(), TPoint(-1, -1));
+  EXPECT_EQ(G.GetCol(), 1);
+  EXPECT_EQ(G.GetRow(), 1);
   G.FindFirst("zzz", {});
   EXPECT_EQ(G.GetLastHit(), TPoint(-1, -1));
 }
@@ -88,6 +92,10 @@ TEST_F(Find, CellMatchRules) {
       {"tags ignored", "<b>a</b>b", "ab", {fnIgnoreHTMLTags}, true},
       {"two quotes: empty cell", "", "\"\"", {}, true},
       {"two quotes: text", "x", "\"\"", {}, false},
+      {"empty text: text", "abc", "", {}, false},
+      {"empty text: empty cell", "", "", {}, false},
+      {"empty text: matching start", "abc", "", {fnMatchStart}, false},
+      {"empty text: with case", "abc", "", {fnMatchCase}, false},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -138,6 +146,16 @@ TEST_F(Find, ContractedNodesOnlyWithHiddenRows) {
   EXPECT_EQ(P, TPoint(1, 3));
   EXPECT_EQ(G.GetRowCount(), 6);
   EXPECT_EQ(G.GetGridCell(1, G.GetRow()), "deep");
+}
+
+TEST_F(Find, AutoGotoOverHiddenRowsGoesToTheDisplayedRow) {
+  // Real rows 1..5; real row 2 hidden, the hit in real row 4.
+  Load({{"a"}, {"b"}, {"c"}, {"target"}, {"e"}});
+  G.HideRow(2);
+  ASSERT_EQ(G.GetRowCount(), 5);
+  EXPECT_EQ(G.FindFirst("target", {fnIncludeHiddenRows, fnAutoGoto}), TPoint(1, 4));
+  EXPECT_EQ(G.GetRow(), 3);
+  EXPECT_EQ(G.GetCells(1, G.GetRow()), "target");
 }
 
 TEST_F(Find, ReplaceCountsChangedCells) {

@@ -186,6 +186,18 @@ TEST_F(SearchPanel, FooterHandlersFindAndHighlight) {
   EXPECT_FALSE(G->GetSearchFooter()->GetVisible());
 }
 
+TEST_F(SearchPanel, FindNextWithAnEmptyEditFindsNothing) {
+  G->GetSearchFooter()->AutoSearch = false;
+  G->SetCol(2);
+  G->SetRow(3);
+  for (int Click = 0; Click < 2; ++Click) {
+    G->SearchForward(P);
+    EXPECT_EQ(G->GetLastHit(), TPoint(-1, -1));
+    EXPECT_EQ(G->GetCol(), 2);
+    EXPECT_EQ(G->GetRow(), 3);
+  }
+}
+
 TEST_F(SearchPanel, SearchBackwardWalksUp) {
   G->GetSearchFooter()->AutoSearch = false;
   P->GetEdit()->SetText("c3");
