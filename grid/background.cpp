@@ -24,7 +24,6 @@ void TBackGround::Assign(TPersistent* Source) {
   FCells = S->FCells;
   FColor = S->FColor;
   FColorTo = S->FColorTo;
-  Changed();
 }
 
 void TBackGround::SetTop(int Value) {

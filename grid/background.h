@@ -18,7 +18,7 @@ public:
   TBackGround(const TBackGround&) = delete;
   TBackGround& operator=(const TBackGround&) = delete;
 
-  // Copies every setting, the bitmap included, and repaints.
+  // Copies every setting, the bitmap included; repaints nothing.
   void Assign(TPersistent* Source) override;
 
   int GetTop() const { return FTop; }

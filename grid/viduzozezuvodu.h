@@ -972,7 +972,10 @@ public:
   // -- cell text, background, paint cycle and text metrics
   TBackGround* GetBackGround() const { return FTextPaint.BackGround; }
   // Copies Value and repaints.
-  void SetBackGround(TBackGround* Value) { FTextPaint.BackGround->Assign(Value); }
+  void SetBackGround(TBackGround* Value) {
+    FTextPaint.BackGround->Assign(Value);
+    Invalidate();
+  }
   bool GetEnhTextSize() const { return FTextPaint.EnhTextSize; }
   void SetEnhTextSize(bool Value) { SetPaintFlag(FTextPaint.EnhTextSize, Value); }
   bool GetEnableHTML() const { return FTextPaint.EnableHTML; }

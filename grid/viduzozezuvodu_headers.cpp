@@ -1,5 +1,6 @@
 // The column and row header lists, the merged-columns list and the stored
-// looks that only repaint the grid.
+// looks that only repaint the grid. Headers are written as the Cells
+// property writes: a merged header area takes them in its base cell.
 #include "grid/radoriz.h"
 #include "grid/viduzozezuvodu.h"
 
@@ -46,23 +47,23 @@ void VIduZozezuVodu::SetRowHeaders(TStrings* Value) {
 }
 
 void VIduZozezuVodu::ClearColumnHeaders() {
-  for (int C = 0; C < GetColCount(); ++C) SetCells(C, 0, "");
+  for (int C = 0; C < GetColCount(); ++C) SetCellEx(C, 0, "");
 }
 
 void VIduZozezuVodu::ShowColumnHeaders() {
   if (GetFixedRowsEx() <= 0) return;
   int N = std::min(FColumnHeaders->GetCount(), GetAllColCount());
-  for (int I = 0; I < N; ++I) SetCells(I, 0, CLFToLF(FColumnHeaders->Get(I)));
+  for (int I = 0; I < N; ++I) SetCellEx(I, 0, CLFToLF(FColumnHeaders->Get(I)));
 }
 
 void VIduZozezuVodu::ClearRowHeaders() {
-  for (int R = 0; R < GetRowCount(); ++R) SetCells(0, R, "");
+  for (int R = 0; R < GetRowCount(); ++R) SetCellEx(0, R, "");
 }
 
 void VIduZozezuVodu::ShowRowHeaders() {
   if (GetFixedColsEx() <= 0) return;
   int N = std::min(FRowHeaders->GetCount(), GetRowCount());
-  for (int I = 0; I < N; ++I) SetCells(0, I, CLFToLF(FRowHeaders->Get(I)));
+  for (int I = 0; I < N; ++I) SetCellEx(0, I, CLFToLF(FRowHeaders->Get(I)));
 }
 
 void VIduZozezuVodu::ApplyColumnMerge() {

@@ -32,12 +32,13 @@ TFont* VIduZozezuVodu::NewFixedFont(VIduZozezuVodu* Grid) {
 
 void VIduZozezuVodu::SetFlat(bool Value) {
   FFlat = Value;
-  Invalidate();
+  if (!(GetComponentState() & csLoading)) Invalidate();
 }
 
 void VIduZozezuVodu::SetVAlignment(TVAlignment Value) {
   FVAlignment = Value;
-  Invalidate();
+  // Inside an update the end of the update repaints.
+  if (FUpdateCount == 0) Invalidate();
 }
 
 void VIduZozezuVodu::SetAutoNumAlign(bool Value) {

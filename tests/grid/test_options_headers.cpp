@@ -66,6 +66,69 @@ TEST(HeaderLists, RowHeadersAtRunTimeKeepTheRowsBeyondTheList) {
   EXPECT_EQ(G.GetCells(0, 4), "");
 }
 
+namespace {
+
+// Counts the cells whose text changed through the Cells writer and the
+// footer row's updates.
+struct TTextChangeGrid : VIduZozezuVodu {
+  using VIduZozezuVodu::VIduZozezuVodu;
+  int Changes = 0;
+  void CellTextChange(int ACol, int ARow) override {
+    ++Changes;
+    VIduZozezuVodu::CellTextChange(ACol, ARow);
+  }
+  int FooterUpdates = 0;
+  void FloatFooterUpdate() override {
+    ++FooterUpdates;
+    VIduZozezuVodu::FloatFooterUpdate();
+  }
+};
+
+}  // namespace
+
+TEST(HeaderLists, HeadersAreWrittenAsTheCellsPropertyWrites) {
+  TStringList L;
+  {
+    // A merged header area shows the last entry written into it.
+    TTextChangeGrid G(nullptr);
+    G.MergeCells(1, 0, 2, 1);
+    G.Changes = 0;
+    SetLines(L, {"A", "B", "C"});
+    G.SetColumnHeaders(&L);
+    EXPECT_EQ(G.GetCells(1, 0), "C");
+    EXPECT_EQ(G.GetCells(2, 0), "");
+    EXPECT_EQ(G.Changes, 5 + 3);  // cleared, then shown
+  }
+  {
+    TTextChangeGrid G(nullptr);
+    G.SetRowCount(5);
+    G.MergeCells(0, 2, 1, 2);
+    G.Changes = 0;
+    SetLines(L, {"r0", "r1", "r2", "r3"});
+    G.SetRowHeaders(&L);
+    EXPECT_EQ(G.GetCells(0, 2), "r3");
+    EXPECT_EQ(G.GetCells(0, 3), "");
+    EXPECT_EQ(G.Changes, 4);
+    // Clearing goes the same way.
+    G.SetDesigning(true);
+    SetLines(L, {});
+    G.SetRowHeaders(&L);
+    EXPECT_EQ(G.GetCells(0, 2), "");
+    EXPECT_EQ(G.Changes, 4 + 5);
+  }
+  {
+    // The footer row's header reaches the floating footer.
+    TTextChangeGrid G(nullptr);
+    G.SetRowCount(3);
+    G.GetFloatingFooter()->SetVisible(true);
+    G.FooterUpdates = 0;
+    SetLines(L, {"a", "b", "total"});
+    G.SetRowHeaders(&L);
+    EXPECT_EQ(G.FooterUpdates, 1);
+    EXPECT_EQ(G.GetCells(0, 2), "total");
+  }
+}
+
 TEST(MergedColumns, AddingAColumnMergesItsRunsAndRemovingSplitsThem) {
   VIduZozezuVodu G(nullptr);
   G.SetColCount(4);
@@ -101,4 +164,44 @@ TEST(StoredLooks, RepaintOnlyOnAChange) {
   G.SetLookupItems(&L);
   G.SetLookupItems(nullptr);
   EXPECT_EQ(G.GetLookupItems()->GetCount(), 1);
+}
+
+TEST(StoredLooks, RepaintsHeldBackByAnUpdateOrLoading) {
+  TCountingGrid G(nullptr);
+  G.Invalidates = 0;
+  G.BeginUpdate();
+  G.SetVAlignment(vtaBottom);
+  EXPECT_EQ(G.GetVAlignment(), vtaBottom);
+  EXPECT_EQ(G.Invalidates, 0);
+  G.EndUpdate();
+  G.SetVAlignment(vtaCenter);
+  EXPECT_EQ(G.Invalidates, 1);
+
+  G.SetLoading(true);
+  G.SetFlat(true);
+  EXPECT_TRUE(G.GetFlat());
+  EXPECT_EQ(G.Invalidates, 1);
+  G.SetLoading(false);
+  G.SetFlat(false);
+  EXPECT_EQ(G.Invalidates, 2);
+
+  // Selection colours repaint on a change, the active-cell colour always.
+  G.SetSelectionColor(G.SelectionColor);
+  EXPECT_EQ(G.Invalidates, 2);
+  G.SetActiveCellColor(G.GetActiveCellColor());
+  EXPECT_EQ(G.Invalidates, 3);
+}
+
+TEST(StoredLooks, ABackgroundCopyRepaintsOnlyThroughTheGridsWriter) {
+  TCountingGrid G(nullptr);
+  TBackGround B(nullptr);
+  B.SetColor(clRed);
+  G.Invalidates = 0;
+  G.GetBackGround()->Assign(&B);
+  EXPECT_EQ(G.Invalidates, 0);
+  B.SetDisplay(bdGradientHorz);
+  G.SetBackGround(&B);
+  EXPECT_EQ(G.Invalidates, 1);
+  EXPECT_EQ(G.GetBackGround()->GetDisplay(), bdGradientHorz);
+  EXPECT_EQ(G.GetBackGround()->GetColor(), clRed);
 }
