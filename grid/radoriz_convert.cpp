@@ -28,10 +28,14 @@ bool EndsWith(const std::u32string& s, std::u32string_view tail) {
   return s.size() >= tail.size() && std::u32string_view(s).substr(s.size() - tail.size()) == tail;
 }
 
+char32_t UpAscii(char32_t c) { return c >= U'a' && c <= U'z' ? c - U'a' + U'A' : c; }
+char32_t LowAscii(char32_t c) { return c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c; }
+
 }  // namespace
 
 // Mixed case: the first letter of each word upper case, the rest lower case,
-// with "Mc" names (McDonald) and roman numerals at the end (Henry III).
+// with "Mc" names (McDonald) and roman numerals at the end (Henry III). Only
+// the letters A..Z and a..z change case; every other character stays as it is.
 AnsiString ShiftCase(const AnsiString& S) {
   std::u32string chars;
   for (std::size_t i = 0; i < S.size();) chars += Utf8DecodeNext(S, i);
@@ -49,13 +53,7 @@ AnsiString ShiftCase(const AnsiString& S) {
       upper = true;
     }
     if (k + 3 >= n && (EndsWith(out, U" I") || EndsWith(out, U" II"))) upper = true;
-
-    const AnsiString one = Utf8Encode(chars[k]);
-    const AnsiString cased = upper ? AnsiUpperCase(one) : AnsiLowerCase(one);
-    std::size_t pos = 0;
-    const char32_t c = Utf8DecodeNext(cased, pos);
-    // A case mapping that is not one character to one keeps the character.
-    out += (pos == cased.size()) ? c : chars[k];
+    out += upper ? UpAscii(chars[k]) : LowAscii(chars[k]);
     wordStart = IsWordSeparator(chars[k]);
   }
 

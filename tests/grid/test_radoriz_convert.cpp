@@ -47,8 +47,10 @@ TEST_F(RadOrizConvert, ShiftCaseTable) {
       {"henry iii", "Henry III"},
       {"henry ii", "Henry II"},
       {"JOHN O'NEIL-SMITH", "John O'Neil-Smith"},
-      {"иван ПЕТРОВ", "Иван Петров"},
-      {"ёлка", "Ёлка"},
+      // Only A..Z and a..z change case: Cyrillic letters stay as typed.
+      {"иван ПЕТРОВ", "иван ПЕТРОВ"},
+      {"ёлка", "ёлка"},
+      {"ivan ПЕТРОВ SMITH", "Ivan ПЕТРОВ Smith"},
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(ShiftCase(c.in), c.want) << c.in;
