@@ -73,7 +73,7 @@ void RadioSize(TCanvas* Canvas, const TCellGraphic* G, int MinLine, int& W, int&
 TPoint VIduZozezuVodu::GetCellGraphicSize(int ACol, int ARow) {
   TCellGraphic* G = GetCellGraphic(ACol, ARow);
   if (!G) return TPoint(0, 0);
-  const bool noText = GetCells(ACol, ARow).empty();
+  const bool noText = GetCellEx(ACol, ARow).empty();
   int W = 0, H = 0;
   bool buttonException = false;
   if (!SharedSize(this, G, W, H)) switch (G->CellType) {
@@ -115,7 +115,6 @@ TPoint VIduZozezuVodu::GetCellGraphicSize(int ACol, int ARow) {
         if (G->CellHAlign == haCenter) W = 0;
         if (G->CellHAlign == haFull) W = GetCanvas()->TextWidth(G->CellText) + 4;
         if (!AboveOrUnder(G)) H = 0;
-        buttonException = G->CellHAlign == haFull;
       } else if (G->CellHAlign == haFull) {
         GetCanvas()->SetFont(GetFont());
         W = GetCanvas()->TextWidth(G->CellText) + 4;
@@ -137,7 +136,7 @@ TPoint VIduZozezuVodu::GetCellGraphicSize(int ACol, int ARow) {
 TPoint VIduZozezuVodu::GetPrintGraphicSize(int ACol, int ARow, int AWidth, int AHeight, double AScale) {
   TCellGraphic* G = GetCellGraphic(ACol, ARow);
   if (!G) return TPoint(0, 0);
-  const bool noText = GetCells(ACol, ARow).empty();
+  const bool noText = GetCellEx(ACol, ARow).empty();
   int W = 0, H = 0;
   if (SharedSize(this, G, W, H)) return TPoint(W, H);
   switch (G->CellType) {

@@ -49,9 +49,17 @@ TEST_F(Sizes, ButtonsProgressPieAndControls) {
   EXPECT_EQ(Grid->GetPrintGraphicSize(1, 1, 50, 20, 1), (POINT{20, 75}));
   Grid->GetCellGraphic(1, 1)->CellVAlign = vaUnderText;
   EXPECT_EQ(Grid->GetCellGraphicSize(1, 1), (POINT{0, 75}));
-  // haFull with text: the caption's width, not the cell's (the button exception).
+  // haFull beside a text takes the whole cell; without a text the caption's
+  // width (the button exception).
+  const int CellW = Grid->CellRect(1, 1).right - Grid->CellRect(1, 1).left;
   Grid->GetCellGraphic(1, 1)->CellHAlign = haFull;
+  EXPECT_EQ(Grid->GetCellGraphicSize(1, 1).x, CellW);
+  Grid->SetCells(1, 1, "");
   EXPECT_EQ(Grid->GetCellGraphicSize(1, 1).x, Grid->GetCanvas()->TextWidth("Go") + 4);
+  // The text is the cell's as the Cells property shows it.
+  Grid->OnGetDisplText = [](TObject*, int, int, AnsiString& V) { V = "shown"; };
+  EXPECT_EQ(Grid->GetCellGraphicSize(1, 1).x, CellW);
+  Grid->OnGetDisplText = nullptr;
 
   Graphic(2, 1)->CellType = ctProgress;
   EXPECT_EQ(Grid->GetCellGraphicSize(2, 1), (POINT{0, 0}));
