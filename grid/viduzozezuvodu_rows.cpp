@@ -6,6 +6,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "grid/searchfooter.h"
+#include "grid/searchpanel.h"
 #include "grid/viduzozezuvodu.h"
 #include "platform/rtl/sysutils.h"
 
@@ -129,6 +131,7 @@ void VIduZozezuVodu::RemoveRows(int ARow, int ACount) {
   if (GetTopRow() >= GetRowCount() + GetFixedRows() - Vis - 2 && GetRowCount() - Vis - 1 > 0)
     SetTopRow(GetRowCount() + GetFixedRows() - Vis - 2);
   if (FControlList->GetCount() > 0) CellControlsUpdate();
+  if (FSearchFooter->GetVisible() && FSearchPanel) FSearchPanel->Invalidate();
 }
 
 void VIduZozezuVodu::RestoreRowAfterRemoval(int SavedRow, int SavedTop, bool HideWhenPast) {

@@ -198,6 +198,12 @@ TEST_F(SearchPanel, FindNextWithAnEmptyEditFindsNothing) {
   }
 }
 
+TEST_F(SearchPanel, RemovingRowsRepaintsTheBar) {
+  ASSERT_FALSE(GetUpdateRect(P->Handle(), nullptr, FALSE));
+  G->RemoveRows(2, 1);
+  EXPECT_TRUE(GetUpdateRect(P->Handle(), nullptr, FALSE));
+}
+
 TEST_F(SearchPanel, SearchBackwardWalksUp) {
   G->GetSearchFooter()->AutoSearch = false;
   P->GetEdit()->SetText("c3");

@@ -88,3 +88,38 @@ TEST(StructureFooter, AddRowUnderAVisibleFooterRecalculates) {
   EXPECT_EQ(G.GetCells(2, G.GetRowCount() - 1), Float(40));
   EXPECT_EQ(G.GetFloatingFooter()->GetColumnCalc(2), acSUM);
 }
+
+TEST(StructureFooter, HidingAndCopyingTheFooter) {
+  VIduZozezuVodu G(nullptr);
+  TFloatingFooter* F = G.GetFloatingFooter();
+  F->SetVisible(true);
+  EXPECT_EQ(G.GetFixedFooters(), 1);
+  G.SetFixedFooters(2);
+  F->SetVisible(false);
+  EXPECT_EQ(G.GetFixedFooters(), 0);
+
+  // A copy takes the settings and Visible, not the border colour, the
+  // calculation switch or the event.
+  VIduZozezuVodu Src(nullptr);
+  TFloatingFooter* S = Src.GetFloatingFooter();
+  S->CalculateHiddenRows = false;
+  S->Color = clRed;
+  S->Column = 3;
+  S->CustomTemplate = "<b>x</b>";
+  S->ShowHint = true;
+  S->BorderColor = clBlue;
+  S->SetEnableCalculation(false);
+  S->OnCalcFooter = [](TObject*, int, int, AnsiString&) {};
+  S->SetVisible(true);
+  F->Assign(S);
+  EXPECT_FALSE(F->CalculateHiddenRows);
+  EXPECT_EQ(F->Color, clRed);
+  EXPECT_EQ(F->Column, 3);
+  EXPECT_EQ(F->CustomTemplate, "<b>x</b>");
+  EXPECT_TRUE(F->ShowHint);
+  EXPECT_TRUE(F->GetVisible());
+  EXPECT_EQ(G.GetFixedFooters(), 1);  // through its writer
+  EXPECT_EQ(F->BorderColor, clNone);
+  EXPECT_TRUE(F->GetEnableCalculation());
+  EXPECT_FALSE(F->OnCalcFooter);
+}
