@@ -111,6 +111,10 @@ TEST(StructureSelection, WithoutDisjunctModeTheRangeAnswers) {
   EXPECT_EQ(G.GetRowSelectCount(), 2);
   G.SelectCols(2, 2);
   EXPECT_EQ(G.GetColSelectCount(), 2);
+  G.SelectRange(1, 3, 2, 5);
+  S = G.GetSelectionEx();
+  EXPECT_EQ(TPoint(S.Left, S.Top), TPoint(1, 2));
+  EXPECT_EQ(TPoint(S.Right, S.Bottom), TPoint(3, 5));
   // SetRowEx copies the range into the flags once the mode is on.
   G.GetMouseActions()->SetDisjunctRowSelect(true);
   G.SetRowEx(6);
