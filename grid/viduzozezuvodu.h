@@ -2303,7 +2303,6 @@ private:
   int NodeEnd(int ARow, int Span);
   // Takes away the node graphic at displayed row R and its levels.
   void DropNode(int R);
-  void ShiftHiddenAbove(int ARealRow, int Delta);
   // Span and sub-node count up by Delta, then expanded.
   void GrowNode(int ARow, int Delta);
   // Disjunct selection flags by row and by displayed column, and the
@@ -2369,7 +2368,6 @@ private:
   TColumnLayout ReadColumnLayout() const;
   void ApplyColumnLayout(const TColumnLayout& L);
   void RowColorStep(int ARow, TColor Value, bool FontColor);
-  void RowControlsUp(int FromReal, int ACount);
 
   bool FActiveCellShow = false;
   TFont* FActiveCellFont;

@@ -121,13 +121,6 @@ void VIduZozezuVodu::SetCellControls(int ACol, int ARow, TControl* Value) {
   P->Control = nullptr;
 }
 
-void VIduZozezuVodu::RowControlsUp(int FromReal, int ACount) {
-  for (int i = 0; i < FControlList->GetCount(); ++i) {
-    TControlItem* It = FControlList->GetControl(i);
-    if (It->Y >= FromReal) It->Y -= ACount;
-  }
-}
-
 // ---- row-wide colours ---------------------------------------------------------------------------
 
 void VIduZozezuVodu::RowColorStep(int ARow, TColor Value, bool FontColor) {

@@ -156,13 +156,21 @@ void VIduZozezuVodu::ExpandNode(int ARow) {
 
 void VIduZozezuVodu::ContractNode(int ARow) {
   HideInplaceEdit();
+  // Rows leave under the current cell: let it move without the selection events.
+  struct TBypass {
+    bool& Flag;
+    ~TBypass() { Flag = false; }
+  } Bypass{DblClickSelecting};
+  DblClickSelecting = true;
   int R = RemapRow(ARow);
   TCellGraphic* G = NodeAt(R);
   if (!G || G->CellBoolean) return;
   G->CellBoolean = true;
-  int E = NodeEnd(R, G->CellIndex);
+  // The span counts the children of contracted inner nodes too, which are
+  // not shown: the end may lie past the last row until they are met.
+  int E = G->CellIndex > 0 ? R + G->CellIndex : NodeEnd(R, 0);
   int S = R + 1, I = R + 1;
-  while (I < E) {
+  while (I < E && I < GetRowCount()) {
     TCellGraphic* Inner = NodeAt(I);
     if (Inner && Inner->CellBoolean) {
       // Its children are hidden already; it goes with the parent's rows.
@@ -268,18 +276,12 @@ int VIduZozezuVodu::GetParentRow(int ARow) {
   return Result;
 }
 
-void VIduZozezuVodu::InsertNormalRow(int ARow) {
-  InsertRows(DisplRowIndex(ARow), 1);
-  ShiftHiddenAbove(ARow, 1);
-}
+// InsertRows moves the hidden rows below the new row down itself.
+void VIduZozezuVodu::InsertNormalRow(int ARow) { InsertRows(DisplRowIndex(ARow), 1); }
 
 void VIduZozezuVodu::RemoveNormalRow(int ARow) {
   RemoveRows(ARow, 1);
   FMaxRowCount = std::max(FMaxRowCount - 1, GetRowCount());
-}
-
-void VIduZozezuVodu::ShiftHiddenAbove(int ARealRow, int Delta) {
-  FHiddenRows->Renumber([=](int Idx) { return Idx > ARealRow ? Idx + Delta : Idx; });
 }
 
 void VIduZozezuVodu::GrowNode(int ARow, int Delta) {
@@ -332,18 +334,19 @@ void VIduZozezuVodu::InsertChildRow(int ARow, bool After) {
     }
   }
   if (Parent >= 0) GetCellProperties(0, NewRow)->NodeLevel = GetNodeLevel(Parent);
-  ShiftHiddenAbove(ParentReal, 1);
 }
 
 void VIduZozezuVodu::RemoveChildRow(int ARow) {
   int P = DisplRowIndex(ARow);
-  int From = RealRowIndex(P);
-  for (int i = 0; i < FControlList->GetCount(); ++i) {
-    TControlItem* It = FControlList->GetControl(i);
-    if (It->Y >= From) --It->Y;
+  // A contracted node row shows its children before it goes: nothing could
+  // bring them back afterwards.
+  if (GetNodeState(P)) {
+    ExpandNode(ARow);
+    P = DisplRowIndex(ARow);
   }
+  // A top-level node row is its own parent.
   int B = GetParentRow(P);
-  if (B >= 0 && B != P) {
+  if (B >= 0) {
     int Level = GetNodeLevel(B);
     if (GetNodeSpan(B) > 1) {
       UpdateNodeSpan(B, -1);
@@ -353,9 +356,9 @@ void VIduZozezuVodu::RemoveChildRow(int ARow) {
       int BReal = RemapRowInv(B);
       ExpandNode(BReal);
       B = RemapRow(BReal);
-      if (GetNodeLevel(B) <= 1 || B <= 0) break;
-      int Up = GetParentRow(B - 1);
-      if (Up < 0 || GetNodeLevel(Up) >= Level) break;
+      if (GetNodeLevel(B) <= 1) break;
+      int Up = GetParentRow(B);
+      if (Up < 0 || Up == B || GetNodeLevel(Up) >= Level) break;
       if (GetNodeSpan(Up) > 1) {
         UpdateNodeSpan(Up, -1);
         UpdateSubNodeCount(Up, -1);
@@ -365,6 +368,7 @@ void VIduZozezuVodu::RemoveChildRow(int ARow) {
     }
     P = DisplRowIndex(ARow);
   }
+  // The removal drops the row's cell control and moves the later ones up.
   RemoveRowsInternal(P, 1);
   FMaxRowCount = std::max(FMaxRowCount - 1, GetRowCount());
 }

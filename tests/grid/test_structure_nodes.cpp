@@ -2,6 +2,9 @@
 // parents, child rows, and the glyph hit test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "core_check.h"
@@ -138,6 +141,144 @@ TEST(StructureNodes, ChildRows) {
   EXPECT_EQ(G.GetNodeSpan(2), 4);
   G.ContractNode(2);
   EXPECT_EQ(Shown(G), (std::vector<AnsiString>{"0", "1", "", "5", "6", "7"}));
+  CheckHidden(G);
+}
+
+// A row inserted anywhere moves the hidden rows below it once: contracted
+// nodes after it still bring all their children back.
+TEST(StructureNodes, InsertedRowsKeepHiddenChildrenWithTheirNodes) {
+  struct {
+    const char* Name;
+    std::function<void(VIduZozezuVodu&)> Build, Insert;
+    int NodeToExpand;  // real row after the insertion
+    std::vector<AnsiString> Rows;
+  } Cases[] = {
+      {"user insert above a contracted node",
+       [](VIduZozezuVodu& G) {
+         G.AddNode(5, 3);
+         G.ContractNode(5);
+       },
+       [](VIduZozezuVodu& G) { G.DoInsertRow(2); }, 6,
+       {"0", "1", "", "2", "3", "4", "5", "6", "7", "8", "9"}},
+      {"child row in a node above a contracted one",
+       [](VIduZozezuVodu& G) {
+         G.AddNode(1, 3);
+         G.AddNode(5, 3);
+         G.ContractNode(5);
+       },
+       [](VIduZozezuVodu& G) { G.InsertChildRow(2, true); }, 6,
+       {"0", "1", "2", "", "3", "4", "5", "6", "7", "8", "9"}},
+      {"child row after a contracted inner node",
+       [](VIduZozezuVodu& G) {
+         G.AddNode(1, 6);
+         G.AddNode(2, 3);
+         G.ContractNode(2);
+       },
+       [](VIduZozezuVodu& G) { G.InsertChildRow(5, true); }, 2,
+       {"0", "1", "2", "3", "4", "5", "", "6", "7", "8", "9"}},
+      {"row outside every node below a contracted one",
+       [](VIduZozezuVodu& G) {
+         G.AddNode(1, 3);
+         G.ContractNode(1);
+       },
+       [](VIduZozezuVodu& G) { G.InsertChildRow(7, false); }, 1,
+       {"0", "1", "2", "3", "4", "5", "6", "", "7", "8", "9"}},
+  };
+  for (auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    VIduZozezuVodu G(nullptr);
+    Number(G, 10);
+    C.Build(G);
+    C.Insert(G);
+    CheckHidden(G);
+    G.ExpandNode(C.NodeToExpand);
+    EXPECT_EQ(Shown(G), C.Rows);
+    EXPECT_EQ(G.NumHiddenRows(), 0);
+    CheckHidden(G);
+  }
+}
+
+// Removing a child row drops its own cell control and moves each later one
+// up by exactly one row.
+TEST(StructureNodes, RemovingAChildRowMovesCellControlsOnce) {
+  VIduZozezuVodu G(nullptr);
+  Number(G, 10);
+  G.AddNode(2, 5);
+  TControl A(nullptr), B(nullptr), C(nullptr), D(nullptr);
+  G.SetCellControls(2, 3, &A);
+  G.SetCellControls(2, 4, &B);
+  G.SetCellControls(2, 5, &C);
+  G.SetCellControls(2, 6, &D);
+  G.RemoveChildRow(4);
+  EXPECT_EQ(G.GetNodeSpan(2), 4);
+  std::vector<std::pair<TControl*, int>> Placed;
+  for (int i = 0; i < G.GetControlList()->GetCount(); ++i)
+    Placed.emplace_back(G.GetControlList()->GetControl(i)->Control, G.GetControlList()->GetControl(i)->Y);
+  std::sort(Placed.begin(), Placed.end(), [](auto& X, auto& Y) { return X.second < Y.second; });
+  EXPECT_EQ(Placed, (std::vector<std::pair<TControl*, int>>{{&A, 3}, {&C, 4}, {&D, 5}}));
+  EXPECT_EQ(G.GetCellControls(2, 4), &C);
+  for (TControl* X : {&A, &B, &C, &D}) X->SetParent(nullptr);
+}
+
+// A contracted node row that is removed gives its children back first.
+TEST(StructureNodes, RemovingAContractedNodeRowShowsItsChildren) {
+  struct {
+    const char* Name;
+    std::function<void(VIduZozezuVodu&)> Build;
+    int Removed;
+    std::vector<AnsiString> Rows;
+  } Cases[] = {
+      {"top-level node",
+       [](VIduZozezuVodu& G) {
+         G.AddNode(2, 3);
+         G.ContractNode(2);
+       },
+       2, {"0", "1", "3", "4", "5", "6", "7", "8", "9"}},
+      {"node inside another",
+       [](VIduZozezuVodu& G) {
+         G.AddNode(1, 6);
+         G.AddNode(2, 3);
+         G.ContractNode(2);
+       },
+       2, {"0", "1", "3", "4", "5", "6", "7", "8", "9"}},
+  };
+  for (auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    VIduZozezuVodu G(nullptr);
+    Number(G, 10);
+    C.Build(G);
+    G.RemoveChildRow(C.Removed);
+    EXPECT_EQ(Shown(G), C.Rows);
+    EXPECT_EQ(G.NumHiddenRows(), 0);
+    CheckHidden(G);
+  }
+}
+
+// An outer node whose span reaches past the last shown row (its contracted
+// inner node's children are not shown) still hides every row of its span.
+TEST(StructureNodes, ContractingOverAContractedInnerNodeNearTheEnd) {
+  struct TProbe : VIduZozezuVodu {
+    using VIduZozezuVodu::VIduZozezuVodu;
+    std::vector<bool> Bypass;
+    void RowHeightsChanged() override {
+      Bypass.push_back(DblClickSelecting);
+      VIduZozezuVodu::RowHeightsChanged();
+    }
+  } G(nullptr);
+  Number(G, 10);
+  G.AddNode(2, 8);
+  G.AddNode(3, 3);
+  G.ContractNode(3);
+  EXPECT_EQ(Shown(G), (std::vector<AnsiString>{"0", "1", "2", "3", "6", "7", "8", "9"}));
+  G.Bypass.clear();
+  G.ContractNode(2);
+  EXPECT_EQ(Shown(G), (std::vector<AnsiString>{"0", "1", "2"}));
+  // The rows left with the cell selection bypassed, which ends with the call.
+  ASSERT_FALSE(G.Bypass.empty());
+  EXPECT_TRUE(G.Bypass.front());
+  EXPECT_FALSE(G.DblClickSelecting);
+  G.ExpandNode(2);
+  EXPECT_EQ(Shown(G).size(), 10u);
   CheckHidden(G);
 }
 
