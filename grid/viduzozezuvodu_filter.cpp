@@ -186,12 +186,10 @@ void VIduZozezuVodu::SetFilterActive(bool Value) {
       EndUpdate();
       FSelectionHidden = false;
     } else {
-      // Going off takes its level away too, so that an off/on pair leaves
-      // no empty level behind for a later RemoveLastFilter to pop.
+      // The rows come back; the level stays counted until RemoveLastFilter.
       UnHideRowList();
       SetFixedRowsEx(FFilterSavedFixedRows);
       if (FSelectionHidden) UnHideSelection();
-      if (GetHideLevel() > 0) SetHideLevel(GetHideLevel() - 1);
     }
   }
   CalcFooter(-1);

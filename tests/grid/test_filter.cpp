@@ -214,9 +214,21 @@ TEST_F(Filter, FilterActiveAppliesOnceAndSwitchingOffRestores) {
   G.SetFilterActive(false);
   EXPECT_EQ(Shown().size(), 3u);
   EXPECT_EQ(G.GetFixedRows(), 1);
-  // Off lowers the level again: nothing is left for RemoveLastFilter.
-  EXPECT_EQ(G.GetHideLevel(), 0);
+  // Off brings the rows back but keeps the level: RemoveLastFilter takes it.
+  EXPECT_EQ(G.GetHideLevel(), 1);
   EXPECT_FALSE(G.RemoveLastFilter());
+  EXPECT_EQ(G.GetHideLevel(), 0);
+  EXPECT_EQ(Shown().size(), 3u);
+  // On again hides at the next level, and off brings exactly those rows back.
+  G.SetFilterActive(true);
+  EXPECT_EQ(Shown().size(), 2u);
+  G.SetFilterActive(false);
+  EXPECT_EQ(Shown().size(), 3u);
+  G.SetFilterActive(true);
+  EXPECT_EQ(G.GetHideLevel(), 2);
+  EXPECT_EQ(Shown().size(), 2u);
+  G.SetFilterActive(false);
+  EXPECT_EQ(Shown().size(), 3u);
 }
 
 TEST_F(Filter, RemoveLastFilterAnswersWhetherMoreThanOneLevelRemains) {
@@ -286,15 +298,18 @@ TEST_F(Filter, DropDownChoiceBecomesTheColumnCondition) {
   EXPECT_EQ(Done, 1);
   EXPECT_EQ(G.GetDropDownCol(), -1);
 
-  // A second choice replaces the first; taking the last level back then
-  // brings every row back and leaves no level behind.
+  // A second choice replaces the first: switching the filter off brings the
+  // rows back but keeps its level counted, so the new rows hide one level
+  // up. Taking the last level back brings every row back.
   G.SetDropDownCol(1);
   G.FilterSelect(G.GetDropList(), 1);
   EXPECT_EQ(Shown(), (std::vector<AnsiString>{"7"}));
-  EXPECT_EQ(G.GetHideLevel(), 1);
+  EXPECT_EQ(G.GetHideLevel(), 2);
   EXPECT_FALSE(G.RemoveLastFilter());
   EXPECT_EQ(Shown().size(), 4u);
+  G.RemoveAllFilters();
   EXPECT_EQ(G.GetHideLevel(), 0);
+  EXPECT_EQ(Shown().size(), 4u);
 
   // No open drop-down or an index outside the list changes nothing.
   Name.clear();
