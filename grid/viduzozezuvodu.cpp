@@ -1,5 +1,6 @@
 #include "grid/viduzozezuvodu.h"
 
+#include "grid/footerpanel.h"
 #include "grid/viduzozezuvodu_unit.h"
 #include "grid/zytinplaceedit.h"
 
@@ -172,6 +173,7 @@ void VIduZozezuVodu::SetColCountEx(int Value) {
   SetColCount(Value);
   if (GetColCount() > FRequestedFixedCols && FFixedColAlways) SetFixedColsEx(FRequestedFixedCols);
   if (Value > FMaxColCount) FMaxColCount = Value;
+  UpdateFooter();
   // Lays out the panels that follow the grid's bounds again.
   SetBounds(GetLeft(), GetTop(), GetWidth(), GetHeight());
   UpdateHScroller();
@@ -185,6 +187,7 @@ void VIduZozezuVodu::SetDefRowHeightEx(int Value) {
   SetDefaultRowHeight(Value);
   if (GetComponentState() & csDesigning) FFixedRowHeight = Value;
   FFloatingFooter->SetHeight(Value);
+  if (FFloatingFooter->GetVisible() && FFooterPanel) FFooterPanel->SetHeight(Value);
 }
 
 void VIduZozezuVodu::SetFixedColWidth(int Value) {

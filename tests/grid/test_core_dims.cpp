@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core_check.h"
+#include "grid/footerpanel.h"
 #include "tests/grid/counting_grid.h"
 
 namespace {
@@ -89,6 +90,8 @@ TEST(CoreDims, FixedSizesApplyToTheFixedArea) {
   EXPECT_EQ(G.GetColWidths(0), 90);
   EXPECT_EQ(G.GetColWidths(1), 90);
   EXPECT_EQ(G.GetColWidths(2), 64);
+  G.SetFixedColWidth(G.GetDefaultColWidth());  // the default width is no request
+  EXPECT_EQ(G.GetColWidths(0), 90);
   G.SetFixedRowHeight(30);
   EXPECT_EQ(G.GetRowHeights(0), 30);
   EXPECT_EQ(G.GetRowHeights(1), 22);
@@ -96,6 +99,17 @@ TEST(CoreDims, FixedSizesApplyToTheFixedArea) {
   EXPECT_EQ(G.GetRowHeights(0), 22);
   G.SetWordWrapEx(false);
   EXPECT_FALSE(G.GetCellProperties(2, 2)->GetWordWrap());
+}
+
+TEST(CoreDims, DefaultRowHeightSetsTheFloatingFooterHeight) {
+  VIduZozezuVodu G(nullptr);
+  G.SetDefRowHeightEx(25);
+  EXPECT_EQ(G.GetFloatingFooter()->GetHeight(), 25);
+  G.GetFloatingFooter()->SetVisible(true);
+  G.SetDefRowHeightEx(30);
+  EXPECT_EQ(G.GetFloatingFooter()->GetHeight(), 30);
+  EXPECT_EQ(G.GetFooterPanel()->GetHeight(), 30);
+  EXPECT_EQ(G.GetRowHeights(3), 30);
 }
 
 // The footer row stays last only in the fixed-last-row style; a preview
