@@ -1,9 +1,12 @@
 // Looks, style presets, theme schemes and the search footer they colour.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "grid/htmlhint.h"
 #include "grid/viduzozezuvodu.h"
 #include "platform/uxtheme/uxtheme.h"
+#include "tests/grid/counting_grid.h"
 
 namespace {
 
@@ -73,6 +76,34 @@ TEST(GridLooks, CustomKeepsColoursAndNames) {
   EXPECT_EQ(VIduZozezuVodu::GetLookAsString(glOffice2007), "glOffice2007");
   EXPECT_EQ(VIduZozezuVodu::GetLookAsFriendlyString(glXP), "Windows XP");
   EXPECT_EQ(VIduZozezuVodu::GetLookAsFriendlyString(glWin7), "Windows 7");
+}
+
+// Writers that repaint only when what they change is shown.
+TEST(GridLooks, RepaintsOnlyWhenTheChangeShows) {
+  struct {
+    const char* Name;
+    std::function<void(TCountingGrid&)> Write;
+    bool Repaints;
+  } Cases[] = {
+      {"same look again", [](TCountingGrid& g) { g.SetLook(glXP); }, false},
+      {"another look", [](TCountingGrid& g) { g.SetLook(glSoft); }, true},
+      {"URL colour, links not shown", [](TCountingGrid& g) { g.SetURLColor(clRed); }, false},
+      {"URL variant, links not shown", [](TCountingGrid& g) { g.SetURLFull(true); }, false},
+      {"links shown", [](TCountingGrid& g) { g.SetURLShow(true); }, true},
+      {"URL colour, links shown",
+       [](TCountingGrid& g) {
+         g.SetURLShow(true);
+         g.Invalidates = 0;
+         g.SetURLColor(clRed);
+       },
+       true},
+  };
+  for (auto& c : Cases) {
+    TCountingGrid g(nullptr);
+    g.Invalidates = 0;
+    c.Write(g);
+    EXPECT_EQ(g.Invalidates > 0, c.Repaints) << c.Name;
+  }
 }
 
 TEST(GridLooks, HtmlHintsSwitchTheApplicationsHintClass) {

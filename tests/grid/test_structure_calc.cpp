@@ -54,6 +54,27 @@ TEST(StructureCalc, PastTheLastRowHiddenRowsCountByRealIndex) {
   EXPECT_DOUBLE_EQ(G.ColumnSum(1, 1, G.GetRowCount() + 3), 31);
 }
 
+// Header and summary rows are left out only while the grid is grouped.
+TEST(StructureCalc, NodeRowsCountUnlessTheGridIsGrouped) {
+  VIduZozezuVodu G(nullptr);
+  G.SetRowCount(5);
+  Fill(G, 2, 1, {"A", "A", "B", "B"});
+  Fill(G, 3, 1, {"1", "2", "3", "4"});
+  G.GetGrouping()->Summary = true;
+  G.Group(2);  // A at 1, rows 2..3, summary 4, B at 5, rows 6..7, summary 8
+  Fill(G, 2, 1, {"100"});
+  Fill(G, 2, 4, {"1000"});
+  EXPECT_DOUBLE_EQ(G.ColumnSum(2, 1, 8), 10);
+  G.UnGroup();
+
+  VIduZozezuVodu N(nullptr);
+  Fill(N, 1, 1, {"100", "1", "2"});
+  N.AddNode(1, 3);
+  N.AddSummary(4);
+  Fill(N, 1, 4, {"1000"});
+  EXPECT_DOUBLE_EQ(N.ColumnSum(1, 1, 4), 1103);
+}
+
 TEST(StructureCalc, RowAggregates) {
   VIduZozezuVodu G(nullptr);
   Fill(G, 1, 2, {"3"});
