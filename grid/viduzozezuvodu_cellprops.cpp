@@ -110,7 +110,8 @@ void VIduZozezuVodu::SetCellControls(int ACol, int ARow, TControl* Value) {
     FControlList->AddControl(ACol, Real, Value);
     P->Control = Value;
     Value->SetParent(this);
-    TRect R = CellRect(ACol, ARow);
+    // Over the cell where it is shown: the column may have hidden ones before it.
+    TRect R = CellRect(DisplColIndex(ACol), ARow);
     Value->SetBounds(R.left, R.top, R.right - R.left - 1, R.bottom - R.top - 1);
     return;
   }

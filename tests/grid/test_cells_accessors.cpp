@@ -159,6 +159,13 @@ TEST_F(CellAccessors, CellControlsKeepOneEntryPerCell) {
   EXPECT_EQ(G.GetCellControlCount(), 0);
   G.SetCellControls(2, 2, nullptr);
   EXPECT_EQ(G.GetCellControlCount(), 0);
+  // With a hidden column before it, the control covers the cell where it shows.
+  G.HideColumn(1);
+  G.SetCellControls(4, 2, &A);
+  const TRect R = G.CellRect(3, 2);
+  EXPECT_EQ(A.GetLeft(), R.left);
+  EXPECT_EQ(A.GetWidth(), R.Width() - 1);
+  G.SetCellControls(4, 2, nullptr);
   A.SetParent(nullptr);
   B.SetParent(nullptr);
 }

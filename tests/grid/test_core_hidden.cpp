@@ -210,6 +210,32 @@ TEST_F(CoreHidden, PropertySettersReachTheLastRealColumns) {
   Step();
 }
 
+// What exports take: every cell with the fixed ones saved, else only the
+// normal cells (footers and right fixed columns left out).
+TEST_F(CoreHidden, SaveRangeFollowsTheSaveFixedCellsSwitch) {
+  G.SetRowCountEx(10);
+  G.SetFixedColsEx(1);
+  G.SetFixedRightCols(1);
+  G.SetFixedFooters(1);
+  EXPECT_TRUE(G.GetSaveFixedCells());
+  struct {
+    bool SaveFixed;
+    int StartCol, StartRow, EndCol, EndRow, Cols, Rows;
+  } Cases[] = {
+      {true, 0, 0, 5, 9, 6, 10},
+      {false, 1, 1, 4, 8, 4, 8},
+  };
+  for (auto& C : Cases) {
+    G.SetSaveFixedCells(C.SaveFixed);
+    EXPECT_EQ(G.GetSaveStartCol(), C.StartCol) << C.SaveFixed;
+    EXPECT_EQ(G.GetSaveStartRow(), C.StartRow) << C.SaveFixed;
+    EXPECT_EQ(G.GetSaveEndCol(), C.EndCol) << C.SaveFixed;
+    EXPECT_EQ(G.GetSaveEndRow(), C.EndRow) << C.SaveFixed;
+    EXPECT_EQ(G.GetSaveColCount(), C.Cols) << C.SaveFixed;
+    EXPECT_EQ(G.GetSaveRowCount(), C.Rows) << C.SaveFixed;
+  }
+}
+
 TEST_F(CoreHidden, SavedColumnWidthsKeepFullIntegers) {
   G.SetColWidths(2, 70000);
   G.HideColumn(2);
