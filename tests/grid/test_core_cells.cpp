@@ -48,6 +48,59 @@ TEST_F(CoreCells, PropertiesAreMadeOnFirstUseWithTheGridsCurrentLook) {
   EXPECT_EQ(P->GetBrushColor(), 0x123456);
 }
 
+// A copy takes every published field; the graphic stays with its owner.
+TEST_F(CoreCells, PropertiesCopyEveryPublishedFieldButNotTheGraphic) {
+  TObject App;
+  TCellProperties* S = G.GetCellProperties(1, 1);
+  S->IsBaseCell = false;
+  S->CellSpanX = 1;
+  S->CellSpanY = 2;
+  S->SetAlignment(taCenter);
+  S->BorderColor = clRed;
+  S->BorderWidth = 3;
+  S->SetBrushColor(clLime);
+  S->SetBrushColorTo(clBlue);
+  S->BrushStyle = bsClear;
+  S->CellObject = &App;
+  S->FontColor = clYellow;
+  S->FontName = "Courier";
+  S->FontSize = 14;
+  S->FontStyle = TFontStyles{fsItalic};
+  S->Editor = edComboList;
+  S->GradientDirection = GradientHorizontal;
+  S->ReadOnly = true;
+  S->SetVAlignment(vtaBottom);
+  S->SetWordWrap(false);
+  S->NodeLevel = 4;
+  S->GraphicObject = new TCellGraphic;
+  TCellProperties* D = G.GetCellProperties(3, 3);
+  D->Assign(S);
+  EXPECT_FALSE(D->IsBaseCell);
+  EXPECT_EQ(TPoint(D->CellSpanX, D->CellSpanY), TPoint(1, 2));
+  EXPECT_EQ(TPoint(D->OwnerCol, D->OwnerRow), TPoint(1, 1));
+  EXPECT_EQ(D->GetAlignment(), taCenter);
+  EXPECT_EQ(D->BorderColor, clRed);
+  EXPECT_EQ(D->BorderWidth, 3);
+  EXPECT_EQ(D->GetBrushColor(), clLime);
+  EXPECT_EQ(D->GetBrushColorTo(), clBlue);
+  EXPECT_EQ(D->BrushStyle, bsClear);
+  EXPECT_EQ(D->CellObject, &App);
+  EXPECT_EQ(D->FontColor, clYellow);
+  EXPECT_EQ(D->FontName, "Courier");
+  EXPECT_EQ(D->FontSize, 14);
+  EXPECT_TRUE(D->FontStyle.Contains(fsItalic));
+  EXPECT_EQ(D->Editor, edComboList);
+  EXPECT_EQ(D->GradientDirection, GradientHorizontal);
+  EXPECT_TRUE(D->ReadOnly);
+  EXPECT_EQ(D->GetVAlignment(), vtaBottom);
+  EXPECT_FALSE(D->GetWordWrap());
+  EXPECT_EQ(D->NodeLevel, 4);
+  EXPECT_EQ(D->GraphicObject, nullptr);
+  // Back to plain cells for the consistency check.
+  G.ClearPropCell(1, 1);
+  G.ClearPropCell(3, 3);
+}
+
 TEST_F(CoreCells, CellsPastTheStoresReachAreRefusedWithOrWithoutProperties) {
   for (bool Made : {false, true}) {
     SCOPED_TRACE(Made);
