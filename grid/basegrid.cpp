@@ -1,8 +1,10 @@
 #include "grid/basegrid.h"
 
 #include <cmath>
+#include <typeinfo>
 #include <vector>
 
+#include "grid/cellgraphic.h"
 #include "grid/radoriz.h"
 
 TBaseGrid::TBaseGrid(TComponent* AOwner) : TStringGrid(AOwner) {
@@ -44,13 +46,23 @@ TCellProperties* TBaseGrid::GetCellProperties(int ACol, int ARow) {
   if (TCellProperties* P = PropsOf(ACol, ARow)) return P;
   // A foreign object in the slot is the application's: it is not freed, it
   // just makes room (its owner keeps it through CellObject-free paths).
-  TCellProperties* P = NewCellProperties(ACol, ARow);
-  SetObjects(ACol, ARow, P);
-  return P;
+  return NewCellProperties(ACol, ARow, nullptr);
 }
 
-TCellProperties* TBaseGrid::NewCellProperties(int ACol, int ARow) {
+TCellProperties* TBaseGrid::NewCellProperties(int ACol, int ARow, const TCellProperties* Keep) {
   auto* P = new TCellProperties(this, ACol, ARow);
+  if (Keep) {
+    P->CellSpanX = Keep->CellSpanX;
+    P->CellSpanY = Keep->CellSpanY;
+    P->IsBaseCell = Keep->IsBaseCell;
+    P->GraphicObject = Keep->GraphicObject;
+    P->CellObject = Keep->CellObject;
+    P->Control = Keep->Control;
+    P->NodeLevel = Keep->NodeLevel;
+  }
+  // In its slot before the look is resolved: the colour event that resolving
+  // raises may read this cell's properties, and must find these.
+  SetObjects(ACol, ARow, P);
   TFont Font;
   TBrush Brush;
   TColor ColorTo = clNone, MirrorColor = clNone, MirrorColorTo = clNone;
@@ -79,26 +91,22 @@ void TBaseGrid::ResetCellLooks(int ACol, int ARow) {
   bool Merged = Old->CellSpanX != -1 || Old->CellSpanY != -1 || !Old->IsBaseCell;
   SetObjects(ACol, ARow, nullptr);
   if (Merged || Old->GraphicObject || Old->CellObject || Old->Control || Old->NodeLevel != 0) {
-    TCellProperties* P = NewCellProperties(ACol, ARow);
-    P->CellSpanX = Old->CellSpanX;
-    P->CellSpanY = Old->CellSpanY;
-    P->IsBaseCell = Old->IsBaseCell;
-    P->GraphicObject = Old->GraphicObject;
-    P->CellObject = Old->CellObject;
-    P->Control = Old->Control;
-    P->NodeLevel = Old->NodeLevel;
-    SetObjects(ACol, ARow, P);
+    NewCellProperties(ACol, ARow, Old);
+    delete Old;
   } else {
-    delete Old->GraphicObject;
+    FreeCellProperties(Old);
   }
-  delete Old;
+}
+
+void TBaseGrid::FreeCellProperties(TCellProperties* P) {
+  // Only the grid's own kind of graphic is freed: an object the application
+  // stored as the cell's graphic stays the application's.
+  if (P->GraphicObject && typeid(*P->GraphicObject) == typeid(TCellGraphic)) delete P->GraphicObject;
+  delete P;
 }
 
 void TBaseGrid::SetCellProperties(int ACol, int ARow, TCellProperties* Value) {
-  if (TCellProperties* Old = PropsOf(ACol, ARow); Old && Old != Value) {
-    delete Old->GraphicObject;
-    delete Old;
-  }
+  if (TCellProperties* Old = PropsOf(ACol, ARow); Old && Old != Value) FreeCellProperties(Old);
   SetObjects(ACol, ARow, Value);
 }
 
@@ -317,8 +325,7 @@ void TBaseGrid::FreeSlots(int ACol1, int ARow1, int ACol2, int ARow2) {
     TCellProperties* P = AsProperties(held.Object);
     if (!P) continue;
     FStore.SetObject(held.Col, held.Row, nullptr);
-    delete P->GraphicObject;
-    delete P;
+    FreeCellProperties(P);
   }
 }
 

@@ -175,11 +175,14 @@ protected:
   // Frees the properties (and their graphic) of every cell of the rectangle
   // once, even when a copy left one object in several slots.
   void FreeSlots(int ACol1, int ARow1, int ACol2, int ARow2);
+  // Frees a properties object and its graphic when that is a TCellGraphic.
+  static void FreeCellProperties(TCellProperties* P);
   bool FDestroying = false;
 
 private:
-  // A new properties object with the grid's defaults for the cell.
-  TCellProperties* NewCellProperties(int ACol, int ARow);
+  // A new properties object for the cell, stored in its slot, with the
+  // grid's defaults; Keep's merge, graphic, objects and node level carry over.
+  TCellProperties* NewCellProperties(int ACol, int ARow, const TCellProperties* Keep);
   // Stores Value in the given slot of the cell's properties; an empty cell
   // gets them through a blank text step.
   void BlankTextStep(int ACol, int ARow, TObject* TCellProperties::*Field, TObject* Value);

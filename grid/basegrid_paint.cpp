@@ -178,7 +178,7 @@ void TBaseGrid::PaintCellArea(int ACol, int ARow, TGridDrawState AState) {
   DrawGridCell(C, ACol, ARow, content, AState);
 }
 
-void TBaseGrid::DrawGridCell(TCanvas* Canvas, int ACol, int ARow, TRect ARect, TGridDrawState AState) {
+void TBaseGrid::DrawGridCell(TCanvas* Canvas, int ACol, int ARow, TRect ARect, TGridDrawState) {
   const AnsiString Text = GetCellEx(ACol, ARow);
   if (!Text.empty()) {
     const TSize ext = Canvas->TextExtent(Text);
@@ -187,6 +187,4 @@ void TBaseGrid::DrawGridCell(TCanvas* Canvas, int ACol, int ARow, TRect ARect, T
                      Text);
     Canvas->GetBrush()->SetStyle(bsSolid);
   }
-  // The current cell stays visible until the full renderer draws its own mark.
-  if ((AState & gdFocused) && !(AState & gdFixed)) Canvas->DrawFocusRect(ARect);
 }

@@ -17,6 +17,38 @@ TPoint TCellProperties::GetBaseCell(int ACol, int ARow) const {
   return TPoint(ACol, ARow);
 }
 
+void TCellProperties::Assign(TPersistent* Source) {
+  auto* S = dynamic_cast<TCellProperties*>(Source);
+  if (!S) {
+    TPersistent::Assign(Source);
+    return;
+  }
+  IsBaseCell = S->IsBaseCell;
+  CellSpanX = S->CellSpanX;
+  CellSpanY = S->CellSpanY;
+  OwnerCol = S->OwnerCol;
+  OwnerRow = S->OwnerRow;
+  SetAlignment(S->GetAlignment());
+  BorderColor = S->BorderColor;
+  BorderWidth = S->BorderWidth;
+  SetBrushColor(S->GetBrushColor());
+  SetBrushColorTo(S->GetBrushColorTo());
+  BrushStyle = S->BrushStyle;
+  CellObject = S->CellObject;
+  FontColor = S->FontColor;
+  FontName = S->FontName;
+  FontSize = S->FontSize;
+  FontStyle = S->FontStyle;
+  Editor = S->Editor;
+  GradientDirection = S->GradientDirection;
+  ReadOnly = S->ReadOnly;
+  SetVAlignment(S->GetVAlignment());
+  SetWordWrap(S->GetWordWrap());
+  NodeLevel = S->NodeLevel;
+  Control = S->Control;
+  CalcType = S->CalcType;
+}
+
 void TCellProperties::Repaint() {
   if (OwnerGrid) OwnerGrid->RepaintCell(OwnerCol, OwnerRow);
 }

@@ -31,6 +31,9 @@ public:
   static void* operator new(std::size_t Size);
   static void operator delete(void* Block, std::size_t Size);
 
+  // Copies every published field (not the graphic, which the source keeps).
+  void Assign(TPersistent* Source) override;
+
   // Base cell of the owning cell, given the cell's own coordinates.
   TPoint GetBaseCell(int ACol, int ARow) const;
 

@@ -176,7 +176,10 @@ void TDidAvovButton::Notification(TComponent* AComponent, TOperation Operation) 
 
 void TDidAvovButton::GenerateShade() {
   if (FGlyph->GetEmpty()) return;
-  // The glyph's silhouette in grey on its transparent colour.
+  // The glyph's silhouette in grey on its transparent colour: the glyph with
+  // its transparent colour made black, XOR the glyph, leaves the transparent
+  // colour around black; black then turns grey (so a black transparent
+  // colour gives an all-grey shade).
   const int W = FGlyph->GetWidth(), H = FGlyph->GetHeight();
   FShade->SetSize(W, H);
   TCanvas* Src = FGlyph->GetCanvas();
@@ -184,8 +187,8 @@ void TDidAvovButton::GenerateShade() {
   const TColor Transparent = Src->GetPixels(0, H - 1);
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) {
-      TColor c = Src->GetPixels(x, y);
-      Dst->SetPixels(x, y, c == Transparent ? Transparent : static_cast<TColor>(0x808080));
+      const TColor Xored = Src->GetPixels(x, y) == Transparent ? Transparent : clBlack;
+      Dst->SetPixels(x, y, Xored == clBlack ? static_cast<TColor>(0x808080) : Xored);
     }
 }
 

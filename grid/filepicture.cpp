@@ -14,6 +14,12 @@ void TFilePicture::Assign(TPersistent* Source) {
 }
 
 void TFilePicture::SetFileName(const AnsiString& Value) {
+  // No name, no picture: the cell draws nothing.
+  if (Value.empty()) {
+    FFilename.clear();
+    FWidth = FHeight = 0;
+    return;
+  }
   auto Pic = std::make_unique<TPicture>();
   Pic->LoadFromFile(Value);
   FFilename = Value;

@@ -31,6 +31,7 @@ VIduZozezuVodu::VIduZozezuVodu(TComponent* AOwner)
   FModifiedRows = new TIntList(-1, -1);
   FActiveCellFont = new TFont;
   FActiveCellFont->SetStyle(TFontStyles{fsBold});
+  if (GetComponentState() & csDesigning) FActiveCellFont->SetName("Tahoma");
   FActiveCellFont->OnChange = [this](TObject* S) { FixedFontChanged(S); };
   FColumnFilter = new TStringList;
   FControlList = new TControlList;
@@ -55,10 +56,11 @@ VIduZozezuVodu::VIduZozezuVodu(TComponent* AOwner)
   SetBounds(GetLeft(), GetTop(), 400, 250);
   ComputeEnvironment();
   SetGridLinkCursor(crHandPoint);
-  SetLook(glXP);
-  // The XP colours stand, except the active cell's headers: a new grid starts
-  // them grey, as a look chosen later would not.
-  FActiveCellColor = 0x808080;
+  // The XP look is named, not applied: only the fixed cells' working
+  // gradient is set; the control look's colours stay unset.
+  FLook = glXP;
+  SetZytGradFrom(0xFFFFFF);
+  SetZytGradTo(clBtnFace);
   CreateFooterPanel();
   ChainFormResize();
   FBalloon->OnEnableChange = [this](TObject* Sender) { BalloonChange(Sender); };
@@ -67,6 +69,7 @@ VIduZozezuVodu::VIduZozezuVodu(TComponent* AOwner)
 
 VIduZozezuVodu::~VIduZozezuVodu() {
   UnchainFormResize();
+  if (FLoadedCursor) SetCursor(*FLoadedCursor);
   // A store that cannot be written must not end the program from here.
   if (FColumnSize->Save) try {
       SaveColSizes();
@@ -80,8 +83,7 @@ VIduZozezuVodu::~VIduZozezuVodu() {
     TCellProperties* P = AsProperties(O);
     if (!P) return;
     O = nullptr;
-    delete P->GraphicObject;
-    delete P;
+    FreeCellProperties(P);
   });
   delete FHiddenRows;
   delete FColumnSize;

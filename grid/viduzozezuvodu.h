@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <span>
 #include <unordered_map>
 #include <unordered_set>
@@ -197,6 +198,8 @@ public:
   void Invalidate() override;
   void SetInvalidateSuppressed(bool Value) { FInvalidateSuppressed = Value; }
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  // Lays the controls in cells out again for the new size.
+  void Resize() override;
   bool GetIntegralHeight() const { return FIntegralHeight; }
   // Applies the current bounds again, so that the height becomes whole rows.
   void SetIntegralHeight(bool Value);
@@ -239,6 +242,8 @@ public:
   bool GetIsThemed() const { return FIsThemed; }
   bool GetIsVista() const { return FIsVista; }
   bool GetIsComCtl6() const { return FIsComCtl6; }
+  // The first form up Control's chain of parents; nil for nil or no form.
+  static TCustomForm* GetParentForm(TControl* Control);
   // Common controls 4.70 or later: the date pickers can be created.
   static bool DatePickersAvailable();
   // Answers DatePickersAvailable instead of the library version when set (tests).
@@ -354,7 +359,7 @@ public:
   TColor SelectionColorTo = clNone;
   TColor SelectionMirrorColor = clNone;
   TColor SelectionMirrorColorTo = clNone;
-  TColor SelectionTextColor = clHighlightText;
+  TColor SelectionTextColor = 0;
   TColor ActiveCellColorTo = clNone;
   // Writers of the colours above: a change repaints the grid.
   void SetSelectionColor(TColor Value);
@@ -2397,6 +2402,10 @@ private:
   void DesignPanelMetrics(int& H, int& LineH, TRect& Panel);
   void CMDesignHitTest(TMessage& Message);
   bool FInvalidateSuppressed = false;
+  // The font came from the form resource: design time keeps it.
+  bool FFontSet = false;
+  // The cursor when loading ended, put back on destruction.
+  std::optional<TCursor> FLoadedCursor;
   bool FIntegralHeight = false;
   int FMinAutoColWidth = 0;
   int FMaxAutoColWidth = 0;

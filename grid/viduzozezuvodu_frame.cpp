@@ -2,8 +2,10 @@
 #include <vector>
 
 #include "controls/zytstyleif.h"
+#include "grid/background.h"
 #include "grid/viduzozezuvodu.h"
 #include "grid/zytxpvs.h"
+#include "platform/forms/forms.h"
 #include "platform/settings/fileversion.h"
 #include "platform/windows/winuser.h"
 
@@ -38,6 +40,12 @@ bool VIduZozezuVodu::DatePickersAvailable() {
   return DatePickersQuery ? DatePickersQuery() : Available;
 }
 
+TCustomForm* VIduZozezuVodu::GetParentForm(TControl* Control) {
+  for (; Control; Control = Control->GetParent())
+    if (auto* F = dynamic_cast<TCustomForm*>(Control)) return F;
+  return nullptr;
+}
+
 void VIduZozezuVodu::ComputeEnvironment() {
   FIsThemed = ThemedSystem();
   FIsVista = IsVista();
@@ -51,12 +59,16 @@ void VIduZozezuVodu::OnNavigationChanged(TObject*) {}
 void VIduZozezuVodu::CreateWnd() {
   if (FDestroying) return;
   TStringGrid::CreateWnd();
-  // Themed drawing needs the visual styles switched on, not just a system
-  // that has them.
-  FIsThemed = ThemedSystem() && zytxpvs::ThemesActive();
   if (!GetParent()) return;
   if (FColumnSize->Save) LoadColSizes();
   SetTimer(Handle(), GridTimerId, GridTimerInterval, nullptr);
+  // A grid just placed on a designed form takes the grid's own face; one
+  // streamed from the form keeps the font it was saved with.
+  if ((GetComponentState() & csDesigning) && !FFontSet && !(GetComponentState() & csLoading))
+    GetFont()->SetName("Tahoma");
+  // Themed drawing needs the visual styles switched on, not just a system
+  // that has them.
+  FIsThemed = ThemedSystem() && zytxpvs::ThemesActive();
   // A new window starts with standard bars: the flat look is given again.
   if (FScrollType != ssNormal && !(GetComponentState() & csLoading)) {
     FlatInit();
@@ -75,7 +87,7 @@ void VIduZozezuVodu::Invalidate() {
     return;
   }
   TStringGrid::Invalidate();
-  UpdateFooter();
+  if (!(GetComponentState() & csLoading) && FFloatingFooter && FFloatingFooter->GetVisible()) UpdateFooter();
 }
 
 void VIduZozezuVodu::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
@@ -88,34 +100,46 @@ void VIduZozezuVodu::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     AHeight = H + S + 2 * B;
   }
   TStringGrid::SetBounds(ALeft, ATop, AWidth, AHeight);
+  if (GetParent() && GetParent()->HandleAllocated()) NCPaintProc();
+}
+
+void VIduZozezuVodu::Resize() {
+  TBaseGrid::Resize();  // brings the scroll bars up to date and raises OnResize
+  const TBackGroundDisplay D = GetBackGround()->GetDisplay();
+  if ((D == bdGradientHorz || D == bdGradientVert) && GetBackGround()->GetColorTo() != clNone) Invalidate();
+  // A control hidden while its cell was out of view shows once it is in.
+  CellControlsUpdate();
+  if (GetComponentState() & csDesigning) Invalidate();
 }
 
 void VIduZozezuVodu::Loaded() {
   TStringGrid::Loaded();
+  FLoadedCursor = GetCursor();
+  ShowColumnHeaders();
+  ShowRowHeaders();
+  FDragDropSettings->LoadedIntoTarget();
   if (FColumnSize->Save) LoadColSizes();
   FLoadedFixedRows = GetFixedRows();
   FLoadedFixedCols = GetFixedCols();
-  FMaxRowCount = GetRowCount();
   FMinAutoRowHeight = GetDefaultRowHeight();
   FMinAutoColWidth = 10;
-  FDragDropSettings->LoadedIntoTarget();
-  ShowColumnHeaders();
-  ShowRowHeaders();
-  if (FAutoThemeAdapt) ThemeAdapt();
+  FMaxRowCount = GetRowCount();
+  FFontSet = true;
   // The always-shown editor is the navigation's setting in this grid.
   if (GetOptions() & goAlwaysShowEditor) {
     FNavigation->AlwaysEdit = true;
     SetOptions(GetOptions() & ~static_cast<TGridOptions>(goAlwaysShowEditor));
   }
-  UpdateVScroller();
-  UpdateHScroller();
-  UpdateScrollBars();
   // Without themes the theme look draws as the classic one.
   if (!FIsThemed && FControlLook->GetControlStyle() == csTheme && !(GetComponentState() & csDesigning))
     FControlLook->SetControlStyle(csClassic);
   if (FBalloon->GetEnable()) BalloonInit();
   // The search footer's change hook lays the search panel out.
   FSearchFooter->SetAutoThemeAdapt(FAutoThemeAdapt);
+  UpdateVScroller();
+  UpdateHScroller();
+  UpdateScrollBars();
+  if (FAutoThemeAdapt) ThemeAdapt();
   // The loaded widths are the ones resizing with the grid starts from.
   InitOrigColSizes();
 }

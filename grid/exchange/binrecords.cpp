@@ -476,28 +476,5 @@ void TGridFilePicIO::DefineProperties(TFiler* F) {
 }
 
 void CopyCellProperties(TCellProperties* Dest, const TCellProperties* Source) {
-  Dest->IsBaseCell = Source->IsBaseCell;
-  Dest->CellSpanX = Source->CellSpanX;
-  Dest->CellSpanY = Source->CellSpanY;
-  Dest->OwnerCol = Source->OwnerCol;
-  Dest->OwnerRow = Source->OwnerRow;
-  Dest->SetAlignment(Source->GetAlignment());
-  Dest->BorderColor = Source->BorderColor;
-  Dest->BorderWidth = Source->BorderWidth;
-  Dest->SetBrushColor(Source->GetBrushColor());
-  Dest->SetBrushColorTo(Source->GetBrushColorTo());
-  Dest->BrushStyle = Source->BrushStyle;
-  Dest->CellObject = Source->CellObject;
-  Dest->FontColor = Source->FontColor;
-  Dest->FontName = Source->FontName;
-  Dest->FontSize = Source->FontSize;
-  Dest->FontStyle = Source->FontStyle;
-  Dest->Editor = Source->Editor;
-  Dest->GradientDirection = Source->GradientDirection;
-  Dest->ReadOnly = Source->ReadOnly;
-  Dest->SetVAlignment(Source->GetVAlignment());
-  Dest->SetWordWrap(Source->GetWordWrap());
-  Dest->NodeLevel = Source->NodeLevel;
-  Dest->Control = Source->Control;
-  Dest->CalcType = Source->CalcType;
+  Dest->Assign(const_cast<TCellProperties*>(Source));
 }

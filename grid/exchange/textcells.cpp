@@ -222,6 +222,7 @@ void VIduZozezuVodu::LoadFromStream(TStream* Stream) {
 }
 
 void VIduZozezuVodu::AssignCells(VIduZozezuVodu* Source) {
+  if (!Source) return;
   TMemoryStream M;
   Source->SaveToStream(&M);
   M.SetPosition(0);

@@ -109,8 +109,10 @@ void TBitmap::NewImage(int w, int h) {
   }
   if (FHandle) DeleteObject(FHandle);
   FHandle = next;
-  FWidth = next ? w : 0;
-  FHeight = next ? h : 0;
+  // Each side is kept as set: a bitmap sized one side at a time has no
+  // image until both are above 0.
+  FWidth = w;
+  FHeight = h;
 }
 
 void TBitmap::SetSize(int AWidth, int AHeight) {
@@ -222,6 +224,11 @@ void TBitmap::Assign(TPersistent* Source) {
       for (int y = 0; y < b->FHeight; ++y) std::memcpy(copy->Row(y), b->FHandle->Row(y), sizeof(std::uint32_t) * b->FWidth);
     }
     SetHandle(copy);
+    // An imageless source may still have one side set.
+    if (!copy) {
+      FWidth = b->FWidth;
+      FHeight = b->FHeight;
+    }
     return;
   }
   if (auto* g = dynamic_cast<TGraphic*>(Source)) {
@@ -375,7 +382,8 @@ void TBitmap::LoadFromStream(TStream* Stream) {
 void TBitmap::SaveToStream(TStream* Stream) {
   if (!Stream) return;
   int bpp = FPixelFormat == pf1bit ? 1 : FPixelFormat == pf32bit ? 32 : 24;
-  int w = FWidth, h = FHeight;
+  // A bitmap with one side 0 has no pixels to write.
+  int w = FHandle ? FWidth : 0, h = FHandle ? FHeight : 0;
   std::size_t stride = gdi::DibStride(w, bpp);
   DWORD palSize = bpp == 1 ? 8 : 0;
   DWORD off = 14 + 40 + palSize;

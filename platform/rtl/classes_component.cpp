@@ -105,6 +105,8 @@ void TComponent::InsertComponent(TComponent* AComponent) {
   if (AComponent->FOwner) AComponent->FOwner->RemoveComponent(AComponent);
   ValidateRename(AComponent, AnsiString(), AComponent->FName);
   Insert(AComponent);
+  // A component made on a form being designed is being designed too.
+  if (GetComponentState() & csDesigning) AComponent->SetDesigning(true);
   Notification(AComponent, opInsert);
 }
 

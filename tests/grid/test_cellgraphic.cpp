@@ -123,8 +123,8 @@ TEST(CellGraphic, PicturesFitTheirBoxByStretchMode) {
       // Halves round to even: 100 * 0.5 = 50, 3 * 100 / 8 = 37.5 -> 38, 5 * 100 / 8 = 62.5 -> 62.
       {8, 3, StretchWithAspectRatio, 10, {100, 38}},
       {8, 5, StretchWithAspectRatio, 10, {100, 62}},
-      // Natural width 0 counts as ratio 1.
-      {0, 50, StretchWithAspectRatio, 10, {0, 100}},
+      // Natural width 0 counts as ratio 1: the height's ratio 2 is the larger.
+      {0, 50, StretchWithAspectRatio, 10, {100, 50}},
       // A padding larger than the box leaves nothing, never a negative size.
       {200, 100, Stretch, 200, {0, 0}},
       {200, 100, StretchWithAspectRatio, 200, {0, 0}},
@@ -225,6 +225,12 @@ TEST(FilePicture, LoadsItsSizeAndReportsBadFiles) {
   EXPECT_EQ(P.GetWidth(), 30);
   std::remove(Name.c_str());
   EXPECT_THROW(P.DrawPicture(Canvas.GetCanvas(), TRect(0, 0, 10, 10)), Exception);
+  // An empty name takes the picture away without looking for a file.
+  P.SetFileName("");
+  EXPECT_EQ(P.GetFilename(), "");
+  EXPECT_EQ(P.GetWidth(), 0);
+  EXPECT_EQ(P.GetHeight(), 0);
+  P.DrawPicture(Canvas.GetCanvas(), TRect(0, 0, 10, 10));
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 // cell objects in the base grid.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "core_check.h"
+#include "grid/cellgraphic.h"
 
 namespace {
 
@@ -44,6 +46,59 @@ TEST_F(CoreCells, PropertiesAreMadeOnFirstUseWithTheGridsCurrentLook) {
   // A later change of the grid's look does not reach existing properties.
   G.SetColor(0x654321);
   EXPECT_EQ(P->GetBrushColor(), 0x123456);
+}
+
+// A copy takes every published field; the graphic stays with its owner.
+TEST_F(CoreCells, PropertiesCopyEveryPublishedFieldButNotTheGraphic) {
+  TObject App;
+  TCellProperties* S = G.GetCellProperties(1, 1);
+  S->IsBaseCell = false;
+  S->CellSpanX = 1;
+  S->CellSpanY = 2;
+  S->SetAlignment(taCenter);
+  S->BorderColor = clRed;
+  S->BorderWidth = 3;
+  S->SetBrushColor(clLime);
+  S->SetBrushColorTo(clBlue);
+  S->BrushStyle = bsClear;
+  S->CellObject = &App;
+  S->FontColor = clYellow;
+  S->FontName = "Courier";
+  S->FontSize = 14;
+  S->FontStyle = TFontStyles{fsItalic};
+  S->Editor = edComboList;
+  S->GradientDirection = GradientHorizontal;
+  S->ReadOnly = true;
+  S->SetVAlignment(vtaBottom);
+  S->SetWordWrap(false);
+  S->NodeLevel = 4;
+  S->GraphicObject = new TCellGraphic;
+  TCellProperties* D = G.GetCellProperties(3, 3);
+  D->Assign(S);
+  EXPECT_FALSE(D->IsBaseCell);
+  EXPECT_EQ(TPoint(D->CellSpanX, D->CellSpanY), TPoint(1, 2));
+  EXPECT_EQ(TPoint(D->OwnerCol, D->OwnerRow), TPoint(1, 1));
+  EXPECT_EQ(D->GetAlignment(), taCenter);
+  EXPECT_EQ(D->BorderColor, clRed);
+  EXPECT_EQ(D->BorderWidth, 3);
+  EXPECT_EQ(D->GetBrushColor(), clLime);
+  EXPECT_EQ(D->GetBrushColorTo(), clBlue);
+  EXPECT_EQ(D->BrushStyle, bsClear);
+  EXPECT_EQ(D->CellObject, &App);
+  EXPECT_EQ(D->FontColor, clYellow);
+  EXPECT_EQ(D->FontName, "Courier");
+  EXPECT_EQ(D->FontSize, 14);
+  EXPECT_TRUE(D->FontStyle.Contains(fsItalic));
+  EXPECT_EQ(D->Editor, edComboList);
+  EXPECT_EQ(D->GradientDirection, GradientHorizontal);
+  EXPECT_TRUE(D->ReadOnly);
+  EXPECT_EQ(D->GetVAlignment(), vtaBottom);
+  EXPECT_FALSE(D->GetWordWrap());
+  EXPECT_EQ(D->NodeLevel, 4);
+  EXPECT_EQ(D->GraphicObject, nullptr);
+  // Back to plain cells for the consistency check.
+  G.ClearPropCell(1, 1);
+  G.ClearPropCell(3, 3);
 }
 
 TEST_F(CoreCells, CellsPastTheStoresReachAreRefusedWithOrWithoutProperties) {
@@ -160,7 +215,7 @@ TEST_F(CoreCells, ObjectsGoToCellObjectAndLeaveTheTextEmpty) {
 
 TEST_F(CoreCells, CopiedRowsShareTheirPropertiesUntilTheSourceIsNiled) {
   G.GetCellProperties(1, 2)->NodeLevel = 7;
-  G.GetCellProperties(3, 2)->GraphicObject = new TObject;
+  G.GetCellProperties(3, 2)->GraphicObject = new TCellGraphic;
   G.CopyRows(5, 2);
   EXPECT_EQ(G.GetGridObject(1, 5), G.GetGridObject(1, 2));
   EXPECT_EQ(G.GetCellEx(1, 5), "1:2");
@@ -180,7 +235,7 @@ TEST(CoreCellsLifetime, DestructionFreesPropertiesBeyondAShrunkCount) {
   G->SetColCount(8);
   G->SetRowCount(8);
   G->MergeCells(5, 5, 3, 3);
-  G->GetCellProperties(6, 1)->GraphicObject = new TObject;
+  G->GetCellProperties(6, 1)->GraphicObject = new TCellGraphic;
   G->SetColCount(3);
   G->SetRowCount(3);
   EXPECT_TRUE(G->GetObjects(7, 7) != nullptr);
@@ -194,6 +249,44 @@ TEST(CoreCellsLifetime, ClearingBeforeAnyPropertiesExistIsANoOp) {
   G.ClearPropRect(0, 0, 4, 4);
   EXPECT_EQ(G.GetGridObject(0, 0), &Foreign);
   G.SetGridObject(0, 0, nullptr);
+}
+
+// Every road that frees a cell's properties frees the grid's own graphic
+// (the leak checker sees one left behind) and leaves an object the
+// application stored as the graphic alone (freeing it would be a bad free).
+TEST(CoreCellsLifetime, ClearingFreesOnlyTheGridsOwnGraphics) {
+  const std::vector<std::pair<const char*, std::function<void(TBaseGrid&)>>> Clearings = {
+      {"ClearPropCell", [](TBaseGrid& G) { G.ClearPropCell(1, 1); G.ClearPropCell(2, 1); }},
+      {"ClearPropRect", [](TBaseGrid& G) { G.ClearPropRect(0, 0, 3, 3); }},
+      {"ClearProps", [](TBaseGrid& G) { G.ClearProps(); }},
+      {"SetCellProperties", [](TBaseGrid& G) { G.SetCellProperties(1, 1, nullptr); G.SetCellProperties(2, 1, nullptr); }},
+  };
+  for (const auto& [Name, Clear] : Clearings) {
+    TBaseGrid G(nullptr);
+    TObject App;
+    G.SetGraphicObjectEx(1, 1, &App);
+    G.SetGraphicObjectEx(2, 1, new TCellGraphic);
+    Clear(G);
+    EXPECT_FALSE(G.HasCellProperties(1, 1)) << Name;
+    EXPECT_FALSE(G.HasCellProperties(2, 1)) << Name;
+  }
+}
+
+// Resolving a new cell's look raises the colour event; a handler that reads
+// that cell's properties finds the new object, not an empty slot that would
+// make another one (and so on without end).
+TEST(CoreCellsLook, AColourHandlerMayReadTheCellBeingGivenProperties) {
+  VIduZozezuVodu G(nullptr);
+  int Calls = 0;
+  G.OnGetCellColor = [&](TObject*, int ARow, int ACol, TGridDrawState, TBrush*, TFont*) {
+    ++Calls;
+    EXPECT_TRUE(G.HasCellProperties(ACol, ARow));
+    EXPECT_FALSE(G.GetReadOnly(ACol, ARow));
+    EXPECT_TRUE(G.GetWordWraps(ACol, ARow));
+  };
+  G.SetColors(2, 3, clRed);
+  EXPECT_EQ(Calls, 1);
+  EXPECT_EQ(G.GetColors(2, 3), clRed);
 }
 
 TEST(CoreCellsWide, AWideCellIsOneWhoseShownTextCarriesTheMark) {

@@ -130,7 +130,40 @@ TEST(CoreFrame, AssignCopiesSettingsDimensionsAndCells) {
   Dst.Assign(&Other);
   EXPECT_EQ(Dst.GetColCount(), 7);
   Dst.Assign(nullptr);
+  Dst.AssignCells(nullptr);
   EXPECT_EQ(Dst.GetCells(6, 14), "corner");
+}
+
+// A grid placed on a form being designed shows the grid's own face once its
+// window exists; a grid streamed with the form (made while the form loads)
+// keeps the font it was saved with, and at run time the font is never
+// touched.
+TEST(CoreFrame, DesignTimeWindowsTakeTahomaUnlessTheFontWasLoaded) {
+  TestResetKernel();
+  UseTestClock();
+  {
+    TForm Form(nullptr);
+    Form.SetBounds(0, 0, 500, 400);
+    auto* RunTime = new VIduZozezuVodu(&Form);
+    EXPECT_EQ(RunTime->GetActiveCellFont()->GetName(), "MS Sans Serif");
+    auto* Streamed = new VIduZozezuVodu(&Form);
+    Streamed->SetDesigning(true);
+    for (VIduZozezuVodu* G : {RunTime, Streamed}) G->SetParent(&Form);
+    Form.Show();
+    PumpUntilIdle();
+    Form.SetDesigning(true);
+    RunTime->SetDesigning(false);
+    auto* Placed = new VIduZozezuVodu(&Form);
+    EXPECT_EQ(Placed->GetActiveCellFont()->GetName(), "Tahoma");
+    Placed->SetParent(&Form);
+    PumpUntilIdle();
+    for (VIduZozezuVodu* G : {RunTime, Placed, Streamed}) ASSERT_TRUE(G->HandleAllocated());
+    EXPECT_EQ(Placed->GetFont()->GetName(), "Tahoma");
+    EXPECT_EQ(Streamed->GetFont()->GetName(), "MS Sans Serif");
+    EXPECT_EQ(RunTime->GetFont()->GetName(), "MS Sans Serif");
+  }
+  TestResetKernel();
+  UseSystemClock();
 }
 
 // Every setting of the copied list arrives; a copy that left one out would
@@ -250,6 +283,20 @@ TEST(CoreFrame, UnitCoordinatesAndTransparentWindows) {
     EXPECT_EQ(GetWindowLongA(Form.Handle(), GWL_EXSTYLE), static_cast<LONG>(Before | WS_EX_TRANSPARENT));
   }
   TestResetKernel();
+}
+
+// The form a grid answers for is the nearest one up its parents, also when
+// that form sits inside another.
+TEST(CoreFrame, ParentFormIsTheNearestFormUpTheParents) {
+  TForm Outer(nullptr);
+  auto* Inner = new TForm(&Outer);
+  Inner->SetParent(&Outer);
+  auto* G = new VIduZozezuVodu(Inner);
+  EXPECT_EQ(VIduZozezuVodu::GetParentForm(G), nullptr);
+  G->SetParent(Inner);
+  EXPECT_EQ(VIduZozezuVodu::GetParentForm(G), Inner);
+  EXPECT_EQ(VIduZozezuVodu::GetParentForm(&Outer), &Outer);
+  EXPECT_EQ(VIduZozezuVodu::GetParentForm(nullptr), nullptr);
 }
 
 // Frame hooks that stand for plain cell store work do it; the others answer

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "core_check.h"
+#include "grid/cellgraphic.h"
 
 namespace {
 
@@ -263,7 +264,7 @@ TEST_F(CoreHidden, HiddenColumnsMoveWithTheirRowsAndTheLastVisibleStays) {
 TEST(CoreHiddenLifetime, DestructionFreesPropertiesOfHiddenRows) {
   auto* G = new VIduZozezuVodu(nullptr);
   G->MergeCells(1, 2, 2, 2);
-  G->GetCellProperties(1, 5)->GraphicObject = new TObject;
+  G->GetCellProperties(1, 5)->GraphicObject = new TCellGraphic;
   G->HideRows(2, 5);
   EXPECT_EQ(G->NumHiddenRows(), 4);
   delete G;  // the sanitizer build reports leaks

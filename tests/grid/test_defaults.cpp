@@ -88,6 +88,24 @@ TEST(GridDefaults, AppearanceOfANewGrid) {
       {"FixedFont bold", g.GetFixedFont()->GetStyle().Contains(fsBold), true},
       {"ActiveCellFont bold", g.GetActiveCellFont()->GetStyle().Contains(fsBold), true},
       {"FixedDropDownMenu", g.GetFixedDropDownMenu() != nullptr, false},
+      // The XP look is named, not applied: the fixed cells' working gradient
+      // runs white to button face, and the control look's colours stay unset.
+      {"FixedGradient.From", g.GetFixedGradient().From, 0xFFFFFF},
+      {"FixedGradient.To", g.GetFixedGradient().To, static_cast<TColor>(ColorToRGB(clBtnFace))},
+      {"FixedGradient.MirrorFrom", g.GetFixedGradient().MirrorFrom, clNone},
+      {"FixedGradient.MirrorTo", g.GetFixedGradient().MirrorTo, clNone},
+      {"ControlLook.FixedGradientFrom", g.GetControlLook()->GetFixedGradientFrom(), clNone},
+      {"ControlLook.FixedGradientTo", g.GetControlLook()->GetFixedGradientTo(), clNone},
+      {"ControlLook.FixedGradientMirrorFrom", g.GetControlLook()->GetFixedGradientMirrorFrom(), clNone},
+      {"ControlLook.FixedGradientMirrorTo", g.GetControlLook()->GetFixedGradientMirrorTo(), clNone},
+      {"ControlLook.FixedGradientHoverFrom", g.GetControlLook()->GetFixedGradientHoverFrom(), clNone},
+      {"ControlLook.FixedGradientHoverTo", g.GetControlLook()->GetFixedGradientHoverTo(), clNone},
+      {"ControlLook.FixedGradientHoverMirrorFrom", g.GetControlLook()->GetFixedGradientHoverMirrorFrom(), clNone},
+      {"ControlLook.FixedGradientHoverMirrorTo", g.GetControlLook()->GetFixedGradientHoverMirrorTo(), clNone},
+      {"ControlLook.FixedGradientDownFrom", g.GetControlLook()->GetFixedGradientDownFrom(), clNone},
+      {"ControlLook.FixedGradientDownTo", g.GetControlLook()->GetFixedGradientDownTo(), clNone},
+      {"ControlLook.FixedGradientDownMirrorFrom", g.GetControlLook()->GetFixedGradientDownMirrorFrom(), clNone},
+      {"ControlLook.FixedGradientDownMirrorTo", g.GetControlLook()->GetFixedGradientDownMirrorTo(), clNone},
   };
   for (const Case& c : cases) EXPECT_EQ(c.Actual, c.Expected) << c.Name;
   EXPECT_EQ(g.GetFloatFormat(), "%.2f");

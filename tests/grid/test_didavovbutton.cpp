@@ -111,6 +111,19 @@ TEST(DidAvovButtonDefaults, GeneratedDisabledGlyphAndShade) {
   EXPECT_EQ(ColorToRGB(S->GetPixels(0, 0)), static_cast<COLORREF>(0x808080));
   EXPECT_EQ(ColorToRGB(S->GetPixels(1, 0)), static_cast<COLORREF>(0x808080));
   EXPECT_EQ(ColorToRGB(S->GetPixels(0, 1)), ColorToRGB(clFuchsia));
+  // Black as the transparent colour: the XOR leaves black everywhere, and
+  // every pixel turns grey.
+  TBitmap Dark;
+  Dark.SetSize(2, 2);
+  Dark.GetCanvas()->SetPixels(0, 1, clBlack);
+  Dark.GetCanvas()->SetPixels(1, 1, clBlack);
+  Dark.GetCanvas()->SetPixels(0, 0, clRed);
+  Dark.GetCanvas()->SetPixels(1, 0, clRed);
+  TDidAvovButton d(nullptr);
+  d.SetGlyph(&Dark);
+  d.GenerateShade();
+  for (TPoint P : {TPoint(0, 0), TPoint(0, 1)})
+    EXPECT_EQ(ColorToRGB(d.GetShade()->GetCanvas()->GetPixels(P.x, P.y)), static_cast<COLORREF>(0x808080));
   // A disabled glyph already given is kept.
   TBitmap Other;
   Other.SetSize(2, 2);

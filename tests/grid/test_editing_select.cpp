@@ -207,6 +207,21 @@ TEST_F(SelectCells, CellControlsInHiddenRowsAndColumnsStayHidden) {
   EXPECT_EQ(Shown->GetWidth(), R.Width() - 1);
 }
 
+// A control whose cell was out of view is hidden; once the grid grows
+// enough to show the cell, the control is laid out and shown again.
+TEST_F(SelectCells, CellControlsFollowTheGridsSize) {
+  G->SetRowCountEx(20);
+  auto* Low = new TEdit(Form);
+  Low->SetParent(G);
+  G->SetCellControls(1, 12, Low);
+  G->CellControlsUpdate();
+  ASSERT_FALSE(Low->GetVisible());
+  G->SetBounds(0, 0, 420, 22 * 20);
+  Pump();
+  EXPECT_TRUE(Low->GetVisible());
+  EXPECT_EQ(Low->GetTop(), G->CellRect(1, 12).top);
+}
+
 TEST_F(SelectCells, SearchFooterLayout) {
   TSearchFooter* F = G->GetSearchFooter();
   TSearchPanel* P = G->GetSearchPanel();

@@ -20,9 +20,12 @@ TEST(GridLooks, NewGridHasTheXPLook) {
   EXPECT_EQ(g.GetFixedGradient().From, 0xFFFFFF);
   EXPECT_EQ(g.GetFixedGradient().To, Rgb(clBtnFace));
   EXPECT_EQ(g.GetSearchFooter()->GetColor(), 0xFFFFFF);
-  EXPECT_EQ(g.GetSearchFooter()->GetColorTo(), Rgb(clBtnFace));
-  EXPECT_EQ(g.GetControlLook()->GetFixedGradientDownMirrorTo(), RGB(118, 115, 98));
-  EXPECT_EQ(g.GetDownGradient().MirrorTo, RGB(118, 115, 98));
+  EXPECT_EQ(g.GetSearchFooter()->GetColorTo(), clBtnFace);
+  // The look is named, not applied: the control look and the hover and
+  // pressed gradients keep no colours.
+  EXPECT_EQ(g.GetControlLook()->GetFixedGradientDownMirrorTo(), clNone);
+  EXPECT_EQ(g.GetDownGradient().MirrorTo, clNone);
+  EXPECT_EQ(g.GetHoverGradient().From, clNone);
 }
 
 TEST(GridLooks, TablePerLook) {

@@ -56,6 +56,30 @@ TMemoryStream* StreamOf(const std::vector<Byte>& v) {
   return s;
 }
 
+// A bitmap sized one side at a time keeps the first side while the second
+// is still 0, and has its image once both are set.
+TEST(Bitmaps, EachSideIsKeptAsSet) {
+  for (bool WidthFirst : {true, false}) {
+    TBitmap b;
+    if (WidthFirst) b.SetWidth(4); else b.SetHeight(3);
+    EXPECT_EQ(b.GetWidth(), WidthFirst ? 4 : 0);
+    EXPECT_EQ(b.GetHeight(), WidthFirst ? 0 : 3);
+    EXPECT_TRUE(b.GetEmpty());
+    TMemoryStream half;
+    b.SaveToStream(&half);  // no pixels to write, and no crash
+    TBitmap copy;
+    copy.Assign(&b);
+    EXPECT_EQ(copy.GetWidth(), b.GetWidth());
+    EXPECT_EQ(copy.GetHeight(), b.GetHeight());
+    if (WidthFirst) b.SetHeight(3); else b.SetWidth(4);
+    EXPECT_EQ(b.GetWidth(), 4);
+    EXPECT_EQ(b.GetHeight(), 3);
+    ASSERT_FALSE(b.GetEmpty());
+    b.GetCanvas()->SetPixels(3, 2, clRed);
+    EXPECT_EQ(b.GetCanvas()->GetPixels(3, 2), clRed);
+  }
+}
+
 TEST(BmpFiles, RoundTripInEachDepth) {
   for (TPixelFormat pf : {pf24bit, pf32bit, pf1bit}) {
     TBitmap a;

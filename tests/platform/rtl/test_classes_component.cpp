@@ -131,6 +131,11 @@ TEST(Component, StateFlags) {
   owner.SetDesigning(false, false);
   EXPECT_FALSE(owner.HasState(csDesigning));
   EXPECT_TRUE(child->HasState(csDesigning));
+  // A component made on a designed owner is designed from the start.
+  owner.SetDesigning(true, false);
+  auto* late = new TProbe(&owner, &log, "B");
+  EXPECT_TRUE(late->HasState(csDesigning));
+  owner.SetDesigning(false, false);
 
   owner.SetLoading(true);
   EXPECT_TRUE(owner.HasState(csLoading | csReading));
