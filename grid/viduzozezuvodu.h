@@ -2471,6 +2471,14 @@ private:
   std::unique_ptr<TIntList> FSelectedCells = std::make_unique<TIntList>(0, 0);
   std::unordered_set<std::uint32_t> FSelectedCellSet;
   bool AddSelectedCell(int ACol, int ARow);
+  // The list alone: emptied, or its cells repainted, with the selection
+  // and the current cell left where they are.
+  void EmptySelectedCellList();
+  void RepaintSelectedCellList();
+  // A release or Space over the base cell B: Ctrl toggles B in the list,
+  // Shift leaves the list, otherwise B replaces it; a selection over several
+  // cells lists its other cells too. Shown is repainted last.
+  void ListDisjunctCell(TPoint B, TShiftState Shift, TPoint Shown);
   TCursor FCursorEx = crDefault;
   // Plain text of an RTF cell text, through a rich edit made on first use.
   AnsiString RichPlainText(const AnsiString& Rtf);

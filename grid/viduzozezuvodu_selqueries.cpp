@@ -126,6 +126,38 @@ void VIduZozezuVodu::SetSelectedCells(int ACol, int ARow, bool Value) {
   RepaintCell(ACol, ARow);
 }
 
+void VIduZozezuVodu::EmptySelectedCellList() {
+  FSelectedCells->Clear();
+  FSelectedCellSet.clear();
+}
+
+void VIduZozezuVodu::RepaintSelectedCellList() {
+  for (int I = 0; I < FSelectedCells->GetCount(); ++I) {
+    const TGridCoord C = GetSelectedCell(I);
+    RepaintCell(C.X, C.Y);
+  }
+}
+
+void VIduZozezuVodu::ListDisjunctCell(TPoint B, TShiftState Shift, TPoint Shown) {
+  if (!(Shift & ssShift)) {
+    if (Shift & ssCtrl) {
+      SetSelectedCells(B.x, B.y, !GetSelectedCells(B.x, B.y));
+    } else {
+      RepaintSelectedCellList();
+      EmptySelectedCellList();
+      SetSelectedCells(B.x, B.y, true);
+    }
+  }
+  const TGridRect S = GetSelection();
+  if (S.Left != S.Right || S.Top != S.Bottom) {
+    for (int R = std::min(S.Top, S.Bottom); R <= std::max(S.Top, S.Bottom); ++R)
+      for (int C = std::min(S.Left, S.Right); C <= std::max(S.Left, S.Right); ++C)
+        if (C != B.x || R != B.y) SetSelectedCells(C, R, true);
+    RepaintSelectedCellList();
+  }
+  RepaintCell(Shown.x, Shown.y);
+}
+
 void VIduZozezuVodu::ClearSelectedCells() {
   SetSelectionEx(TGridRect{GetFixedCols(), GetFixedRows(), GetFixedCols(), GetFixedRows()});
   FSelectedCells->Clear();

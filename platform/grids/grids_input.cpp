@@ -132,7 +132,7 @@ void TCustomGrid::KeyDown(WORD& Key, TShiftState Shift) {
       Shift &= ~ssShift;  // Shift+Tab moves back, it does not extend
       break;
     case VK_F2:
-      if (FOptions & goEditing) SetEditorMode(!FEditorMode);
+      if (FOptions & goEditing) SetEditorMode(true);
       return;
     default: return;
   }

@@ -342,6 +342,34 @@ TEST_F(Release, RefusedValidationKeepsTheFixedEditOpen) {
   EXPECT_NE(G->GetGridCell(2, 0), "x");
 }
 
+// With disjunct cells a click lists the clicked cell and leaves it current;
+// Ctrl adds or removes one cell; a click on a fixed cell empties the list.
+TEST_F(Release, ClickListsDisjunctCellsWhereTheUserClicked) {
+  G->GetMouseActions()->SetDisjunctCellSelect(true);
+  G->SetSelectedCells(1, 1, true);
+  auto Listed = [this] {
+    std::string S;
+    for (int r = 0; r < G->GetRowCount(); ++r)
+      for (int c = 0; c < G->GetColCount(); ++c)
+        if (G->GetSelectedCells(c, r)) S += (S.empty() ? "" : " ") + std::to_string(c) + "," + std::to_string(r);
+    return S;
+  };
+  struct Step {
+    int C, R;
+    unsigned Shift;
+    const char* Listed;
+  } Steps[] = {{3, 4, tsNone, "3,4"}, {2, 2, tsCtrl, "2,2 3,4"}, {2, 2, tsCtrl, "3,4"}, {3, 2, tsNone, "3,2"}};
+  for (const Step& S : Steps) {
+    SCOPED_TRACE(std::to_string(S.C) + "," + std::to_string(S.R) + " " + std::to_string(S.Shift));
+    ClickAt(Cell(S.C, S.R), S.Shift);
+    EXPECT_EQ(G->GetCol(), S.C);
+    EXPECT_EQ(G->GetRow(), S.R);
+    EXPECT_EQ(Listed(), S.Listed);
+  }
+  ClickAt(Cell(0, 3));
+  EXPECT_EQ(Listed(), "");
+}
+
 TEST_F(Release, DoubleClickAndRightClickReportTheirCells) {
   G->OnDblClickCell = [this](TObject*, int R, int C) { Log("dbl", C, R); };
   G->OnRightClickCell = [this](TObject*, int R, int C) { Log("right", C, R); };

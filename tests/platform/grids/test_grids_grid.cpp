@@ -803,6 +803,16 @@ TEST_F(GridEditTest, EscapeClosesWithoutStoring) {
   EXPECT_TRUE(Grid->Focused());
 }
 
+// F2 on the grid shows the editor; reaching the grid again while the
+// editor shows, it leaves the editor open.
+TEST_F(GridEditTest, F2OnTheGridOnlyOpensTheEditor) {
+  for (int i = 0; i < 2; ++i) {
+    SendMessageA(Grid->Handle(), WM_KEYDOWN, VK_F2, 0);
+    PumpUntilIdle();
+    EXPECT_TRUE(EditorShown()) << i;
+  }
+}
+
 TEST_F(GridEditTest, LeavingTheCellOrScrollingStoresAndHides) {
   struct TCase {
     const char* Name;
