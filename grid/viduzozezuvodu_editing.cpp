@@ -11,6 +11,7 @@
 #include "grid/viduzozezuvodu_unit.h"
 #include "grid/vzvhtmle.h"
 #include "grid/zytinplaceedit.h"
+#include "platform/stdctrls/stdctrls_scrollbar.h"
 
 void VIduZozezuVodu::ShowInplaceEdit() {
   const TPoint B = BaseCell(RemapCol(GetCol()), GetRow());
@@ -97,9 +98,22 @@ TCanvas* VIduZozezuVodu::GetFooterCanvas() {
 // ---- controls placed in cells -------------------------------------------------------------------
 
 void VIduZozezuVodu::CellControlsUpdate() {
-  if (!HandleAllocated() || FControlList->GetCount() == 0) return;
+  if (!HandleAllocated()) return;
   const int Top = GetTopRow(), Left = GetLeftCol();
   const int VR = GetVisibleRowCount(), VC = GetVisibleColCount();
+  // The in-cell scroll bar stays at the right edge of the current cell, and
+  // folds away while that cell is scrolled out of view.
+  if (InCellScrollBar && InCellScrollBar->GetVisible()) {
+    const int Col = GetCol(), Row = GetRow();
+    if (Row >= Top && Row < Top + VR && Col >= Left && Col < Left + VC) {
+      const TRect R = CellRect(Col, Row);
+      InCellScrollBar->SetBounds(R.right - InCellScrollBar->GetWidth(), R.top, InCellScrollBar->GetWidth(),
+                                 R.Height());
+    } else {
+      InCellScrollBar->SetHeight(0);
+    }
+  }
+  if (FControlList->GetCount() == 0) return;
   auto InView = [&](int C, int R) { return !(C < Left || C > Left + VC || R < Top || R > Top + VR); };
   for (int i = 0; i < FControlList->GetCount(); ++i) {
     TControlItem* It = FControlList->GetControl(i);

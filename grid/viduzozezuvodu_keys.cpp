@@ -154,14 +154,14 @@ void VIduZozezuVodu::WMKeyDown(TWMKey& Msg) {
     FMouseActions->RangeSelectAndEdit = true;
     if (IsEditable(RCol, GetRow())) {
       SetOptions(GetOptions() | goEditing);
-      ShowEditor();
+      ShowInplaceEdit();
     }
     FMouseActions->RangeSelectAndEdit = Saved;
   }
   if (EditKey && FMouseActions->RangeSelectAndEdit && !(GetOptions() & goEditing)) {
     if (!IsEditable(RCol, GetRow())) return Swallow();
     SetOptions(GetOptions() | goEditing);
-    ShowEditor();
+    ShowInplaceEdit();
   }
   if (Key == 'F' && Ctrl && FSearchFooter->GetVisible() && FSearchPanel && FSearchPanel->GetEdit()->CanFocus())
     FSearchPanel->GetEdit()->SetFocus();
@@ -213,7 +213,7 @@ void VIduZozezuVodu::WMKeyDown(TWMKey& Msg) {
     if (Key == VK_RIGHT) ExpandNode(RemapRowInv(DRow));
     else ContractNode(RemapRowInv(DRow));
   }
-  if (RowSel && !IsNode(GetRow()) && GetVisibleColCount() < GetColCount() - GetFixedCols()) {
+  if (RowSel && !IsNode(GetRow()) && GetVisibleColCount() < GetColCount()) {
     if (FNavigation->LeftRightRowSelect) {
       if (Key == VK_LEFT && Ctrl && GetLeftCol() > GetFixedCols()) SetLeftCol(GetLeftCol() - 1);
       if (Key == VK_RIGHT && Ctrl && GetVisibleColCount() + GetLeftCol() < GetColCount())
@@ -369,9 +369,9 @@ bool VIduZozezuVodu::KeyDownHomeEnd(TWMKey& Msg, WORD Key, TShiftState Shift, in
   };
   auto KeepLeft = [&] {
     if (!KeepHorz) return;
-    BeginUpdate();
+    StartUpdate();
     SetLeftCol(OrgLeft);
-    EndUpdate();
+    ResetUpdate();
   };
   if (Key == VK_HOME && ByRow) {
     SetRow(GetFixedRows());
@@ -449,14 +449,14 @@ void VIduZozezuVodu::KeyDownRowKeys(TWMKey& Msg, WORD Key, TShiftState Shift, in
   if (FMouseActions->GetDisjunctRowSelect()) {
     if (IsNavKey(Key) && !ShiftDown && !Ctrl) ClearRowSelect();
     if (IsNavKey(Key) && ShiftDown) SelectToRowSelect(true);
-    else if (IsNavKey(Key) && !Ctrl)
+    else if (IsNavKey(Key))
       SetRowSelect(FMouseActions->RowSelectPersistent ? RemapRowInv(GetRow()) : GetRow(), true);
     if (Key == VK_SPACE) SetRowSelect(GetRow(), !GetRowSelect(GetRow()));
   }
   if (FMouseActions->GetDisjunctColSelect()) {
     if (IsNavKey(Key) && !ShiftDown && !Ctrl) ClearColSelect();
     if (IsNavKey(Key) && ShiftDown) SelectToColSelect(true);
-    else if (IsNavKey(Key) && !Ctrl) SetColSelect(GetCol(), true);
+    else if (IsNavKey(Key)) SetColSelect(GetCol(), true);
     if (Key == VK_SPACE) SetColSelect(GetCol(), !GetColSelect(GetCol()));
   }
   if (Key == VK_DELETE && !Alt && FNavigation->AllowDeleteRow && GetRowCount() - FFixedFooters - GetFixedRows() >= 1) {
@@ -475,7 +475,10 @@ void VIduZozezuVodu::KeyDownRowKeys(TWMKey& Msg, WORD Key, TShiftState Shift, in
     else if (GetRow() + 1 < GetRowCount()) SetRow(GetRow() + 1);
     SetCol(FixedColsVis());
   }
-  if (Key == VK_RETURN || Key == VK_F2) InitValidate(GetCol(), GetRow());
+  if (Key == VK_RETURN || Key == VK_F2) {
+    InitValidate(GetCol(), GetRow());
+    if (HasHTMLControl(GetCellEx(RemapCol(GetCol()), GetRow()))) AdvanceHTMLEdit(GetCol(), GetRow(), "");
+  }
   const TGridRect S = GetSelection();
   if (!(S == PrevSelection)) SelectionChanged(S.Left, S.Top, S.Right, S.Bottom);
 }
@@ -500,33 +503,14 @@ void VIduZozezuVodu::KeyUp(WORD& Key, TShiftState Shift) {
       (Key == VK_LEFT || Key == VK_RIGHT || Key == VK_UP || Key == VK_DOWN ||
        (Key == VK_TAB && (GetOptions() & goTabs))) &&
       !HasStaticEdit(RemapCol(GetCol()), GetRow()))
-    ShowEditor();
+    ShowInplaceEdit();
   if (Key == VK_SPACE && FMouseActions->GetDisjunctCellSelect() && !(GetOptions() & goEditing)) {
     const TPoint B = BaseCell(GetCol(), GetRow());
     if (IsFixed(B.x, B.y)) return;
     bool Allow = true;
     if (OnSelectCell) OnSelectCell(this, B.x, B.y, Allow);
     if (!Allow) return;
-    if (Shift & ssCtrl) {
-      SetSelectedCells(B.x, B.y, !GetSelectedCells(B.x, B.y));
-    } else {
-      for (int i = 0; i < GetSelectedCellsCount(); ++i) {
-        const TGridCoord C = GetSelectedCell(i);
-        RepaintCell(C.X, C.Y);
-      }
-      ClearSelectedCells();
-      SetSelectedCells(B.x, B.y, true);
-    }
-    const TGridRect S = GetSelection();
-    if (S.Left != S.Right || S.Top != S.Bottom)
-      for (int r = S.Top; r <= S.Bottom; ++r)
-        for (int c = S.Left; c <= S.Right; ++c)
-          if (c != B.x || r != B.y) SetSelectedCells(c, r, true);
-    for (int i = 0; i < GetSelectedCellsCount(); ++i) {
-      const TGridCoord C = GetSelectedCell(i);
-      RepaintCell(C.X, C.Y);
-    }
-    RepaintCell(GetCol(), GetRow());
+    ListDisjunctCell(B, Shift & ssCtrl, TPoint(GetCol(), GetRow()));
   }
 }
 

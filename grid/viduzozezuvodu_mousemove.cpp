@@ -40,7 +40,7 @@ void VIduZozezuVodu::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
   const bool Valid = C.X >= 0 && C.Y >= 0;
   if (FMouseActions->RangeSelectAndEdit && Button == mbLeft && !FMouseActions->GetEditOnDblClickOnly()) {
     const bool Editing = (GetOptions() & goEditing) != 0;
-    if (Valid && C.X == GetCol() && C.Y == GetRow() && !Editing && IsEditable(C.X, C.Y)) {
+    if (Valid && C.X == GetCol() && C.Y == GetRow() && !Editing && IsEditable(RemapCol(C.X), C.Y)) {
       SetOptions(GetOptions() | goEditing);
       TBaseGrid::MouseDown(Button, Shift, X, Y);
       ShowInplaceEdit();
@@ -172,38 +172,14 @@ void VIduZozezuVodu::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
     const TPoint B = BaseCell(C.X, C.Y);
     if (IsFixed(B.x, B.y)) {
       if (!(Shift & ssCtrl)) {
-        ClearSelectedCells();
+        EmptySelectedCellList();
         Invalidate();
       }
     } else {
       bool Allow = true;
       if (OnSelectCell) OnSelectCell(this, B.x, B.y, Allow);
       if (!Allow) return;
-      if (!(Shift & ssShift)) {
-        if (Shift & ssCtrl) {
-          SetSelectedCells(B.x, B.y, !GetSelectedCells(B.x, B.y));
-        } else {
-          for (int i = 0; i < GetSelectedCellsCount(); ++i) {
-            const TGridCoord P = GetSelectedCell(i);
-            RepaintCell(P.X, P.Y);
-          }
-          ClearSelectedCells();
-          SetSelectedCells(B.x, B.y, true);
-        }
-      }
-      const TGridRect Sel = GetSelection();
-      if (Sel.Left == Sel.Right && Sel.Top == Sel.Bottom) {
-        RepaintCell(C.X, C.Y);
-      } else {
-        for (int r = Sel.Top; r <= Sel.Bottom; ++r)
-          for (int c = Sel.Left; c <= Sel.Right; ++c)
-            if (!(c == B.x && r == B.y)) SetSelectedCells(c, r, true);
-        for (int i = 0; i < GetSelectedCellsCount(); ++i) {
-          const TGridCoord P = GetSelectedCell(i);
-          RepaintCell(P.X, P.Y);
-        }
-        RepaintCell(C.X, C.Y);
-      }
+      ListDisjunctCell(B, Shift, TPoint(C.X, C.Y));
     }
   }
   if (State == gsColMoving && Button == mbRight) return;
@@ -328,7 +304,9 @@ void VIduZozezuVodu::MovingVisuals(int X, int Y, int ACol, int ARow) {
   const TPoint SP = ClientToScreen(TPoint(X, Y));
   const TPoint P(SP.x - ClickOffset.x, SP.y - ClickOffset.y);
   if (DD->ShowCells && DragImageForm) {
-    DragImageForm->SetBounds(P.x, P.y, DragImageForm->GetWidth(), DragImageForm->GetHeight());
+    // Right to left, the picture hangs left of the pointer.
+    const int Left = UseRightToLeftAlignment() ? P.x + GetColWidths(0) - DragImageForm->GetWidth() : P.x;
+    DragImageForm->SetBounds(Left, P.y, DragImageForm->GetWidth(), DragImageForm->GetHeight());
   } else {
     MoveButton->SetBounds(P.x, P.y, MoveButton->GetWidth(), MoveButton->GetHeight());
   }

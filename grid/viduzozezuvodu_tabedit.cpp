@@ -45,7 +45,7 @@ void VIduZozezuVodu::TabEdit(bool Backward) {
   }
   TabOriginCol = TabOriginRow = -1;
   if (FNavigation->AlwaysEdit && CanFocus()) SetFocus();
-  if (FNavigation->AdvanceAutoEdit) ShowEditor();
+  if (FNavigation->AdvanceAutoEdit) ShowInplaceEdit();
 }
 
 bool VIduZozezuVodu::TabStep(bool Backward) {

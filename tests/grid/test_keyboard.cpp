@@ -4,6 +4,7 @@
 #include "keyboard_fixture.h"
 
 #include "core_check.h"
+#include "grid/controledits.h"
 #include "grid/didavovbutton.h"
 #include "grid/searchpanel.h"
 #include "platform/stdctrls/stdctrls.h"
@@ -306,6 +307,94 @@ TEST_F(Keys, SpaceOnACheckBox) {
   Key(VK_SPACE);
   Key(VK_SPACE);
   EXPECT_EQ(Clicks, (std::vector<std::string>{"2,2 on", "2,2 off"}));
+}
+
+// Space lists the current cell and leaves it where it is; Ctrl+Space takes
+// it out of the list and back in; over a range every cell of it is listed.
+TEST_F(Keys, SpaceListsDisjunctCellsWhereTheUserIs) {
+  G->SetOptions((G->GetOptions() | goRangeSelect) & ~goEditing);
+  G->GetMouseActions()->SetDisjunctCellSelect(true);
+  G->SetSelectedCells(1, 1, true);
+  G->FocusCell(3, 4);
+  struct Step {
+    unsigned Shift;
+    bool Listed;  // (3, 4) after the key
+  } Steps[] = {{tsNone, true}, {tsCtrl, false}, {tsCtrl, true}, {tsCtrl, false}};
+  for (const Step& S : Steps) {
+    Key(VK_SPACE, S.Shift);
+    EXPECT_EQ(At(), "3,4") << S.Shift;
+    EXPECT_EQ(G->GetSelectedCells(3, 4), S.Listed) << S.Shift;
+    EXPECT_FALSE(G->GetSelectedCells(1, 1)) << S.Shift;
+  }
+  G->SetSelection(TGridRect{2, 2, 3, 3});
+  Key(VK_SPACE);
+  for (int c = 2; c <= 3; ++c)
+    for (int r = 2; r <= 3; ++r) EXPECT_TRUE(G->GetSelectedCells(c, r)) << c << "," << r;
+  EXPECT_FALSE(G->GetSelectedCells(3, 4));
+}
+
+// Enter and F2 start editing the form controls of a cell's text when the
+// grid does not draw HTML: the first control's editor opens. Drawn as HTML,
+// the controls are worked with the mouse: the keys do nothing.
+TEST_F(Keys, EnterAndF2EditTheFormControlsOfACell) {
+  G->SetColWidths(2, 200);
+  for (bool Html : {false, true})
+    for (WORD K : {VK_RETURN, VK_F2}) {
+      SCOPED_TRACE(std::to_string(K) + (Html ? " html" : ""));
+      G->SetEnableHTML(Html);
+      G->SetCellEx(2, 2, "Pin <CONTROL TYPE=\"EDIT\" ID=\"p\" VALUE=\"7\" WIDTH=\"60\">");
+      G->FocusCell(2, 2);
+      Key(K);
+      EXPECT_EQ(G->GetControlEdit()->GetVisible(), !Html);
+      EXPECT_EQ(G->ControlID, Html ? "" : "p");
+      G->SetFocus();
+      G->HideInplaceEdit();
+      G->HideEditor();
+      PumpUntilIdle();
+      G->ControlID = "";
+    }
+}
+
+// The edit starts of F2 bring a current row scrolled out of view back to
+// the top, and the editor opens there.
+TEST_F(Keys, EditKeysShowTheCurrentCellBeforeEditing) {
+  Rows(60);
+  for (bool DblClickOnly : {true, false}) {
+    SCOPED_TRACE(DblClickOnly ? "double click only" : "range select and edit");
+    G->GetMouseActions()->SetEditOnDblClickOnly(DblClickOnly);
+    G->GetMouseActions()->RangeSelectAndEdit = !DblClickOnly;
+    G->FocusCell(2, 3);
+    G->SetTopRow(20);
+    G->SetOptions(G->GetOptions() & ~goEditing);
+    Key(VK_F2);
+    EXPECT_EQ(G->GetTopRow(), 3);
+    EXPECT_TRUE(G->GetEditorMode());
+    G->HideInplaceEdit();
+    G->HideEditor();
+  }
+}
+
+// With disjunct rows, moving marks the row reached: plain keys start the
+// marks afresh, Ctrl keeps the earlier ones, Shift adds the selection's rows.
+TEST_F(Keys, NavigationKeysMarkDisjunctRows) {
+  Rows(10);
+  G->SetOptions((G->GetOptions() | goRangeSelect) & ~goEditing);
+  G->GetMouseActions()->SetDisjunctRowSelect(true);
+  G->FocusCell(1, 2);
+  auto Marked = [this] {
+    std::string S;
+    for (int r = 1; r < G->GetRowCount(); ++r)
+      if (G->GetRowSelect(r)) S += std::to_string(r);
+    return S;
+  };
+  Key(VK_DOWN);
+  EXPECT_EQ(Marked(), "3");
+  Key(VK_DOWN, tsCtrl);
+  EXPECT_EQ(Marked(), "34");
+  Key(VK_DOWN);
+  EXPECT_EQ(Marked(), "5");
+  Key(VK_DOWN, tsShift);
+  EXPECT_EQ(Marked(), "56");
 }
 
 TEST_F(Keys, ClipboardKeys) {

@@ -302,6 +302,22 @@ TEST_F(Press, DirectEditOpensTheEditorOnThePressedCell) {
   EXPECT_TRUE(G->GetEditorMode());
 }
 
+// Range-select-and-edit: a press on the current cell opens its editor only
+// when the column it shows (its real column) is editable.
+TEST_F(Press, RangeSelectAndEditAsksTheShownColumn) {
+  G->GetMouseActions()->RangeSelectAndEdit = true;
+  G->OnCanEditCell = [](TObject*, int, int ACol, bool& Value) {
+    if (ACol == 3) Value = false;
+  };
+  G->HideColumn(2);  // display column 2 shows real column 3
+  for (int C : {2, 1}) {
+    SCOPED_TRACE(C);
+    ClickAt(Cell(C, 2));
+    ClickAt(Cell(C, 2));
+    EXPECT_EQ(G->GetEditorMode(), C == 1);
+  }
+}
+
 TEST_F(Press, CheckBoxPressCarriesTheFullKeyboardState) {
   G->SetOptions(G->GetOptions() | goEditing);
   G->AddCheckBox(2, 3, false, false);

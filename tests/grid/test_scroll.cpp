@@ -304,3 +304,37 @@ TEST_F(ScrollGrid, TheInCellScrollBarMovesItsCellsPosition) {
   G->PlaceInCellScrollBar(3, 3);
   EXPECT_FALSE(B->GetVisible());
 }
+
+// Scrolling carries the in-cell scroll bar with the current cell: it stays at
+// the cell's right edge, as tall as the cell, and folds away while the cell
+// is out of view.
+TEST_F(ScrollGrid, TheInCellScrollBarFollowsTheCurrentCell) {
+  G->AddScrollBar(3, 4, false);
+  G->SetScrollProp(3, 4, TScrollProp{5, 40});
+  G->FocusCell(3, 4);
+  G->PlaceInCellScrollBar(3, 4);
+  ASSERT_NE(nullptr, G->InCellScrollBar);
+  TScrollBar* B = G->InCellScrollBar;
+  struct Step {
+    const char* Name;
+    UINT Msg;
+    WORD Code;
+    bool InView;
+  } Steps[] = {{"a row down", WM_VSCROLL, SB_LINEDOWN, true},
+               {"a column right", WM_HSCROLL, SB_LINERIGHT, true},
+               {"a page down", WM_VSCROLL, SB_PAGEDOWN, false},
+               {"back to the top", WM_VSCROLL, SB_TOP, true}};
+  for (const Step& S : Steps) {
+    SCOPED_TRACE(S.Name);
+    Scroll(S.Msg, S.Code);
+    PumpUntilIdle();
+    if (!S.InView) {
+      EXPECT_EQ(0, B->GetHeight());
+      continue;
+    }
+    const TRect R = G->CellRect(3, 4);
+    EXPECT_EQ(R.top, B->GetTop());
+    EXPECT_EQ(R.right - B->GetWidth(), B->GetLeft());
+    EXPECT_EQ(R.Height(), B->GetHeight());
+  }
+}
