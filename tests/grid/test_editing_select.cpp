@@ -188,6 +188,49 @@ TEST_F(SelectCells, EscapePutsTheCachedTextBack) {
   EXPECT_EQ(G->GetCellEx(1, 1), "before");
 }
 
+// Opening and closing by code, and keys an editor hands back: a check-box
+// cell opens nothing; a current row above the view comes to the top first;
+// closing with nothing open asks no cell; Down from the last row appends and
+// moves into the new row; Enter advances (with AdvanceOnEnter) without
+// opening the next cell's editor.
+TEST_F(SelectCells, EditorsOpenCloseAndHandKeysBack) {
+  int Asked = 0;
+  G->OnCanEditCell = [&Asked](TObject*, int, int, bool&) { ++Asked; };
+  G->AddCheckBox(2, 2, false, false);
+  G->FocusCell(2, 2);
+  G->ShowInplaceEdit();
+  EXPECT_FALSE(G->EditActive);
+  EXPECT_FALSE(G->GetEditorMode());
+
+  G->SetRowCountEx(30);
+  G->FocusCell(1, 3);
+  G->SetTopRow(10);
+  G->ShowInplaceEdit();
+  EXPECT_EQ(G->GetTopRow(), 3);
+  EXPECT_TRUE(G->GetEditorMode());
+  G->HideInplaceEdit();
+  Asked = 0;
+  G->HideInplaceEdit();
+  EXPECT_EQ(Asked, 0);
+
+  G->SetRowCountEx(6);
+  G->GetNavigation()->AppendOnArrowDown = true;
+  G->FocusCell(1, 5);
+  G->ShowInplaceEdit();
+  G->DoneInplaceEdit(VK_DOWN, 0);
+  EXPECT_EQ(G->GetRowCount(), 7);
+  EXPECT_EQ(G->GetRow(), 6);
+
+  G->GetNavigation()->AdvanceOnEnter = true;
+  G->FocusCell(1, 2);
+  G->ShowInplaceEdit();
+  G->DoneInplaceEdit(VK_RETURN, 0);
+  Pump();
+  EXPECT_EQ(G->GetCol(), 2);
+  EXPECT_EQ(G->GetRow(), 2);
+  EXPECT_FALSE(G->GetEditorMode());
+}
+
 TEST_F(SelectCells, CellControlsInHiddenRowsAndColumnsStayHidden) {
   auto* InRow = new TEdit(Form);
   auto* InCol = new TEdit(Form);
