@@ -7,7 +7,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstdint>
 #include <map>
+#include <string_view>
 
 #include "platform/ole/workbookfiles.h"
 #include "platform/ole/officepackage.h"
@@ -75,15 +77,39 @@ std::string RunText(QXmlStreamReader& R) {
   return DecodeEscapes(std::move(Text));
 }
 
-std::vector<std::string> ReadSharedStrings(const TZipReader& Zip, const std::string& Part, TReadBudget& Budget) {
-  std::vector<std::string> Strings;
+// The shared texts in one pool: a hostile table of millions of empty
+// entries then costs four bytes an entry, and every entry counts against
+// the workbook's cell limit.
+class TSharedStrings {
+public:
+  std::size_t size() const { return FEnds.size(); }
+  std::string_view operator[](std::size_t I) const {
+    const std::size_t From = I == 0 ? 0 : FEnds[I - 1];
+    return std::string_view(FPool).substr(From, FEnds[I] - From);
+  }
+  void Add(const std::string& S) {
+    FPool += S;
+    FEnds.push_back(static_cast<std::uint32_t>(FPool.size()));
+  }
+
+private:
+  std::string FPool;
+  std::vector<std::uint32_t> FEnds;
+};
+
+TSharedStrings ReadSharedStrings(const TZipReader& Zip, const std::string& Part, TReadBudget& Budget) {
+  static_assert(MaxWorkbookTextBytes < (1LL << 32), "pool offsets are 32-bit");
+  TSharedStrings Strings;
   const std::string Xml = Zip.Read(Part);
   QXmlStreamReader R(QByteArray::fromRawData(Xml.data(), static_cast<qsizetype>(Xml.size())));
   while (!R.atEnd()) {
     if (R.readNext() == QXmlStreamReader::StartElement && R.name() == QLatin1StringView("si")) {
-      Strings.push_back(RunText(R));
-      Budget.TextBytes += static_cast<long long>(Strings.back().size());
+      if (static_cast<long long>(Strings.size()) >= MaxWorkbookCells)
+        throw EWorkbookError("the workbook holds too many shared texts");
+      const std::string Text = RunText(R);
+      Budget.TextBytes += static_cast<long long>(Text.size());
       if (Budget.TextBytes > MaxWorkbookTextBytes) throw EWorkbookError("the workbook holds too much text");
+      Strings.Add(Text);
     }
   }
   Check(R, Part);
@@ -177,13 +203,13 @@ struct TCellXml {
 
 // What a sheet's cells refer to elsewhere in the package.
 struct TBookShared {
-  std::vector<std::string> Strings;
+  TSharedStrings Strings;
   std::vector<TShownAs> CellFormats;
   double DateBase = 0;  // days from the workbook's date origin to ours
 };
 
 Variant CellValue(const TCellXml& C, const TBookShared& Book) {
-  const std::vector<std::string>& Shared = Book.Strings;
+  const TSharedStrings& Shared = Book.Strings;
   // A formula's error result is written as its text (the writing library
   // has no error results): such a text reads as the error again.
   if (C.Type == "str" && !C.Formula.empty())

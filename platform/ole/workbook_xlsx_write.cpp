@@ -3,11 +3,14 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/ole/officecommon.h"
 #include "platform/ole/workbookfiles.h"
+#include "platform/ole/ziparchive.h"
 #include "platform/rtl/sysutils.h"
 
 namespace {
@@ -139,6 +142,12 @@ void WriteWorkbookFile(const TWorkbookData& Book, const AnsiString& FileName) {
   lxw_workbook_options Options{};
   Options.constant_memory = LXW_TRUE;
   Options.use_zip64 = LXW_TRUE;
+  // The library keeps each sheet in a scratch file and does not report
+  // their write errors: beside the target they at least share its disk,
+  // and the package is read back whole below before anyone relies on it.
+  std::string Folder = std::filesystem::path(FileName).parent_path().string();
+  if (Folder.empty()) Folder = ".";
+  Options.tmpdir = Folder.data();
   lxw_workbook* Wb = workbook_new_opt(FileName.c_str(), &Options);
   if (!Wb) Refused("the workbook cannot be created");
   try {
@@ -178,4 +187,11 @@ void WriteWorkbookFile(const TWorkbookData& Book, const AnsiString& FileName) {
   }
   if (const lxw_error Rc = workbook_close(Wb); Rc != LXW_NO_ERROR)
     Refused(AnsiString("the workbook cannot be written: ") + lxw_strerror(Rc));
+  std::vector<std::string> Parts = {"[Content_Types].xml", "_rels/.rels", "xl/workbook.xml", "xl/_rels/workbook.xml.rels"};
+  for (std::size_t I = 1; I <= Sheets.size(); ++I) Parts.push_back("xl/worksheets/sheet" + std::to_string(I) + ".xml");
+  try {
+    VerifyZipFile(FileName, Parts);
+  } catch (const EZipError& E) {
+    Refused("the workbook was not written whole (" + E.Message + ")");
+  }
 }
