@@ -9,10 +9,13 @@
 #include <cstdlib>
 #include <cstdint>
 #include <map>
+#include <set>
+#include <tuple>
 #include <string_view>
 
 #include "platform/ole/workbookfiles.h"
 #include "platform/ole/officepackage.h"
+#include "platform/ole/sheetformula.h"
 #include "platform/rtl/codepages.h"
 
 namespace {
@@ -239,8 +242,23 @@ Variant CellValue(const TCellXml& C, const TBookShared& Book) {
   return N;
 }
 
+// What the calculation on load needs of the cells read: which formula
+// cells show their numbers as dates.
+struct TDateCells {
+  std::set<std::tuple<int, int, int>> Cells;  // sheet, row, column
+  static bool Has(const void* Self, int Sheet, int Row, int Col) {
+    return static_cast<const TDateCells*>(Self)->Cells.count({Sheet, Row, Col}) != 0;
+  }
+};
+
 void ReadSheet(const TZipReader& Zip, const std::string& Part, TSheetData& Sheet, const TBookShared& Shared,
-               TReadBudget& Budget) {
+               TReadBudget& Budget, int SheetIndex, TDateCells& DateCells) {
+  // Shared formulas by their index: where the first was written and its text.
+  struct TShared {
+    int Row, Col;
+    std::string Text;
+  };
+  std::map<std::string, TShared> SharedFormulas;
   const std::string Xml = Zip.Read(Part);
   QXmlStreamReader R(QByteArray::fromRawData(Xml.data(), static_cast<qsizetype>(Xml.size())));
   int Row = 0, Col = 0;
@@ -277,7 +295,17 @@ void ReadSheet(const TZipReader& Zip, const std::string& Part, TSheetData& Sheet
             C.Value = Utf8(R.readElementText());
             C.HasValue = true;
           } else if (R.name() == QLatin1StringView("f")) {
+            const std::string Kind = Attr(R, "t"), Index = Attr(R, "si");
             C.Formula = Utf8(R.readElementText());
+            // A cell sharing a formula holds only its index: its own text is
+            // the first cell's, moved along.
+            if (Kind == "shared" && !Index.empty()) {
+              auto It = SharedFormulas.find(Index);
+              if (!C.Formula.empty() && It == SharedFormulas.end())
+                SharedFormulas[Index] = {Row, Col, C.Formula};
+              else if (C.Formula.empty() && It != SharedFormulas.end())
+                C.Formula = ShiftFormula(It->second.Text, Row - It->second.Row, Col - It->second.Col);
+            }
           } else if (R.name() == QLatin1StringView("is")) {
             C.Inline = RunText(R);
             C.HasInline = true;
@@ -289,7 +317,15 @@ void ReadSheet(const TZipReader& Zip, const std::string& Part, TSheetData& Sheet
         }
       }
       Variant V = CellValue(C, Shared);
-      if (V.IsEmpty()) continue;
+      const std::size_t StyleIndex = static_cast<std::size_t>(C.Style);
+      if (!C.Formula.empty() && C.Style > 0 && StyleIndex < Shared.CellFormats.size() &&
+          Shared.CellFormats[StyleIndex] == saDate)
+        DateCells.Cells.insert({SheetIndex, Row, Col});
+      if (V.IsEmpty()) {
+        // A formula without a result keeps its text.
+        if (!C.Formula.empty()) Sheet.SetFormula(Row, Col, DecodeEscapes(C.Formula));
+        continue;
+      }
       Budget.Take(V);
       // An error constant written for an error value is no formula of its own.
       const bool ErrorConstant = V.Type() == varError && SheetErrorCode(C.Formula) == V.ErrorCode();
@@ -331,7 +367,9 @@ TWorkbookData ReadXlsxWorkbook(std::string Bytes) {
     std::vector<TSheetEntry> Entries;
     // The active tab may be a chart: the first worksheet from it on stands in.
     int ActiveTab = 0, Tab = 0, Active = -1;
-    bool Date1904 = false;
+    bool Date1904 = false, FullCalcOnLoad = false;
+    TCalcInput Calc;
+    std::vector<int> WorksheetOfTab;  // our sheet index per tab, -1 for others
     {
       const std::string Xml = Zip.Read(BookPart);
       QXmlStreamReader R(QByteArray::fromRawData(Xml.data(), static_cast<qsizetype>(Xml.size())));
@@ -342,14 +380,28 @@ TWorkbookData ReadXlsxWorkbook(std::string Bytes) {
           Date1904 = D == "1" || D == "true";
         } else if (R.name() == QLatin1StringView("workbookView")) {
           ActiveTab = std::atoi(Attr(R, "activeTab").c_str());
+        } else if (R.name() == QLatin1StringView("calcPr")) {
+          const std::string F = Attr(R, "fullCalcOnLoad");
+          FullCalcOnLoad = F == "1" || F == "true";
+        } else if (R.name() == QLatin1StringView("definedName")) {
+          const std::string Local = Attr(R, "localSheetId"), Name = Attr(R, "name");
+          TDefinedName D;
+          D.SheetIndex = Local.empty() ? -1 : std::atoi(Local.c_str());  // a tab for now
+          D.Formula = Utf8(R.readElementText());
+          std::string Key = Name;
+          for (char& Ch : Key)
+            if (Ch >= 'a' && Ch <= 'z') Ch = static_cast<char>(Ch - 32);
+          Calc.Names.emplace(Key, std::move(D));
         } else if (R.name() == QLatin1StringView("sheet")) {
           std::string Id;
           for (const QXmlStreamAttribute& A : R.attributes())
             if (A.name() == QLatin1StringView("id")) Id = Utf8(A.value());
           auto It = Rels.find(Id);
           // Chart and dialog sheets hold no cells: only worksheets are read.
+          WorksheetOfTab.push_back(-1);
           if (It != Rels.end() && EndsWith(It->second.Type, "/worksheet")) {
             if (Active < 0 && Tab >= ActiveTab) Active = static_cast<int>(Entries.size());
+            WorksheetOfTab.back() = static_cast<int>(Entries.size());
             Entries.push_back({Attr(R, "name"), It->second.Target});
           }
           ++Tab;
@@ -358,9 +410,23 @@ TWorkbookData ReadXlsxWorkbook(std::string Bytes) {
       Check(R, BookPart);
     }
     if (Entries.empty()) throw EWorkbookError("the workbook has no worksheet");
+    // A name of a chart sheet's or of no sheet is not one of ours.
+    for (auto It = Calc.Names.begin(); It != Calc.Names.end();) {
+      const int Tab = It->second.SheetIndex;
+      const int Ours = Tab >= 0 && static_cast<std::size_t>(Tab) < WorksheetOfTab.size()
+                           ? WorksheetOfTab[static_cast<std::size_t>(Tab)]
+                           : -1;
+      if (Tab >= 0 && Ours < 0) {
+        It = Calc.Names.erase(It);
+        continue;
+      }
+      if (Tab >= 0) It->second.SheetIndex = Ours;
+      ++It;
+    }
 
     TReadBudget Budget;
     TBookShared Shared;
+    TDateCells DateCells;
     // Serial days count from 1899-12-30 as ours do, or from 1904-01-01.
     Shared.DateBase = Date1904 ? 1462 : 0;
     for (const auto& [Id, Rel] : Rels) {
@@ -372,8 +438,12 @@ TWorkbookData ReadXlsxWorkbook(std::string Bytes) {
     TWorkbookData Book;
     for (const TSheetEntry& E : Entries) {
       auto Sheet = std::make_shared<TSheetData>(DecodeEscapes(E.Name));
-      ReadSheet(Zip, E.Part, *Sheet, Shared, Budget);
+      ReadSheet(Zip, E.Part, *Sheet, Shared, Budget, static_cast<int>(Book.Sheets.size()), DateCells);
       Book.Sheets.push_back(std::move(Sheet));
+    }
+    if (FullCalcOnLoad) {
+      Calc.DateBase = Shared.DateBase;
+      CalculateWorkbook(Book, Calc, TDateCells::Has, &DateCells);
     }
     Book.ActiveSheet = Active >= 0 ? Active : 0;
     return Book;
