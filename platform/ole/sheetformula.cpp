@@ -383,7 +383,8 @@ struct TKeyHash {
   }
 };
 
-enum TState : char { sPending, sBusy, sDone, sFailed };
+// A cell waits (on the stack) while the cells it needs are evaluated.
+enum TState : char { sPending, sWaiting, sBusy, sDone, sFailed };
 
 class TCalculator {
 public:
@@ -434,8 +435,8 @@ public:
     const TSheetData& S = *FBook.Sheets[static_cast<std::size_t>(Sheet)];
     if (S.Formula(Row, Col)) {
       auto It = State.find({Sheet, Row, Col});
-      if (It == State.end() || It->second == sPending) throw TNeed{{{Sheet, Row, Col}}};
-      if (It->second != sDone) throw TUnsupported{};  // failed, or a cycle
+      if (It != State.end() && It->second == sFailed) throw TUnsupported{};
+      if (It == State.end() || It->second != sDone) throw TNeed{{{Sheet, Row, Col}}};
     }
     const Variant* V = S.Get(Row, Col);
     return FromVariant(V);
@@ -711,14 +712,15 @@ void CalculateWorkbook(TWorkbookData& Book, const TCalcInput& Input, TShownAsDat
       } catch (const TNeed& Need) {
         bool Cycle = false;
         for (auto N = Need.Cells.rbegin(); N != Need.Cells.rend(); ++N) {
-          if (Calc.State[*N] == sBusy) Cycle = true;
-          else Stack.push_back(*N);
+          const TState Needed = Calc.State[*N];
+          if (Needed == sBusy || Needed == sWaiting) Cycle = true;
         }
         if (Cycle) {
           Finish(K, nullptr);
           Stack.pop_back();
         } else {
-          Calc.State[K] = sPending;
+          Calc.State[K] = sWaiting;
+          for (auto N = Need.Cells.rbegin(); N != Need.Cells.rend(); ++N) Stack.push_back(*N);
         }
       } catch (const TUnsupported&) {
         Finish(K, nullptr);

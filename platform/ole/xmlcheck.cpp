@@ -216,7 +216,7 @@ private:
                (C >= '0' && C <= '9') || (C < 0x80 && std::string_view("-'()+,./:=?;!*#@$_%").find(static_cast<char>(C)) != std::string_view::npos);
       });
       const bool Spaced = SkipSpace();
-      if (PublicOnlyAllowed && (!Spaced || (T[P] != '"' && T[P] != '\''))) return;
+      if (PublicOnlyAllowed && (!Spaced || P >= T.size() || (T[P] != '"' && T[P] != '\''))) return;
       if (!Spaced) Fail("a blank is missing");
       Literal([](char32_t) { return true; });
     } else {

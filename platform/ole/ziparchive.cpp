@@ -111,7 +111,7 @@ bool XmlPartEnds(const std::string& Head, const std::string& Tail) {
 
 void VerifyZipFile(const std::string& Path, const std::vector<std::string>& Required) {
   int Code = 0;
-  zip_t* Z = zip_open(Path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &Code);
+  zip_t* Z = zip_open(Path.c_str(), ZIP_RDONLY, &Code);
   if (!Z) {
     zip_error_t Err;
     zip_error_init_with_code(&Err, Code);

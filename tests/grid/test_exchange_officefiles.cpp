@@ -506,7 +506,7 @@ TEST_F(OfficeFiles, ASheetIsNotWrittenIntoAWorkbookThatCannotBeRead) {
 TEST_F(OfficeFiles, BinaryWorkbookDatesReadAsTheOpenXmlOnesDo) {
   G.LoadFromXLS(SeedPath("xls/dates.xls"));
   const AnsiString Day = VarToStr(Variant::Date(EncodeDate(2024, 1, 31)));
-  EXPECT_EQ(CellTexts(G), (TTable{{Day, "1450.5"}, {Day, ""}}));
+  EXPECT_EQ(CellTexts(G), (TTable{{Day, VarToStr(Variant(1450.5))}, {Day, ""}}));
   // The encrypted one says so.
   EXPECT_NE(Failure([&] { G.LoadFromXLS(SeedPath("xls/password.xls")); }).find("protected by a password"),
             std::string::npos);

@@ -136,10 +136,12 @@ TEST(FailedWrites, AFullFolderKeepsTheOldWorkbookAndDocument) {
     if (const std::string E = SaveWorkbook(Book, 10); !E.empty()) return "the small workbook failed: " + E;
     const std::string OldBook = Slurp(Book);
     Findings += Kept(SaveWorkbook(Book, 20000), Book, OldBook);
-    const std::string Doc = Dir + "/doc.docx";
+    // The writing library keeps its scratch files' room after a failure
+    // until the process ends: the document gets a folder of its own.
+    const std::string DocDir = SmallFolder("fulldoc", "256k");
+    const std::string Doc = DocDir + "/doc.docx";
     if (const std::string E = SaveDocument(Doc, 100); !E.empty()) return "the small document failed: " + E;
     const std::string OldDoc = Slurp(Doc);
-    fs::remove(Book);
     Findings += Kept(SaveDocument(Doc, 600000), Doc, OldDoc);
     return Findings;
   }));

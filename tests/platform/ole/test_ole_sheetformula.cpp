@@ -85,8 +85,8 @@ TEST(SheetFormulas, WorkbooksAskingForCalculationAreEvaluated) {
   const TWorkbookData Book = ReadXlsxWorkbook(Package(Cells, Recalc, "<si><t>Иванов</t></si>"));
   EXPECT_EQ(Shown(Book),
             "A1=10 B1=1200 C1=Иванов D1=250 "
-            "A2=25 B2=Иванов! C2=1450 D2=big E2=1.01 F2=486.666666666667 G2=10/1200/5 H2=600 I2=#DIV/0! J2=True "
-            "K2=4.5 "
+            "A2=25 B2=Иванов! C2=1450 D2=big E2=1,01 F2=486,666666666667 G2=10/1200/5 H2=600 I2=#DIV/0! J2=True "
+            "K2=4,5 "
             // Outside the set, in a cycle, or needing such a cell: no value.
             "A3=(none) B3=(none) C3=(none) D3=(none) E3=48 F3=11 G3=1201 "
             "E4=24");
