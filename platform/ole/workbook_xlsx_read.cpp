@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -100,10 +101,25 @@ private:
   std::vector<std::uint32_t> FEnds;
 };
 
+// The "<si" start tags (with any prefix) in Xml: an upper bound of the
+// entries, counted far faster than they are parsed.
+long long EntryTags(const std::string& Xml) {
+  long long N = 0;
+  for (std::size_t P = Xml.find('<'); P != std::string::npos; P = Xml.find('<', P + 1)) {
+    std::size_t Q = P + 1;
+    const std::size_t Colon = Xml.find_first_of(":> /", Q);
+    if (Colon != std::string::npos && Xml[Colon] == ':' && Colon - Q < 32) Q = Colon + 1;
+    if (Xml.compare(Q, 2, "si") == 0 && Q + 2 < Xml.size() && std::strchr("> /\t\r\n", Xml[Q + 2]) && Xml[Q + 2])
+      ++N;
+  }
+  return N;
+}
+
 TSharedStrings ReadSharedStrings(const TZipReader& Zip, const std::string& Part, TReadBudget& Budget) {
   static_assert(MaxWorkbookTextBytes < (1LL << 32), "pool offsets are 32-bit");
   TSharedStrings Strings;
   const std::string Xml = Zip.Read(Part);
+  if (EntryTags(Xml) > MaxWorkbookCells) throw EWorkbookError("the workbook holds too many shared texts");
   QXmlStreamReader R(QByteArray::fromRawData(Xml.data(), static_cast<qsizetype>(Xml.size())));
   while (!R.atEnd()) {
     if (R.readNext() == QXmlStreamReader::StartElement && R.name() == QLatin1StringView("si")) {
