@@ -64,7 +64,7 @@ inline std::string GoldenPath(const std::string& Name) {
   return (std::filesystem::path(YUNT_GRID_TESTS_DIR) / "golden" / Name).string();
 }
 // The fuzz targets' sample inputs kept as files ("xls/dates.xls").
-inline std::string SeedPath(const std::string& Name) {
+inline std::string SamplePath(const std::string& Name) {
   return (std::filesystem::path(YUNT_GRID_TESTS_DIR) / ".." / ".." / "fuzz" / "seeds" / Name).string();
 }
 #endif

@@ -491,7 +491,7 @@ TEST_F(OfficeFiles, ASheetIsNotWrittenIntoAWorkbookThatCannotBeRead) {
   const TBadFile Cases[] = {
       {"truncated.xlsx", Bytes.substr(0, Bytes.size() - 100), "the workbook is damaged"},
       {"spreadsheet.ods", Slurp(Other), "the workbook has no worksheet"},
-      {"password.xls", Slurp(SeedPath("xls/password.xls")), "protected by a password"},
+      {"password.xls", Slurp(SamplePath("xls/password.xls")), "protected by a password"},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -504,11 +504,11 @@ TEST_F(OfficeFiles, ASheetIsNotWrittenIntoAWorkbookThatCannotBeRead) {
 }
 
 TEST_F(OfficeFiles, BinaryWorkbookDatesReadAsTheOpenXmlOnesDo) {
-  G.LoadFromXLS(SeedPath("xls/dates.xls"));
+  G.LoadFromXLS(SamplePath("xls/dates.xls"));
   const AnsiString Day = VarToStr(Variant::Date(EncodeDate(2024, 1, 31)));
   EXPECT_EQ(CellTexts(G), (TTable{{Day, VarToStr(Variant(1450.5))}, {Day, ""}}));
   // The encrypted one says so.
-  EXPECT_NE(Failure([&] { G.LoadFromXLS(SeedPath("xls/password.xls")); }).find("protected by a password"),
+  EXPECT_NE(Failure([&] { G.LoadFromXLS(SamplePath("xls/password.xls")); }).find("protected by a password"),
             std::string::npos);
 }
 

@@ -31,11 +31,11 @@ std::string Slurp(const std::string& File) {
 }
 
 // Texts that do not compress away: a sheet of them fills a small folder.
-AnsiString Noise(unsigned& Seed, int Length) {
+AnsiString Noise(unsigned& State, int Length) {
   AnsiString S;
   for (int I = 0; I < Length; ++I) {
-    Seed = Seed * 1103515245u + 12345u;
-    S += static_cast<char>('a' + (Seed >> 16) % 26);
+    State = State * 1103515245u + 12345u;
+    S += static_cast<char>('a' + (State >> 16) % 26);
   }
   return S;
 }
@@ -46,9 +46,9 @@ std::string SaveWorkbook(const std::string& File, int Rows) {
     Variant Excel = CreateExcelApplication();
     const Variant Book = Excel.OlePropertyGet("WorkBooks").OleFunction("Add");
     Variant Values = VarArrayCreate({1, Rows, 1, 4}, varVariant);
-    unsigned Seed = 7;
+    unsigned State = 7;
     for (int R = 1; R <= Rows; ++R)
-      for (int C = 1; C <= 4; ++C) Values.PutElement(Noise(Seed, 30), R, C);
+      for (int C = 1; C <= 4; ++C) Values.PutElement(Noise(State, 30), R, C);
     Book.OlePropertyGet("Sheets", 1).OlePropertyGet("Range", "A1:D" + std::to_string(Rows)).OlePropertySet("Value", Values);
     Book.OleProcedure("SaveAs", File);
     Excel.OleProcedure("Quit");
@@ -62,8 +62,8 @@ std::string SaveDocument(const std::string& File, int Chars) {
   try {
     Variant Word = CreateWordApplication();
     const Variant Doc = Word.OlePropertyGet("Documents").OleFunction("Add");
-    unsigned Seed = 11;
-    Word.OlePropertyGet("Selection").OleProcedure("TypeText", Noise(Seed, Chars));
+    unsigned State = 11;
+    Word.OlePropertyGet("Selection").OleProcedure("TypeText", Noise(State, Chars));
     Doc.OleProcedure("SaveAs", File);
     Word.OleProcedure("Quit");
   } catch (const Exception& E) {

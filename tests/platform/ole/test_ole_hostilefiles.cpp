@@ -15,7 +15,7 @@
 
 namespace {
 
-std::string Seed(const std::string& Name) {
+std::string Sample(const std::string& Name) {
   return (std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".." / "fuzz" / "seeds" / Name).string();
 }
 
@@ -63,13 +63,13 @@ std::string Bounded(const std::function<void()>& Read, long long Megabytes, unsi
 }  // namespace
 
 TEST(HostileWorkbooks, MillionsOfEmptySharedTextsAreCounted) {
-  const std::string Bytes = Slurp(Seed("xlsx/empty_shared_texts.xlsx"));
+  const std::string Bytes = Slurp(Sample("xlsx/empty_shared_texts.xlsx"));
   ASSERT_FALSE(Bytes.empty());
   EXPECT_EQ(Bounded([&] { ReadXlsxWorkbook(Bytes); }, 1024, 300), "the workbook holds too many shared texts");
 }
 
 TEST(HostileWorkbooks, BinarySheetsDeclaringMillionsOfCellsAreRefusedBeforeReading) {
-  const std::string File = Seed("xls/declared_cells.xls");
+  const std::string File = Sample("xls/declared_cells.xls");
   const std::string Message = Bounded([&] { ReadXlsWorkbook(File); }, 512, 60);
   EXPECT_NE(Message.find("the workbook is too large"), std::string::npos) << Message;
 }
@@ -79,14 +79,14 @@ TEST(HostileWorkbooks, TheBinaryReaderIsEndedWhenItsTimeIsUp) {
   XlsReaderLimits().Milliseconds = 0;
   std::string Message = "read";
   try {
-    ReadXlsWorkbook(Seed("xls/dates.xls"));
+    ReadXlsWorkbook(Sample("xls/dates.xls"));
   } catch (const EWorkbookError& E) {
     Message = E.Message;
   }
   XlsReaderLimits().Milliseconds = Old;
   EXPECT_EQ(Message, "the workbook takes too long to read");
   // With time it reads: dates as dates.
-  const TWorkbookData Book = ReadXlsWorkbook(Seed("xls/dates.xls"));
+  const TWorkbookData Book = ReadXlsWorkbook(Sample("xls/dates.xls"));
   ASSERT_EQ(Book.Sheets.size(), 1u);
   const Variant* Day = Book.Sheets[0]->Get(1, 1);
   ASSERT_NE(Day, nullptr);
@@ -94,6 +94,6 @@ TEST(HostileWorkbooks, TheBinaryReaderIsEndedWhenItsTimeIsUp) {
 }
 
 TEST(HostileWorkbooks, AnEncryptedBinaryWorkbookSaysSo) {
-  const std::string File = Seed("xls/password.xls");
+  const std::string File = Sample("xls/password.xls");
   EXPECT_EQ(Bounded([&] { ReadXlsWorkbook(File); }, 512, 60), "the workbook is protected by a password");
 }
