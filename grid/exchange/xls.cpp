@@ -1,6 +1,8 @@
 // Spreadsheet exchange through the spreadsheet automation server: the sheet
 // names of a workbook, a sheet's used area into the grid, the grid into a
 // sheet. Only the server's calls below are made, in this order.
+#include <algorithm>
+
 #include "grid/exchange/automation.h"
 #include "grid/exchange/xlsaddress.h"
 #include "grid/radoriz.h"
@@ -22,6 +24,10 @@ Variant FindSheet(const Variant& Workbook, const AnsiString& Name) {
   }
   return Found;
 }
+
+// The most cells (rows times columns, fixed cells included) a used area
+// may span: the grid's walks over all its cells stay within reach.
+constexpr long long MaxXLSAreaCells = 1LL << 25;
 
 }  // namespace
 
@@ -56,36 +62,57 @@ void VIduZozezuVodu::LoadXLS(const AnsiString& FileName, const AnsiString& Sheet
         } else {
           Sheet = Workbook.OlePropertyGet("ActiveSheet");
         }
-        const AnsiString Address = VarToStr(Sheet.OlePropertyGet("UsedRange").OlePropertyGet("Address"));
-        const TXLSArea Area = ParseXLSAddress(Address);
-        // An address that cannot be read names no cells to fetch.
-        if (Area.Valid()) {
+        auto LoadArea = [&](const TXLSArea& Area, const AnsiString& Address) {
           const int FixedC = GetFixedCols(), FixedR = GetFixedRows();
+          const int CO = FSaveFixedCells ? 0 : FixedC, RO = FSaveFixedCells ? 0 : FixedR;
+          const long long Cols = static_cast<long long>(Area.Right) - Area.Left + 1 + CO;
+          const long long Rows = static_cast<long long>(Area.Bottom) - Area.Top + 1 + RO;
+          if (Cols * Rows > MaxXLSAreaCells)
+            throw EDidAvovError("Excel worksheet area " + Address + " has too many cells for the grid (" +
+                                IntToStr(Cols * Rows) + ")");
+          // Cells beyond the largest extent the grid ever had were never written:
+          // only those within it may need clearing.
+          const int HeldCols = FStore.GetColExtent(), HeldRows = FStore.GetRowExtent();
           SetColCountEx(Area.Right - Area.Left + 1);
           SetRowCountEx(Area.Bottom - Area.Top + 1);
-          const AnsiString Range = XLSColumnLetters(Area.Left) + IntToStr(Area.Top) + ":" +
-                                   XLSColumnLetters(Area.Right) + IntToStr(Area.Bottom);
+          const AnsiString Range =
+              XLSColumnLetters(Area.Left) + IntToStr(Area.Top) + ":" + XLSColumnLetters(Area.Right) + IntToStr(Area.Bottom);
           const Variant Values = Sheet.OlePropertyGet("Range", Range).OlePropertyGet("Value");
-          const int CO = FSaveFixedCells ? 0 : FixedC, RO = FSaveFixedCells ? 0 : FixedR;
           if (CO || RO) {
             SetColCountEx(GetColCount() + CO);
             SetRowCountEx(GetRowCount() + RO);
           }
           if (FixedC < GetColCount()) SetFixedCols(FixedC);
           if (FixedR < GetRowCount()) SetFixedRows(FixedR);
+          const int LastI = GetRowCount() - RO, LastJ = GetColCount() - CO;
+          auto Load = [&](int I, int J, const Variant& V) {
+            if (I < 1 || I > LastI || J < 1 || J > LastJ) return;
+            const TVarType T = VarType(V);
+            if (T == varDispatch || T == varError || VarIsArray(V)) return;
+            LoadCell(J - 1 + CO, I - 1 + RO, VarIsEmpty(V) ? AnsiString() : VarToStr(V));
+          };
           // A one-cell range answers its value rather than an array.
-          const bool IsArray = VarArrayDimCount(Values) == 2;
-          const int LowI = IsArray ? VarArrayLowBound(Values, 1) : 1, HighI = IsArray ? VarArrayHighBound(Values, 1) : 1;
-          const int LowJ = IsArray ? VarArrayLowBound(Values, 2) : 1, HighJ = IsArray ? VarArrayHighBound(Values, 2) : 1;
-          for (int I = 1; I <= GetRowCount() - RO; ++I)
-            for (int J = 1; J <= GetColCount() - CO; ++J) {
-              if (I < LowI || I > HighI || J < LowJ || J > HighJ) continue;
-              const Variant& V = IsArray ? Values.GetElement(I, J) : Values;
-              const TVarType T = VarType(V);
-              if (T == varDispatch || T == varError || VarIsArray(V)) continue;
-              LoadCell(J - 1 + CO, I - 1 + RO, VarIsEmpty(V) ? AnsiString() : VarToStr(V));
+          if (VarArrayDimCount(Values) != 2) {
+            Load(1, 1, Values);
+            return;
+          }
+          const int LowI = VarArrayLowBound(Values, 1), HighI = VarArrayHighBound(Values, 1);
+          const int LowJ = VarArrayLowBound(Values, 2), HighJ = VarArrayHighBound(Values, 2);
+          // The server hands over the cells with values only; an empty one clears
+          // what the grid held there, so only cells the grid held are looked at.
+          const Variant Empty;
+          for (int R = RO; R < std::min(GetRowCount(), HeldRows); ++R)
+            for (int C = CO; C < std::min(GetColCount(), HeldCols); ++C) {
+              if (FStore.CellText(C, R).empty()) continue;
+              const int I = R - RO + 1, J = C - CO + 1;
+              if (I < LowI || I > HighI || J < LowJ || J > HighJ || VarIsEmpty(Values.GetElement(I, J))) Load(I, J, Empty);
             }
-        }
+          VarArrayForEachValue(Values, [&](std::span<const int> Index, const Variant& V) { Load(Index[0], Index[1], V); });
+        };
+        const AnsiString Address = VarToStr(Sheet.OlePropertyGet("UsedRange").OlePropertyGet("Address"));
+        const TXLSArea Area = ParseXLSAddress(Address);
+        // An address that cannot be read names no cells to fetch.
+        if (Area.Valid()) LoadArea(Area, Address);
         Workbook.OleProcedure("Close", NamedParm("SaveChanges", false));
       },
       [&] {
@@ -108,17 +135,15 @@ void VIduZozezuVodu::SaveXLS(const AnsiString& FileName, const AnsiString& Sheet
         int StartRow = 1;
         Variant Workbook, Sheet;
         if (!SheetName.empty()) {
+          // A workbook that is there but cannot be read passes the server's
+          // error on and stays as it is: a new workbook saved in its place
+          // would lose its other sheets.
           if (FileExists(FileName)) {
-            try {
-              Workbook = Excel.OlePropertyGet("WorkBooks").OleFunction("Open", FileName);
-              SaveAs = false;
-            } catch (const EOleError&) {
-              Workbook = Variant();
-            }
+            Workbook = Excel.OlePropertyGet("WorkBooks").OleFunction("Open", FileName);
+            SaveAs = false;
+          } else {
+            Workbook = Excel.OlePropertyGet("WorkBooks").OleFunction("Add");
           }
-          // A workbook that cannot be opened is replaced by a new one; one
-          // that cannot be added either passes the server's error on.
-          if (!Workbook.IsDispatch()) Workbook = Excel.OlePropertyGet("WorkBooks").OleFunction("Add");
           Sheet = FindSheet(Workbook, SheetName);
           if (!Sheet.IsDispatch()) {
             Sheet = Workbook.OlePropertyGet("WorkSheets").OleFunction("Add");

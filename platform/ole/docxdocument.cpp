@@ -6,6 +6,7 @@
 
 #include "platform/ole/officecommon.h"
 #include "platform/ole/officepackage.h"
+#include "platform/ole/xmltext.h"
 #include "platform/rtl/codepages.h"
 #include "platform/rtl/sysutils.h"
 
@@ -156,10 +157,14 @@ TDocxDocument TDocxDocument::Read(std::string Bytes) {
     throw EDocumentError("the document is damaged: " + E.Message);
   }
 
-  const std::size_t Bom = Main.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-  const QString Text = QString::fromUtf8(Main.data() + Bom, static_cast<qsizetype>(Main.size() - Bom));
+  // The main part is written back in UTF-8, whatever it was read in.
+  const TXmlText Decoded = XmlToUtf8(Main);
+  if (!Decoded.Problem.empty()) throw EDocumentError("the document cannot be read: " + Decoded.Problem);
+  const QString Text = QString::fromUtf8(Decoded.Utf8.data(), static_cast<qsizetype>(Decoded.Utf8.size()));
   QXmlStreamReader R(Text);
   int Depth = 0, BodyDepth = -1;
+  bool EmptyBody = false;
+  std::string BodyName;
   qint64 HeadEnd = -1, BodyEnd = -1, BlockFrom = -1;
   struct TTop {
     qint64 From, To;
@@ -188,9 +193,11 @@ TDocxDocument TDocxDocument::Read(std::string Bytes) {
         if (!IsW || Name != QLatin1StringView("document")) throw EDocumentError("the file is not a word-processing document");
         for (const QXmlStreamNamespaceDeclaration& N : R.namespaceDeclarations())
           if (N.namespaceUri() == W) D.FPrefix = N.prefix().isEmpty() ? std::string() : Utf8(N.prefix()) + ":";
-      } else if (Depth == 2 && IsW && Name == QLatin1StringView("body") && BodyDepth < 0) {
+      } else if (Depth == 2 && IsW && Name == QLatin1StringView("body")) {
+        if (BodyDepth != -1) throw EDocumentError("the document has more than one body");
         BodyDepth = Depth;
         HeadEnd = Here;
+        BodyName = Utf8(R.qualifiedName());
       } else if (BodyDepth > 0 && Depth == BodyDepth + 1) {
         BlockFrom = Tops.empty() ? HeadEnd : Tops.back().To;
         Count = 0;
@@ -217,6 +224,7 @@ TDocxDocument TDocxDocument::Read(std::string Bytes) {
                         IsW && Name == QLatin1StringView("tbl"), Count});
       if (Depth == BodyDepth) {
         BodyEnd = Last;
+        EmptyBody = Here == HeadEnd;  // <w:body/>
         BodyDepth = -2;  // a second body is not read as one
       }
       --Depth;
@@ -242,6 +250,13 @@ TDocxDocument TDocxDocument::Read(std::string Bytes) {
   const qint64 TailFrom = Blocks ? Tops[Blocks - 1].To : HeadEnd;
   D.FHead = Utf8(QStringView(Text).left(HeadEnd));
   D.FTail = Utf8(QStringView(Text).mid(TailFrom));
+  if (EmptyBody) {
+    // What goes into the body needs it open: "<w:body/>" becomes
+    // "<w:body>" and its end tag starts the tail.
+    if (!EndsWith(D.FHead, "/>")) throw EDocumentError("the document's body cannot be read");
+    D.FHead.erase(D.FHead.size() - 2, 1);
+    D.FTail.insert(0, "</" + BodyName + ">");
+  }
   for (const TMark& M : Marks)
     if (M.Top < Blocks) D.FBookmarks.push_back({M.Name, Ids[M.Top], M.Offset});
   if (D.FBlocks.empty()) D.FBlocks.push_back(D.NewBlock(bkParagraph));
@@ -390,6 +405,7 @@ void TDocxDocument::Write(const std::string& FileName) const {
     TZipWriter Zip(FileName);
     for (const auto& [Name, Bytes] : FParts) Zip.Add(Name, Name == FMainPart ? BodyXml() : Bytes);
     Zip.Close();
+    VerifyZipFile(FileName, {FMainPart});
   } catch (const EZipError& E) {
     throw EDocumentError(E.Message);
   }

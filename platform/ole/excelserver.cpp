@@ -9,7 +9,7 @@
 
 namespace {
 
-// A value array of more cells is refused rather than built.
+// One value written over a range of more cells is refused.
 constexpr long long MaxRangeCells = 1LL << 24;
 
 [[noreturn]] void Fail(const AnsiString& Message, HRESULT Code = DISP_E_EXCEPTION) {
@@ -73,9 +73,9 @@ private:
       const Variant* V = FSheet->Get(FArea.Top, FArea.Left);
       return V ? *V : Variant();
     }
-    if (FArea.CellCount() > MaxRangeCells)
-      Fail("the range " + CellAreaAddress(FArea) + " has too many cells to be read at once");
-    Variant A = VarArrayCreate({1, FArea.Bottom - FArea.Top + 1, 1, FArea.Right - FArea.Left + 1}, varVariant);
+    // Only the cells with values are handed over: a used area of two far
+    // apart cells costs two elements.
+    Variant A = VarArrayCreateSparse({1, FArea.Bottom - FArea.Top + 1, 1, FArea.Right - FArea.Left + 1}, varVariant);
     FSheet->ForEachIn(FArea, [&](int Row, int Col, const Variant& V) {
       A.PutElement(V, Row - FArea.Top + 1, Col - FArea.Left + 1);
     });

@@ -116,7 +116,15 @@ TReplacingFile::~TReplacingFile() {
 }
 
 void TReplacingFile::Commit() {
-  if (::chmod(FTemp.c_str(), FMode) != 0 || ::rename(FTemp.c_str(), FTarget.c_str()) != 0)
-    RaiseServerError(FSource, "Cannot write \"" + FTarget + "\": " + std::strerror(errno));
+  // On the disk before it takes the old file's place: a write error the
+  // system reports only now (a full disk, a quota) still keeps the old file.
+  const int Fd = ::open(FTemp.c_str(), O_RDONLY | O_CLOEXEC);
+  int Err = Fd < 0 ? errno : 0;
+  if (Fd >= 0) {
+    if (::fsync(Fd) != 0) Err = errno;
+    ::close(Fd);
+  }
+  if (Err == 0 && (::chmod(FTemp.c_str(), FMode) != 0 || ::rename(FTemp.c_str(), FTarget.c_str()) != 0)) Err = errno;
+  if (Err != 0) RaiseServerError(FSource, "Cannot write \"" + FTarget + "\": " + std::strerror(Err));
   FDone = true;
 }

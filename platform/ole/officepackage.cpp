@@ -42,11 +42,6 @@ std::string AttrOf(const QXmlStreamReader& R, const char* Name) {
 
 }  // namespace
 
-bool EndsWith(const std::string& S, const char* Tail) {
-  const std::size_t N = std::strlen(Tail);
-  return S.size() >= N && S.compare(S.size() - N, N, Tail) == 0;
-}
-
 std::map<std::string, TPackageRel> ReadPackageRels(const TZipReader& Zip, const std::string& Part) {
   std::map<std::string, TPackageRel> Rels;
   const std::string Folder = FolderOf(Part);

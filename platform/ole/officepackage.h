@@ -17,4 +17,3 @@ struct TPackageRel {
 std::map<std::string, TPackageRel> ReadPackageRels(const TZipReader& Zip, const std::string& Part);
 // The target of the root's office-document relationship; empty when none.
 std::string MainPartOf(const TZipReader& Zip);
-bool EndsWith(const std::string& S, const char* Tail);

@@ -12,7 +12,8 @@
 //   sheets: Count, item(i or name), Add (a new sheet at the end, active)
 //   sheet: Name, UsedRange, Range(address), Index
 //   range: Address ("$A$1:$D$10"), Value / Value2 (get: the value of one
-//          cell, else an array [1..rows][1..columns]; put: an array fills
+//          cell, else a sparse array [1..rows][1..columns] holding the
+//          cells with values; put: an array fills
 //          the range from its first element, one value fills every cell;
 //          texts stay texts), Row, Column
 // Word-processing server:

@@ -123,6 +123,14 @@ void TSheetData::Set(int Row, int Col, Variant Value) {
   }
 }
 
+void TSheetData::SetResult(int Row, int Col, Variant Value) {
+  auto It = FFormulas.find({Row, Col});
+  if (It == FFormulas.end()) return Set(Row, Col, std::move(Value));
+  AnsiString Formula = std::move(It->second);
+  Set(Row, Col, std::move(Value));
+  FFormulas[{Row, Col}] = std::move(Formula);
+}
+
 const Variant* TSheetData::Get(int Row, int Col) const {
   if (Row < 1 || static_cast<std::size_t>(Row) > FRows.size()) return nullptr;
   const auto& Cells = FRows[static_cast<std::size_t>(Row - 1)];

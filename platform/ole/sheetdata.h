@@ -46,8 +46,12 @@ public:
 
   // An empty value clears the cell (and its formula).
   void Set(int Row, int Col, Variant Value);
-  // Keeps the value and its formula, as a file read them.
+  // Keeps the value and its formula, as a file read them. A formula may
+  // stand without a value (one whose result is not known).
   void SetFormula(int Row, int Col, AnsiString Formula) { FFormulas[{Row, Col}] = std::move(Formula); }
+  // A formula's result: the value changes (an empty one clears it), the
+  // formula stays.
+  void SetResult(int Row, int Col, Variant Value);
   const Variant* Get(int Row, int Col) const;
   const AnsiString* Formula(int Row, int Col) const;
   // The smallest area holding every cell with a value; false when none.
@@ -60,6 +64,27 @@ public:
   void ForEach(F&& Visit) const {
     for (std::size_t R = 0; R < FRows.size(); ++R)
       for (const TCell& C : FRows[R]) Visit(static_cast<int>(R) + 1, C.Col, C.Value);
+  }
+
+  // The formulas, row by row and by column within a row.
+  template <class F>
+  void ForEachFormula(F&& Visit) const {
+    for (const auto& [At, Text] : FFormulas) Visit(At.first, At.second, Text);
+  }
+
+  // Cells with values and formulas without one (Value null), in order.
+  template <class F>
+  void ForEachCell(F&& Visit) const {
+    auto Next = FFormulas.begin();
+    auto Formulas = [&](int Row, int Col) {  // those before (Row, Col)
+      for (; Next != FFormulas.end() && Next->first < std::pair<int, int>(Row, Col); ++Next)
+        if (!Get(Next->first.first, Next->first.second)) Visit(Next->first.first, Next->first.second, nullptr);
+    };
+    ForEach([&](int Row, int Col, const Variant& V) {
+      Formulas(Row, Col);
+      Visit(Row, Col, &V);
+    });
+    Formulas(MaxSheetRows + 1, 0);
   }
 
   // Cells with values inside Area, as ForEach.

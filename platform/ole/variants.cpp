@@ -1,5 +1,6 @@
 #include "platform/ole/variants.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -8,7 +9,19 @@
 struct TVarArrayData {
   std::vector<int> Low, Count;  // per dimension
   std::vector<Variant> Items;   // first index varies slowest
+  // A sparse array holds only the elements written, by position (as in
+  // Items), in order; the others are empty.
+  bool Sparse = false;
+  std::vector<std::pair<std::size_t, Variant>> Held;
+  static const Variant Unset;
 };
+const Variant TVarArrayData::Unset;
+
+namespace {
+
+bool HeldBefore(const std::pair<std::size_t, Variant>& E, std::size_t Pos) { return E.first < Pos; }
+
+}  // namespace
 
 namespace {
 
@@ -159,25 +172,43 @@ Variant Variant::Invoke(const AnsiString& Name, TInvokeKind Kind, const TDispatc
   return FDisp->Invoke(Name, Kind, Args);
 }
 
-const Variant& Variant::Element(const std::vector<int>& Index) const {
-  if (!IsArray() || !FArray || Index.size() != FArray->Low.size()) throw EVariantInvalidOpError("Invalid variant operation");
+namespace {
+
+// The element's place in Items (or in a sparse array's positions).
+std::size_t Position(const TVarArrayData& A, const std::vector<int>& Index) {
   std::size_t Pos = 0;
   for (std::size_t D = 0; D < Index.size(); ++D) {
-    const long long K = static_cast<long long>(Index[D]) - FArray->Low[D];
-    if (K < 0 || K >= FArray->Count[D]) throw EVariantBadIndexError("Variant or safe array index out of bounds");
-    Pos = Pos * static_cast<std::size_t>(FArray->Count[D]) + static_cast<std::size_t>(K);
+    const long long K = static_cast<long long>(Index[D]) - A.Low[D];
+    if (K < 0 || K >= A.Count[D]) throw EVariantBadIndexError("Variant or safe array index out of bounds");
+    Pos = Pos * static_cast<std::size_t>(A.Count[D]) + static_cast<std::size_t>(K);
+  }
+  return Pos;
+}
+
+}  // namespace
+
+const Variant& Variant::Element(const std::vector<int>& Index) const {
+  if (!IsArray() || !FArray || Index.size() != FArray->Low.size()) throw EVariantInvalidOpError("Invalid variant operation");
+  const std::size_t Pos = Position(*FArray, Index);
+  if (FArray->Sparse) {
+    const auto& H = FArray->Held;
+    auto It = std::lower_bound(H.begin(), H.end(), Pos, HeldBefore);
+    return It != H.end() && It->first == Pos ? It->second : TVarArrayData::Unset;
   }
   return FArray->Items[Pos];
 }
 
 Variant& Variant::MutableElement(const std::vector<int>& Index) {
-  const Variant& E = Element(Index);
-  if (FArray.use_count() > 1) {
-    const std::size_t Pos = static_cast<std::size_t>(&E - FArray->Items.data());
-    FArray = std::make_shared<TVarArrayData>(*FArray);
-    return FArray->Items[Pos];
-  }
-  return const_cast<Variant&>(E);
+  if (!IsArray() || !FArray || Index.size() != FArray->Low.size()) throw EVariantInvalidOpError("Invalid variant operation");
+  const std::size_t Pos = Position(*FArray, Index);
+  if (FArray.use_count() > 1) FArray = std::make_shared<TVarArrayData>(*FArray);
+  if (!FArray->Sparse) return FArray->Items[Pos];
+  auto& H = FArray->Held;
+  // Filled in index order, the usual case, each element is appended.
+  if (H.empty() || H.back().first < Pos) return H.emplace_back(Pos, Variant()).second;
+  auto It = std::lower_bound(H.begin(), H.end(), Pos, HeldBefore);
+  if (It == H.end() || It->first != Pos) It = H.insert(It, {Pos, Variant()});
+  return It->second;
 }
 
 const Variant& Variant::GetElement(int I) const { return Element({I}); }
@@ -185,7 +216,7 @@ const Variant& Variant::GetElement(int I, int J) const { return Element({I, J});
 void Variant::PutElement(const Variant& Value, int I) { MutableElement({I}) = Value; }
 void Variant::PutElement(const Variant& Value, int I, int J) { MutableElement({I, J}) = Value; }
 
-Variant VarArrayCreate(const std::vector<int>& Bounds, TVarType VarType) {
+Variant Variant::MakeArray(const std::vector<int>& Bounds, TVarType VarType, bool Sparse) {
   if (Bounds.empty() || Bounds.size() % 2 != 0) throw EVariantInvalidOpError("Invalid variant operation");
   auto Data = std::make_shared<TVarArrayData>();
   std::size_t Total = 1;
@@ -196,11 +227,39 @@ Variant VarArrayCreate(const std::vector<int>& Bounds, TVarType VarType) {
     Data->Count.push_back(static_cast<int>(N));
     Total *= static_cast<std::size_t>(N);
   }
-  Data->Items.resize(Total);
+  Data->Sparse = Sparse;
+  if (!Sparse) Data->Items.resize(Total);
   Variant V;
   V.FType = static_cast<TVarType>(varArray | (VarType & varTypeMask));
   V.FArray = std::move(Data);
   return V;
+}
+
+Variant VarArrayCreate(const std::vector<int>& Bounds, TVarType VarType) {
+  return Variant::MakeArray(Bounds, VarType, false);
+}
+Variant VarArrayCreateSparse(const std::vector<int>& Bounds, TVarType VarType) {
+  return Variant::MakeArray(Bounds, VarType, true);
+}
+
+void VarArrayForEachValue(const Variant& V, const std::function<void(std::span<const int>, const Variant&)>& Visit) {
+  const TVarArrayData* A = V.ArrayData();
+  if (!A) throw EVariantInvalidOpError("Invalid variant operation");
+  std::vector<int> Index(A->Low.size());
+  auto Visited = [&](std::size_t Pos, const Variant& E) {
+    if (E.IsEmpty()) return;
+    for (std::size_t D = Index.size(); D-- > 0;) {
+      const auto N = static_cast<std::size_t>(A->Count[D]);
+      Index[D] = A->Low[D] + static_cast<int>(Pos % N);
+      Pos /= N;
+    }
+    Visit(Index, E);
+  };
+  if (A->Sparse) {
+    for (const auto& [Pos, E] : A->Held) Visited(Pos, E);
+  } else {
+    for (std::size_t Pos = 0; Pos < A->Items.size(); ++Pos) Visited(Pos, A->Items[Pos]);
+  }
 }
 
 int VarArrayDimCount(const Variant& V) { return V.IsArray() && V.FArray ? static_cast<int>(V.FArray->Low.size()) : 0; }

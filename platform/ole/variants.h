@@ -3,7 +3,9 @@
 // late-bound calls by member name on the objects they hold.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -124,11 +126,21 @@ public:
 private:
   friend AnsiString VarToStr(Variant&& V);
   friend Variant VarArrayCreate(const std::vector<int>& Bounds, TVarType VarType);
+  friend Variant VarArrayCreateSparse(const std::vector<int>& Bounds, TVarType VarType);
+// The same, holding only the elements written (in index order is cheapest):
+// for large ranges with few values, such as a sheet's used area.
+Variant VarArrayCreateSparse(const std::vector<int>& Bounds, TVarType VarType);
+// The elements that are not empty, in index order (the last index varies
+// fastest), with their indices: only those held, for a sparse array.
+void VarArrayForEachValue(const Variant& V, const std::function<void(std::span<const int> Index, const Variant& Element)>& Visit);
   friend int VarArrayDimCount(const Variant& V);
   friend int VarArrayLowBound(const Variant& V, int Dim);
   friend int VarArrayHighBound(const Variant& V, int Dim);
   const Variant& Element(const std::vector<int>& Index) const;
   Variant& MutableElement(const std::vector<int>& Index);
+  friend void VarArrayForEachValue(const Variant&, const std::function<void(std::span<const int>, const Variant&)>&);
+  const TVarArrayData* ArrayData() const { return IsArray() ? FArray.get() : nullptr; }
+  static Variant MakeArray(const std::vector<int>& Bounds, TVarType VarType, bool Sparse);
 
   TVarType FType = varEmpty;
   Int64 FInt = 0;
@@ -184,6 +196,12 @@ void Variant::OleProcedure(const AnsiString& Name, const A&... Args) const {
 // Bounds as low, high pairs: {1, 5} or {0, 9, 0, 2}. Every element starts
 // empty. VarType is the element type (varVariant here).
 Variant VarArrayCreate(const std::vector<int>& Bounds, TVarType VarType);
+// The same, holding only the elements written (in index order is cheapest):
+// for large ranges with few values, such as a sheet's used area.
+Variant VarArrayCreateSparse(const std::vector<int>& Bounds, TVarType VarType);
+// The elements that are not empty, in index order (the last index varies
+// fastest), with their indices: only those held, for a sparse array.
+void VarArrayForEachValue(const Variant& V, const std::function<void(std::span<const int> Index, const Variant& Element)>& Visit);
 int VarArrayDimCount(const Variant& V);
 int VarArrayLowBound(const Variant& V, int Dim);   // Dim from 1
 int VarArrayHighBound(const Variant& V, int Dim);

@@ -7,10 +7,16 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <cstdint>
 #include <map>
+#include <set>
+#include <tuple>
+#include <string_view>
 
 #include "platform/ole/workbookfiles.h"
 #include "platform/ole/officepackage.h"
+#include "platform/ole/sheetformula.h"
 #include "platform/rtl/codepages.h"
 
 namespace {
@@ -75,15 +81,54 @@ std::string RunText(QXmlStreamReader& R) {
   return DecodeEscapes(std::move(Text));
 }
 
-std::vector<std::string> ReadSharedStrings(const TZipReader& Zip, const std::string& Part, TReadBudget& Budget) {
-  std::vector<std::string> Strings;
+// The shared texts in one pool: a hostile table of millions of empty
+// entries then costs four bytes an entry, and every entry counts against
+// the workbook's cell limit.
+class TSharedStrings {
+public:
+  std::size_t size() const { return FEnds.size(); }
+  std::string_view operator[](std::size_t I) const {
+    const std::size_t From = I == 0 ? 0 : FEnds[I - 1];
+    return std::string_view(FPool).substr(From, FEnds[I] - From);
+  }
+  void Add(const std::string& S) {
+    FPool += S;
+    FEnds.push_back(static_cast<std::uint32_t>(FPool.size()));
+  }
+
+private:
+  std::string FPool;
+  std::vector<std::uint32_t> FEnds;
+};
+
+// The "<si" start tags (with any prefix) in Xml: an upper bound of the
+// entries, counted far faster than they are parsed.
+long long EntryTags(const std::string& Xml) {
+  long long N = 0;
+  for (std::size_t P = Xml.find('<'); P != std::string::npos; P = Xml.find('<', P + 1)) {
+    std::size_t Q = P + 1;
+    const std::size_t Colon = Xml.find_first_of(":> /", Q);
+    if (Colon != std::string::npos && Xml[Colon] == ':' && Colon - Q < 32) Q = Colon + 1;
+    if (Xml.compare(Q, 2, "si") == 0 && Q + 2 < Xml.size() && std::strchr("> /\t\r\n", Xml[Q + 2]) && Xml[Q + 2])
+      ++N;
+  }
+  return N;
+}
+
+TSharedStrings ReadSharedStrings(const TZipReader& Zip, const std::string& Part, TReadBudget& Budget) {
+  static_assert(MaxWorkbookTextBytes < (1LL << 32), "pool offsets are 32-bit");
+  TSharedStrings Strings;
   const std::string Xml = Zip.Read(Part);
+  if (EntryTags(Xml) > MaxWorkbookCells) throw EWorkbookError("the workbook holds too many shared texts");
   QXmlStreamReader R(QByteArray::fromRawData(Xml.data(), static_cast<qsizetype>(Xml.size())));
   while (!R.atEnd()) {
     if (R.readNext() == QXmlStreamReader::StartElement && R.name() == QLatin1StringView("si")) {
-      Strings.push_back(RunText(R));
-      Budget.TextBytes += static_cast<long long>(Strings.back().size());
+      if (static_cast<long long>(Strings.size()) >= MaxWorkbookCells)
+        throw EWorkbookError("the workbook holds too many shared texts");
+      const std::string Text = RunText(R);
+      Budget.TextBytes += static_cast<long long>(Text.size());
       if (Budget.TextBytes > MaxWorkbookTextBytes) throw EWorkbookError("the workbook holds too much text");
+      Strings.Add(Text);
     }
   }
   Check(R, Part);
@@ -177,13 +222,13 @@ struct TCellXml {
 
 // What a sheet's cells refer to elsewhere in the package.
 struct TBookShared {
-  std::vector<std::string> Strings;
+  TSharedStrings Strings;
   std::vector<TShownAs> CellFormats;
   double DateBase = 0;  // days from the workbook's date origin to ours
 };
 
 Variant CellValue(const TCellXml& C, const TBookShared& Book) {
-  const std::vector<std::string>& Shared = Book.Strings;
+  const TSharedStrings& Shared = Book.Strings;
   // A formula's error result is written as its text (the writing library
   // has no error results): such a text reads as the error again.
   if (C.Type == "str" && !C.Formula.empty())
@@ -213,8 +258,23 @@ Variant CellValue(const TCellXml& C, const TBookShared& Book) {
   return N;
 }
 
+// What the calculation on load needs of the cells read: which formula
+// cells show their numbers as dates.
+struct TDateCells {
+  std::set<std::tuple<int, int, int>> Cells;  // sheet, row, column
+  static bool Has(const void* Self, int Sheet, int Row, int Col) {
+    return static_cast<const TDateCells*>(Self)->Cells.count({Sheet, Row, Col}) != 0;
+  }
+};
+
 void ReadSheet(const TZipReader& Zip, const std::string& Part, TSheetData& Sheet, const TBookShared& Shared,
-               TReadBudget& Budget) {
+               TReadBudget& Budget, int SheetIndex, TDateCells& DateCells) {
+  // Shared formulas by their index: where the first was written and its text.
+  struct TShared {
+    int Row, Col;
+    std::string Text;
+  };
+  std::map<std::string, TShared> SharedFormulas;
   const std::string Xml = Zip.Read(Part);
   QXmlStreamReader R(QByteArray::fromRawData(Xml.data(), static_cast<qsizetype>(Xml.size())));
   int Row = 0, Col = 0;
@@ -251,7 +311,17 @@ void ReadSheet(const TZipReader& Zip, const std::string& Part, TSheetData& Sheet
             C.Value = Utf8(R.readElementText());
             C.HasValue = true;
           } else if (R.name() == QLatin1StringView("f")) {
+            const std::string Kind = Attr(R, "t"), Index = Attr(R, "si");
             C.Formula = Utf8(R.readElementText());
+            // A cell sharing a formula holds only its index: its own text is
+            // the first cell's, moved along.
+            if (Kind == "shared" && !Index.empty()) {
+              auto It = SharedFormulas.find(Index);
+              if (!C.Formula.empty() && It == SharedFormulas.end())
+                SharedFormulas[Index] = {Row, Col, C.Formula};
+              else if (C.Formula.empty() && It != SharedFormulas.end())
+                C.Formula = ShiftFormula(It->second.Text, Row - It->second.Row, Col - It->second.Col);
+            }
           } else if (R.name() == QLatin1StringView("is")) {
             C.Inline = RunText(R);
             C.HasInline = true;
@@ -263,7 +333,15 @@ void ReadSheet(const TZipReader& Zip, const std::string& Part, TSheetData& Sheet
         }
       }
       Variant V = CellValue(C, Shared);
-      if (V.IsEmpty()) continue;
+      const std::size_t StyleIndex = static_cast<std::size_t>(C.Style);
+      if (!C.Formula.empty() && C.Style > 0 && StyleIndex < Shared.CellFormats.size() &&
+          Shared.CellFormats[StyleIndex] == saDate)
+        DateCells.Cells.insert({SheetIndex, Row, Col});
+      if (V.IsEmpty()) {
+        // A formula without a result keeps its text.
+        if (!C.Formula.empty()) Sheet.SetFormula(Row, Col, DecodeEscapes(C.Formula));
+        continue;
+      }
       Budget.Take(V);
       // An error constant written for an error value is no formula of its own.
       const bool ErrorConstant = V.Type() == varError && SheetErrorCode(C.Formula) == V.ErrorCode();
@@ -305,7 +383,9 @@ TWorkbookData ReadXlsxWorkbook(std::string Bytes) {
     std::vector<TSheetEntry> Entries;
     // The active tab may be a chart: the first worksheet from it on stands in.
     int ActiveTab = 0, Tab = 0, Active = -1;
-    bool Date1904 = false;
+    bool Date1904 = false, FullCalcOnLoad = false;
+    TCalcInput Calc;
+    std::vector<int> WorksheetOfTab;  // our sheet index per tab, -1 for others
     {
       const std::string Xml = Zip.Read(BookPart);
       QXmlStreamReader R(QByteArray::fromRawData(Xml.data(), static_cast<qsizetype>(Xml.size())));
@@ -316,14 +396,28 @@ TWorkbookData ReadXlsxWorkbook(std::string Bytes) {
           Date1904 = D == "1" || D == "true";
         } else if (R.name() == QLatin1StringView("workbookView")) {
           ActiveTab = std::atoi(Attr(R, "activeTab").c_str());
+        } else if (R.name() == QLatin1StringView("calcPr")) {
+          const std::string F = Attr(R, "fullCalcOnLoad");
+          FullCalcOnLoad = F == "1" || F == "true";
+        } else if (R.name() == QLatin1StringView("definedName")) {
+          const std::string Local = Attr(R, "localSheetId"), Name = Attr(R, "name");
+          TDefinedName D;
+          D.SheetIndex = Local.empty() ? -1 : std::atoi(Local.c_str());  // a tab for now
+          D.Formula = Utf8(R.readElementText());
+          std::string Key = Name;
+          for (char& Ch : Key)
+            if (Ch >= 'a' && Ch <= 'z') Ch = static_cast<char>(Ch - 32);
+          Calc.Names.emplace(Key, std::move(D));
         } else if (R.name() == QLatin1StringView("sheet")) {
           std::string Id;
           for (const QXmlStreamAttribute& A : R.attributes())
             if (A.name() == QLatin1StringView("id")) Id = Utf8(A.value());
           auto It = Rels.find(Id);
           // Chart and dialog sheets hold no cells: only worksheets are read.
+          WorksheetOfTab.push_back(-1);
           if (It != Rels.end() && EndsWith(It->second.Type, "/worksheet")) {
             if (Active < 0 && Tab >= ActiveTab) Active = static_cast<int>(Entries.size());
+            WorksheetOfTab.back() = static_cast<int>(Entries.size());
             Entries.push_back({Attr(R, "name"), It->second.Target});
           }
           ++Tab;
@@ -332,9 +426,23 @@ TWorkbookData ReadXlsxWorkbook(std::string Bytes) {
       Check(R, BookPart);
     }
     if (Entries.empty()) throw EWorkbookError("the workbook has no worksheet");
+    // A name of a chart sheet's or of no sheet is not one of ours.
+    for (auto It = Calc.Names.begin(); It != Calc.Names.end();) {
+      const int Tab = It->second.SheetIndex;
+      const int Ours = Tab >= 0 && static_cast<std::size_t>(Tab) < WorksheetOfTab.size()
+                           ? WorksheetOfTab[static_cast<std::size_t>(Tab)]
+                           : -1;
+      if (Tab >= 0 && Ours < 0) {
+        It = Calc.Names.erase(It);
+        continue;
+      }
+      if (Tab >= 0) It->second.SheetIndex = Ours;
+      ++It;
+    }
 
     TReadBudget Budget;
     TBookShared Shared;
+    TDateCells DateCells;
     // Serial days count from 1899-12-30 as ours do, or from 1904-01-01.
     Shared.DateBase = Date1904 ? 1462 : 0;
     for (const auto& [Id, Rel] : Rels) {
@@ -346,8 +454,12 @@ TWorkbookData ReadXlsxWorkbook(std::string Bytes) {
     TWorkbookData Book;
     for (const TSheetEntry& E : Entries) {
       auto Sheet = std::make_shared<TSheetData>(DecodeEscapes(E.Name));
-      ReadSheet(Zip, E.Part, *Sheet, Shared, Budget);
+      ReadSheet(Zip, E.Part, *Sheet, Shared, Budget, static_cast<int>(Book.Sheets.size()), DateCells);
       Book.Sheets.push_back(std::move(Sheet));
+    }
+    if (FullCalcOnLoad) {
+      Calc.DateBase = Shared.DateBase;
+      CalculateWorkbook(Book, Calc, TDateCells::Has, &DateCells);
     }
     Book.ActiveSheet = Active >= 0 ? Active : 0;
     return Book;

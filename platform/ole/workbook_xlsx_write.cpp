@@ -1,13 +1,17 @@
 // Open XML workbooks written with libxlsxwriter, row by row in constant
 // memory mode (texts go into the cells rather than a shared table).
 #include <xlsxwriter.h>
+#include <zip.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/ole/officecommon.h"
 #include "platform/ole/workbookfiles.h"
+#include "platform/ole/ziparchive.h"
 #include "platform/rtl/sysutils.h"
 
 namespace {
@@ -117,6 +121,39 @@ std::vector<std::pair<int, int>> MultiLineRows(const TSheetData& Sheet) {
   return Rows;
 }
 
+// Takes the request to calculate every formula on opening out of a written
+// package whose formulas all carry their results.
+void KeepResults(const std::string& FileName) {
+  int Code = 0;
+  zip_t* Z = zip_open(FileName.c_str(), 0, &Code);
+  if (!Z) Refused("the workbook cannot be reopened");
+  std::string Book;
+  if (zip_file_t* F = zip_fopen(Z, "xl/workbook.xml", 0)) {
+    char Buf[4096];
+    for (zip_int64_t N; (N = zip_fread(F, Buf, sizeof Buf)) > 0;) Book.append(Buf, static_cast<std::size_t>(N));
+    zip_fclose(F);
+  }
+  const std::string Ask = " fullCalcOnLoad=\"1\"";
+  const std::size_t At = Book.find(Ask);
+  if (At == std::string::npos) {
+    zip_discard(Z);
+    return;
+  }
+  Book.erase(At, Ask.size());
+  zip_source_t* Src = zip_source_buffer(Z, Book.data(), Book.size(), 0);
+  const zip_int64_t Index = zip_name_locate(Z, "xl/workbook.xml", 0);
+  if (!Src || Index < 0 || zip_file_replace(Z, static_cast<zip_uint64_t>(Index), Src, 0) < 0) {
+    if (Src) zip_source_free(Src);
+    zip_discard(Z);
+    Refused("the workbook cannot be rewritten");
+  }
+  if (zip_close(Z) != 0) {
+    const std::string Why = zip_strerror(Z);
+    zip_discard(Z);
+    Refused("the workbook cannot be rewritten: " + Why);
+  }
+}
+
 }  // namespace
 
 AnsiString SheetNameProblem(const AnsiString& Name) {
@@ -139,6 +176,15 @@ void WriteWorkbookFile(const TWorkbookData& Book, const AnsiString& FileName) {
   lxw_workbook_options Options{};
   Options.constant_memory = LXW_TRUE;
   Options.use_zip64 = LXW_TRUE;
+  // The library keeps each sheet in a scratch file and does not report
+  // their write errors: beside the target they at least share its disk,
+  // and the package is read back whole below before anyone relies on it.
+  std::string Folder = std::filesystem::path(FileName).parent_path().string();
+  if (Folder.empty()) Folder = ".";
+  Options.tmpdir = Folder.data();
+  // Formulas with their results, and formulas without: the library asks
+  // readers to calculate every formula, which is right only for the latter.
+  bool Known = false, Unknown = false;
   lxw_workbook* Wb = workbook_new_opt(FileName.c_str(), &Options);
   if (!Wb) Refused("the workbook cannot be created");
   try {
@@ -155,14 +201,23 @@ void WriteWorkbookFile(const TWorkbookData& Book, const AnsiString& FileName) {
       if (!Ws) Refused("\"" + S->Name + "\": the sheet name is not valid or is used twice");
       const auto Tall = MultiLineRows(*S);
       auto Next = Tall.begin();
-      S->ForEach([&](int Row, int Col, const Variant& V) {
+      S->ForEachCell([&](int Row, int Col, const Variant* V) {
         // A row's height goes before its first cell.
         if (Next != Tall.end() && Next->first == Row) {
           const double Height = std::min(MaxRowHeight, LineHeight * Next->second);
           Ok(worksheet_set_row(Ws, static_cast<lxw_row_t>(Row - 1), Height, nullptr), *S, Row, Col);
           ++Next;
         }
-        WriteCell(Ws, *S, Row, Col, V, Formats);
+        if (V) {
+          WriteCell(Ws, *S, Row, Col, *V, Formats);
+        } else {
+          // A formula whose result is not known: readers calculate it.
+          Unknown = true;
+          Ok(worksheet_write_formula(Ws, static_cast<lxw_row_t>(Row - 1), static_cast<lxw_col_t>(Col - 1),
+                                     S->Formula(Row, Col)->c_str(), nullptr),
+             *S, Row, Col);
+        }
+        if (V && S->Formula(Row, Col)) Known = true;
       });
       if (S == Active) worksheet_activate(Ws);
       if (S->ActiveRow != 1 || S->ActiveCol != 1) {
@@ -178,4 +233,12 @@ void WriteWorkbookFile(const TWorkbookData& Book, const AnsiString& FileName) {
   }
   if (const lxw_error Rc = workbook_close(Wb); Rc != LXW_NO_ERROR)
     Refused(AnsiString("the workbook cannot be written: ") + lxw_strerror(Rc));
+  if (Known && !Unknown) KeepResults(FileName);
+  std::vector<std::string> Parts = {"[Content_Types].xml", "_rels/.rels", "xl/workbook.xml", "xl/_rels/workbook.xml.rels"};
+  for (std::size_t I = 1; I <= Sheets.size(); ++I) Parts.push_back("xl/worksheets/sheet" + std::to_string(I) + ".xml");
+  try {
+    VerifyZipFile(FileName, Parts);
+  } catch (const EZipError& E) {
+    Refused("the workbook was not written whole (" + E.Message + ")");
+  }
 }

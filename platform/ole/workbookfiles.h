@@ -28,6 +28,15 @@ inline constexpr const char* BooleanNumberFormat = "\"TRUE\";\"TRUE\";\"FALSE\""
 inline constexpr long long MaxWorkbookCells = 1LL << 24;
 inline constexpr long long MaxWorkbookTextBytes = 1LL << 29;
 
+// The binary reader runs in a child process that may take this much memory
+// beyond what it starts with and this long; a child past either is ended
+// and the workbook reported as too large or too slow to read.
+struct TXlsReaderLimits {
+  long long MemoryBytes = 1LL << 30;
+  int Milliseconds = 60000;
+};
+TXlsReaderLimits& XlsReaderLimits();
+
 // EWorkbookError for a file that is missing, not a workbook, damaged or too
 // large.
 TWorkbookData ReadWorkbookFile(const AnsiString& FileName);

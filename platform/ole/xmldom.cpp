@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/ole/comobj.h"
+#include "platform/ole/xmlcheck.h"
 #include "platform/ole/xmldom_tree.h"
 #include "platform/rtl/sysutils.h"
 
@@ -323,6 +324,7 @@ private:
 constexpr int ErrFileUnreadable = 1;
 constexpr int ErrNoDocumentElement = 2;
 constexpr int ErrTooLarge = 3;
+constexpr int ErrNotWellFormed = 4;
 constexpr int ErrParserBase = 10;  // plus Qt's reader error
 
 class TXMLDocument : public TXmlObject {
@@ -357,6 +359,9 @@ private:
     if (!File.Ok()) return Fail(ErrFileUnreadable, 0, 0, "The system cannot locate the object specified.");
     std::unique_ptr<TXmlTree> Tree = ReadXmlStrict(File.Bytes());
     if (!Tree) {
+      // Qt's reader lets some documents through that are not well-formed.
+      const TXmlCheck Check = CheckXmlWellFormed(File.Bytes());
+      if (!Check.WellFormed) return Fail(ErrNotWellFormed, Check.Line, Check.Column, Check.Reason);
       TXmlReadError E;
       Tree = ReadXmlQt(File.Bytes(), E);
       if (!Tree)

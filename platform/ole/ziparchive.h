@@ -44,6 +44,15 @@ private:
   zip* FZip = nullptr;
 };
 
+bool EndsWith(const std::string& S, const char* Tail);
+
+// Reads the package at Path through every part to its end, so that a part
+// cut short or damaged on its way to the disk shows (libzip checks each
+// part's CRC once it has been read whole). Required names must be there and
+// every ".xml" or ".rels" part must end with its root element's end.
+// EZipError says what is wrong.
+void VerifyZipFile(const std::string& Path, const std::vector<std::string>& Required);
+
 // Parts are kept until Close writes the package to Path.
 class TZipWriter {
 public:

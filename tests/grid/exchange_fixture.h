@@ -63,6 +63,10 @@ inline std::string ScratchName(const std::string& Suffix) {
 inline std::string GoldenPath(const std::string& Name) {
   return (std::filesystem::path(YUNT_GRID_TESTS_DIR) / "golden" / Name).string();
 }
+// The fuzz targets' sample inputs kept as files ("xls/dates.xls").
+inline std::string SamplePath(const std::string& Name) {
+  return (std::filesystem::path(YUNT_GRID_TESTS_DIR) / ".." / ".." / "fuzz" / "seeds" / Name).string();
+}
 #endif
 
 // Real cells (hidden columns included) of rows 0 .. RowCount - 1.

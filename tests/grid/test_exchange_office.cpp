@@ -233,14 +233,18 @@ TEST_F(Office, SaveXLSToANamedSheet) {
                   "get " + Book + ".WorkSheets.Add.Range(\"A1:A1\")",
                   "put " + Book + ".WorkSheets.Add.Range.Value = array[0..0][0..0]", "call " + Book + ".Save",
                   "call excel.Quit"}));
-  // A workbook that cannot be opened is replaced by a new one.
+  // A workbook that is there but cannot be opened is not replaced by a new
+  // one: the server's error passes after the closing calls.
   Script->Log.clear();
   Script->Raise("excel.WorkBooks.Open", "locked");
-  Script->Set("excel.WorkBooks.Add.Sheets.Count", 0);
-  G.SaveToXLSSheet(File, "S");
-  EXPECT_EQ(Script->Log[3], "get excel.WorkBooks");
-  EXPECT_EQ(Script->Log[4], "call excel.WorkBooks.Add");
-  EXPECT_EQ(Script->Log[Script->Log.size() - 2], "call excel.WorkBooks.Add.SaveAs(\"" + File + "\")");
+  try {
+    G.SaveToXLSSheet(File, "S");
+    ADD_FAILURE();
+  } catch (const EOleException& E) {
+    EXPECT_EQ(E.Message, "locked");
+  }
+  EXPECT_EQ(Script->Log, (TLog{"create excel.application", "get excel.WorkBooks",
+                               "call excel.WorkBooks.Open(\"" + File + "\")", "call excel.Quit"}));
   std::remove(File.c_str());
 }
 

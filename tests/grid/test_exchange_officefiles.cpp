@@ -5,6 +5,7 @@
 // are not what they should be.
 #include <cstdio>
 #include <filesystem>
+#include <span>
 
 #include "exchange_fixture.h"
 #include "grid/vzvdd.h"
@@ -290,6 +291,21 @@ TEST_F(OfficeFiles, SheetsAtTheEdgesOfTheFormat) {
   EXPECT_NE(Message.find("too many cells"), std::string::npos) << Message;
 }
 
+// A document package whose main part is Main.
+void WriteDocument(const std::string& File, const std::string& Main) {
+  TZipWriter Z(File);
+  Z.Add("[Content_Types].xml",
+        R"(<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+        R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+        R"(<Default Extension="xml" ContentType="application/xml"/>)"
+        R"(<Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/></Types>)");
+  Z.Add("_rels/.rels",
+        R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="r1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/></Relationships>)");
+  Z.Add("word/document.xml", Main);
+  Z.Close();
+}
+
 // A document of another program's: a bookmark in its second paragraph.
 void WriteOtherDocument(const std::string& File) {
   TZipWriter Z(File);
@@ -425,4 +441,99 @@ TEST_F(OfficeFiles, ADroppedWorkbookLoads) {
   EXPECT_EQ(Back->Loaded, 1);
   Form.reset();
   OleUninitialize();
+}
+
+TEST_F(OfficeFiles, DocumentBodiesOfEveryShapeAreAppendedToOrRefusedAndKept) {
+  Fill(G, {{"a", "b"}});
+  const std::string W = R"(xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main")";
+  // The empty body the format allows: the table goes inside it.
+  const std::string Empty = ScratchName("_emptybody.docx");
+  WriteDocument(Empty, "<?xml version=\"1.0\"?><w:document " + W + "><w:body/></w:document>");
+  G.AppendToDoc(Empty, "");
+  EXPECT_EQ(DocumentDump(Empty), "P \nP \nT\na/left b/left\nP \n");
+  // A main part in ISO-8859-1 keeps its letters; the file is UTF-8 after.
+  const std::string Latin = ScratchName("_latin1.docx");
+  WriteDocument(Latin, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><w:document " + W +
+                           "><w:body><w:p><w:r><w:t>Caf\xE9 cr\xE8me</w:t></w:r></w:p></w:body></w:document>");
+  G.AppendToDoc(Latin, "");
+  EXPECT_EQ(DocumentDump(Latin), "P \nP Café crème\nT\na/left b/left\nP \n");
+  // A second body, and a part in an encoding not read here: refused, kept.
+  const TBadFile Cases[] = {
+      {"twobodies.docx", "<?xml version=\"1.0\"?><w:document " + W +
+                             "><w:body><w:p/></w:body><w:body><w:p/></w:body></w:document>",
+       "more than one body"},
+      {"koi8.docx", "<?xml version=\"1.0\" encoding=\"x-unknown-8\"?><w:document " + W + "><w:body/></w:document>",
+       "is not known"},
+      {"badutf8.docx", "<?xml version=\"1.0\"?><w:document " + W + "><w:body><w:p><w:r><w:t>\xC3(</w:t></w:r></w:p></w:body></w:document>",
+       "not valid UTF-8"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const std::string File = ScratchName(std::string("_") + C.Name);
+    WriteDocument(File, C.Content);
+    const std::string Before = Slurp(File);
+    const std::string Message = Failure([&] { G.AppendToDoc(File, ""); });
+    EXPECT_NE(Message.find(C.Why), std::string::npos) << Message;
+    EXPECT_EQ(Slurp(File), Before);
+  }
+}
+
+TEST_F(OfficeFiles, ASheetIsNotWrittenIntoAWorkbookThatCannotBeRead) {
+  // A damaged workbook, another suite's document (a zip without a
+  // workbook) and an encrypted binary workbook: each reported with the
+  // server's error and left byte for byte.
+  Fill(G, {{"a"}});
+  const std::string Good = ScratchName("_good.xlsx");
+  G.SaveToXLS(Good);
+  const std::string Bytes = Slurp(Good);
+  const std::string Other = ScratchName("_other.docx");
+  WriteOtherDocument(Other);
+  const TBadFile Cases[] = {
+      {"truncated.xlsx", Bytes.substr(0, Bytes.size() - 100), "the workbook is damaged"},
+      {"spreadsheet.ods", Slurp(Other), "the workbook has no worksheet"},
+      {"password.xls", Slurp(SamplePath("xls/password.xls")), "protected by a password"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const std::string File = ScratchName(std::string("_") + C.Name);
+    WriteBytes(File, C.Content);
+    const std::string Message = Failure([&] { G.SaveToXLSSheet(File, "Added"); });
+    EXPECT_NE(Message.find(C.Why), std::string::npos) << Message;
+    EXPECT_EQ(Slurp(File), C.Content);
+  }
+}
+
+TEST_F(OfficeFiles, BinaryWorkbookDatesReadAsTheOpenXmlOnesDo) {
+  G.LoadFromXLS(SamplePath("xls/dates.xls"));
+  const AnsiString Day = VarToStr(Variant::Date(EncodeDate(2024, 1, 31)));
+  EXPECT_EQ(CellTexts(G), (TTable{{Day, VarToStr(Variant(1450.5))}, {Day, ""}}));
+  // The encrypted one says so.
+  EXPECT_NE(Failure([&] { G.LoadFromXLS(SamplePath("xls/password.xls")); }).find("protected by a password"),
+            std::string::npos);
+}
+
+TEST_F(OfficeFiles, TwoFarApartCellsLoadTheirUsedAreaWithoutFillingIt) {
+  const Variant Excel = CreateOleObject(ExcelProgID);
+  const Variant Book = Excel.OlePropertyGet("WorkBooks").OleFunction("Add");
+  const Variant Sheet = Book.OlePropertyGet("Sheets", 1);
+  Sheet.OlePropertyGet("Range", "A1").OlePropertySet("Value", "first");
+  Sheet.OlePropertyGet("Range", "P1048576").OlePropertySet("Value", "last");
+  const std::string File = ScratchName("_far.xlsx");
+  Book.OleProcedure("SaveAs", File);
+  // The values the server hands over are the two cells, not the area.
+  const Variant Values = Sheet.OlePropertyGet("Range", "A1:P1048576").OlePropertyGet("Value");
+  int Held = 0;
+  VarArrayForEachValue(Values, [&](std::span<const int>, const Variant&) { ++Held; });
+  EXPECT_EQ(Held, 2);
+  Excel.OleProcedure("Quit");
+
+  // What the grid held before in that area is cleared.
+  Fill(G, {{"old", "old"}, {"old", "old"}});
+  G.LoadFromXLS(File);
+  EXPECT_EQ(G.GetColCount(), 16);
+  EXPECT_EQ(G.GetRowCount(), 1048576);
+  EXPECT_EQ(G.GetCells(0, 0), "first");
+  EXPECT_EQ(G.GetCells(1, 0), "");
+  EXPECT_EQ(G.GetCells(0, 1), "");
+  EXPECT_EQ(G.GetCells(15, 1048575), "last");
 }

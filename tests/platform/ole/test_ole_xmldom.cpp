@@ -226,3 +226,34 @@ TEST(XmlDom, LongListsAndFieldTexts) {
       EXPECT_EQ(Str(Fields.OleFunction("item", I).OlePropertyGet("Text")), std::to_string(I)) << Count;
   }
 }
+
+// Documents the own reader declines go to Qt's reader only once they are
+// known to be well-formed: what Qt's reader would let through is refused.
+TEST(XmlDom, OnlyWellFormedDocumentsLoad) {
+  const std::string Ns = "<?xml version=\"1.0\"?>\n<r xmlns:a=\"urn:a\">";
+  const std::string Refused[] = {
+      Ns + "<a:row ~=\"1\">x</a:row></r>",
+      Ns + std::string("<a:ro\0w>x</a:ro\0w></r>", 23),
+      Ns + "<a:row>x</a:row></r>\n\xD0",
+      Ns + "<a:row a=\"1\" a=\"2\"/></r>",
+      "<!DOCTYPE r [<!ENTITY e \"<b>\">]><r>&e;</r>",
+      "<!DOCTYPE r [<!ENTITY e \"&e;\">]><r>&e;</r>",
+      "<!DOCTYPE r [<!ENTITY e SYSTEM \"x.txt\">]><r a=\"&e;\"/>",
+      "<!DOCTYPE r [<!ENTITY % p \"\">%p;]><r/>",
+      Ns + "<?xml version=\"1.0\"?></r>",
+      Ns + "<!-- a -- b --></r>",
+      "<r>]]></r>",
+  };
+  for (const std::string& Bytes : Refused) {
+    const Variant Doc = CreateOleObject(XMLDOMProgID);
+    EXPECT_FALSE(Doc.OleFunction("load", Scratch(Bytes)).AsBoolean()) << Bytes;
+    EXPECT_NE(Doc.OlePropertyGet("parseError").OlePropertyGet("errorCode").AsInteger(), 0) << Bytes;
+  }
+  // Well-formed ones the own reader leaves to Qt's still load.
+  const Variant Named = Loaded(Ns + "<a:row b=\"1\">x</a:row><?pi data?></r>");
+  EXPECT_EQ(Str(Named.OlePropertyGet("documentElement").OlePropertyGet("Text")), "x");
+  const Variant Typed = Loaded(
+      "<?xml version=\"1.0\"?><!DOCTYPE r [<!ELEMENT r (#PCDATA|b)*><!ATTLIST r x CDATA #IMPLIED>"
+      "<!ENTITY e \"&#60;b>in&#60;/b>\">]><r x=\"1\">&e;</r>");
+  EXPECT_EQ(Str(Typed.OlePropertyGet("documentElement").OlePropertyGet("Text")), "in");
+}

@@ -1,0 +1,759 @@
+#include "platform/ole/sheetformula.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <tuple>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/rtl/sysutils.h"
+
+namespace {
+
+// ---- tokens ----------------------------------------------------------------
+
+enum TTok { tNum, tStr, tBool, tErr, tRef, tName, tFunc, tOp, tLParen, tRParen, tComma, tColon, tEnd };
+
+struct TToken {
+  TTok Kind = tEnd;
+  std::string Text;   // operator, name, function (upper case), text, sheet
+  double Num = 0;
+  std::string Sheet;  // a reference's sheet ("" for the formula's own)
+  int Row = 0, Col = 0;
+  bool AbsRow = false, AbsCol = false;
+  std::size_t From = 0, To = 0;  // where it lies in the formula
+};
+
+// Thrown for what is not evaluated here.
+struct TUnsupported {};
+
+// A whole text as a number in the file's notation ("1.5", "2E3").
+bool TryStrToFloatC(const std::string& S, double& D) {
+  const char* B = S.data();
+  const char* E = B + S.size();
+  if (B < E && *B == '+') ++B;
+  const auto R = std::from_chars(B, E, D);
+  return R.ec == std::errc() && R.ptr == E && B != E;
+}
+
+bool IsAlpha(char C) { return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z'); }
+bool IsDigit(char C) { return C >= '0' && C <= '9'; }
+std::string Upper(std::string S) {
+  for (char& C : S)
+    if (C >= 'a' && C <= 'z') C = static_cast<char>(C - 32);
+  return S;
+}
+
+// "$A$1", "B7" as a cell; false when Word is not one.
+bool ParseRef(const std::string& Word, TToken& T) {
+  std::size_t P = 0;
+  T.AbsCol = P < Word.size() && Word[P] == '$';
+  if (T.AbsCol) ++P;
+  int Col = 0;
+  const std::size_t Letters = P;
+  while (P < Word.size() && IsAlpha(Word[P]) && P - Letters < 3) Col = Col * 26 + ((Word[P++] | 0x20) - 'a' + 1);
+  if (P == Letters) return false;
+  T.AbsRow = P < Word.size() && Word[P] == '$';
+  if (T.AbsRow) ++P;
+  long long Row = 0;
+  const std::size_t Digits = P;
+  while (P < Word.size() && IsDigit(Word[P]) && P - Digits < 8) Row = Row * 10 + (Word[P++] - '0');
+  if (P == Digits || P != Word.size() || Row < 1 || Row > MaxSheetRows || Col > MaxSheetCols) return false;
+  T.Row = static_cast<int>(Row);
+  T.Col = Col;
+  return true;
+}
+
+std::vector<TToken> Tokenize(const std::string& F) {
+  std::vector<TToken> Out;
+  std::size_t P = 0;
+  while (P < F.size()) {
+    const char C = F[P];
+    if (C == ' ' || C == '\n' || C == '\r' || C == '\t') {
+      ++P;
+      continue;
+    }
+    TToken T;
+    T.From = P;
+    if (IsDigit(C) || (C == '.' && P + 1 < F.size() && IsDigit(F[P + 1]))) {
+      std::size_t E = P;
+      while (E < F.size() && (IsDigit(F[E]) || F[E] == '.')) ++E;
+      if (E < F.size() && (F[E] == 'E' || F[E] == 'e')) {
+        std::size_t X = E + 1;
+        if (X < F.size() && (F[X] == '+' || F[X] == '-')) ++X;
+        if (X < F.size() && IsDigit(F[X])) {
+          E = X;
+          while (E < F.size() && IsDigit(F[E])) ++E;
+        }
+      }
+      T.Kind = tNum;
+      if (!TryStrToFloatC(F.substr(P, E - P), T.Num)) throw TUnsupported{};
+      P = E;
+    } else if (C == '"') {
+      T.Kind = tStr;
+      ++P;
+      for (;;) {
+        if (P >= F.size()) throw TUnsupported{};
+        if (F[P] == '"') {
+          if (P + 1 < F.size() && F[P + 1] == '"') {
+            T.Text += '"';
+            P += 2;
+            continue;
+          }
+          ++P;
+          break;
+        }
+        T.Text += F[P++];
+      }
+    } else if (C == '#') {
+      static const char* const Errors[] = {"#DIV/0!", "#N/A", "#NAME?", "#NULL!", "#NUM!", "#REF!", "#VALUE!"};
+      T.Kind = tErr;
+      for (const char* E : Errors)
+        if (F.compare(P, std::strlen(E), E) == 0) T.Text = E;
+      if (T.Text.empty()) throw TUnsupported{};
+      P += T.Text.size();
+    } else if (C == '\'' || IsAlpha(C) || C == '_' || C == '$' || C == '\\' || static_cast<unsigned char>(C) >= 0x80) {
+      // A word: a sheet name before "!", a cell, a function or a name.
+      std::string Word;
+      if (C == '\'') {
+        ++P;
+        for (;;) {
+          if (P >= F.size()) throw TUnsupported{};
+          if (F[P] == '\'') {
+            if (P + 1 < F.size() && F[P + 1] == '\'') {
+              Word += '\'';
+              P += 2;
+              continue;
+            }
+            ++P;
+            break;
+          }
+          Word += F[P++];
+        }
+        if (P >= F.size() || F[P] != '!') throw TUnsupported{};
+      } else {
+        while (P < F.size() && (IsAlpha(F[P]) || IsDigit(F[P]) || F[P] == '_' || F[P] == '.' || F[P] == '$' ||
+                                F[P] == '\\' || static_cast<unsigned char>(F[P]) >= 0x80))
+          Word += F[P++];
+      }
+      if (P < F.size() && F[P] == '!') {
+        ++P;
+        T.Sheet = Word;
+        Word.clear();
+        while (P < F.size() && (IsAlpha(F[P]) || IsDigit(F[P]) || F[P] == '$')) Word += F[P++];
+        if (!ParseRef(Word, T)) throw TUnsupported{};
+        T.Kind = tRef;
+      } else if (P < F.size() && F[P] == '(') {
+        T.Kind = tFunc;
+        T.Text = Upper(Word);
+      } else if (ParseRef(Word, T)) {
+        T.Kind = tRef;
+      } else if (Upper(Word) == "TRUE" || Upper(Word) == "FALSE") {
+        T.Kind = tBool;
+        T.Num = Upper(Word) == "TRUE";
+      } else {
+        T.Kind = tName;
+        T.Text = Upper(Word);
+      }
+    } else {
+      ++P;
+      switch (C) {
+        case '(': T.Kind = tLParen; break;
+        case ')': T.Kind = tRParen; break;
+        case ',': T.Kind = tComma; break;
+        case ':': T.Kind = tColon; break;
+        case '<':
+        case '>':
+          T.Kind = tOp;
+          T.Text = C;
+          if (P < F.size() && (F[P] == '=' || (C == '<' && F[P] == '>'))) T.Text += F[P++];
+          break;
+        case '+': case '-': case '*': case '/': case '^': case '&': case '=': case '%':
+          T.Kind = tOp;
+          T.Text = C;
+          break;
+        default: throw TUnsupported{};  // arrays, structured references, ...
+      }
+    }
+    T.To = P;
+    Out.push_back(std::move(T));
+  }
+  Out.push_back(TToken{});
+  return Out;
+}
+
+// ---- syntax ----------------------------------------------------------------
+
+struct TNode;
+using TNodeRef = std::unique_ptr<TNode>;
+struct TNode {
+  enum TKind { nConst, nRef, nRange, nName, nUnary, nPercent, nBinary, nCall } Kind;
+  TToken Tok;  // constants, references, names, operators, functions
+  TToken Tok2;  // a range's second corner
+  std::vector<TNodeRef> Args;
+};
+
+class TParser {
+public:
+  explicit TParser(std::vector<TToken> Tokens) : T(std::move(Tokens)) {}
+  TNodeRef Formula() {
+    TNodeRef N = Compare();
+    if (T[P].Kind != tEnd) throw TUnsupported{};
+    return N;
+  }
+
+private:
+  std::vector<TToken> T;
+  std::size_t P = 0;
+
+  bool IsOp(const char* Op) const { return T[P].Kind == tOp && T[P].Text == Op; }
+  TNodeRef Binary(TNodeRef L, TNodeRef R, const TToken& Op) {
+    auto N = std::make_unique<TNode>(TNode{TNode::nBinary, Op, {}, {}});
+    N->Args.push_back(std::move(L));
+    N->Args.push_back(std::move(R));
+    return N;
+  }
+  TNodeRef Compare() {
+    TNodeRef L = Concat();
+    while (IsOp("=") || IsOp("<>") || IsOp("<") || IsOp(">") || IsOp("<=") || IsOp(">=")) {
+      const TToken Op = T[P++];
+      L = Binary(std::move(L), Concat(), Op);
+    }
+    return L;
+  }
+  TNodeRef Concat() {
+    TNodeRef L = Additive();
+    while (IsOp("&")) {
+      const TToken Op = T[P++];
+      L = Binary(std::move(L), Additive(), Op);
+    }
+    return L;
+  }
+  TNodeRef Additive() {
+    TNodeRef L = Multiplicative();
+    while (IsOp("+") || IsOp("-")) {
+      const TToken Op = T[P++];
+      L = Binary(std::move(L), Multiplicative(), Op);
+    }
+    return L;
+  }
+  TNodeRef Multiplicative() {
+    TNodeRef L = Power();
+    while (IsOp("*") || IsOp("/")) {
+      const TToken Op = T[P++];
+      L = Binary(std::move(L), Power(), Op);
+    }
+    return L;
+  }
+  TNodeRef Power() {
+    TNodeRef L = Percent();
+    while (IsOp("^")) {
+      const TToken Op = T[P++];
+      L = Binary(std::move(L), Percent(), Op);
+    }
+    return L;
+  }
+  TNodeRef Percent() {
+    TNodeRef N = Unary();
+    while (IsOp("%")) {
+      auto W = std::make_unique<TNode>(TNode{TNode::nPercent, T[P++], {}, {}});
+      W->Args.push_back(std::move(N));
+      N = std::move(W);
+    }
+    return N;
+  }
+  TNodeRef Unary() {
+    if (IsOp("-") || IsOp("+")) {
+      auto N = std::make_unique<TNode>(TNode{TNode::nUnary, T[P++], {}, {}});
+      N->Args.push_back(Unary());
+      return N;
+    }
+    return Primary();
+  }
+  TNodeRef Primary() {
+    const TToken& Tok = T[P];
+    switch (Tok.Kind) {
+      case tNum: case tStr: case tBool: case tErr:
+        ++P;
+        return std::make_unique<TNode>(TNode{TNode::nConst, Tok, {}, {}});
+      case tName:
+        ++P;
+        return std::make_unique<TNode>(TNode{TNode::nName, Tok, {}, {}});
+      case tRef: {
+        ++P;
+        if (T[P].Kind != tColon) return std::make_unique<TNode>(TNode{TNode::nRef, Tok, {}, {}});
+        ++P;
+        if (T[P].Kind != tRef || (!T[P].Sheet.empty() && T[P].Sheet != Tok.Sheet)) throw TUnsupported{};
+        return std::make_unique<TNode>(TNode{TNode::nRange, Tok, T[P++], {}});
+      }
+      case tLParen: {
+        ++P;
+        TNodeRef N = Compare();
+        if (T[P].Kind != tRParen) throw TUnsupported{};
+        ++P;
+        return N;
+      }
+      case tFunc: {
+        auto N = std::make_unique<TNode>(TNode{TNode::nCall, Tok, {}, {}});
+        P += 2;  // the name and "("
+        if (T[P].Kind == tRParen) {
+          ++P;
+          return N;
+        }
+        for (;;) {
+          // An argument left out ("IF(A1,,2)") is empty.
+          if (T[P].Kind == tComma || T[P].Kind == tRParen)
+            N->Args.push_back(nullptr);
+          else
+            N->Args.push_back(Compare());
+          if (T[P].Kind == tRParen) {
+            ++P;
+            return N;
+          }
+          if (T[P].Kind != tComma) throw TUnsupported{};
+          ++P;
+        }
+      }
+      default: throw TUnsupported{};
+    }
+  }
+};
+
+// ---- values ----------------------------------------------------------------
+
+struct TValue {
+  enum TKind { vBlank, vNum, vStr, vBool, vErr, vRef } Kind = vBlank;
+  double Num = 0;
+  std::string Str;
+  HRESULT Err = S_OK;
+  int Sheet = 0;
+  TCellArea Area;  // a reference: one cell or a range
+};
+
+TValue Num(double D) {
+  TValue V;
+  if (!std::isfinite(D)) {
+    V.Kind = TValue::vErr;
+    V.Err = SheetErrorCode("#NUM!");
+    return V;
+  }
+  V.Kind = TValue::vNum;
+  V.Num = D;
+  return V;
+}
+TValue Err(const char* Text) {
+  TValue V;
+  V.Kind = TValue::vErr;
+  V.Err = SheetErrorCode(Text);
+  return V;
+}
+TValue Bool(bool B) {
+  TValue V;
+  V.Kind = TValue::vBool;
+  V.Num = B;
+  return V;
+}
+TValue Str(std::string S) {
+  TValue V;
+  V.Kind = TValue::vStr;
+  V.Str = std::move(S);
+  return V;
+}
+
+// Numbers as the general format shows them in texts: up to 15 digits.
+std::string NumberText(double D) {
+  char Buf[40];
+  std::snprintf(Buf, sizeof Buf, "%.15G", D);
+  return Buf;
+}
+
+// A formula cell that must be evaluated before the one asking.
+struct TNeed {
+  std::vector<std::tuple<int, int, int>> Cells;  // sheet, row, column
+};
+
+using TCellKey = std::tuple<int, int, int>;
+struct TKeyHash {
+  std::size_t operator()(const TCellKey& K) const {
+    return std::hash<long long>()((static_cast<long long>(std::get<0>(K)) << 52) ^
+                                  (static_cast<long long>(std::get<1>(K)) << 16) ^ std::get<2>(K));
+  }
+};
+
+// A cell waits (on the stack) while the cells it needs are evaluated.
+enum TState : char { sPending, sWaiting, sBusy, sDone, sFailed };
+
+class TCalculator {
+public:
+  TCalculator(TWorkbookData& Book, const TCalcInput& Input) : FBook(Book), FInput(Input) {}
+
+  std::unordered_map<TCellKey, TState, TKeyHash> State;
+  std::unordered_map<TCellKey, TNodeRef, TKeyHash> Parsed;
+  long long Work = 0;  // cells visited, against a ceiling
+  static constexpr long long MaxWork = 1LL << 27;
+
+  TValue Eval(const TNode& N, int Sheet) {
+    switch (N.Kind) {
+      case TNode::nConst:
+        switch (N.Tok.Kind) {
+          case tNum: return Num(N.Tok.Num);
+          case tStr: return Str(N.Tok.Text);
+          case tBool: return Bool(N.Tok.Num != 0);
+          default: return Err(N.Tok.Text.c_str());
+        }
+      case TNode::nRef:
+      case TNode::nRange: {
+        TValue V;
+        V.Kind = TValue::vRef;
+        V.Sheet = SheetOf(N.Tok, Sheet);
+        const TToken& B = N.Kind == TNode::nRange ? N.Tok2 : N.Tok;
+        V.Area = {std::min(N.Tok.Col, B.Col), std::min(N.Tok.Row, B.Row), std::max(N.Tok.Col, B.Col),
+                  std::max(N.Tok.Row, B.Row)};
+        return V;
+      }
+      case TNode::nName: return Name(N.Tok.Text, Sheet);
+      case TNode::nUnary: {
+        const TValue V = Number(Scalar(Eval(*N.Args[0], Sheet)));
+        if (V.Kind == TValue::vErr) return V;
+        return Num(N.Tok.Text == "-" ? -V.Num : V.Num);
+      }
+      case TNode::nPercent: {
+        const TValue V = Number(Scalar(Eval(*N.Args[0], Sheet)));
+        return V.Kind == TValue::vErr ? V : Num(V.Num / 100);
+      }
+      case TNode::nBinary: return Binary(N.Tok.Text, Scalar(Eval(*N.Args[0], Sheet)), Scalar(Eval(*N.Args[1], Sheet)));
+      case TNode::nCall: return Call(N, Sheet);
+    }
+    throw TUnsupported{};
+  }
+
+  // The value of a cell: a formula's only once evaluated.
+  TValue CellValue(int Sheet, int Row, int Col) {
+    const TSheetData& S = *FBook.Sheets[static_cast<std::size_t>(Sheet)];
+    if (S.Formula(Row, Col)) {
+      auto It = State.find({Sheet, Row, Col});
+      if (It != State.end() && It->second == sFailed) throw TUnsupported{};
+      if (It == State.end() || It->second != sDone) throw TNeed{{{Sheet, Row, Col}}};
+    }
+    const Variant* V = S.Get(Row, Col);
+    return FromVariant(V);
+  }
+
+  TValue FromVariant(const Variant* V) const {
+    if (!V) return TValue{};
+    switch (V->Type()) {
+      case varOleStr: case varString: return Str(V->AsString());
+      case varBoolean: return Bool(V->AsBoolean());
+      case varError: {
+        TValue E;
+        E.Kind = TValue::vErr;
+        E.Err = V->ErrorCode();
+        return E;
+      }
+      case varDate: return Num(V->AsDouble() - FInput.DateBase);
+      default:
+        if (V->IsEmpty() || V->IsNull()) return TValue{};
+        return Num(V->AsDouble());
+    }
+  }
+
+private:
+  TWorkbookData& FBook;
+  const TCalcInput& FInput;
+  int FNameDepth = 0;
+
+  int SheetOf(const TToken& T, int Sheet) const {
+    if (T.Sheet.empty()) return Sheet;
+    for (std::size_t I = 0; I < FBook.Sheets.size(); ++I)
+      if (AnsiSameText(FBook.Sheets[I]->Name, T.Sheet)) return static_cast<int>(I);
+    throw TUnsupported{};
+  }
+
+  TValue Name(const std::string& N, int Sheet) {
+    const auto Range = FInput.Names.equal_range(N);
+    const TDefinedName* Found = nullptr;
+    for (auto It = Range.first; It != Range.second; ++It) {
+      if (It->second.SheetIndex == Sheet) Found = &It->second;
+      if (It->second.SheetIndex < 0 && !Found) Found = &It->second;
+    }
+    if (!Found || FNameDepth > 16) throw TUnsupported{};
+    ++FNameDepth;
+    const TNodeRef Def = TParser(Tokenize(Found->Formula)).Formula();
+    TValue V = Eval(*Def, Found->SheetIndex >= 0 ? Found->SheetIndex : Sheet);
+    --FNameDepth;
+    return V;
+  }
+
+  // A reference used as one value: the cell it names.
+  TValue Scalar(TValue V) {
+    if (V.Kind != TValue::vRef) return V;
+    if (V.Area.CellCount() != 1) throw TUnsupported{};  // implicit intersection
+    return CellValue(V.Sheet, V.Area.Top, V.Area.Left);
+  }
+
+  // Texts that are plain numbers count as numbers; other texts that hold
+  // digits (dates, fractions) are not evaluated here.
+  static TValue Number(const TValue& V) {
+    switch (V.Kind) {
+      case TValue::vBlank: return Num(0);
+      case TValue::vNum: case TValue::vErr: return V;
+      case TValue::vBool: return Num(V.Num);
+      case TValue::vStr: {
+        double D = 0;
+        const std::string T = Trim(V.Str);
+        if (!T.empty() && TryStrToFloatC(T, D)) return Num(D);
+        for (char C : V.Str)
+          if (IsDigit(C)) throw TUnsupported{};
+        return Err("#VALUE!");
+      }
+      default: throw TUnsupported{};
+    }
+  }
+
+  static std::string Text(const TValue& V) {
+    switch (V.Kind) {
+      case TValue::vNum: return NumberText(V.Num);
+      case TValue::vBool: return V.Num != 0 ? "TRUE" : "FALSE";
+      case TValue::vStr: return V.Str;
+      default: return "";
+    }
+  }
+
+  // Blanks take the other side's kind; numbers < texts < Booleans.
+  static int Compare(TValue A, TValue B) {
+    if (A.Kind == TValue::vBlank) A = B.Kind == TValue::vStr ? Str("") : B.Kind == TValue::vBool ? Bool(false) : Num(0);
+    if (B.Kind == TValue::vBlank) B = A.Kind == TValue::vStr ? Str("") : A.Kind == TValue::vBool ? Bool(false) : Num(0);
+    const auto Rank = [](const TValue& V) { return V.Kind == TValue::vNum ? 0 : V.Kind == TValue::vStr ? 1 : 2; };
+    if (Rank(A) != Rank(B)) return Rank(A) < Rank(B) ? -1 : 1;
+    if (A.Kind == TValue::vStr) return AnsiCompareText(A.Str, B.Str);
+    return A.Num < B.Num ? -1 : A.Num > B.Num ? 1 : 0;
+  }
+
+  TValue Binary(const std::string& Op, const TValue& A, const TValue& B) {
+    if (A.Kind == TValue::vErr) return A;
+    if (B.Kind == TValue::vErr) return B;
+    if (Op == "&") return Str(Text(A) + Text(B));
+    if (Op == "=" || Op == "<>" || Op == "<" || Op == ">" || Op == "<=" || Op == ">=") {
+      const int C = Compare(A, B);
+      if (Op == "=") return Bool(C == 0);
+      if (Op == "<>") return Bool(C != 0);
+      if (Op == "<") return Bool(C < 0);
+      if (Op == ">") return Bool(C > 0);
+      if (Op == "<=") return Bool(C <= 0);
+      return Bool(C >= 0);
+    }
+    const TValue X = Number(A), Y = Number(B);
+    if (X.Kind == TValue::vErr) return X;
+    if (Y.Kind == TValue::vErr) return Y;
+    if (Op == "+") return Num(X.Num + Y.Num);
+    if (Op == "-") return Num(X.Num - Y.Num);
+    if (Op == "*") return Num(X.Num * Y.Num);
+    if (Op == "/") return Y.Num == 0 ? Err("#DIV/0!") : Num(X.Num / Y.Num);
+    if (X.Num == 0 && Y.Num <= 0) return Y.Num == 0 ? Err("#NUM!") : Err("#DIV/0!");
+    return Num(std::pow(X.Num, Y.Num));
+  }
+
+  // The numbers of a function's arguments: references give the numbers
+  // they hold (texts, Booleans and blanks passed over), values are taken
+  // as numbers. Errors end it unless Count.
+  template <class F>
+  TValue Numbers(const TNode& N, int Sheet, bool Count, F&& Take) {
+    for (const TNodeRef& A : N.Args) {
+      if (!A) {
+        if (!Count) Take(0);
+        continue;
+      }
+      const TValue V = Eval(*A, Sheet);
+      if (V.Kind == TValue::vRef) {
+        const TSheetData& S = *FBook.Sheets[static_cast<std::size_t>(V.Sheet)];
+        // Formula cells of the range come first, all at once.
+        TNeed Need;
+        S.ForEachFormula([&](int Row, int Col, const AnsiString&) {
+          if (Row < V.Area.Top || Row > V.Area.Bottom || Col < V.Area.Left || Col > V.Area.Right) return;
+          auto It = State.find({V.Sheet, Row, Col});
+          if (It == State.end() || It->second == sPending) Need.Cells.emplace_back(V.Sheet, Row, Col);
+          else if (It->second != sDone) throw TUnsupported{};
+        });
+        if (!Need.Cells.empty()) throw Need;
+        TValue Error;
+        S.ForEachIn(V.Area, [&](int, int, const Variant& E) {
+          if (++Work > MaxWork) throw TUnsupported{};
+          const TValue C = FromVariant(&E);
+          if (C.Kind == TValue::vNum) Take(C.Num);
+          if (C.Kind == TValue::vErr && Error.Kind != TValue::vErr) Error = C;
+        });
+        if (Error.Kind == TValue::vErr && !Count) return Error;
+        continue;
+      }
+      if (Count) {
+        if (V.Kind == TValue::vNum || V.Kind == TValue::vBool) Take(V.Num);
+        double D = 0;
+        if (V.Kind == TValue::vStr && TryStrToFloatC(Trim(V.Str), D)) Take(D);
+        continue;
+      }
+      const TValue X = Number(V);
+      if (X.Kind == TValue::vErr) return X;
+      Take(X.Num);
+    }
+    return TValue{};
+  }
+
+  TValue Call(const TNode& N, int Sheet) {
+    const std::string& F = N.Tok.Text;
+    const std::size_t Argc = N.Args.size();
+    if (F == "SUM" || F == "AVERAGE" || F == "MIN" || F == "MAX" || F == "COUNT") {
+      if (Argc == 0) throw TUnsupported{};
+      double Sum = 0, Lo = 0, Hi = 0;
+      long long Seen = 0;
+      const TValue E = Numbers(N, Sheet, F == "COUNT", [&](double D) {
+        Sum += D;
+        Lo = Seen ? std::min(Lo, D) : D;
+        Hi = Seen ? std::max(Hi, D) : D;
+        ++Seen;
+      });
+      if (E.Kind == TValue::vErr) return E;
+      if (F == "SUM") return Num(Sum);
+      if (F == "COUNT") return Num(static_cast<double>(Seen));
+      if (F == "MIN") return Num(Lo);
+      if (F == "MAX") return Num(Hi);
+      return Seen ? Num(Sum / static_cast<double>(Seen)) : Err("#DIV/0!");
+    }
+    if (F == "IF") {
+      if (Argc < 2 || Argc > 3 || !N.Args[0]) throw TUnsupported{};
+      const TValue C = Scalar(Eval(*N.Args[0], Sheet));
+      bool Yes;
+      if (C.Kind == TValue::vErr) return C;
+      if (C.Kind == TValue::vStr) return Err("#VALUE!");
+      Yes = C.Num != 0;
+      const std::size_t Pick = Yes ? 1 : 2;
+      if (Pick >= Argc) return Bool(false);
+      if (!N.Args[Pick]) return Num(0);
+      return Scalar(Eval(*N.Args[Pick], Sheet));
+    }
+    if (F == "ROUND") {
+      if (Argc != 2 || !N.Args[0] || !N.Args[1]) throw TUnsupported{};
+      const TValue X = Number(Scalar(Eval(*N.Args[0], Sheet)));
+      const TValue D = Number(Scalar(Eval(*N.Args[1], Sheet)));
+      if (X.Kind == TValue::vErr) return X;
+      if (D.Kind == TValue::vErr) return D;
+      const double Digits = std::trunc(D.Num);
+      if (std::fabs(Digits) > 300) throw TUnsupported{};
+      const double Scale = std::pow(10.0, Digits);
+      // Half away from zero, on the decimal the number shows.
+      const double Scaled = std::stod(NumberText(X.Num * Scale));
+      return Num(std::round(Scaled) / Scale);
+    }
+    throw TUnsupported{};
+  }
+};
+
+TNodeRef ParseFormula(const std::string& Text) { return TParser(Tokenize(Text)).Formula(); }
+
+}  // namespace
+
+void CalculateWorkbook(TWorkbookData& Book, const TCalcInput& Input, TShownAsDate ShownAsDate, const void* Context) {
+  TCalculator Calc(Book, Input);
+  std::vector<TCellKey> Order;
+  for (std::size_t I = 0; I < Book.Sheets.size(); ++I)
+    Book.Sheets[I]->ForEachFormula([&](int Row, int Col, const AnsiString&) {
+      const TCellKey K{static_cast<int>(I), Row, Col};
+      Order.push_back(K);
+      Calc.State[K] = sPending;
+    });
+  auto Finish = [&](const TCellKey& K, const TValue* V) {
+    auto& [S, R, C] = K;
+    TSheetData& Sheet = *Book.Sheets[static_cast<std::size_t>(S)];
+    Calc.State[K] = V ? sDone : sFailed;
+    Calc.Parsed.erase(K);
+    if (!V || V->Kind == TValue::vBlank) {
+      Sheet.SetResult(R, C, V ? Variant(0.0) : Variant());
+      return;
+    }
+    switch (V->Kind) {
+      case TValue::vNum:
+        Sheet.SetResult(R, C, ShownAsDate(Context, S, R, C) && V->Num >= 0 && V->Num < 2958466
+                                  ? Variant::Date(V->Num + Input.DateBase)
+                                  : Variant(V->Num));
+        break;
+      case TValue::vStr: Sheet.SetResult(R, C, AnsiString(V->Str)); break;
+      case TValue::vBool: Sheet.SetResult(R, C, V->Num != 0); break;
+      case TValue::vErr: Sheet.SetResult(R, C, Variant::Error(V->Err)); break;
+      default: Sheet.SetResult(R, C, Variant()); break;
+    }
+  };
+  // Cells wait on a stack for the formula cells they need; a cell needed
+  // while it waits is in a cycle.
+  std::vector<TCellKey> Stack;
+  for (const TCellKey& First : Order) {
+    if (Calc.State[First] != sPending) continue;
+    Stack.push_back(First);
+    while (!Stack.empty()) {
+      const TCellKey K = Stack.back();
+      if (Calc.State[K] == sDone || Calc.State[K] == sFailed) {
+        Stack.pop_back();
+        continue;
+      }
+      Calc.State[K] = sBusy;
+      auto& [S, R, C] = K;
+      try {
+        auto It = Calc.Parsed.find(K);
+        if (It == Calc.Parsed.end())
+          It = Calc.Parsed.emplace(K, ParseFormula(*Book.Sheets[static_cast<std::size_t>(S)]->Formula(R, C))).first;
+        TValue V = Calc.Eval(*It->second, S);
+        if (V.Kind == TValue::vRef) {
+          if (V.Area.CellCount() != 1) throw TUnsupported{};
+          V = Calc.CellValue(V.Sheet, V.Area.Top, V.Area.Left);
+        }
+        Finish(K, &V);
+        Stack.pop_back();
+      } catch (const TNeed& Need) {
+        bool Cycle = false;
+        for (auto N = Need.Cells.rbegin(); N != Need.Cells.rend(); ++N) {
+          const TState Needed = Calc.State[*N];
+          if (Needed == sBusy || Needed == sWaiting) Cycle = true;
+        }
+        if (Cycle) {
+          Finish(K, nullptr);
+          Stack.pop_back();
+        } else {
+          Calc.State[K] = sWaiting;
+          for (auto N = Need.Cells.rbegin(); N != Need.Cells.rend(); ++N) Stack.push_back(*N);
+        }
+      } catch (const TUnsupported&) {
+        Finish(K, nullptr);
+        Stack.pop_back();
+      } catch (const Exception&) {
+        Finish(K, nullptr);
+        Stack.pop_back();
+      }
+    }
+  }
+}
+
+std::string ShiftFormula(const std::string& Formula, int DRow, int DCol) {
+  std::vector<TToken> Tokens;
+  try {
+    Tokens = Tokenize(Formula);
+  } catch (const TUnsupported&) {
+    return Formula;  // kept as it is: it is not evaluated here anyway
+  }
+  std::string Out;
+  std::size_t From = 0;
+  for (const TToken& T : Tokens) {
+    if (T.Kind != tRef) continue;
+    const int Row = T.AbsRow ? T.Row : T.Row + DRow, Col = T.AbsCol ? T.Col : T.Col + DCol;
+    if (Row < 1 || Row > MaxSheetRows || Col < 1 || Col > MaxSheetCols) return Formula;
+    // The reference's cell part is the end of its token.
+    std::string Cell = (T.AbsCol ? "$" : "") + ColumnName(Col) + (T.AbsRow ? "$" : "") + std::to_string(Row);
+    std::size_t CellFrom = T.To;
+    while (CellFrom > T.From && Formula[CellFrom - 1] != '!') --CellFrom;
+    Out.append(Formula, From, CellFrom - From);
+    Out += Cell;
+    From = T.To;
+  }
+  Out.append(Formula, From, std::string::npos);
+  return Out;
+}

@@ -1,0 +1,99 @@
+// Workbooks made to exhaust a reader: each is refused with the workbook
+// error, within a memory ceiling and a time bound the checks run under.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "platform/ole/workbookfiles.h"
+
+namespace {
+
+std::string Sample(const std::string& Name) {
+  return (std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".." / "fuzz" / "seeds" / Name).string();
+}
+
+std::string Slurp(const std::string& File) {
+  std::ifstream F(File, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(F), std::istreambuf_iterator<char>());
+}
+
+// Read's error, or "read" when it read. It runs in a child whose memory
+// beyond its start is capped at Megabytes and that is ended after Seconds.
+std::string Bounded(const std::function<void()>& Read, long long Megabytes, unsigned Seconds) {
+  int Fds[2];
+  if (::pipe(Fds) != 0) return "no pipe";
+  const pid_t Pid = ::fork();
+  if (Pid == 0) {
+    ::close(Fds[0]);
+    std::ifstream Status("/proc/self/status");
+    for (std::string Line; std::getline(Status, Line);)
+      if (Line.compare(0, 7, "VmData:") == 0) {
+        const rlim_t Now = std::stoull(Line.substr(7)) * 1024;
+        const rlimit L{Now + (static_cast<rlim_t>(Megabytes) << 20), Now + (static_cast<rlim_t>(Megabytes) << 20)};
+        ::setrlimit(RLIMIT_DATA, &L);
+      }
+    ::alarm(Seconds);
+    std::string Out = "read";
+    try {
+      Read();
+    } catch (const EWorkbookError& E) {
+      Out = E.Message;
+    }
+    (void)!::write(Fds[1], Out.data(), Out.size());
+    ::_exit(0);
+  }
+  ::close(Fds[1]);
+  std::string Out;
+  char Buf[4096];
+  for (ssize_t N; (N = ::read(Fds[0], Buf, sizeof Buf)) > 0;) Out.append(Buf, static_cast<std::size_t>(N));
+  ::close(Fds[0]);
+  int Status = 0;
+  ::waitpid(Pid, &Status, 0);
+  if (!WIFEXITED(Status)) return "the reader was ended by signal " + std::to_string(WTERMSIG(Status));
+  return Out;
+}
+
+}  // namespace
+
+TEST(HostileWorkbooks, MillionsOfEmptySharedTextsAreCounted) {
+  const std::string Bytes = Slurp(Sample("xlsx/empty_shared_texts.xlsx"));
+  ASSERT_FALSE(Bytes.empty());
+  EXPECT_EQ(Bounded([&] { ReadXlsxWorkbook(Bytes); }, 1024, 300), "the workbook holds too many shared texts");
+}
+
+TEST(HostileWorkbooks, BinarySheetsDeclaringMillionsOfCellsAreRefusedBeforeReading) {
+  const std::string File = Sample("xls/declared_cells.xls");
+  const std::string Message = Bounded([&] { ReadXlsWorkbook(File); }, 512, 60);
+  EXPECT_NE(Message.find("the workbook is too large"), std::string::npos) << Message;
+}
+
+TEST(HostileWorkbooks, TheBinaryReaderIsEndedWhenItsTimeIsUp) {
+  const int Old = XlsReaderLimits().Milliseconds;
+  XlsReaderLimits().Milliseconds = 0;
+  std::string Message = "read";
+  try {
+    ReadXlsWorkbook(Sample("xls/dates.xls"));
+  } catch (const EWorkbookError& E) {
+    Message = E.Message;
+  }
+  XlsReaderLimits().Milliseconds = Old;
+  EXPECT_EQ(Message, "the workbook takes too long to read");
+  // With time it reads: dates as dates.
+  const TWorkbookData Book = ReadXlsWorkbook(Sample("xls/dates.xls"));
+  ASSERT_EQ(Book.Sheets.size(), 1u);
+  const Variant* Day = Book.Sheets[0]->Get(1, 1);
+  ASSERT_NE(Day, nullptr);
+  EXPECT_EQ(Day->Type(), varDate);
+}
+
+TEST(HostileWorkbooks, AnEncryptedBinaryWorkbookSaysSo) {
+  const std::string File = Sample("xls/password.xls");
+  EXPECT_EQ(Bounded([&] { ReadXlsWorkbook(File); }, 512, 60), "the workbook is protected by a password");
+}

@@ -1,0 +1,118 @@
+// Formulas of workbooks that ask to be calculated on opening: evaluated as
+// the workbook is read where they use what is evaluated here, left without
+// a value otherwise; workbooks that ask for nothing keep their results.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/ole/officeservers.h"
+#include "platform/ole/workbookfiles.h"
+#include "platform/ole/ziparchive.h"
+#include "platform/rtl/sysutils.h"
+
+namespace {
+
+// A one-sheet package as other programs write one: Cells are the sheet's
+// row elements, Book goes into the workbook part after its sheets.
+std::string Package(const std::string& Cells, const std::string& Book, const std::string& Strings = "") {
+  const std::string File = ::testing::TempDir() + "sheetformula.xlsx";
+  {
+    TZipWriter Z(File);
+    Z.Add("[Content_Types].xml",
+          R"(<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>)");
+    Z.Add("_rels/.rels",
+          R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+          R"(<Relationship Id="r1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)");
+    Z.Add("xl/_rels/workbook.xml.rels",
+          R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+          R"(<Relationship Id="a" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
+          R"(<Relationship Id="b" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet2.xml"/>)"
+          R"(<Relationship Id="c" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/></Relationships>)");
+    Z.Add("xl/workbook.xml",
+          R"(<?xml version="1.0"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
+          R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>)"
+          R"(<sheet name="Data" sheetId="1" r:id="a"/><sheet name="Rates" sheetId="2" r:id="b"/></sheets>)" +
+              Book + "</workbook>");
+    Z.Add("xl/sharedStrings.xml",
+          R"(<?xml version="1.0"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)" + Strings + "</sst>");
+    Z.Add("xl/worksheets/sheet1.xml",
+          R"(<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)" +
+              Cells + "</sheetData></worksheet>");
+    Z.Add("xl/worksheets/sheet2.xml",
+          R"(<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)"
+          R"(<row r="1"><c r="A1"><v>0.5</v></c></row></sheetData></worksheet>)");
+    Z.Close();
+  }
+  std::ifstream F(File, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(F), std::istreambuf_iterator<char>());
+}
+
+// The first sheet's cells as texts, row by row: "B2=25 C2=Иванов! ...".
+std::string Shown(const TWorkbookData& Book) {
+  std::string Out;
+  Book.Sheets.at(0)->ForEachCell([&](int Row, int Col, const Variant* V) {
+    Out += (Out.empty() ? "" : " ") + ColumnName(Col) + std::to_string(Row) + "=";
+    if (!V)
+      Out += "(none)";
+    else if (V->Type() == varError)
+      Out += SheetErrorText(V->ErrorCode());
+    else
+      Out += VarToStr(*V);
+  });
+  return Out;
+}
+
+const std::string Recalc = R"(<definedNames><definedName name="Rate">Rates!$A$1</definedName></definedNames>)"
+                           R"(<calcPr calcId="124519" fullCalcOnLoad="1"/>)";
+
+}  // namespace
+
+TEST(SheetFormulas, WorkbooksAskingForCalculationAreEvaluated) {
+  // As openpyxl writes them (no result) and as libxlsxwriter does (0).
+  const std::string Cells =
+      R"(<row r="1"><c r="A1"><v>10</v></c><c r="B1"><v>1200</v></c><c r="C1" t="s"><v>0</v></c><c r="D1"><v>250</v></c></row>)"
+      R"(<row r="2"><c r="A2"><f>2*A1+5</f></c><c r="B2" t="str"><f>C1&amp;"!"</f><v></v></c>)"
+      R"(<c r="C2"><f>SUM(B1,D1)</f><v>0</v></c><c r="D2"><f>IF(A1&gt;5,"big","small")</f></c>)"
+      R"(<c r="E2"><f>ROUND(2.5,0)+ROUND(-2.5,0)+ROUND(1.005,2)</f></c><c r="F2"><f>AVERAGE(A1:D1)</f></c>)"
+      R"(<c r="G2"><f>MIN(A1:D1)&amp;"/"&amp;MAX(A1:D1)&amp;"/"&amp;COUNT(A1:D1,"7",TRUE)</f></c>)"
+      R"(<c r="H2"><f>B1*Rate</f></c><c r="I2"><f>1/0</f></c><c r="J2"><f>A1=10</f></c><c r="K2"><f>-2^2+50%</f></c></row>)"
+      R"(<row r="3"><c r="A3"><f>VLOOKUP(1,A1:B1,2)</f><v>0</v></c><c r="B3"><f>C3+1</f></c><c r="C3"><f>B3+1</f></c>)"
+      R"(<c r="D3"><f>A3+1</f></c><c r="E3"><f>E4*2</f></c><c r="F3"><f t="shared" ref="F3:G3" si="0">A1+1</f></c>)"
+      R"(<c r="G3"><f t="shared" si="0"/><v>99</v></c></row>)"
+      R"(<row r="4"><c r="E4"><f>A2-1</f></c></row>)";
+  const TWorkbookData Book = ReadXlsxWorkbook(Package(Cells, Recalc, "<si><t>Иванов</t></si>"));
+  EXPECT_EQ(Shown(Book),
+            "A1=10 B1=1200 C1=Иванов D1=250 "
+            "A2=25 B2=Иванов! C2=1450 D2=big E2=1,01 F2=486,666666666667 G2=10/1200/5 H2=600 I2=#DIV/0! J2=True "
+            "K2=4,5 "
+            // Outside the set, in a cycle, or needing such a cell: no value.
+            "A3=(none) B3=(none) C3=(none) D3=(none) E3=48 F3=11 G3=1201 "
+            "E4=24");
+  // A shared formula's cell keeps its own text.
+  EXPECT_EQ(*Book.Sheets[0]->Formula(3, 7), "B1+1");
+}
+
+TEST(SheetFormulas, WorkbooksAskingForNothingKeepTheirResults) {
+  const std::string Cells = R"(<row r="1"><c r="A1"><f>VLOOKUP(1,B1:C1,2)</f><v>7</v></c><c r="B1"><f>1+1</f><v>3</v></c></row>)";
+  const TWorkbookData Book = ReadXlsxWorkbook(Package(Cells, ""));
+  EXPECT_EQ(Shown(Book), "A1=7 B1=3");
+}
+
+TEST(SheetFormulas, WrittenResultsAreReadBackAsResults) {
+  // The writing library asks every reader to calculate: a workbook whose
+  // formulas all carry their results is written without that request, so
+  // a formula not evaluated here keeps its result.
+  const std::string Cells = R"(<row r="1"><c r="A1"><f>VLOOKUP(1,B1:C1,2)</f><v>7</v></c><c r="B1"><v>1</v></c></row>)";
+  const TWorkbookData Read = ReadXlsxWorkbook(Package(Cells, ""));
+  const std::string File = ::testing::TempDir() + "sheetformula_written.xlsx";
+  WriteWorkbookFile(Read, File);
+  EXPECT_EQ(Shown(ReadWorkbookFile(File)), "A1=7 B1=1");
+  // One without a result keeps the request, and its formula.
+  TWorkbookData Unknown = ReadXlsxWorkbook(Package(R"(<row r="1"><c r="A1"><f>VLOOKUP(1,B1:C1,2)</f></c></row>)", Recalc));
+  WriteWorkbookFile(Unknown, File);
+  const TWorkbookData Back = ReadWorkbookFile(File);
+  EXPECT_EQ(Shown(Back), "A1=(none)");
+  EXPECT_EQ(*Back.Sheets[0]->Formula(1, 1), "VLOOKUP(1,B1:C1,2)");
+}
