@@ -1,5 +1,6 @@
 // The message box form: its look (icon, text, place over its owner), its
 // keys, and the owner that keeps painting and running its timers under it.
+#include <cstring>
 #include <functional>
 
 #include "platform/dialogs/dialogs.h"
@@ -158,4 +159,37 @@ TEST_F(MessageBoxFormTest, OwnerKeepsPaintingAndItsTimersUnderTheBox) {
   EXPECT_EQ(answer, IDOK);
   EXPECT_EQ(clicks, 0);
   QtHostStop();
+}
+
+// The box is as wide as its title needs, whatever its text: the caption
+// is never cut.
+TEST_F(MessageBoxFormTest, WideEnoughForItsWholeCaption) {
+  struct TCase {
+    const char* Caption;
+  } cases[] = {{"Конфигуратор ЮНТ3/ЮНТ1 "}, {"Ок"}};
+  int widths[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    const TCase& c = cases[i];
+    SCOPED_TRACE(c.Caption);
+    Application->OnIdle = [&](TObject*, bool&) {
+      TCustomForm* f = Screen->GetActiveForm();
+      if (!f || f == Form) return;
+      widths[i] = f->GetWidth();
+      EXPECT_EQ(AnsiString(c.Caption), f->GetCaption());
+      PostMessageA(f->GetHandle(), WM_CLOSE, 0, 0);
+    };
+    EXPECT_EQ(IDOK, MessageBoxA(Form->GetHandle(), "Да", c.Caption, MB_OK));
+    Application->OnIdle = nullptr;
+  }
+  // The caption in a desktop's bold title face, with room for its buttons.
+  HDC dc = CreateCompatibleDC(nullptr);
+  HFONT bold = CreateFont(-13, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Verdana");
+  HGDIOBJ old = SelectObject(dc, bold);
+  SIZE title{};
+  GetTextExtentPoint32A(dc, cases[0].Caption, static_cast<int>(std::strlen(cases[0].Caption)), &title);
+  SelectObject(dc, old);
+  DeleteObject(bold);
+  DeleteDC(dc);
+  EXPECT_GE(widths[0], title.cx + 48);
+  EXPECT_GT(widths[0], widths[1]);
 }
