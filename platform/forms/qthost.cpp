@@ -355,11 +355,12 @@ void Place(THostWindow* w) {
   w->Syncing = true;
   w->setMinimumSize(fixed ? QSize(cw, ch) : QSize(1, 1));
   w->setMaximumSize(fixed ? QSize(cw, ch) : QSize(kLargest, kLargest));
-  if (IsHostFramed(w->Wnd)) {
+  if (IsHostFramed(w->Wnd) && !f.left && !f.top && !f.right && !f.bottom) {
+    // The frame is not known yet: the window manager puts it at the corner.
     w->resize(cw, ch);
     w->setFramePosition(QPoint(r.left, r.top));
   } else {
-    w->setGeometry(r.left, r.top, cw, ch);
+    w->setGeometry(r.left + f.left, r.top + f.top, cw, ch);
   }
   w->Syncing = false;
 }

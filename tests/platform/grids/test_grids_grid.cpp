@@ -2,6 +2,8 @@
 // paint loop, keyboard and mouse navigation, sizing and moving by mouse,
 // scroll bars and the inplace editor.
 #include <map>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "platform/grids/grids.h"
@@ -887,3 +889,42 @@ TEST_F(GridEditTest, EditorNeedsGoEditingAndAScrollableCellAndFollowsTheLimit) {
 }
 
 }  // namespace
+
+namespace {
+// The pixels black text covers at least half of in a cell, as offsets from
+// the cell's corner: darker than half the background, whatever it is.
+std::set<std::pair<int, int>> Ink(HDC DC, const TRect& Cell, COLORREF Background) {
+  std::set<std::pair<int, int>> ink;
+  for (int y = Cell.top + 1; y < Cell.bottom - 1; ++y)
+    for (int x = Cell.left + 1; x < Cell.right - 1; ++x)
+      if (2 * GetGValue(GetPixel(DC, x, y)) < GetGValue(Background)) ink.insert({x - Cell.left, y - Cell.top});
+  return ink;
+}
+}  // namespace
+
+// One font gives one face: the same text looks the same in a fixed cell and
+// in a normal one, whatever the font and wherever it was drawn before.
+TEST_F(GridTest, FixedAndNormalCellsDrawTheirTextInTheGridsOneFace) {
+  Form->GetFont()->SetName("Times New Roman");
+  Form->GetFont()->SetHeight(-13);
+  Form->GetFont()->SetCharset(RUSSIAN_CHARSET);
+  Grid->SetCtl3D(false);
+  Grid->SetGridLineWidth(1);
+  for (int c = 0; c < 3; ++c)
+    for (int r = 0; r < 3; ++r) Grid->SetCells(c, r, "1500");
+  Grid->SetCol(2);
+  Grid->SetRow(2);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    Grid->Invalidate();
+    PumpUntilIdle();
+    HDC dc = GetDC(Grid->Handle());
+    const auto fixed = Ink(dc, Grid->CellRect(0, 1), ColorToRGB(clBtnFace));
+    const auto normal = Ink(dc, Grid->CellRect(1, 1), ColorToRGB(clWindow));
+    const auto corner = Ink(dc, Grid->CellRect(1, 0), ColorToRGB(clBtnFace));
+    ReleaseDC(Grid->Handle(), dc);
+    EXPECT_GT(fixed.size(), 10u);
+    EXPECT_EQ(fixed, normal);
+    EXPECT_EQ(fixed, corner);
+  }
+}
