@@ -48,7 +48,7 @@ AnsiString MeterSimInstructions(const TMeterSimPortAdvice& Advice, const AnsiStr
   const AnsiString com = "COM" + std::to_string(Advice.Number);
   AnsiString s;
   if (Advice.LineNeeded)
-    s += "To choose it in the configurator, add its line to the serial port map " + Advice.MapFile +
+    s += "To choose it in the configurator, add its line to the serial port map\n" + Advice.MapFile +
          " with this command:\n\n    echo " + ShellQuoted(com + "=" + SlavePath) + " >> " +
          ShellQuoted(Advice.MapFile) + "\n\nthen, in the configurator,";
   else

@@ -1,9 +1,9 @@
 // The grid controls: counts and fixed counts, geometry and scrolling, the
 // paint loop, keyboard and mouse navigation, sizing and moving by mouse,
 // scroll bars and the inplace editor.
+#include <algorithm>
 #include <map>
-#include <set>
-#include <utility>
+#include <string>
 #include <vector>
 
 #include "platform/grids/grids.h"
@@ -893,11 +893,14 @@ TEST_F(GridEditTest, EditorNeedsGoEditingAndAScrollableCellAndFollowsTheLimit) {
 namespace {
 // The pixels black text covers at least half of in a cell, as offsets from
 // the cell's corner: darker than half the background, whatever it is.
-std::set<std::pair<int, int>> Ink(HDC DC, const TRect& Cell, COLORREF Background) {
-  std::set<std::pair<int, int>> ink;
-  for (int y = Cell.top + 1; y < Cell.bottom - 1; ++y)
+// The covered pixels of a cell as lines of '#' and '.', row by row.
+std::string Ink(HDC DC, const TRect& Cell, COLORREF Background) {
+  std::string ink;
+  for (int y = Cell.top + 1; y < Cell.bottom - 1; ++y) {
     for (int x = Cell.left + 1; x < Cell.right - 1; ++x)
-      if (2 * GetGValue(GetPixel(DC, x, y)) < GetGValue(Background)) ink.insert({x - Cell.left, y - Cell.top});
+      ink += 2 * GetGValue(GetPixel(DC, x, y)) < GetGValue(Background) ? '#' : '.';
+    ink += '\n';
+  }
   return ink;
 }
 }  // namespace
@@ -923,8 +926,15 @@ TEST_F(GridTest, FixedAndNormalCellsDrawTheirTextInTheGridsOneFace) {
     const auto normal = Ink(dc, Grid->CellRect(1, 1), ColorToRGB(clWindow));
     const auto corner = Ink(dc, Grid->CellRect(1, 0), ColorToRGB(clBtnFace));
     ReleaseDC(Grid->Handle(), dc);
-    EXPECT_GT(fixed.size(), 10u);
-    EXPECT_EQ(fixed, normal);
+    EXPECT_GT(std::count(fixed.begin(), fixed.end(), '#'), 10);
+    // Edge pixels covered just half may round either way on another
+    // background; another face differs in many more.
+    auto differing = [&](const std::string& a) {
+      int n = 0;
+      for (std::size_t i = 0; i < a.size() && i < fixed.size(); ++i) n += a[i] != fixed[i];
+      return n;
+    };
+    EXPECT_LE(differing(normal), 2) << fixed << "\n" << normal;
     EXPECT_EQ(fixed, corner);
   }
 }

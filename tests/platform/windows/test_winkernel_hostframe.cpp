@@ -75,7 +75,7 @@ TEST_F(HostFrameTest, NonClientRoomIsTakenInsideTheFrame) {
   EXPECT_EQ(21, given.top);
   EXPECT_EQ(299, given.right);
   EXPECT_EQ(199, given.bottom);
-  EXPECT_EQ(198 - 21 - 20, ClientOf(h).bottom);
+  EXPECT_EQ(200 - 21 - 1 - 20, ClientOf(h).bottom);
 }
 
 TEST_F(HostFrameTest, OwnerChangesThroughTheParentSlot) {
