@@ -270,8 +270,10 @@ TModalResult TCustomForm::ShowModal() {
       if (Previous && IsWindow(Previous) && IsWindowVisible(Previous)) SetActiveWindow(Previous);
     }
   } endModal{this, disabled, previous, lent};
-  Show();
+  // The others wait before the form shows, so that the desktop is told it
+  // is modal to them.
   for (HWND h : disabled) EnableWindow(h, FALSE);
+  Show();
   while (FModalResult == mrNone) {
     Application->HandleMessage();
     if (Application->Terminated()) {

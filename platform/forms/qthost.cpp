@@ -419,6 +419,9 @@ void Shown(HWND h) {
     HWND owner = GetWindow(h, GW_OWNER);
     THostWindow* o = owner ? Find(GetAncestor(owner, GA_ROOT)) : nullptr;
     w->setTransientParent(o);
+    // Shown while its owner waits: modal to it, and the window manager
+    // brings it forward when the owner is clicked or focused.
+    w->setModality(o && !IsWindowEnabled(o->Wnd) ? Qt::WindowModal : Qt::NonModal);
     // The frame widths learnt from the windows framed before.
     const RECT known = GetDefaultHostFrameExtents();
     if (IsHostFramed(h) && (known.left || known.top || known.right || known.bottom))

@@ -15,9 +15,9 @@ bool IsHostFramed(HWND Wnd);
 RECT GetHostFrameExtents(HWND Wnd);
 // Sets them. A sizeable window keeps its outer rectangle (its client area
 // changes), a fixed one its client area (what it holds was laid out for
-// it), both keep their top-left corner. Windows framed later start with
-// the widths given last.
+// it), both keep their top-left corner.
 void SetHostFrameExtents(HWND Wnd, const RECT& Extents);
-// The widths windows start with; all 0 again for tests.
+// The widths given last, which the host gives a window it shows before the
+// window manager has framed it; all 0 again for tests.
 RECT GetDefaultHostFrameExtents();
 void ResetHostFrameExtents();

@@ -5,7 +5,6 @@
 #include <iostream>
 
 #include "platform/rtl/syncobjs.h"
-#include "platform/windows/winhostframe.h"
 #include "platform/windows/winkernel_internal.h"
 
 namespace {
@@ -398,7 +397,6 @@ HWND CreateWindowFromParams(const TWindowCreateParams& p) {
   int cx = p.Width == CW_USEDEFAULT ? 400 : std::max(0, p.Width);
   int cy = p.Height == CW_USEDEFAULT ? 300 : std::max(0, p.Height);
   w->Rect = RECT{x, y, x + cx, y + cy};
-  if (wk::HostFramed(*w)) w->HostFrame = GetDefaultHostFrameExtents();
   w->Proc = p.WndProc ? p.WndProc : cls->Proc;
   {
     std::lock_guard guard(wk::TableLock());

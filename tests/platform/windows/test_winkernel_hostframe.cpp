@@ -44,10 +44,8 @@ TEST_F(HostFrameTest, FrameIsInsideTheWindowRectangle) {
     EXPECT_EQ(c.After.left + 2, o.x);
     EXPECT_EQ(c.After.top + 22, o.y);
     if (c.Style & WS_THICKFRAME) EXPECT_EQ(Lines{std::string(c.Name) + " WM_SIZE"}, Log);
-    // Windows made later start with the frame known.
-    HWND later = Top("later", RECT{0, 0, 100, 100}, c.Style);
-    EXPECT_EQ(frame.top, GetHostFrameExtents(later).top);
-    DestroyWindow(later);
+    // The host gives windows it shows later the frame known.
+    EXPECT_EQ(frame.top, GetDefaultHostFrameExtents().top);
     DestroyWindow(h);
   }
   // Children and captionless windows have no such frame.
