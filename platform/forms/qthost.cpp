@@ -247,15 +247,30 @@ public:
   // The window manager's frame round the window, once it has framed it:
   // the kernel takes it into the window's rectangle. True when it changed
   // (the kernel then places the window anew).
+  // The first frame corrects the window's guess; a later change comes with
+  // a new place from the window manager (a maximised window loses its
+  // borders), which the window then takes.
   bool LearnFrame() {
     if (!IsWindow(Wnd) || !IsHostFramed(Wnd) || Syncing) return false;
     const QMargins m = frameMargins();
     if (m.isNull()) return false;
+    const bool first = !FrameLearnt;
+    FrameLearnt = true;
     const RECT now = GetHostFrameExtents(Wnd);
     if (now.left == m.left() && now.top == m.top() && now.right == m.right() && now.bottom == m.bottom()) return false;
-    Guarded([&] { SetHostFrameExtents(Wnd, RECT{m.left(), m.top(), m.right(), m.bottom()}); });
+    const RECT extents{m.left(), m.top(), m.right(), m.bottom()};
+    if (first) {
+      Guarded([&] { SetHostFrameExtents(Wnd, extents); });
+      return true;
+    }
+    const QRect g = geometry().marginsAdded(m);
+    const RECT outer{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+    Syncing = true;
+    Guarded([&] { SetHostFrameExtents(Wnd, extents, &outer); });
+    Syncing = false;
     return true;
   }
+  bool FrameLearnt = false;
   // The enabled window this disabled one waits for (the modal one it
   // owns), raised and activated; false when there is none.
   bool FrontModal();
@@ -450,7 +465,8 @@ void Destroyed(HWND h) {
 }
 
 void Moved(HWND h) {
-  if (THostWindow* w = Find(h)) Place(w);
+  // While the kernel follows the window manager, Qt already has the place.
+  if (THostWindow* w = Find(h); w && !w->Syncing) Place(w);
 }
 
 void Repaint(HWND h, const RECT&) {

@@ -18,12 +18,12 @@ RECT GetHostFrameExtents(HWND Wnd) {
   return w && wk::HostFramed(*w) ? w->HostFrame : RECT{};
 }
 
-void SetHostFrameExtents(HWND Wnd, const RECT& Extents) {
+void SetHostFrameExtents(HWND Wnd, const RECT& Extents, const RECT* Outer) {
   DefaultExtents = Extents;
   PWnd w = wk::Find(Wnd);
   if (!w || !wk::HostFramed(*w) || EqualRect(&w->HostFrame, &Extents)) return;
-  RECT r = w->Rect;
-  if (!(w->Style & WS_THICKFRAME)) {
+  RECT r = Outer ? *Outer : w->Rect;
+  if (!Outer && !(w->Style & WS_THICKFRAME)) {
     const RECT& old = w->HostFrame;
     r.right += Extents.left + Extents.right - old.left - old.right;
     r.bottom += Extents.top + Extents.bottom - old.top - old.bottom;
