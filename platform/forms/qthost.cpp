@@ -245,11 +245,10 @@ public:
   bool Syncing = false;
 
   // The window manager's frame round the window, once it has framed it:
-  // the kernel takes it into the window's rectangle. True when it changed
-  // (the kernel then places the window anew).
-  // The first frame corrects the window's guess; a later change comes with
-  // a new place from the window manager (a maximised window loses its
-  // borders), which the window then takes.
+  // the kernel takes it into the window's rectangle; true when it changed.
+  // The first frame corrects the window's guess (the window is placed
+  // anew); a later change comes with a new place from the window manager
+  // (a maximised window loses its borders), which the window then takes.
   bool LearnFrame() {
     if (!IsWindow(Wnd) || !IsHostFramed(Wnd) || Syncing) return false;
     const QMargins m = frameMargins();

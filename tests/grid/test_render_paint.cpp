@@ -189,7 +189,7 @@ TEST_F(RenderPaint, CellTextLeavesTheBackgroundAsPainted) {
         const COLORREF P = ColorToRGB(Px(x, y)), B = ColorToRGB(Bare[I]);
         if (P == B) continue;
         const bool blend = GetRValue(P) <= GetRValue(B) && GetGValue(P) <= GetGValue(B) && GetBValue(P) <= GetBValue(B);
-        Ink += P == 0;
+        Ink += 2 * (GetRValue(P) + GetGValue(P) + GetBValue(P)) < GetRValue(B) + GetGValue(B) + GetBValue(B);
         Other += !blend;
       }
     EXPECT_GT(Ink, 0);

@@ -3,6 +3,7 @@
 // windows tell the window manager, and that an idle loop sleeps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -200,7 +201,6 @@ TEST_F(DesktopWm, FrameOfAFormAtTheOriginIsOnTheScreen) {
 
   // A form centred on the screen centres its outer rectangle.
   std::unique_ptr<TForm> d(new TForm(nullptr));
-  d->SetFormBorderStyle(bsDialog);
   d->SetPosition(poScreenCenter);
   d->SetBounds(0, 0, 300, 200);
   d->Show();
@@ -210,8 +210,22 @@ TEST_F(DesktopWm, FrameOfAFormAtTheOriginIsOnTheScreen) {
       << FrameRect(d->GetHandle()).left << "," << FrameRect(d->GetHandle()).top;
 }
 
+// The Motif hints' functions and decorations (the window manager's buttons).
+struct TMotif {
+  unsigned long Functions = 0, Decorations = 0;
+};
+TMotif Motif(HWND Wnd) {
+  const std::string p = Property(Wnd, "_MOTIF_WM_HINTS");
+  TMotif m;
+  std::sscanf(p.c_str() + std::min(p.size(), p.find('=') + 1), " %*lx, %lx, %lx", &m.Functions, &m.Decorations);
+  return m;
+}
+constexpr unsigned long kMinimize = 0x8, kMaximize = 0x10;            // functions
+constexpr unsigned long kMinimizeButton = 0x20, kMaximizeButton = 0x40;  // decorations
+
 // Dialog frames cannot be sized, minimised or maximised; a sizeable form
-// offers what its border icons say.
+// offers what its border icons say. (A window manager may keep its own
+// minimise button whatever a window asks, as openbox does.)
 TEST_F(DesktopWm, BorderStyleAndIconsReachTheWindowManager) {
   std::unique_ptr<TForm> dialog(ShownForm(bsDialog, 100, 100, 300, 200));
   const std::string hints = Property(dialog->GetHandle(), "WM_NORMAL_HINTS");
@@ -222,20 +236,26 @@ TEST_F(DesktopWm, BorderStyleAndIconsReachTheWindowManager) {
   EXPECT_NE(std::string::npos, hints.find("program specified maximum size: " + size)) << hints;
   const std::string dialogActions = Property(dialog->GetHandle(), "_NET_WM_ALLOWED_ACTIONS");
   EXPECT_NE(std::string::npos, dialogActions.find("_NET_WM_ACTION_CLOSE")) << dialogActions;
-  for (const char* refused : {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE", "_NET_WM_ACTION_RESIZE"})
+  for (const char* refused : {"_NET_WM_ACTION_MAXIMIZE", "_NET_WM_ACTION_RESIZE"})
     EXPECT_EQ(std::string::npos, dialogActions.find(refused)) << refused << " in " << dialogActions;
+  const TMotif dialogMotif = Motif(dialog->GetHandle());
+  EXPECT_EQ(0u, dialogMotif.Functions & (kMinimize | kMaximize));
+  EXPECT_EQ(0u, dialogMotif.Decorations & (kMinimizeButton | kMaximizeButton));
+  EXPECT_NE(std::string::npos, Property(dialog->GetHandle(), "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_DIALOG"));
 
   std::unique_ptr<TForm> plain(ShownForm(bsSizeable, 500, 100, 300, 200));
   const std::string actions = Property(plain->GetHandle(), "_NET_WM_ALLOWED_ACTIONS");
   for (const char* offered : {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE", "_NET_WM_ACTION_RESIZE"})
     EXPECT_NE(std::string::npos, actions.find(offered)) << offered << " not in " << actions;
+  EXPECT_EQ(kMinimize | kMaximize, Motif(plain->GetHandle()).Functions & (kMinimize | kMaximize));
   plain->Hide();
   plain->SetBorderIcons(biSystemMenu);
   plain->Show();
   ASSERT_TRUE(ServeUntil([&] { return Framed(plain->GetHandle()); }));
   const std::string fewer = Property(plain->GetHandle(), "_NET_WM_ALLOWED_ACTIONS");
-  EXPECT_EQ(std::string::npos, fewer.find("_NET_WM_ACTION_MINIMIZE")) << fewer;
+  EXPECT_EQ(std::string::npos, fewer.find("_NET_WM_ACTION_MAXIMIZE")) << fewer;
   EXPECT_NE(std::string::npos, fewer.find("_NET_WM_ACTION_RESIZE")) << fewer;
+  EXPECT_EQ(0u, Motif(plain->GetHandle()).Functions & (kMinimize | kMaximize));
 }
 
 // A message box and a modal form are dialogs transient for the window they

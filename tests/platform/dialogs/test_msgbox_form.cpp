@@ -1,5 +1,6 @@
 // The message box form: its look (icon, text, place over its owner), its
 // keys, and the owner that keeps painting and running its timers under it.
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 
@@ -46,11 +47,17 @@ protected:
   TApplicationHost OldHost;
 };
 
-// Counts the pixels of a colour in a square of the picture.
-int CountIn(TBitmap& Shot, const RECT& R, COLORREF C) {
+// Counts the pixels of a colour in a square of the picture; with Near,
+// also those nearer to it than to anything else (a glyph's antialiased
+// edge over a white disc).
+int CountIn(TBitmap& Shot, const RECT& R, COLORREF C, int Near = 0) {
   int n = 0;
   for (int y = R.top; y < R.bottom; ++y)
-    for (int x = R.left; x < R.right; ++x) n += GetPixel(Shot.GetCanvas()->GetHandle(), x, y) == C;
+    for (int x = R.left; x < R.right; ++x) {
+      const COLORREF P = GetPixel(Shot.GetCanvas()->GetHandle(), x, y);
+      n += std::abs(GetRValue(P) - GetRValue(C)) <= Near && std::abs(GetGValue(P) - GetGValue(C)) <= Near &&
+           std::abs(GetBValue(P) - GetBValue(C)) <= Near;
+    }
   return n;
 }
 
@@ -76,9 +83,9 @@ TEST_F(MessageBoxFormTest, CentredOnItsOwnerWithTheIconItAsksFor) {
       EXPECT_EQ(GetWindow(box->GetHandle(), GW_OWNER), Form->GetHandle());
       TBitmap shot;
       SnapshotControl(box, &shot);
-      shown = CountIn(shot, icon, c.Mark);
+      shown = CountIn(shot, icon, c.Mark, 96);
       // The text stands right of the icon: dark pixels there, none below it.
-      EXPECT_GT(CountIn(shot, RECT{icon.right + 12, icon.top, icon.right + 60, icon.bottom}, RGB(0, 0, 0)), 0);
+      EXPECT_GT(CountIn(shot, RECT{icon.right + 12, icon.top, icon.right + 60, icon.bottom}, RGB(0, 0, 0), 96), 0);
       EXPECT_EQ(Pixel(shot, icon.left, icon.bottom + 4), face);
       TestKeyPress(VK_RETURN);
     });
@@ -89,7 +96,7 @@ TEST_F(MessageBoxFormTest, CentredOnItsOwnerWithTheIconItAsksFor) {
     TBitmap shot;
     SnapshotControl(box, &shot);
     for (COLORREF mark : {red, yellow, blue}) EXPECT_EQ(CountIn(shot, icon, mark), 0);
-    EXPECT_GT(CountIn(shot, RECT{12, 12, 40, 30}, RGB(0, 0, 0)), 0);
+    EXPECT_GT(CountIn(shot, RECT{12, 12, 40, 30}, RGB(0, 0, 0), 96), 0);
     TestKeyPress(VK_RETURN);
   });
 }
