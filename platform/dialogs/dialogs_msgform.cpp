@@ -129,7 +129,7 @@ HWND CentreWindow(HWND Owner) {
 // title face a little larger than a desktop's usual one, with room for the
 // window manager's icon and close button.
 int CaptionWidth(HDC DC, const AnsiString& Caption) {
-  constexpr int kTitleHeight = 13, kFrameRoom = 72;
+  constexpr int kTitleHeight = 13, kFrameRoom = 128;
   HFONT font = CreateFont(-kTitleHeight, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Verdana");
   HGDIOBJ old = SelectObject(DC, font);
   SIZE size{};

@@ -197,6 +197,6 @@ TEST_F(MessageBoxFormTest, WideEnoughForItsWholeCaption) {
   SelectObject(dc, old);
   DeleteObject(bold);
   DeleteDC(dc);
-  EXPECT_GE(widths[0], title.cx + 48);
+  EXPECT_GE(widths[0], title.cx + 100);
   EXPECT_GT(widths[0], widths[1]);
 }
