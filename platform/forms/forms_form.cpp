@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/forms/forms.h"
+#include "platform/windows/winhostframe.h"
 
 TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner), FCanvas(new TControlCanvas) {
   FCanvas->SetControl(this);
@@ -85,8 +86,15 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
   if (!FEnabled) Params.Style |= WS_DISABLED;
   Params.WndParent = FParentWindow;
   if (FPosition == poScreenCenter || FPosition == poDesktopCenter) {
-    Params.X = (GetSystemMetrics(SM_CXSCREEN) - FWidth) / 2;
-    Params.Y = (GetSystemMetrics(SM_CYSCREEN) - FHeight) / 2;
+    // A frame that cannot be sized grows by the desktop's frame when shown.
+    int width = FWidth, height = FHeight;
+    if ((Params.Style & WS_CAPTION) == WS_CAPTION && !(Params.Style & WS_THICKFRAME)) {
+      const RECT frame = GetDefaultHostFrameExtents();
+      width += frame.left + frame.right;
+      height += frame.top + frame.bottom;
+    }
+    Params.X = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+    Params.Y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
   }
 }
 

@@ -208,6 +208,16 @@ TEST_F(DesktopWm, FrameOfAFormAtTheOriginIsOnTheScreen) {
   const RECT centred{490, 412, 790, 612};
   EXPECT_TRUE(ServeUntil([&] { return FrameIs(d->GetHandle(), centred); }))
       << FrameRect(d->GetHandle()).left << "," << FrameRect(d->GetHandle()).top;
+  // So does a dialog, whose frame is added round the client area it keeps.
+  std::unique_ptr<TForm> box(new TForm(nullptr));
+  box->SetFormBorderStyle(bsDialog);
+  box->SetPosition(poScreenCenter);
+  box->SetBounds(0, 0, 300, 200);
+  box->Show();
+  ASSERT_TRUE(ServeUntil([&] { return Framed(box->GetHandle()); }));
+  const RECT b = FrameRect(box->GetHandle());
+  EXPECT_NEAR(640, (b.left + b.right) / 2, 1);
+  EXPECT_NEAR(512, (b.top + b.bottom) / 2, 1);
 }
 
 // The Motif hints' functions and decorations (the window manager's buttons).
