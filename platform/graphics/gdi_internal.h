@@ -193,6 +193,9 @@ struct HDC__ {
   std::vector<TDCState> Saved;
   HBITMAP DefaultBitmap = nullptr;
   bool Screen = false;
+  // Text is drawn without antialiasing: a printed page, whose black-and-
+  // white pages go out at one bit a pixel.
+  bool AliasedText = false;
   QPainter* Painter = nullptr;
   QImage* PainterImage = nullptr;  // image the painter is active on
   HBITMAP PainterBitmap = nullptr;

@@ -117,8 +117,9 @@ int GlyphStarts(TRealFont* f, const char16_t* s, int n, const int* dx, std::vect
   return width;
 }
 
-// The text colour over a pixel, by how much of it the glyph covers; a
-// monochrome bitmap takes the colour where the glyph covers half or more.
+// The text colour over a pixel, by how much of it the glyph covers; where
+// text is not antialiased the pixel takes the colour when the glyph covers
+// half of it or more.
 inline std::uint32_t Blend(std::uint32_t under, std::uint32_t color, unsigned cover, bool mono) {
   if (cover >= 255 || (mono && cover >= 128)) return color;
   if (mono) return under;
@@ -143,6 +144,7 @@ int DrawRun(HDC dc, TRealFont* f, const char16_t* s, int n, int x, int y, const 
     thread_local std::vector<int> starts;
     const int pen = GlyphStarts(f, s, n, dx, starts);
     const std::vector<RECT>& clips = ClipRects(dc);
+    const bool aliased = bmp->Mono || dc->AliasedText;
     for (int i = 0; i < n; ++i) {
       const TRealFont::Glyph& g = f->Get(s[i]);
       if (!g.Index) continue;
@@ -160,7 +162,7 @@ int DrawRun(HDC dc, TRealFont* f, const char16_t* s, int n, int x, int y, const 
           std::uint32_t* row = bmp->Row(py);
           const std::uint8_t* bits = m.Bits.data() + static_cast<std::size_t>(py - gy) * m.W;
           for (int px = r.left; px < r.right; ++px)
-            if (const unsigned cover = bits[px - gx]) row[px] = Blend(row[px], color, cover, bmp->Mono);
+            if (const unsigned cover = bits[px - gx]) row[px] = Blend(row[px], color, cover, aliased);
         }
       }
     }
