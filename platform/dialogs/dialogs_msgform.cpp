@@ -125,12 +125,27 @@ HWND CentreWindow(HWND Owner) {
   return f && f->HandleAllocated() && IsWindowVisible(f->GetHandle()) ? f->GetHandle() : nullptr;
 }
 
+// The width the title bar needs for the whole caption: the text in a bold
+// title face a little larger than a desktop's usual one, with room for the
+// window manager's icon and close button.
+int CaptionWidth(HDC DC, const AnsiString& Caption) {
+  constexpr int kTitleHeight = 13, kFrameRoom = 128;
+  HFONT font = CreateFont(-kTitleHeight, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Verdana");
+  HGDIOBJ old = SelectObject(DC, font);
+  SIZE size{};
+  GetTextExtentPoint32A(DC, Caption.c_str(), static_cast<int>(Caption.size()), &size);
+  SelectObject(DC, old);
+  DeleteObject(font);
+  return static_cast<int>(size.cx) + kFrameRoom;
+}
+
 class TMessageForm : public TForm {
 public:
-  TMessageForm(HWND Owner, const AnsiString& AText, UINT Type)
+  TMessageForm(HWND Owner, const AnsiString& AText, const AnsiString& ACaption, UINT Type)
       : TForm(nullptr), FMessage(AText), FIcon(IconOf(Type)), FEscape(EscapeAnswer(ButtonsOf(Type))) {
     SetFormBorderStyle(bsDialog);
     SetColor(clBtnFace);
+    SetCaption(ACaption);
     const HWND centre = CentreWindow(Owner);
     if (centre) SetParentWindow(centre);  // kept in front of it
     const std::vector<TButtonSpec> buttons = ButtonsOf(Type);
@@ -141,12 +156,13 @@ public:
     HGDIOBJ old = SelectObject(dc, GetFont()->GetHandle());
     DrawTextA(dc, FMessage.c_str(), -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
     SelectObject(dc, old);
+    const int titleWidth = CaptionWidth(dc, ACaption);
     DeleteDC(dc);
     const int bw = 75, bh = 23, gap = 6, margin = 12;
     const int iconRoom = FIcon == TBoxIcon::None ? 0 : IconSize + margin;
     const int textHeight = std::max<int>(r.bottom, FIcon == TBoxIcon::None ? 0 : IconSize);
     const int buttonsWidth = static_cast<int>(buttons.size()) * (bw + gap) - gap;
-    const int width = std::max<int>(iconRoom + r.right + 2 * margin, buttonsWidth + 2 * margin);
+    const int width = std::max({iconRoom + static_cast<int>(r.right) + 2 * margin, buttonsWidth + 2 * margin, titleWidth});
     // A short text stands level with the middle of the icon.
     const int textTop = margin + (textHeight - r.bottom) / 2;
     FTextRect = TRect(margin + iconRoom, textTop, width - margin, textTop + r.bottom);
@@ -213,8 +229,7 @@ private:
 };
 
 int FormMessageBox(HWND Owner, const AnsiString& Text, const AnsiString& Caption, UINT Type) {
-  TMessageForm form(Owner, Text, Type);
-  form.SetCaption(Caption);
+  TMessageForm form(Owner, Text, Caption, Type);
   form.OnCloseQuery = [&form](TObject*, bool& CanClose) {
     CanClose = form.GetModalResult() != mrCancel || form.Closable();
   };

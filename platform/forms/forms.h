@@ -50,6 +50,10 @@ inline constexpr TModalResult mrAll = mrNo + 1;
 
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
+// The buttons a form's caption shows (a dialog frame has none but the
+// close button); bitwise or of the flags.
+using TBorderIcons = unsigned;
+inline constexpr TBorderIcons biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8;
 enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter };
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
@@ -87,6 +91,8 @@ public:
   void SetFormBorderStyle(TFormBorderStyle Value);
   TFormStyle GetFormStyle() const { return FFormStyle; }
   void SetFormStyle(TFormStyle Value);
+  TBorderIcons GetBorderIcons() const { return FBorderIcons; }
+  void SetBorderIcons(TBorderIcons Value);
   TPosition GetPosition() const { return FPosition; }
   void SetPosition(TPosition Value) { FPosition = Value; }
   bool GetActive() const { return FActive; }
@@ -157,6 +163,7 @@ protected:
   TFormBorderStyle FFormBorderStyle = bsSizeable;
   TFormStyle FFormStyle = fsNormal;
   TPosition FPosition = poDesigned;
+  TBorderIcons FBorderIcons = biSystemMenu | biMinimize | biMaximize;
   bool FAlphaBlend = false;
   BYTE FAlphaBlendValue = 255;
   // Gives the window its layered style and alpha as AlphaBlend says.

@@ -127,7 +127,8 @@ void TApplication::HandleMessage() {
   if (TakeAndProcess()) return;
   Idle();
   if (FHost.WaitForEvents) {
-    FHost.WaitForEvents(50);
+    // Asleep until input, a timer falls due, or a message is posted.
+    FHost.WaitForEvents(INFINITE);
     return;
   }
   MSG m;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/forms/forms.h"
+#include "platform/windows/winhostframe.h"
 
 TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner), FCanvas(new TControlCanvas) {
   FCanvas->SetControl(this);
@@ -54,35 +55,58 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
   if (FParent) return;  // a form placed on a control is a child window
   Params.Style = WS_CLIPCHILDREN;
   Params.ExStyle = 0;
+  // Dialogs and tool windows have no minimise or maximise button.
+  TBorderIcons icons = FBorderIcons;
   switch (FFormBorderStyle) {
-    case bsNone: Params.Style |= WS_POPUP; break;
-    case bsSingle: Params.Style |= WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX; break;
-    case bsSizeable: Params.Style |= WS_OVERLAPPEDWINDOW; break;
+    case bsNone: Params.Style |= WS_POPUP; icons = 0; break;
+    case bsSingle: Params.Style |= WS_CAPTION; break;
+    case bsSizeable: Params.Style |= WS_CAPTION | WS_THICKFRAME; break;
     case bsDialog:
-      Params.Style |= WS_POPUP | WS_CAPTION | WS_SYSMENU;
+      Params.Style |= WS_POPUP | WS_CAPTION;
       Params.ExStyle |= WS_EX_DLGMODALFRAME;
+      icons &= biSystemMenu | biHelp;
       break;
     case bsToolWindow:
-      Params.Style |= WS_CAPTION | WS_SYSMENU;
+      Params.Style |= WS_CAPTION;
       Params.ExStyle |= WS_EX_TOOLWINDOW;
+      icons &= biSystemMenu;
       break;
     case bsSizeToolWin:
-      Params.Style |= WS_CAPTION | WS_THICKFRAME | WS_SYSMENU;
+      Params.Style |= WS_CAPTION | WS_THICKFRAME;
       Params.ExStyle |= WS_EX_TOOLWINDOW;
+      icons &= biSystemMenu;
       break;
+  }
+  if (icons & biSystemMenu) {
+    Params.Style |= WS_SYSMENU;
+    if (icons & biMinimize) Params.Style |= WS_MINIMIZEBOX;
+    if (icons & biMaximize) Params.Style |= WS_MAXIMIZEBOX;
   }
   if (FFormStyle == fsStayOnTop) Params.ExStyle |= WS_EX_TOPMOST;
   if (!FEnabled) Params.Style |= WS_DISABLED;
   Params.WndParent = FParentWindow;
   if (FPosition == poScreenCenter || FPosition == poDesktopCenter) {
-    Params.X = (GetSystemMetrics(SM_CXSCREEN) - FWidth) / 2;
-    Params.Y = (GetSystemMetrics(SM_CYSCREEN) - FHeight) / 2;
+    // A frame that cannot be sized grows by the desktop's frame when shown.
+    int width = FWidth, height = FHeight;
+    if ((Params.Style & WS_CAPTION) == WS_CAPTION && !(Params.Style & WS_THICKFRAME)) {
+      const RECT frame = GetDefaultHostFrameExtents();
+      width += frame.left + frame.right;
+      height += frame.top + frame.bottom;
+    }
+    Params.X = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+    Params.Y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
   }
 }
 
 void TCustomForm::SetFormBorderStyle(TFormBorderStyle Value) {
   if (FFormBorderStyle == Value) return;
   FFormBorderStyle = Value;
+  RecreateWnd();
+}
+
+void TCustomForm::SetBorderIcons(TBorderIcons Value) {
+  if (FBorderIcons == Value) return;
+  FBorderIcons = Value;
   RecreateWnd();
 }
 
@@ -228,22 +252,36 @@ TModalResult TCustomForm::ShowModal() {
       }
     }
   HWND previous = GetActiveWindow();
+  // A modal form belongs to the window it was opened from while it is up,
+  // and the desktop keeps it in front of that window.
+  HWND lent = nullptr;
+  if (!FParentWindow && !GetWindow(GetHandle(), GW_OWNER)) {
+    TCustomForm* main = Application ? Application->GetMainForm() : nullptr;
+    HWND owner = previous && previous != FHandle ? previous : main && main != this ? main->FHandle : nullptr;
+    if (owner && IsWindowVisible(owner) && SetWindowLongPtrA(FHandle, GWL_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner)) == 0 &&
+        GetWindow(FHandle, GW_OWNER))
+      lent = FHandle;
+  }
   FModal = true;
   FModalResult = mrNone;
   struct TEndModal {
     TCustomForm* F;
     std::vector<HWND>& Disabled;
     HWND Previous;
+    HWND Lent;
     ~TEndModal() {
       for (HWND h : Disabled)
         if (IsWindow(h)) EnableWindow(h, TRUE);
       F->FModal = false;
       if (F->FVisible) F->Hide();
+      if (Lent && IsWindow(Lent)) SetWindowLongPtrA(Lent, GWL_HWNDPARENT, 0);
       if (Previous && IsWindow(Previous) && IsWindowVisible(Previous)) SetActiveWindow(Previous);
     }
-  } endModal{this, disabled, previous};
-  Show();
+  } endModal{this, disabled, previous, lent};
+  // The others wait before the form shows, so that the desktop is told it
+  // is modal to them.
   for (HWND h : disabled) EnableWindow(h, FALSE);
+  Show();
   while (FModalResult == mrNone) {
     Application->HandleMessage();
     if (Application->Terminated()) {

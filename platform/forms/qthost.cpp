@@ -27,6 +27,7 @@
 #include "platform/forms/forms.h"
 #include "platform/rtl/messages.h"
 #include "platform/graphics/graphics.h"
+#include "platform/windows/winhostframe.h"
 #include "platform/windows/winime.h"
 #include "platform/windows/winmetrics.h"
 #include "platform/windows/winregion.h"
@@ -161,9 +162,12 @@ protected:
     return QWindow::event(e);
   }
   void exposeEvent(QExposeEvent*) override {
+    LearnFrame();
     if (isExposed()) Refresh();
   }
   void mousePressEvent(QMouseEvent* e) override {
+    // A window waiting behind a modal one brings that one to the front.
+    if (IsWindow(Wnd) && !IsWindowEnabled(Wnd) && FrontModal()) return;
     // Qt asks for the focus of a window pressed while it has none (as its
     // xcb handler does); the kernel activates from the press itself.
     if (QGuiApplication::focusWindow() != this && type() != Qt::Popup && type() != Qt::ToolTip &&
@@ -196,9 +200,11 @@ protected:
   }
   void resizeEvent(QResizeEvent*) override {
     Store.resize(size());
-    Follow();
+    if (!LearnFrame()) Follow();
   }
-  void moveEvent(QMoveEvent*) override { Follow(); }
+  void moveEvent(QMoveEvent*) override {
+    if (!LearnFrame()) Follow();
+  }
   void closeEvent(QCloseEvent* e) override {
     e->ignore();
     // A window a modal one waits over takes no close from its frame.
@@ -238,23 +244,59 @@ public:
   bool Keyed = false;
   bool Syncing = false;
 
+  // The window manager's frame round the window, once it has framed it:
+  // the kernel takes it into the window's rectangle; true when it changed.
+  // The first frame corrects the window's guess (the window is placed
+  // anew); a later change comes with a new place from the window manager
+  // (a maximised window loses its borders), which the window then takes.
+  bool LearnFrame() {
+    if (!IsWindow(Wnd) || !IsHostFramed(Wnd) || Syncing) return false;
+    const QMargins m = frameMargins();
+    if (m.isNull()) return false;
+    const bool first = !FrameLearnt;
+    FrameLearnt = true;
+    const RECT now = GetHostFrameExtents(Wnd);
+    if (now.left == m.left() && now.top == m.top() && now.right == m.right() && now.bottom == m.bottom()) return false;
+    const RECT extents{m.left(), m.top(), m.right(), m.bottom()};
+    if (first) {
+      Guarded([&] { SetHostFrameExtents(Wnd, extents); });
+      return true;
+    }
+    const QRect g = geometry().marginsAdded(m);
+    const RECT outer{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+    Syncing = true;
+    Guarded([&] { SetHostFrameExtents(Wnd, extents, &outer); });
+    Syncing = false;
+    return true;
+  }
+  bool FrameLearnt = false;
+  // The enabled window this disabled one waits for (the modal one it
+  // owns), raised and activated; false when there is none.
+  bool FrontModal();
+
 private:
-  // Copies areas of the picture to the screen.
+  // Copies areas of the picture (window coordinates) to the screen: the
+  // part inside the window manager's frame.
   void Show(const QRegion& areas) {
     if (Last.isNull() || !isExposed()) return;
     if (Store.size() != size()) Store.resize(size());
-    Store.beginPaint(areas);
+    const RECT f = IsWindow(Wnd) ? GetHostFrameExtents(Wnd) : RECT{};
+    const QRegion shown = areas.translated(-f.left, -f.top) & QRect(QPoint(0, 0), size());
+    if (shown.isEmpty()) return;
+    Store.beginPaint(shown);
     {
       QPainter p(Store.paintDevice());
-      for (const QRect& r : areas) p.drawImage(r.topLeft(), Last, r);
+      for (const QRect& r : shown) p.drawImage(r.topLeft(), Last, r.translated(f.left, f.top));
     }
     Store.endPaint();
-    Store.flush(areas);
+    Store.flush(shown);
   }
   void Activate() {
     // The focus a press asked for may come after the press has opened a
     // menu, which then holds the activation: it tells nothing new.
     if (FocusFromPress) return;
+    // The window manager focused a window that waits for a modal one.
+    if (IsWindow(Wnd) && !IsWindowEnabled(Wnd) && FrontModal()) return;
     if (IsWindow(Wnd) && GetActiveWindow() != Wnd && !(GetWindowLongA(Wnd, GWL_EXSTYLE) & WS_EX_NOACTIVATE))
       Guarded([&] { SetActiveWindow(Wnd); });
   }
@@ -275,7 +317,8 @@ private:
     if (!IsWindow(Wnd) || Syncing) return;
     RECT r;
     GetWindowRect(Wnd, &r);
-    QRect g = geometry();
+    const RECT f = GetHostFrameExtents(Wnd);
+    const QRect g = geometry().adjusted(-f.left, -f.top, f.right, f.bottom);
     if (g.x() == r.left && g.y() == r.top && g.width() == r.right - r.left && g.height() == r.bottom - r.top) return;
     Syncing = true;
     Guarded([&] { SetWindowPos(Wnd, nullptr, g.x(), g.y(), g.width(), g.height(), SWP_NOZORDER | SWP_NOACTIVATE); });
@@ -301,12 +344,62 @@ THostWindow* Find(HWND h) {
   return it == Windows().end() ? nullptr : it->second;
 }
 
+bool THostWindow::FrontModal() {
+  std::vector<HWND> owned = OwnedWindows(Wnd);
+  for (auto it = owned.rbegin(); it != owned.rend(); ++it)
+    if (THostWindow* o = Find(*it); o && o->isVisible() && IsWindowEnabled(*it)) {
+      o->raise();
+      o->requestActivate();
+      return true;
+    }
+  return false;
+}
+
+// The window's outer rectangle holds the window manager's frame, which is
+// placed at its top-left corner; the Qt window is what lies inside. A
+// window that cannot be sized tells the window manager so.
 void Place(THostWindow* w) {
+  constexpr int kLargest = (1 << 24) - 1;  // Qt's largest window size
   RECT r;
   GetWindowRect(w->Wnd, &r);
+  const RECT f = GetHostFrameExtents(w->Wnd);
+  const int cw = std::max<int>(1, r.right - r.left - f.left - f.right);
+  const int ch = std::max<int>(1, r.bottom - r.top - f.top - f.bottom);
+  const bool fixed = IsHostFramed(w->Wnd) && !(GetWindowLongA(w->Wnd, GWL_STYLE) & WS_THICKFRAME);
   w->Syncing = true;
-  w->setGeometry(r.left, r.top, std::max<LONG>(1, r.right - r.left), std::max<LONG>(1, r.bottom - r.top));
+  w->setMinimumSize(fixed ? QSize(cw, ch) : QSize(1, 1));
+  w->setMaximumSize(fixed ? QSize(cw, ch) : QSize(kLargest, kLargest));
+  if (IsHostFramed(w->Wnd) && !f.left && !f.top && !f.right && !f.bottom) {
+    // The frame is not known yet: the window manager puts it at the corner.
+    w->resize(cw, ch);
+    w->setFramePosition(QPoint(r.left, r.top));
+  } else {
+    w->setGeometry(r.left + f.left, r.top + f.top, cw, ch);
+  }
   w->Syncing = false;
+}
+
+// What the window manager is told of a window: its type (an owned window
+// is a dialog, kept above its owner), its frame's buttons and whether it
+// takes the focus.
+Qt::WindowFlags FlagsOf(HWND h) {
+  const DWORD style = static_cast<DWORD>(GetWindowLongA(h, GWL_STYLE));
+  const DWORD ex = static_cast<DWORD>(GetWindowLongA(h, GWL_EXSTYLE));
+  if (!IsHostFramed(h)) {
+    // A translucent picture over the others (a dragged image) takes no focus.
+    if ((ex & WS_EX_LAYERED) || (ex & WS_EX_NOACTIVATE))
+      return Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
+             ((ex & WS_EX_TOPMOST) ? Qt::WindowStaysOnTopHint : Qt::WindowFlags());
+    return Qt::Popup | Qt::FramelessWindowHint | ((ex & WS_EX_TOPMOST) ? Qt::WindowStaysOnTopHint : Qt::WindowFlags());
+  }
+  Qt::WindowFlags flags = (ex & WS_EX_TOOLWINDOW) ? Qt::Tool : GetWindow(h, GW_OWNER) ? Qt::Dialog : Qt::Window;
+  if (ex & WS_EX_NOACTIVATE) flags = Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus;
+  flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
+  if (style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
+  if (ex & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
+  return flags;
 }
 
 // The region as row runs of the pixels it holds.
@@ -331,26 +424,26 @@ void Shown(HWND h) {
   THostWindow* w = Find(h);
   if (!w) {
     w = new THostWindow(h);
-    DWORD style = static_cast<DWORD>(GetWindowLongA(h, GWL_STYLE));
-    DWORD ex = static_cast<DWORD>(GetWindowLongA(h, GWL_EXSTYLE));
-    Qt::WindowFlags flags = Qt::Window;
-    bool framed = (style & WS_CAPTION) == WS_CAPTION || (style & WS_THICKFRAME);
-    if (!framed) flags = Qt::Popup | Qt::FramelessWindowHint;
-    // A translucent picture over the others (a dragged image) takes no focus.
-    if (!framed && (ex & WS_EX_LAYERED))
-      flags = Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus;
-    if (ex & WS_EX_NOACTIVATE) flags = Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus;
-    if (ex & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
-    if (framed && (ex & WS_EX_TOOLWINDOW)) flags |= Qt::Tool;
-    w->setFlags(flags);
-    char title[256] = {};
-    GetWindowTextA(h, title, sizeof title);
-    w->setTitle(QString::fromUtf8(title));
     Windows()[h] = w;
-    // The window manager keeps an owned window above its owner.
-    HWND owner = GetWindow(h, GW_OWNER);
-    if (THostWindow* o = owner ? Find(GetAncestor(owner, GA_ROOT)) : nullptr) w->setTransientParent(o);
   }
+  // Type, buttons and owner as the window is now (a modal form is lent an
+  // owner while it is up).
+  if (!w->isVisible()) {
+    w->setFlags(FlagsOf(h));
+    HWND owner = GetWindow(h, GW_OWNER);
+    THostWindow* o = owner ? Find(GetAncestor(owner, GA_ROOT)) : nullptr;
+    w->setTransientParent(o);
+    // Shown while its owner waits: modal to it, and the window manager
+    // brings it forward when the owner is clicked or focused.
+    w->setModality(o && !IsWindowEnabled(o->Wnd) ? Qt::WindowModal : Qt::NonModal);
+    // The frame widths learnt from the windows framed before.
+    const RECT known = GetDefaultHostFrameExtents();
+    if (IsHostFramed(h) && (known.left || known.top || known.right || known.bottom))
+      Guarded([&] { SetHostFrameExtents(h, known); });
+  }
+  char title[256] = {};
+  GetWindowTextA(h, title, sizeof title);
+  w->setTitle(QString::fromUtf8(title));
   ApplyMask(h);
   w->ApplyLayered();
   Place(w);
@@ -371,7 +464,8 @@ void Destroyed(HWND h) {
 }
 
 void Moved(HWND h) {
-  if (THostWindow* w = Find(h)) Place(w);
+  // While the kernel follows the window manager, Qt already has the place.
+  if (THostWindow* w = Find(h); w && !w->Syncing) Place(w);
 }
 
 void Repaint(HWND h, const RECT&) {
@@ -450,15 +544,10 @@ void CursorChanged(HCURSOR c) {
   for (auto& [h, w] : Windows()) w->setCursor(qc);
 }
 
-void WaitForEvents(DWORD maxMs) {
-  // The kernel's next timer, or the cap for posts from other threads.
-  QTimer wake;
-  wake.setSingleShot(true);
-  wake.start(static_cast<int>(std::min<DWORD>(maxMs, 10)));
-  QEventLoop loop;
-  QObject::connect(&wake, &QTimer::timeout, &loop, &QEventLoop::quit);
-  loop.processEvents(QEventLoop::WaitForMoreEvents);
-}
+// The loop's wait: Qt's events (input, painting), the kernel's next timer
+// and the thread's queue (posts and synchronised calls from other threads,
+// serial events) wake it, nothing else.
+void WaitForEvents(DWORD maxMs) { MsgWaitForDescriptors(nullptr, 0, maxMs); }
 
 // A wait of the platform layer on descriptors (a serial port's input and
 // the thread's queue) runs in Qt's loop, so the windows are served while it
@@ -690,3 +779,17 @@ bool QtHostMoveByWindowManager(HWND Wnd, int X, int Y, int Width, int Height) {
 }
 
 QWindow* QtHostWindowOf(HWND Wnd) { return Find(Wnd); }
+
+unsigned long long QtHostNativeWindow(HWND Wnd) {
+  THostWindow* w = Find(Wnd);
+  return w && w->isVisible() ? static_cast<unsigned long long>(w->winId()) : 0;
+}
+
+bool QtHostFrameRects(HWND Wnd, RECT* Frame, RECT* Inside) {
+  THostWindow* w = Find(Wnd);
+  if (!w || !w->isVisible()) return false;
+  auto rect = [](const QRect& r) { return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; };
+  if (Frame) *Frame = rect(w->frameGeometry());
+  if (Inside) *Inside = rect(w->geometry());
+  return true;
+}

@@ -56,6 +56,12 @@ bool QtHostPostMouse(HWND Wnd, TMouseAction Action, TMouseButton Button, int X, 
 bool QtHostSendWheel(HWND Wnd, int X, int Y, int Delta);
 bool QtHostSendFocus(HWND Wnd, bool In);
 bool QtHostMoveByWindowManager(HWND Wnd, int X, int Y, int Width, int Height);
+// The window system's id of a shown top-level window's host window (an X
+// window id on an X display), and the screen rectangles of the window
+// manager's frame round it and of what lies inside; false (0) when the
+// host shows no window for it.
+unsigned long long QtHostNativeWindow(HWND Wnd);
+bool QtHostFrameRects(HWND Wnd, RECT* Frame, RECT* Inside);
 
 // On a display QtHostStart puts these behind the kernel's message-box and
 // file-dialog hooks (not under the offscreen or minimal platforms).
@@ -77,6 +83,8 @@ struct TQtHostDialogTexts {
   AnsiString Title;
   std::vector<AnsiString> Labels, Buttons, FileTypes;
   AnsiString Folder;
+  AnsiString FolderType;  // what a file dialog's type column says of a folder
+  int Width = 0, Height = 0;
 };
 TQtHostDialogTexts QtHostFileDialogTexts(const TFileDialogRequest& Request);
 TQtHostDialogTexts QtHostPrintDialogTexts(const TPrintDialogRequest& Request);

@@ -1,6 +1,8 @@
 // Qt's own modal message boxes and file dialogs behind the kernel's hooks,
 // for a program on a display (tests keep their scripted hooks), in the
 // system's language through Qt's own translations.
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include <QAbstractButton>
@@ -13,15 +15,30 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTranslator>
+#include <QTreeView>
+#include <QHeaderView>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QScreen>
+#include <QWindow>
 
 #include "platform/forms/qthost_dialogs.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/qthost.h"
+#include "platform/forms/qthost_dragdrop.h"
 #include "platform/forms/qthost_modal.h"
+#include "platform/forms/dialogfolder.h"
 
-int QtHostRunModal(QDialog& Dialog) {
+int QtHostRunModal(QDialog& Dialog, HWND Owner) {
   if (!Application) return Dialog.exec();
   Dialog.setWindowModality(Qt::ApplicationModal);
+  // A dialog transient for the window it was opened from.
+  if (!Owner || !IsWindow(Owner)) Owner = GetActiveWindow();
+  if (QWindow* owner = Owner && IsWindow(Owner) ? QtHostWindowOf(GetAncestor(Owner, GA_ROOT)) : nullptr) {
+    Dialog.winId();
+    if (QWindow* own = Dialog.windowHandle()) own->setTransientParent(owner);
+  }
   Dialog.show();
   while (Dialog.isVisible()) {
     Application->HandleMessage();
@@ -65,7 +82,7 @@ AnsiString A(const QString& s) { return s.toUtf8().toStdString(); }
 
 }  // namespace
 
-int QtHostMessageBox(HWND, const AnsiString& Text, const AnsiString& Caption, UINT Type) {
+int QtHostMessageBox(HWND Owner, const AnsiString& Text, const AnsiString& Caption, UINT Type) {
   QMessageBox box(IconOf(Type), Q(Caption.empty() ? AnsiString("Error") : Caption), Q(Text));
   const std::vector<TButtonSpec> buttons = ButtonsOf(Type);
   const int def = DefaultMessageBoxButton(Type);
@@ -75,7 +92,7 @@ int QtHostMessageBox(HWND, const AnsiString& Text, const AnsiString& Caption, UI
   }
   // Closing the box answers as Esc does: Cancel where there is one, else
   // the only or default button.
-  QtHostRunModal(box);
+  QtHostRunModal(box, Owner);
   auto clicked = box.standardButton(box.clickedButton());
   for (const TButtonSpec& b : buttons)
     if (b.Qt == clicked) return b.Id;
@@ -118,9 +135,28 @@ void SetUpFileDialog(QFileDialog& dlg, const TFileDialogRequest& R, QStringList&
     dlg.setNameFilters(Filters);
     if (R.FilterIndex >= 1 && R.FilterIndex <= Filters.size()) dlg.selectNameFilter(Filters[R.FilterIndex - 1]);
   }
-  if (!R.InitialDir.empty()) dlg.setDirectory(Q(R.InitialDir));
+  // Without a folder asked for, the one chosen from last time.
+  const AnsiString folder = R.InitialDir.empty() ? RememberedDialogFolder() : R.InitialDir;
+  if (!folder.empty()) dlg.setDirectory(Q(folder));
   if (!R.FileName.empty()) dlg.selectFile(Q(R.FileName));
   if (!R.DefaultExt.empty()) dlg.setDefaultSuffix(Q(R.DefaultExt));
+  // Room for the name, size, type and date columns whole: the details take
+  // the width their contents need once a folder is read, the name the rest.
+  QSize size(860, 520);
+  if (QScreen* screen = QGuiApplication::primaryScreen()) size = size.boundedTo(screen->availableGeometry().size());
+  dlg.resize(size);
+  if (auto* model = dlg.findChild<QFileSystemModel*>()) {
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, &dlg, [&dlg] {
+      auto* view = dlg.findChild<QTreeView*>("treeView");
+      if (!view || !view->model()) return;
+      int details = 0;
+      for (int c = 1; c < view->model()->columnCount(); ++c) {
+        view->resizeColumnToContents(c);
+        details += view->columnWidth(c);
+      }
+      view->setColumnWidth(0, std::max(view->columnWidth(0), view->viewport()->width() - details));
+    });
+  }
 }
 
 }  // namespace
@@ -135,17 +171,44 @@ TQtHostDialogTexts QtHostTextsOf(const QDialog& Dialog) {
   return t;
 }
 
+namespace {
+
+// Texts of the dialogs that Qt's Russian catalogue lacks (the file types of
+// folders and files); asked after the catalogue, which keeps its own.
+class TRussianFallback : public QTranslator {
+public:
+  bool isEmpty() const override { return false; }
+  QString translate(const char* Context, const char* Source, const char* = nullptr, int = -1) const override {
+    if (!Context || !Source || std::strcmp(Context, "QAbstractFileIconProvider") != 0) return {};
+    static const std::pair<const char*, const char*> texts[] = {
+        {"Folder", "Папка"}, {"File", "Файл"}, {"%1 File", "Файл %1"}, {"Drive", "Диск"},
+        {"Alias", "Ссылка"}, {"Shortcut", "Ярлык"}, {"Unknown", "Неизвестно"}};
+    for (const auto& [from, to] : texts)
+      if (std::strcmp(Source, from) == 0) return QString::fromUtf8(to);
+    return {};
+  }
+};
+
+}  // namespace
+
 bool QtHostLoadTranslations(const AnsiString& Locale) {
   static QTranslator* Loaded = nullptr;
-  if (Loaded) {
-    QCoreApplication::removeTranslator(Loaded);
-    delete Loaded;
-    Loaded = nullptr;
-  }
+  static QTranslator* Fallback = nullptr;
+  for (QTranslator** t : {&Loaded, &Fallback})
+    if (*t) {
+      QCoreApplication::removeTranslator(*t);
+      delete *t;
+      *t = nullptr;
+    }
   if (!QCoreApplication::instance()) return false;
   auto t = std::make_unique<QTranslator>();
   const QLocale locale = Locale.empty() ? QLocale::system() : QLocale(Q(Locale));
   if (!t->load(locale, "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) return false;
+  // The translator installed last is asked first.
+  if (locale.language() == QLocale::Russian) {
+    Fallback = new TRussianFallback;
+    QCoreApplication::installTranslator(Fallback);
+  }
   QCoreApplication::installTranslator(t.get());
   Loaded = t.release();
   return true;
@@ -159,6 +222,9 @@ TQtHostDialogTexts QtHostFileDialogTexts(const TFileDialogRequest& R) {
   if (const auto* types = dlg.findChild<QComboBox*>("fileTypeCombo"))
     for (int i = 0; i < types->count(); ++i) t.FileTypes.push_back(A(types->itemText(i)));
   t.Folder = A(dlg.directory().absolutePath());
+  t.FolderType = A(QFileIconProvider().type(QFileInfo(dlg.directory().absolutePath())));
+  t.Width = dlg.width();
+  t.Height = dlg.height();
   return t;
 }
 
@@ -166,7 +232,8 @@ bool QtHostFileDialog(TFileDialogRequest& R) {
   QFileDialog dlg(nullptr, Q(R.Title));
   QStringList filters;
   SetUpFileDialog(dlg, R, filters);
-  if (QtHostRunModal(dlg) != QDialog::Accepted) return false;
+  if (QtHostRunModal(dlg, R.Owner) != QDialog::Accepted) return false;
+  RememberDialogFolder(A(dlg.directory().absolutePath()));
   for (const QString& f : dlg.selectedFiles()) R.Files.push_back(A(f));
   if (int i = static_cast<int>(filters.indexOf(dlg.selectedNameFilter())); i >= 0) R.FilterIndex = i + 1;
   return !R.Files.empty();

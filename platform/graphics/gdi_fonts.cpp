@@ -1,10 +1,12 @@
 // Fonts: platform face names mapped to installed families, LOGFONTs
 // realised at a pixel size, glyph advances and glyph masks.
 //
-// Glyphs are placed with whole-pixel advances taken from the font and drawn
-// without antialiasing, so that measuring and drawing agree to the pixel and
-// results are the same on every machine. Small bold that the face's hinting
-// leaves as thin as regular is drawn a pixel heavier and a pixel wider.
+// Text measures with the face's fully hinted whole-pixel advances, as the
+// platform measures it, and is drawn as a desktop draws it: antialiased
+// glyphs hinted only vertically, spread evenly over the measured width
+// (gdi_text.cpp), so measuring and drawing agree and nothing that fits
+// changes. Small bold that the face's hinting leaves as thin as regular is
+// drawn a pixel heavier and a pixel wider.
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
@@ -170,7 +172,10 @@ AnsiString MapFontName(const AnsiString& name) {
 }
 
 // ---- Realised fonts -------------------------------------------------------
-TRealFont::~TRealFont() { delete Raw; }
+TRealFont::~TRealFont() {
+  delete Raw;
+  delete Drawn;
+}
 
 const TRealFont::Glyph& TRealFont::Get(char16_t c) {
   Glyph* g = c < Low.size() ? &Low[c] : &High[c];
@@ -183,46 +188,50 @@ const TRealFont::Glyph& TRealFont::Get(char16_t c) {
     quint32 index = 0;
     int n = 1;
     if (ch.isSurrogate() || !Raw->glyphIndexesForChars(&ch, 1, &index, &n)) index = 0;
-    QPointF adv;
+    QPointF adv, design;
     if (index && Raw->advancesForGlyphIndexes(&index, &adv, 1))
       // An emboldened glyph is a pixel wider, and so is its cell.
       g->Advance = static_cast<int>(std::lround(adv.x())) + (Emboldened ? 1 : 0);
     else
       g->Advance = ch.isSurrogate() || c < 0x20 ? 0 : Em / 2;
+    g->Design = static_cast<float>(g->Advance);
+    if (index && Drawn && Drawn->advancesForGlyphIndexes(&index, &design, 1))
+      g->Design = static_cast<float>(design.x()) + (Emboldened ? 1 : 0);
     g->Index = index;
   }
   return *g;
 }
 
 namespace {
-// The pixels a glyph inks when drawn without antialiasing, relative to its
-// baseline origin.
-TRealFont::Mask RenderMask(const QRawFont& raw, std::uint32_t index) {
+// What a glyph covers, relative to its baseline origin moved right by
+// Shift pixels: coverage 0 to 255 when antialiased, else 1 where it inks.
+TRealFont::Mask RenderMask(const QRawFont& raw, std::uint32_t index, bool antialiased = false, double shift = 0) {
   TRealFont::Mask m;
   // Render the glyph into a scratch image with room around it, then keep
-  // the pixels it inked.
+  // the pixels it covered.
   QRectF br = raw.boundingRect(index);
   int ox = 4 - static_cast<int>(std::floor(br.left())), oy = 4 - static_cast<int>(std::floor(br.top()));
-  QImage img(static_cast<int>(std::ceil(br.width())) + 8, static_cast<int>(std::ceil(br.height())) + 8,
+  QImage img(static_cast<int>(std::ceil(br.width())) + 9, static_cast<int>(std::ceil(br.height())) + 8,
              QImage::Format_ARGB32_Premultiplied);
   if (img.isNull()) return m;
   img.fill(0);
   {
     QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setRenderHint(QPainter::TextAntialiasing, false);
+    p.setRenderHint(QPainter::Antialiasing, antialiased);
+    p.setRenderHint(QPainter::TextAntialiasing, antialiased);
     QGlyphRun run;
     run.setRawFont(raw);
     run.setGlyphIndexes({index});
     run.setPositions({QPointF(0, 0)});
     p.setPen(QColor(0, 0, 0));
-    p.drawGlyphRun(QPointF(ox, oy), run);
+    p.drawGlyphRun(QPointF(ox + shift, oy), run);
   }
+  const unsigned least = antialiased ? 1 : 0x80;
   int l = img.width(), t = img.height(), r = -1, b = -1;
   for (int y = 0; y < img.height(); ++y) {
     const auto* row = reinterpret_cast<const std::uint32_t*>(img.constScanLine(y));
     for (int x = 0; x < img.width(); ++x)
-      if ((row[x] >> 24) >= 0x80) {
+      if ((row[x] >> 24) >= least) {
         l = std::min(l, x);
         r = std::max(r, x);
         t = std::min(t, y);
@@ -237,7 +246,10 @@ TRealFont::Mask RenderMask(const QRawFont& raw, std::uint32_t index) {
     m.Bits.resize(static_cast<std::size_t>(m.W) * m.H);
     for (int y = 0; y < m.H; ++y) {
       const auto* row = reinterpret_cast<const std::uint32_t*>(img.constScanLine(t + y));
-      for (int x = 0; x < m.W; ++x) m.Bits[static_cast<std::size_t>(y) * m.W + x] = (row[l + x] >> 24) >= 0x80;
+      for (int x = 0; x < m.W; ++x) {
+        const unsigned a = row[l + x] >> 24;
+        m.Bits[static_cast<std::size_t>(y) * m.W + x] = static_cast<std::uint8_t>(antialiased ? a : a >= least);
+      }
     }
   }
   return m;
@@ -248,33 +260,41 @@ void Embolden(TRealFont::Mask& m) {
   if (m.W == 0) return;
   std::vector<std::uint8_t> bits(static_cast<std::size_t>(m.W + 1) * m.H, 0);
   for (int y = 0; y < m.H; ++y)
-    for (int x = 0; x < m.W; ++x)
-      if (m.Bits[static_cast<std::size_t>(y) * m.W + x])
-        bits[static_cast<std::size_t>(y) * (m.W + 1) + x] = bits[static_cast<std::size_t>(y) * (m.W + 1) + x + 1] = 1;
+    for (int x = 0; x < m.W; ++x) {
+      const std::uint8_t c = m.Bits[static_cast<std::size_t>(y) * m.W + x];
+      std::uint8_t* out = &bits[static_cast<std::size_t>(y) * (m.W + 1) + x];
+      out[0] = std::max(out[0], c);
+      out[1] = std::max(out[1], c);
+    }
   m.Bits = std::move(bits);
   ++m.W;
 }
 }  // namespace
 
-const TRealFont::Mask& TRealFont::GetMask(std::uint32_t index) {
-  auto it = Masks.find(index);
+const TRealFont::Mask& TRealFont::GetMask(std::uint32_t index, int phase) {
+  const std::uint32_t key = index * kPhases + static_cast<std::uint32_t>(phase);
+  auto it = Masks.find(key);
   if (it != Masks.end()) return it->second;
-  if (!Raw) return Masks.emplace(index, TestFontMask(*this)).first->second;
-  Mask m = RenderMask(*Raw, index);
+  if (!Raw) return Masks.emplace(key, TestFontMask(*this)).first->second;
+  Mask m = RenderMask(Drawn ? *Drawn : *Raw, index, true, static_cast<double>(phase) / kPhases);
   if (Emboldened) Embolden(m);
-  return Masks.emplace(index, std::move(m)).first->second;
+  return Masks.emplace(key, std::move(m)).first->second;
 }
 
 HFONT__::~HFONT__() = default;
 
 namespace {
-QRawFont LoadRaw(const AnsiString& family, int em, const LOGFONTA& lf) {
+// The face as text measures it (whole-pixel hinted advances), or as it is
+// drawn: antialiased and hinted only vertically, as Debian's desktops draw
+// text by default (slight hinting, grey-scale).
+QRawFont LoadRaw(const AnsiString& family, int em, const LOGFONTA& lf, bool drawn = false) {
   QFont f(QString::fromStdString(family));
   f.setPixelSize(std::max(1, em));
   f.setWeight(lf.lfWeight >= 600 ? QFont::Bold : QFont::Normal);
   f.setItalic(lf.lfItalic != 0);
-  f.setStyleStrategy(static_cast<QFont::StyleStrategy>(QFont::NoAntialias | QFont::NoFontMerging));
-  f.setHintingPreference(QFont::PreferFullHinting);
+  f.setStyleStrategy(drawn ? QFont::NoFontMerging
+                           : static_cast<QFont::StyleStrategy>(QFont::NoAntialias | QFont::NoFontMerging));
+  f.setHintingPreference(drawn ? QFont::PreferVerticalHinting : QFont::PreferFullHinting);
   f.setKerning(false);
   return QRawFont::fromFont(f);
 }
@@ -431,6 +451,8 @@ TRealFont* gdi::Realise(HDC dc) {
   QRawFont raw = LoadRaw(loaded, em, lf);
   if (!raw.isValid()) raw = LoadRaw(loaded = "DejaVu Sans", em, lf);
   rf->Raw = new QRawFont(raw);
+  QRawFont drawn = LoadRaw(loaded, em, lf, true);
+  if (drawn.isValid()) rf->Drawn = new QRawFont(drawn);
   rf->Em = em;
   rf->Emboldened = NeedsEmboldening(loaded, em, lf, raw);
   rf->Ascent = static_cast<int>(std::ceil(rf->Raw->ascent() - 0.01));

@@ -66,22 +66,29 @@ struct TRealFont {
   // The fixed-metrics test face (gdi_testfont.h) has no raw font: every
   // glyph is a box of this advance.
   int FixedAdvance = 0;
+  // The face as glyphs are drawn: antialiased, hinted only vertically as a
+  // desktop draws text, so its advances are the design's (Raw's hinted
+  // whole-pixel advances are what text measures).
+  QRawFont* Drawn = nullptr;
   struct Glyph {
     std::uint32_t Index = 0;  // 0: the font has no glyph
     int Advance = -1;         // -1: not looked up yet
+    float Design = 0;         // the drawn face's advance
   };
   std::vector<Glyph> Low = std::vector<Glyph>(0x500);
   std::unordered_map<char16_t, Glyph> High;
-  // A glyph's pixels as rendered once, relative to its baseline origin.
+  // A glyph's coverage (0 to 255) as rendered once, relative to its
+  // baseline origin; by glyph and quarter-pixel phase.
   struct Mask {
     int Left = 0, Top = 0, W = 0, H = 0;
     std::vector<std::uint8_t> Bits;
   };
   std::unordered_map<std::uint32_t, Mask> Masks;
+  static constexpr int kPhases = 4;
 
   const Glyph& Get(char16_t c);
   int Advance(char16_t c) { return Get(c).Advance; }
-  const Mask& GetMask(std::uint32_t index);
+  const Mask& GetMask(std::uint32_t index, int phase = 0);
 };
 struct HFONT__ : TGdiObj {
   HFONT__() : TGdiObj(OBJ_FONT) {}
@@ -186,6 +193,9 @@ struct HDC__ {
   std::vector<TDCState> Saved;
   HBITMAP DefaultBitmap = nullptr;
   bool Screen = false;
+  // Text is drawn without antialiasing: a printed page, whose black-and-
+  // white pages go out at one bit a pixel.
+  bool AliasedText = false;
   QPainter* Painter = nullptr;
   QImage* PainterImage = nullptr;  // image the painter is active on
   HBITMAP PainterBitmap = nullptr;

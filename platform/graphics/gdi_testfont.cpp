@@ -28,6 +28,6 @@ TRealFont::Mask gdi::TestFontMask(const TRealFont& f) {
   m.Top = -10;
   m.W = f.FixedAdvance - 2;
   m.H = 10;
-  m.Bits.assign(static_cast<std::size_t>(m.W) * m.H, 1);
+  m.Bits.assign(static_cast<std::size_t>(m.W) * m.H, 255);  // fully covered
   return m;
 }

@@ -88,37 +88,83 @@ TClipScope::~TClipScope() {
   dc->S.ClipId = oldId;
 }
 
+namespace {
+// Where each glyph of an unrotated run starts, in quarter pixels from the
+// run's origin, and the run's width. Given advances are kept as they are;
+// otherwise the glyphs keep the proportions of the drawn face's advances
+// and span the measured width, so no gap opens where one advance was
+// rounded up and the next one down.
+int GlyphStarts(TRealFont* f, const char16_t* s, int n, const int* dx, std::vector<int>& starts) {
+  starts.resize(static_cast<std::size_t>(n));
+  int width = 0;
+  double design = 0;
+  for (int i = 0; i < n; ++i) {
+    const TRealFont::Glyph& g = f->Get(s[i]);
+    width += dx ? dx[i] : g.Advance;
+    design += g.Design;
+  }
+  const bool spread = !dx && f->Drawn && design > 0;
+  const double scale = spread ? width / design : 1;
+  int pen = 0;
+  double at = 0;
+  for (int i = 0; i < n; ++i) {
+    const TRealFont::Glyph& g = f->Get(s[i]);
+    starts[static_cast<std::size_t>(i)] =
+        spread ? static_cast<int>(std::lround(at * scale * TRealFont::kPhases)) : pen * TRealFont::kPhases;
+    at += g.Design;
+    pen += dx ? dx[i] : g.Advance;
+  }
+  return width;
+}
+
+// The text colour over a pixel, by how much of it the glyph covers; where
+// text is not antialiased the pixel takes the colour when the glyph covers
+// half of it or more.
+inline std::uint32_t Blend(std::uint32_t under, std::uint32_t color, unsigned cover, bool mono) {
+  if (cover >= 255 || (mono && cover >= 128)) return color;
+  if (mono) return under;
+  const unsigned keep = 255 - cover;
+  auto mix = [&](int shift) {
+    const unsigned a = (under >> shift) & 0xFF, b = (color >> shift) & 0xFF;
+    return ((a * keep + b * cover + 127) / 255) << shift;
+  };
+  return 0xFF000000u | mix(16) | mix(8) | mix(0);
+}
+}  // namespace
+
 // Draws a run of glyphs with its baseline origin at device (x, y), kept
 // inside `clip` when given; dx gives per-character device advances when not
 // null. Returns the run's width. Unrotated text is put together from cached
-// glyph masks; rotated text goes through QPainter.
+// glyph coverage masks; rotated text goes through QPainter.
 int DrawRun(HDC dc, TRealFont* f, const char16_t* s, int n, int x, int y, const int* dx, const RECT* clip) {
   HBITMAP bmp = dc->S.Bitmap;
   if (!bmp) return 0;
   std::uint32_t color = DevColor(dc, dc->S.TextColor);
   if (f->Escapement == 0) {
-    int pen = 0;
+    thread_local std::vector<int> starts;
+    const int pen = GlyphStarts(f, s, n, dx, starts);
+    const std::vector<RECT>& clips = ClipRects(dc);
+    const bool aliased = bmp->Mono || dc->AliasedText;
     for (int i = 0; i < n; ++i) {
       const TRealFont::Glyph& g = f->Get(s[i]);
-      if (g.Index) {
-        const TRealFont::Mask& m = f->GetMask(g.Index);
-        if (m.W > 0) {
-          RECT box{x + pen + m.Left, y + m.Top, x + pen + m.Left + m.W, y + m.Top + m.H};
-          if (clip && !IntersectRect(&box, &box, clip)) box = RECT{};
-          for (const RECT& c : ClipRects(dc)) {
-            RECT r;
-            if (!IntersectRect(&r, &box, &c)) continue;
-            int gx = x + pen + m.Left, gy = y + m.Top;
-            for (int py = r.top; py < r.bottom; ++py) {
-              std::uint32_t* row = bmp->Row(py);
-              const std::uint8_t* bits = m.Bits.data() + static_cast<std::size_t>(py - gy) * m.W;
-              for (int px = r.left; px < r.right; ++px)
-                if (bits[px - gx]) row[px] = color;
-            }
-          }
+      if (!g.Index) continue;
+      const int at = starts[static_cast<std::size_t>(i)];
+      const int gx0 = x + at / TRealFont::kPhases;
+      const TRealFont::Mask& m = f->GetMask(g.Index, at % TRealFont::kPhases);
+      if (m.W <= 0) continue;
+      const int gx = gx0 + m.Left, gy = y + m.Top;
+      RECT box{gx, gy, gx + m.W, gy + m.H};
+      if (clip && !IntersectRect(&box, &box, clip)) continue;
+      for (const RECT& c : clips) {
+        RECT r;
+        if (!IntersectRect(&r, &box, &c)) continue;
+        for (int py = r.top; py < r.bottom; ++py) {
+          std::uint32_t* row = bmp->Row(py);
+          const std::uint8_t* bits = m.Bits.data() + static_cast<std::size_t>(py - gy) * m.W;
+          for (int px = r.left; px < r.right; ++px)
+            if (const unsigned cover = bits[px - gx]) row[px] = Blend(row[px], color, cover, aliased);
         }
       }
-      pen += dx ? dx[i] : g.Advance;
     }
     if (f->Underline) FillDevClip(dc, RECT{x, y + f->UnderlineOffset, x + pen, y + f->UnderlineOffset + f->LineWidth}, color, clip);
     if (f->StrikeOut) FillDevClip(dc, RECT{x, y - f->StrikeOffset, x + pen, y - f->StrikeOffset + f->LineWidth}, color, clip);

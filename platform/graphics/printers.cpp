@@ -66,6 +66,7 @@ int TPrinter::GetPageHeight() const { return FOrientation == poPortrait ? kA4Hei
 void TPrinter::MakePage() {
   if (FDC) return;
   FDC = CreateCompatibleDC(nullptr);
+  FDC->AliasedText = true;
   FBitmap = CreateBitmap(GetPageWidth(), GetPageHeight(), 1, 32, nullptr);
   FOldBitmap = SelectObject(FDC, FBitmap);
   FCanvas = new TCanvas;

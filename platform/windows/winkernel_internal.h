@@ -69,6 +69,13 @@ struct TWnd {
 
   // Widths the window's WM_NCCALCSIZE took inside its border (bevels).
   RECT NcExtra{};
+  // The frame the desktop's window manager draws round a captioned
+  // top-level window (winhostframe.h): part of the window's rectangle, not
+  // of what the host shows. A change waits for the SWP_FRAMECHANGED that
+  // applies it, so that the client's old size is still known then.
+  RECT HostFrame{};
+  RECT NewHostFrame{};
+  bool HostFrameChanging = false;
 
   // Layered window attributes (LWA_* flags, colour key, alpha).
   DWORD LayeredFlags = 0;
@@ -106,6 +113,7 @@ void ReportException(HWND h, const std::exception* e);
 
 // Geometry.
 RECT FrameInsets(const TWnd& w);  // non-client widths (left, top, right, bottom)
+bool HostFramed(const TWnd& w);   // the host's window manager frames it (winhostframe.h)
 SIZE ClientSize(const TWnd& w);
 POINT ClientOrigin(const TWnd& w);  // client (0, 0) on the screen
 POINT WindowOrigin(const TWnd& w);  // window (0, 0) on the screen

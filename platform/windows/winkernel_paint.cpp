@@ -254,7 +254,10 @@ void DrawFrame(const PWnd& w) {
   HDC dc = CreateCompatibleDC(nullptr);
   SelectObject(dc, w->FrameStore);
   RECT r{0, 0, w->Rect.right - w->Rect.left, w->Rect.bottom - w->Rect.top};
-  bool hostFramed = !w->Parent && ((w->Style & WS_CAPTION) == WS_CAPTION || (w->Style & WS_THICKFRAME));
+  const bool hostFramed = HostFramed(*w);
+  // The window manager draws its own frame round the rest.
+  const RECT& host = w->HostFrame;
+  r = RECT{r.left + host.left, r.top + host.top, r.right - host.right, r.bottom - host.bottom};
   if (w->ExStyle & WS_EX_CLIENTEDGE) DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
   if (w->ExStyle & WS_EX_STATICEDGE) DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
   if ((w->Style & WS_BORDER) && !hostFramed) {

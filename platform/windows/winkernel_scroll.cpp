@@ -36,8 +36,19 @@ bool SetBarShown(const PWnd& w, int bar, bool show) {
   DWORD bits = bar == SB_HORZ ? WS_HSCROLL : bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL | WS_VSCROLL;
   DWORD style = show ? (w->Style | bits) : (w->Style & ~bits);
   if (style == w->Style) return false;
+  const SIZE before = wk::ClientSize(*w);
   w->Style = style;
   wk::FrameChanged(w);
+  // Where a hidden bar was, the client area now shows: it is painted anew.
+  const SIZE after = wk::ClientSize(*w);
+  if (after.cx > before.cx) {
+    const RECT strip{before.cx, 0, after.cx, after.cy};
+    wk::Invalidate(w, &strip, true);
+  }
+  if (after.cy > before.cy) {
+    const RECT strip{0, before.cy, after.cx, after.cy};
+    wk::Invalidate(w, &strip, true);
+  }
   return true;
 }
 
@@ -274,15 +285,6 @@ BOOL ShowScrollBar(HWND h, int bar, BOOL show) {
   PWnd w = wk::Find(h);
   if (!w) return FALSE;
   if (bar == SB_CTL) return ShowWindow(h, show ? SW_SHOW : SW_HIDE), TRUE;
-  if (bar == SB_BOTH) {
-    DWORD bits = WS_HSCROLL | WS_VSCROLL;
-    DWORD style = show ? (w->Style | bits) : (w->Style & ~bits);
-    if (style != w->Style) {
-      w->Style = style;
-      wk::FrameChanged(w);
-    }
-    return TRUE;
-  }
   SetBarShown(w, bar, show != 0);
   return TRUE;
 }

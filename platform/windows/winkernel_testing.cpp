@@ -5,6 +5,7 @@
 
 #include "platform/rtl/codepages.h"
 #include "platform/rtl/syncobjs.h"
+#include "platform/windows/winhostframe.h"
 #include "platform/windows/winkernel_internal.h"
 
 namespace {
@@ -237,6 +238,7 @@ void TestResetKernel() {
   wk::ResetTracking();
   wk::ResetDrag();
   wk::ResetIme();
+  ResetHostFrameExtents();
   SetMessagePreprocessor(nullptr);
   SetWindowExceptionHandler(nullptr);
   BoxAnswers.clear();

@@ -88,12 +88,8 @@ DWORD GetMessagePos() {
 LONG GetMessageTime() { return static_cast<LONG>(LastTime); }
 
 BOOL WaitMessage() {
-  // The queue has no wait that leaves the message in place; a short sleep
-  // between looks keeps the waiting thread idle enough.
+  // Sleeps until a post, a timer or (with a host) input may have brought one.
   MSG m;
-  while (!PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE)) {
-    DWORD due = wk::NextTimerDue();
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::min<DWORD>(due, 10)));
-  }
+  while (!PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE)) MsgWaitForDescriptors(nullptr, 0, INFINITE);
   return TRUE;
 }

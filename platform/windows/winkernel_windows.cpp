@@ -172,19 +172,29 @@ LRESULT Send(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 
 static int BorderWidth(const TWnd& w) {
   int b = 0;
-  bool hostFramed = !w.Parent && ((w.Style & WS_CAPTION) == WS_CAPTION || (w.Style & WS_THICKFRAME));
-  if (!hostFramed && (w.Style & WS_BORDER)) b += 1;
+  if (!HostFramed(w) && (w.Style & WS_BORDER)) b += 1;
   if (w.ExStyle & WS_EX_CLIENTEDGE) b += 2;
   if (w.ExStyle & WS_EX_STATICEDGE) b += 1;
   return b;
+}
+
+// The border's widths: the window's own, inside the window manager's frame.
+static RECT BorderInsets(const TWnd& w) {
+  const int b = BorderWidth(w);
+  const RECT& f = w.HostFrame;
+  return RECT{f.left + b, f.top + b, f.right + b, f.bottom + b};
+}
+
+bool HostFramed(const TWnd& w) {
+  return !w.Parent && !(w.Style & WS_CHILD) && ((w.Style & WS_CAPTION) == WS_CAPTION || (w.Style & WS_THICKFRAME));
 }
 
 // The rectangle is in parent client coordinates and arrives less the
 // border; what the window takes off it stays non-client (inside the border,
 // outside the scroll bars).
 void QueryNcExtra(const PWnd& w) {
-  const int b = BorderWidth(*w);
-  RECT given{w->Rect.left + b, w->Rect.top + b, w->Rect.right - b, w->Rect.bottom - b};
+  const RECT b = BorderInsets(*w);
+  RECT given{w->Rect.left + b.left, w->Rect.top + b.top, w->Rect.right - b.right, w->Rect.bottom - b.bottom};
   RECT r = given;
   w->NcExtra = RECT{};
   Call(w, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&r));
@@ -193,8 +203,8 @@ void QueryNcExtra(const PWnd& w) {
 }
 
 RECT FrameInsets(const TWnd& w) {
-  const int b = BorderWidth(w);
-  RECT in{b + w.NcExtra.left, b + w.NcExtra.top, b + w.NcExtra.right, b + w.NcExtra.bottom};
+  const RECT b = BorderInsets(w);
+  RECT in{b.left + w.NcExtra.left, b.top + w.NcExtra.top, b.right + w.NcExtra.right, b.bottom + w.NcExtra.bottom};
   if (w.Style & WS_VSCROLL) in.right += ScrollBarThickness(w, SB_VERT);
   if (w.Style & WS_HSCROLL) in.bottom += ScrollBarThickness(w, SB_HORZ);
   // A window too small for its frame has an empty client area.
@@ -606,6 +616,10 @@ BOOL SetWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags) 
   }
   w->Rect = newRect;
   if (flags & SWP_FRAMECHANGED) {
+    if (w->HostFrameChanging) {
+      w->HostFrame = w->NewHostFrame;
+      w->HostFrameChanging = false;
+    }
     wk::QueryNcExtra(w);
     if (!wk::Find(h)) return FALSE;
   }
@@ -862,6 +876,21 @@ LONG_PTR SetWindowLongPtrA(HWND h, int index, LONG_PTR value) {
     case GWL_USERDATA:
       w->UserData = value;
       break;
+    case GWL_HWNDPARENT: {
+      // A top-level window's owner; a window cannot own itself or its owners.
+      HWND owner = reinterpret_cast<HWND>(value);
+      if (w->Parent || (owner && !wk::Find(owner))) {
+        SetLastError(static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+        return 0;
+      }
+      for (PWnd o = owner ? wk::Find(GetAncestor(owner, GA_ROOT)) : nullptr; o; o = wk::Find(o->Owner))
+        if (o->Handle == h) {
+          SetLastError(static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+          return 0;
+        }
+      w->Owner = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
+      break;
+    }
     default:
       SetLastError(static_cast<DWORD>(ERROR_INVALID_PARAMETER));
       return 0;

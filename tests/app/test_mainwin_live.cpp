@@ -58,9 +58,16 @@ TEST_F(LiveWindowTest, ProgressBarMovesOnTheScreenDuringAnExchange) {
   QtHostWatchPresents([&](HWND, const RECT& Area) {
     if (Area.left > quarter.x || Area.right <= threeQuarters.x || Area.top > quarter.y || Area.bottom <= quarter.y)
       return;
+    // The bar fills in blocks with gaps between them: a point counts as
+    // filled when lime shows within a block's width of it.
+    auto filled = [&](POINT P) {
+      for (int dx = -4; dx <= 4; ++dx)
+        if (Shown(POINT{P.x + dx, P.y}) && Seen == RGB(0, 255, 0)) return true;
+      return false;
+    };
     TShown s{};
-    s.Quarter = Shown(quarter) && Seen == RGB(0, 255, 0);
-    s.ThreeQuarters = Shown(threeQuarters) && Seen == RGB(0, 255, 0);
+    s.Quarter = filled(quarter);
+    s.ThreeQuarters = filled(threeQuarters);
     shown.push_back(s);
   });
   // The clock read: two exchanges, started with a click on the toolbar.

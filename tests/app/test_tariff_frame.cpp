@@ -3,6 +3,8 @@
 // window's two instances.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "app/UFrame1.h"
 #include "app/sdimain.h"
 #include "platform/graphics/gdi.h"
@@ -260,3 +262,34 @@ TEST_F(TariffFrames, WindowHoldsBothFramesTheSecondShowingFifteenDays) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first and last rows (from the cell's top) where a cell's digit is
+// drawn darker than half its background.
+std::pair<int, int> DigitRows(VIduZozezuVodu* G, int Col, int Row) {
+  const TRect c = G->CellRect(Col, Row);
+  HDC dc = GetDC(G->GetHandle());
+  int first = -1, last = -1;
+  for (int y = c.top; y < c.bottom; ++y)
+    for (int x = c.left + 2; x < c.right - 2; ++x)
+      if (GetGValue(GetPixel(dc, x, y)) < 100) {
+        if (first < 0) first = y - c.top;
+        last = y - c.top;
+      }
+  ReleaseDC(G->GetHandle(), dc);
+  return {first, last};
+}
+
+}  // namespace
+
+// The months painted with a gradient show their tariff digits at the
+// height of the solid months: both ask for the centre.
+TEST_F(TariffFrame, DigitsSitAtOneHeightInGradientAndSolidMonths) {
+  F->ClearSchedule();
+  F->ZytSG2->Invalidate();
+  PumpUntilIdle();
+  const auto january = DigitRows(F->ZytSG2, 2, 5), february = DigitRows(F->ZytSG2, 5, 5);
+  EXPECT_GE(january.first, 0);
+  EXPECT_EQ(january, february);
+}

@@ -125,9 +125,10 @@ TEST_F(Draw, ProgressZeroRangeAndRefusedFormat) {
 TEST_F(Draw, RangeIndicatorClampsAndZeroRangeFillsNothing) {
   auto calls = Record([&] { DrawRangeIndicator(C, TRect(0, 0, 104, 20), 150, 100, true, clRed, clGreen); });
   // Shrunk to 2..102: half 50, centre 52; the whole right half is green.
-  EXPECT_EQ(Px(52, 10), clGreen);
-  EXPECT_EQ(Px(101, 10), clGreen);
-  EXPECT_EQ(Px(51, 10), clWhite);
+  // Probed above the centred text, whose antialiased edges reach further.
+  EXPECT_EQ(Px(52, 3), clGreen);
+  EXPECT_EQ(Px(101, 3), clGreen);
+  EXPECT_EQ(Px(51, 3), clWhite);
   bool hundred = false;
   for (auto& c : calls) hundred |= c.Text == "100";
   EXPECT_TRUE(hundred);

@@ -3,6 +3,7 @@
 // focus rectangle, probed on the painted pixels or the recorded calls.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "grid/viduzozezuvodu.h"
@@ -179,13 +180,17 @@ TEST_F(RenderPaint, CellTextLeavesTheBackgroundAsPainted) {
       for (int x = c.left; x < c.right; ++x) Bare.push_back(Px(x, y));
     G->SetCells(K.Col, K.Row, K.Text);
     Repaint();
+    // Text only darkens the background towards its black (its glyphs'
+    // antialiased edges blend the two); it paints nothing of its own.
     int Ink = 0, Other = 0;
     std::size_t I = 0;
     for (int y = c.top; y < c.bottom; ++y)
       for (int x = c.left; x < c.right; ++x, ++I) {
-        const TColor P = Px(x, y);
-        if (P == Bare[I]) continue;
-        (P == clBlack ? Ink : Other) += 1;
+        const COLORREF P = ColorToRGB(Px(x, y)), B = ColorToRGB(Bare[I]);
+        if (P == B) continue;
+        const bool blend = GetRValue(P) <= GetRValue(B) && GetGValue(P) <= GetGValue(B) && GetBValue(P) <= GetBValue(B);
+        Ink += 2 * (GetRValue(P) + GetGValue(P) + GetBValue(P)) < GetRValue(B) + GetGValue(B) + GetBValue(B);
+        Other += !blend;
       }
     EXPECT_GT(Ink, 0);
     EXPECT_EQ(Other, 0);
@@ -447,3 +452,35 @@ TEST_F(RenderPaint, RightFixedColumnLinesOfFlatGrids) {
 }
 
 }  // namespace
+
+// Vertical placement does not depend on the background: a centred digit
+// sits at one height over a solid cell and over a gradient one.
+TEST_F(RenderPaint, CentredTextSitsAtOneHeightOverGradientAndSolidCells) {
+  G->SetDefaultRowHeight(22);
+  G->GetFont()->SetColor(clBlack);
+  G->OnGetAlignment = [](TObject*, int, int, TAlignment& H, TVAlignment& V) {
+    H = taCenter;
+    V = vtaCenter;
+  };
+  G->SetColors(2, 3, clLime);
+  G->SetColors(3, 3, clLime);
+  G->SetColorsTo(3, 3, static_cast<TColor>(16575452));
+  G->SetCells(2, 3, "1");
+  G->SetCells(3, 3, "1");
+  Repaint();
+  // The first and last rows of a cell where the digit's strokes are.
+  auto Rows = [&](int ACol) {
+    const TRect c = G->CellRect(ACol, 3);
+    int first = -1, last = -1;
+    for (int y = c.top; y < c.bottom; ++y)
+      for (int x = c.left + 2; x < c.right - 2; ++x)
+        if (GetGValue(ColorToRGB(Px(x, y))) < 100) {
+          if (first < 0) first = y - c.top;
+          last = y - c.top;
+        }
+    return std::make_pair(first, last);
+  };
+  const auto solid = Rows(2), gradient = Rows(3);
+  EXPECT_GE(solid.first, 0);
+  EXPECT_EQ(solid, gradient);
+}

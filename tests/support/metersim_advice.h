@@ -16,3 +16,12 @@ struct TMeterSimPortAdvice {
 // otherwise the lowest number nothing uses is advised (0: none is free).
 // Meter stays registered as it was.
 TMeterSimPortAdvice AdviseMeterSimPort(TMeterSim& Meter);
+
+// Makes the folder the map file goes in (a fresh machine has none); false
+// with the reason in Error when it cannot be made.
+bool MakeMeterSimMapFolder(const TMeterSimPortAdvice& Advice, AnsiString& Error);
+// What the simulator prints: the port to pick, the shell command that adds
+// the map line when one is needed (quoted so that it works pasted as it
+// is), and how to connect, the password the window starts with included.
+AnsiString MeterSimInstructions(const TMeterSimPortAdvice& Advice, const AnsiString& SlavePath,
+                                long long Address, long long Password);

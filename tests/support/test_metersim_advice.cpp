@@ -3,8 +3,10 @@
 // configurator's map leaves free, so the port then shows up.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <unistd.h>
 
 #include "platform/comms/serialports.h"
@@ -71,6 +73,41 @@ TEST_F(MeterSimAdvice, ReusesTheLineOfItsTerminalOrAdvisesOneThatWorks) {
     ASSERT_TRUE(FindSerialPortPath(meter.Peer().Number(), own));
     EXPECT_EQ(path, own);
   }
+}
+
+// On a fresh machine the map's folder does not exist yet, and the folder
+// may have any name: the printed command, pasted into a shell, still adds
+// the line, and the configurator then sees the port.
+TEST_F(MeterSimAdvice, PrintedCommandAddsTheLineInAFolderItMakes) {
+  TMeterSim meter;
+  TSerialPortSources src = GetSerialPortSources();
+  src.MapFile = Root + "/fresh home/it's config/yuntcfg/serialports.conf";
+  SetSerialPortSources(src);
+  TMeterSimPortAdvice a = AdviseMeterSimPort(meter);
+  ASSERT_TRUE(a.LineNeeded);
+  AnsiString error;
+  ASSERT_TRUE(MakeMeterSimMapFolder(a, error)) << error;
+  EXPECT_TRUE(fs::is_directory(Root + "/fresh home/it's config/yuntcfg"));
+
+  const AnsiString text = MeterSimInstructions(a, meter.SlavePath(), 70000, 0);
+  std::istringstream lines(text);
+  std::string line, command;
+  while (std::getline(lines, line))
+    if (line.rfind("    echo ", 0) == 0) command = line.substr(4);
+  ASSERT_FALSE(command.empty()) << text;
+  ASSERT_EQ(0, std::system(command.c_str())) << command;
+  TMeterSimPortAdvice again = AdviseMeterSimPort(meter);
+  EXPECT_FALSE(again.LineNeeded);
+  EXPECT_EQ(a.Number, again.Number);
+  // The window's own password is not the simulator's: the text says so.
+  EXPECT_NE(AnsiString::npos, text.find("628"));
+  EXPECT_NE(AnsiString::npos, text.find("\"Пароль\" to 0"));
+
+  // A folder that cannot be made is reported, not passed over.
+  std::ofstream(Root + "/file") << "x";
+  a.MapFile = Root + "/file/yuntcfg/serialports.conf";
+  EXPECT_FALSE(MakeMeterSimMapFolder(a, error));
+  EXPECT_NE(AnsiString::npos, error.find(Root + "/file/yuntcfg"));
 }
 
 }  // namespace

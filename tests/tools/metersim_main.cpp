@@ -131,18 +131,9 @@ int main(int argc, char** argv) {
                    port.MapFile.c_str());
       return 1;
     }
-    if (port.LineNeeded)
-      std::printf("To choose it in the configurator, add this line to %s:\n\n    COM%u=%s\n\n"
-                  "then, in the configurator,",
-                  port.MapFile.c_str(), port.Number, path.c_str());
-    else
-      std::printf("The port map %s already lists it as COM%u.\n\nIn the configurator,", port.MapFile.c_str(),
-                  port.Number);
-    std::printf(" pick \"COM%u\" as \"Порт\" (any baud rate) and connect\n"
-                "with \"Связь\" > \"Локальная связь\", or with \"Связь по № и паролю\" after setting\n"
-                "\"Зав. номер\" %lld and \"Пароль\" %lld. Remove the map line afterwards: the path\n"
-                "disappears when this program ends. Ctrl+C stops it.\n\n",
-                port.Number, address, password);
+    AnsiString error;
+    if (port.LineNeeded && !MakeMeterSimMapFolder(port, error)) std::fprintf(stderr, "yunt-metersim: %s\n", error.c_str());
+    std::fputs(MeterSimInstructions(port, path, address, password).c_str(), stdout);
     std::fflush(stdout);
 
     std::signal(SIGINT, OnSignal);

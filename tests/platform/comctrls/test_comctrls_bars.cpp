@@ -324,7 +324,8 @@ TEST_F(BarsTest, CaptionsAreDrawnWithTheControlsFont) {
     int left = area.right, right = area.left - 1;
     for (int y = area.top; y < area.bottom; ++y)
       for (int x = area.left; x < area.right; ++x)
-        if (static_cast<COLORREF>(shot.Canvas()->GetPixels(x, y)) == ColorToRGB(clBtnText)) {
+        // Pixels the (antialiased) caption covers at least half of.
+        if (2 * GetGValue(static_cast<COLORREF>(shot.Canvas()->GetPixels(x, y))) < GetGValue(ColorToRGB(clBtnFace))) {
           left = std::min(left, x);
           right = std::max(right, x);
         }

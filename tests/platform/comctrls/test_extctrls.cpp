@@ -55,9 +55,10 @@ TEST_F(ExtCtrlsTest, PanelPaintsItsCaptionAndRaisedBevel) {
   };
   EXPECT_EQ(bits[0], rgb(clBtnHighlight)) << "light top-left";
   EXPECT_EQ(bits[(h - 1) * stride + w - 1], rgb(clBtnShadow)) << "dark bottom-right";
+  // Pixels the (antialiased) caption covers at least half of.
   int text = 0;
   for (int x = 0; x < w; ++x)
-    if (bits[(h / 2) * stride + x] == rgb(clBtnText)) ++text;
+    if (2 * ((bits[(h / 2) * stride + x] >> 8) & 0xFF) < ((rgb(clBtnFace) >> 8) & 0xFF)) ++text;
   EXPECT_GT(text, 0) << "the caption crosses the middle row";
 }
 

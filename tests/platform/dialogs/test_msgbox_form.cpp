@@ -1,5 +1,7 @@
 // The message box form: its look (icon, text, place over its owner), its
 // keys, and the owner that keeps painting and running its timers under it.
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 
 #include "platform/dialogs/dialogs.h"
@@ -45,11 +47,17 @@ protected:
   TApplicationHost OldHost;
 };
 
-// Counts the pixels of a colour in a square of the picture.
-int CountIn(TBitmap& Shot, const RECT& R, COLORREF C) {
+// Counts the pixels of a colour in a square of the picture; with Near,
+// also those nearer to it than to anything else (a glyph's antialiased
+// edge over a white disc).
+int CountIn(TBitmap& Shot, const RECT& R, COLORREF C, int Near = 0) {
   int n = 0;
   for (int y = R.top; y < R.bottom; ++y)
-    for (int x = R.left; x < R.right; ++x) n += GetPixel(Shot.GetCanvas()->GetHandle(), x, y) == C;
+    for (int x = R.left; x < R.right; ++x) {
+      const COLORREF P = GetPixel(Shot.GetCanvas()->GetHandle(), x, y);
+      n += std::abs(GetRValue(P) - GetRValue(C)) <= Near && std::abs(GetGValue(P) - GetGValue(C)) <= Near &&
+           std::abs(GetBValue(P) - GetBValue(C)) <= Near;
+    }
   return n;
 }
 
@@ -75,9 +83,9 @@ TEST_F(MessageBoxFormTest, CentredOnItsOwnerWithTheIconItAsksFor) {
       EXPECT_EQ(GetWindow(box->GetHandle(), GW_OWNER), Form->GetHandle());
       TBitmap shot;
       SnapshotControl(box, &shot);
-      shown = CountIn(shot, icon, c.Mark);
+      shown = CountIn(shot, icon, c.Mark, 96);
       // The text stands right of the icon: dark pixels there, none below it.
-      EXPECT_GT(CountIn(shot, RECT{icon.right + 12, icon.top, icon.right + 60, icon.bottom}, RGB(0, 0, 0)), 0);
+      EXPECT_GT(CountIn(shot, RECT{icon.right + 12, icon.top, icon.right + 60, icon.bottom}, RGB(0, 0, 0), 96), 0);
       EXPECT_EQ(Pixel(shot, icon.left, icon.bottom + 4), face);
       TestKeyPress(VK_RETURN);
     });
@@ -88,7 +96,7 @@ TEST_F(MessageBoxFormTest, CentredOnItsOwnerWithTheIconItAsksFor) {
     TBitmap shot;
     SnapshotControl(box, &shot);
     for (COLORREF mark : {red, yellow, blue}) EXPECT_EQ(CountIn(shot, icon, mark), 0);
-    EXPECT_GT(CountIn(shot, RECT{12, 12, 40, 30}, RGB(0, 0, 0)), 0);
+    EXPECT_GT(CountIn(shot, RECT{12, 12, 40, 30}, RGB(0, 0, 0), 96), 0);
     TestKeyPress(VK_RETURN);
   });
 }
@@ -158,4 +166,37 @@ TEST_F(MessageBoxFormTest, OwnerKeepsPaintingAndItsTimersUnderTheBox) {
   EXPECT_EQ(answer, IDOK);
   EXPECT_EQ(clicks, 0);
   QtHostStop();
+}
+
+// The box is as wide as its title needs, whatever its text: the caption
+// is never cut.
+TEST_F(MessageBoxFormTest, WideEnoughForItsWholeCaption) {
+  struct TCase {
+    const char* Caption;
+  } cases[] = {{"Конфигуратор ЮНТ3/ЮНТ1 "}, {"Ок"}};
+  int widths[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    const TCase& c = cases[i];
+    SCOPED_TRACE(c.Caption);
+    Application->OnIdle = [&](TObject*, bool&) {
+      TCustomForm* f = Screen->GetActiveForm();
+      if (!f || f == Form) return;
+      widths[i] = f->GetWidth();
+      EXPECT_EQ(AnsiString(c.Caption), f->GetCaption());
+      PostMessageA(f->GetHandle(), WM_CLOSE, 0, 0);
+    };
+    EXPECT_EQ(IDOK, MessageBoxA(Form->GetHandle(), "Да", c.Caption, MB_OK));
+    Application->OnIdle = nullptr;
+  }
+  // The caption in a desktop's bold title face, with room for its buttons.
+  HDC dc = CreateCompatibleDC(nullptr);
+  HFONT bold = CreateFont(-13, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Verdana");
+  HGDIOBJ old = SelectObject(dc, bold);
+  SIZE title{};
+  GetTextExtentPoint32A(dc, cases[0].Caption, static_cast<int>(std::strlen(cases[0].Caption)), &title);
+  SelectObject(dc, old);
+  DeleteObject(bold);
+  DeleteDC(dc);
+  EXPECT_GE(widths[0], title.cx + 100);
+  EXPECT_GT(widths[0], widths[1]);
 }

@@ -221,7 +221,11 @@ TEST_F(FrameworkTest, ShowModalRunsItsOwnLoopUntilModalResultAndReenablesTheOwne
     if (Key == 'Y') dialog->SetModalResult(mrYes);
   };
   bool ownerDisabled = false;
-  dialog->OnShow = [&](TObject*) { ownerDisabled = true; };
+  HWND lentOwner = nullptr;
+  dialog->OnShow = [&](TObject*) {
+    ownerDisabled = true;
+    lentOwner = GetWindow(dialog->GetHandle(), GW_OWNER);
+  };
   int closes = 0;
   dialog->OnClose = [&](TObject*, TCloseAction&) { ++closes; };
   // The key is queued now (not pumped) and reaches the dialog's focused
@@ -239,8 +243,43 @@ TEST_F(FrameworkTest, ShowModalRunsItsOwnLoopUntilModalResultAndReenablesTheOwne
   EXPECT_FALSE(dialog->GetVisible());
   EXPECT_TRUE(IsWindowEnabled(Form->GetHandle()));
   EXPECT_EQ(Form->GetHandle(), GetActiveWindow());
+  // Owned by the window it was opened from while it was up, so the desktop
+  // kept it in front; free again afterwards.
+  EXPECT_EQ(Form->GetHandle(), lentOwner);
+  EXPECT_EQ(nullptr, GetWindow(dialog->GetHandle(), GW_OWNER));
   EXPECT_THROW(Form->ShowModal(), EInvalidOperation);  // already visible
   delete dialog;
+}
+
+// The border style and icons give the frame's buttons and whether it sizes.
+TEST_F(FrameworkTest, BorderStyleAndIconsMakeTheFrameStyle) {
+  constexpr DWORD kButtons = WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME;
+  struct TCase {
+    TFormBorderStyle Style;
+    TBorderIcons Icons;
+    DWORD Want;
+  } cases[] = {
+      {bsSizeable, biSystemMenu | biMinimize | biMaximize, kButtons},
+      {bsSizeable, biSystemMenu | biMinimize, WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME},
+      {bsSizeable, biMinimize | biMaximize, WS_THICKFRAME},  // no system menu, no buttons
+      {bsSingle, biSystemMenu | biMaximize, WS_SYSMENU | WS_MAXIMIZEBOX},
+      {bsDialog, biSystemMenu | biMinimize | biMaximize, WS_SYSMENU},
+      {bsToolWindow, biSystemMenu | biMinimize, WS_SYSMENU},
+      {bsNone, biSystemMenu | biMinimize | biMaximize, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Style) + " " + std::to_string(c.Icons));
+    auto* f = new TForm(nullptr);
+    f->SetFormBorderStyle(c.Style);
+    f->SetBorderIcons(c.Icons);
+    EXPECT_EQ(c.Want, static_cast<DWORD>(GetWindowLongA(f->GetHandle(), GWL_STYLE)) & kButtons);
+    delete f;
+  }
+  TForm plain(nullptr);
+  EXPECT_EQ(biSystemMenu | biMinimize | biMaximize, plain.GetBorderIcons());
+  plain.HandleNeeded();
+  plain.SetBorderIcons(biSystemMenu);  // the window is made anew
+  EXPECT_EQ(0u, static_cast<DWORD>(GetWindowLongA(plain.GetHandle(), GWL_STYLE)) & WS_MAXIMIZEBOX);
 }
 
 namespace {

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
 
+#include "platform/forms/dialogfolder.h"
 #include "platform/forms/qthost.h"
 #include "platform/windows/winkernel_testing.h"
 
@@ -42,10 +44,10 @@ TEST_F(QtHostDialogsTest, FileDialogsSpeakTheLocaleAndShowFiltersAsGiven) {
   struct TCase {
     const char* Locale;
     bool Translated;
-    AnsiString Title, LookIn, FileName, FileTypes, Cancel;
+    AnsiString Title, LookIn, FileName, FileTypes, Cancel, FolderType;
   } cases[] = {
-      {"ru_RU", true, "Сохранить как", "Перейти к:", "&Имя файла:", "Типы файлов:", "Отмена"},
-      {"C", false, "Save As", "Look in:", "File &name:", "Files of type:", "Cancel"},
+      {"ru_RU", true, "Сохранить как", "Перейти к:", "&Имя файла:", "Типы файлов:", "Отмена", "Папка"},
+      {"C", false, "Save As", "Look in:", "File &name:", "Files of type:", "Cancel", "Folder"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Locale);
@@ -58,7 +60,30 @@ TEST_F(QtHostDialogsTest, FileDialogsSpeakTheLocaleAndShowFiltersAsGiven) {
     EXPECT_TRUE(Has(t.Buttons, c.Cancel));
     EXPECT_EQ((std::vector<AnsiString>{"Тарифы(*.tar)", "(*.*)"}), t.FileTypes);
     EXPECT_EQ(Dir, t.Folder);
+    EXPECT_EQ(c.FolderType, t.FolderType);
+    // Wide enough for the name, size, type and date columns whole.
+    EXPECT_GE(t.Width, 800);
+    EXPECT_GE(t.Height, 480);
   }
+}
+
+// Without a folder asked for, a dialog opens where the user chose last,
+// also in a later run; a folder that went away is not offered.
+TEST_F(QtHostDialogsTest, FileDialogsOpenInTheFolderChosenLast) {
+  Save.InitialDir.clear();
+  EXPECT_EQ("", RememberedDialogFolder());
+  RememberDialogFolder(Dir);
+  EXPECT_EQ(Dir, QtHostFileDialogTexts(Save).Folder);
+  const AnsiString file = DialogFolderFile();
+  ASSERT_FALSE(file.empty());
+  EXPECT_EQ(0u, file.rfind(std::getenv("XDG_CONFIG_HOME"), 0)) << file;
+  // A folder that cannot be kept leaves the one kept before.
+  RememberDialogFolder("/tmp/a\nb");
+  EXPECT_EQ(Dir, RememberedDialogFolder());
+  Save.InitialDir = "/tmp";
+  EXPECT_EQ("/tmp", QtHostFileDialogTexts(Save).Folder);
+  std::filesystem::remove_all(Dir);
+  EXPECT_EQ("", RememberedDialogFolder());
 }
 
 TEST_F(QtHostDialogsTest, ThePrintDialogSpeaksTheLocale) {

@@ -45,12 +45,13 @@ protected:
     FillRect(dc, &all, w);
     DeleteObject(w);
   }
-  // Bounding box of the non-white pixels.
+  // Bounding box of the pixels black text covers at least half of (its
+  // antialiased edges fade out beyond).
   RECT Ink() {
     RECT r{1000, 1000, -1, -1};
     for (int y = 0; y < 120; ++y)
       for (int x = 0; x < 200; ++x)
-        if (GetPixel(dc, x, y) != kWhite) {
+        if (GetGValue(GetPixel(dc, x, y)) < 128) {
           r.left = std::min<LONG>(r.left, x);
           r.top = std::min<LONG>(r.top, y);
           r.right = std::max<LONG>(r.right, x + 1);
@@ -58,11 +59,12 @@ protected:
         }
     return r;
   }
+  // How much black text covers, in whole pixels.
   int InkCount() {
     int n = 0;
     for (int y = 0; y < 120; ++y)
-      for (int x = 0; x < 200; ++x) n += GetPixel(dc, x, y) != kWhite;
-    return n;
+      for (int x = 0; x < 200; ++x) n += 255 - GetGValue(GetPixel(dc, x, y));
+    return n / 255;
   }
   HDC dc = nullptr;
   HBITMAP bmp = nullptr;
@@ -361,9 +363,11 @@ TEST_F(Text, GridTextsFitTheirCells) {
   }
 }
 
-// Upright stems are drawn one pixel wide at the sizes of the configurator's
-// window and grids, capitals as well as small letters, so that no letter
-// looks bold inside a regular word.
+// Upright stems are drawn about one pixel wide at the sizes of the
+// configurator's window and grids, capitals as well as small letters, so
+// that no letter looks bold inside a regular word: what a stem covers
+// across the letter's middle adds up to little more than a pixel, however
+// its antialiased edges fall.
 TEST_F(Text, RegularStemsAreOnePixelWide) {
   struct Case {
     const char* face;
@@ -381,12 +385,14 @@ TEST_F(Text, RegularStemsAreOnePixelWide) {
       ASSERT_LT(ink.top, ink.bottom);
       // Across the middle of the letter every run of ink is a stem.
       const int y = (ink.top + ink.bottom) / 2;
-      int widest = 0, run = 0;
-      for (int x = ink.left; x <= ink.right; ++x) {
-        run = GetPixel(dc, x, y) != kWhite ? run + 1 : 0;
+      int widest = 0, run = 0;  // coverage in 255ths of a pixel
+      for (int x = ink.left - 1; x <= ink.right; ++x) {
+        const int cover = 255 - GetGValue(GetPixel(dc, x, y));
+        run = cover > 0 ? run + cover : 0;
         widest = std::max(widest, run);
       }
-      EXPECT_EQ(widest, 1);
+      EXPECT_GE(widest, 255 * 6 / 10);
+      EXPECT_LE(widest, 255 * 16 / 10);
     }
     SelectObject(dc, prev);
     DeleteObject(f);
@@ -413,7 +419,7 @@ TEST_F(Text, ExtTextOutAdvancesPerCharacter) {
     RECT third{10 + 40, 10, 10 + 40 + cw, 10 + lh};
     bool inked = false;
     for (int y = third.top; y < third.bottom; ++y)
-      for (int x = third.left; x < third.right; ++x) inked |= GetPixel(dc, x, y) == RGB(0, 0, 0);
+      for (int x = third.left; x < third.right; ++x) inked |= GetRValue(GetPixel(dc, x, y)) < 128;  // black over red
     EXPECT_TRUE(inked);
   }
 }

@@ -1,7 +1,9 @@
 // The grid controls: counts and fixed counts, geometry and scrolling, the
 // paint loop, keyboard and mouse navigation, sizing and moving by mouse,
 // scroll bars and the inplace editor.
+#include <algorithm>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/grids/grids.h"
@@ -897,3 +899,52 @@ TEST_F(GridEditTest, EditorNeedsGoEditingAndAScrollableCellAndFollowsTheLimit) {
 }
 
 }  // namespace
+
+namespace {
+// The pixels black text covers at least half of in a cell, as offsets from
+// the cell's corner: darker than half the background, whatever it is.
+// The covered pixels of a cell as lines of '#' and '.', row by row.
+std::string Ink(HDC DC, const TRect& Cell, COLORREF Background) {
+  std::string ink;
+  for (int y = Cell.top + 1; y < Cell.bottom - 1; ++y) {
+    for (int x = Cell.left + 1; x < Cell.right - 1; ++x)
+      ink += 2 * GetGValue(GetPixel(DC, x, y)) < GetGValue(Background) ? '#' : '.';
+    ink += '\n';
+  }
+  return ink;
+}
+}  // namespace
+
+// One font gives one face: the same text looks the same in a fixed cell and
+// in a normal one, whatever the font and wherever it was drawn before.
+TEST_F(GridTest, FixedAndNormalCellsDrawTheirTextInTheGridsOneFace) {
+  Form->GetFont()->SetName("Times New Roman");
+  Form->GetFont()->SetHeight(-13);
+  Form->GetFont()->SetCharset(RUSSIAN_CHARSET);
+  Grid->SetCtl3D(false);
+  Grid->SetGridLineWidth(1);
+  for (int c = 0; c < 3; ++c)
+    for (int r = 0; r < 3; ++r) Grid->SetCells(c, r, "1500");
+  Grid->SetCol(2);
+  Grid->SetRow(2);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    Grid->Invalidate();
+    PumpUntilIdle();
+    HDC dc = GetDC(Grid->Handle());
+    const auto fixed = Ink(dc, Grid->CellRect(0, 1), ColorToRGB(clBtnFace));
+    const auto normal = Ink(dc, Grid->CellRect(1, 1), ColorToRGB(clWindow));
+    const auto corner = Ink(dc, Grid->CellRect(1, 0), ColorToRGB(clBtnFace));
+    ReleaseDC(Grid->Handle(), dc);
+    EXPECT_GT(std::count(fixed.begin(), fixed.end(), '#'), 10);
+    // Edge pixels covered just half may round either way on another
+    // background; another face differs in many more.
+    auto differing = [&](const std::string& a) {
+      int n = 0;
+      for (std::size_t i = 0; i < a.size() && i < fixed.size(); ++i) n += a[i] != fixed[i];
+      return n;
+    };
+    EXPECT_LE(differing(normal), 2) << fixed << "\n" << normal;
+    EXPECT_EQ(fixed, corner);
+  }
+}

@@ -1,0 +1,61 @@
+// The file dialogs' remembered folder (see dialogfolder.h).
+#include "platform/forms/dialogfolder.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* kKey = "LastFolder=";
+// A line longer than any path is not read.
+constexpr std::size_t kLongest = 4096;
+}  // namespace
+
+AnsiString DialogFolderFile() {
+  fs::path base;
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+    base = xdg;
+  else if (const char* home = std::getenv("HOME"); home && *home)
+    base = fs::path(home) / ".config";
+  else
+    return {};
+  return (base / "yuntcfg" / "dialogs.conf").string();
+}
+
+AnsiString RememberedDialogFolder() {
+  const AnsiString file = DialogFolderFile();
+  if (file.empty()) return {};
+  std::ifstream in(file);
+  std::string line;
+  AnsiString folder;
+  while (in && std::getline(in, line))
+    if (line.size() <= kLongest && line.rfind(kKey, 0) == 0) folder = line.substr(std::string(kKey).size());
+  std::error_code e;
+  return !folder.empty() && fs::is_directory(fs::path(folder), e) ? folder : AnsiString();
+}
+
+void RememberDialogFolder(const AnsiString& Folder) {
+  const AnsiString file = DialogFolderFile();
+  if (file.empty() || Folder.empty() || Folder.size() > kLongest || Folder.find('\n') != AnsiString::npos) return;
+  std::error_code e;
+  fs::create_directories(fs::path(file).parent_path(), e);
+  // Written whole beside the file, then put in its place.
+  const std::string temp = file + ".new" + std::to_string(::getpid());
+  {
+    std::ofstream out(temp, std::ios::trunc);
+    out << kKey << Folder << '\n';
+    out.flush();
+    if (!out) {
+      out.close();
+      fs::remove(temp, e);
+      return;
+    }
+  }
+  if (std::rename(temp.c_str(), file.c_str()) != 0) fs::remove(temp, e);
+}
