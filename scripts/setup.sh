@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation fonts-liberation2
   xvfb xauth
+  poppler-utils
 )
 
 missing=()

@@ -307,8 +307,10 @@ void TPrintPageBuilder::StartPrintPage() {
 
 int TPrintPageBuilder::Run() {
   HDC DC = Canvas->GetHandle();
-  // 1. Scales.
-  if (GetMapMode(DC) == MM_TEXT) {
+  // 1. Scales. The pictures of HTML cells grow with the canvas's pixels per
+  // inch whatever its mapping mode (the builder always runs in
+  // MM_LOMETRIC), so that they print as large as they preview.
+  {
     HDC Screen = GetDC(nullptr);
     const int ScreenDpi = GetDeviceCaps(Screen, LOGPIXELSX);
     ReleaseDC(nullptr, Screen);

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/graphics/gdi_internal.h"
+#include "platform/graphics/gdi_vector.h"
 
 using namespace gdi;
 
@@ -93,6 +94,7 @@ TClipScope::~TClipScope() {
 // null. Returns the run's width. Unrotated text is put together from cached
 // glyph masks; rotated text goes through QPainter.
 int DrawRun(HDC dc, TRealFont* f, const char16_t* s, int n, int x, int y, const int* dx, const RECT* clip) {
+  if (dc->Vector) return VectorRun(dc, f, s, n, x, y, dx, clip);
   HBITMAP bmp = dc->S.Bitmap;
   if (!bmp) return 0;
   std::uint32_t color = DevColor(dc, dc->S.TextColor);
