@@ -307,10 +307,8 @@ void TPrintPageBuilder::StartPrintPage() {
 
 int TPrintPageBuilder::Run() {
   HDC DC = Canvas->GetHandle();
-  // 1. Scales. The pictures of HTML cells grow with the canvas's pixels per
-  // inch whatever its mapping mode (the builder always runs in
-  // MM_LOMETRIC), so that they print as large as they preview.
-  {
+  // 1. Scales.
+  if (GetMapMode(DC) == MM_TEXT) {
     HDC Screen = GetDC(nullptr);
     const int ScreenDpi = GetDeviceCaps(Screen, LOGPIXELSX);
     ReleaseDC(nullptr, Screen);
@@ -323,6 +321,16 @@ int TPrintPageBuilder::Run() {
     const int Dpi = GetDeviceCaps(Own, LOGPIXELSX);
     ReleaseDC(nullptr, Own);
     PixelFactor = 254.0 / (Dpi > 0 ? Dpi : 96);
+  }
+  {
+    // The HTML renderer draws in the canvas's pixels: its pictures grow with
+    // the canvas's pixels per inch, so that they print as large as they
+    // preview.
+    HDC Screen = GetDC(nullptr);
+    const int ScreenDpi = GetDeviceCaps(Screen, LOGPIXELSX);
+    ReleaseDC(nullptr, Screen);
+    const int Dpi = GetDeviceCaps(DC, LOGPIXELSX);
+    HTMLImageScale = ImageScale * (ScreenDpi > 0 && Dpi > 0 ? static_cast<double>(Dpi) / ScreenDpi : 1.0);
   }
   FitFactor = 1.0;
   G.FPrintFontScale = 1.0;

@@ -357,10 +357,13 @@ int FrameRect(HDC dc, const RECT* r, HBRUSH brush) {
   }
   RECT d = ToDev(dc, *r);
   if (d.right <= d.left || d.bottom <= d.top) return 1;
-  FillDevBrush(dc, RECT{d.left, d.top, d.right, d.top + 1}, brush);
-  FillDevBrush(dc, RECT{d.left, d.bottom - 1, d.right, d.bottom}, brush);
-  FillDevBrush(dc, RECT{d.left, d.top + 1, d.left + 1, d.bottom - 1}, brush);
-  FillDevBrush(dc, RECT{d.right - 1, d.top + 1, d.right, d.bottom - 1}, brush);
+  // A printer's page draws the frame a logical unit wide.
+  const int bx = dc->Vector ? std::max(1, static_cast<int>(std::lround(std::abs(ScaleX(dc))))) : 1;
+  const int by = dc->Vector ? std::max(1, static_cast<int>(std::lround(std::abs(ScaleY(dc))))) : 1;
+  FillDevBrush(dc, RECT{d.left, d.top, d.right, d.top + by}, brush);
+  FillDevBrush(dc, RECT{d.left, d.bottom - by, d.right, d.bottom}, brush);
+  FillDevBrush(dc, RECT{d.left, d.top + by, d.left + bx, d.bottom - by}, brush);
+  FillDevBrush(dc, RECT{d.right - bx, d.top + by, d.right, d.bottom - by}, brush);
   return 1;
 }
 
