@@ -16,6 +16,7 @@
 #include <string>
 
 #include "bench/bench_clock.h"
+#include "bench/bench_pages.h"
 #include "grid/viduzozezuvodu.h"
 #include "platform/graphics/gdi.h"
 #include "platform/graphics/printers.h"
@@ -147,13 +148,8 @@ void BM_PrintToPdfPerPage(benchmark::State& State) {
   }
   double Load[1] = {0};
   getloadavg(Load, 1);
-  State.counters["pages"] = Pages;
-  State.counters["rows_per_page"] = PerPage;
-  State.counters["grid_ms_per_page"] = GridMs / Pages;
-  State.counters["qt_ms_per_page"] = QtMs / QtPages;
-  State.counters["grid_per_qt"] = (GridMs / Pages) / (QtMs / QtPages);
-  State.counters["cpu_ratio"] = (GridCpu / Pages) / (QtCpu / QtPages);
-  State.counters["within_goal"] = GridMs / Pages <= QtMs / QtPages ? 1 : 0;
+  const double Ratio = bench::ReportPages(State, PerPage, GridMs, GridCpu, Pages, QtMs, QtCpu, QtPages);
+  State.counters["within_goal"] = Ratio <= 1 ? 1 : 0;
   State.counters["load_avg"] = Load[0];
   State.counters["peak_MB"] = static_cast<double>(PeakKB()) / 1024.0;
 }
