@@ -337,9 +337,9 @@ bool NeedsEmboldening(const AnsiString& family, int em, const LOGFONTA& lf, cons
   return known.emplace(key, faint).first->second;
 }
 
-// Em size in device pixels for the font's height in logical units, at sy
-// device pixels a logical unit.
-int EmFor(double sy, const LOGFONTA& lf, const AnsiString& family) {
+// Em size in device pixels for the font's height in logical units.
+int EmFor(HDC dc, const LOGFONTA& lf, const AnsiString& family) {
+  double sy = std::abs(ScaleY(dc));
   // Sizes are kept within what a screen or page can show, so that absurd
   // heights cannot ask for huge glyph images.
   constexpr double kMaxEm = 2000;
@@ -413,8 +413,8 @@ TRealFont* gdi::Realise(HDC dc) {
     dc->RealFont = fixed->second.get();
     return dc->RealFont;
   }
-  int em = EmFor(std::abs(scale), lf, family);
-  // A printer's page realises its fonts apart (VectorLineMetrics).
+  int em = EmFor(dc, lf, family);
+  // A printer's page realises its fonts apart (VectorScreenMetrics).
   const int slot = dc->Vector ? -em : em;
   auto it = font->Real.find(slot);
   const TRealFontKey key{family, slot, lf.lfWeight >= 600, lf.lfItalic != 0, lf.lfUnderline != 0, lf.lfStrikeOut != 0,
@@ -448,13 +448,7 @@ TRealFont* gdi::Realise(HDC dc) {
   rf->Underline = lf.lfUnderline != 0;
   rf->StrikeOut = lf.lfStrikeOut != 0;
   rf->Escapement = lf.lfEscapement;
-  if (dc->Vector) {
-    const double screen = std::abs(scale) * 96.0 / dc->DpiY;
-    const QRawFont onScreen = LoadRaw(loaded, EmFor(screen, lf, loaded), lf);
-    if (onScreen.isValid())
-      VectorLineMetrics(*rf, static_cast<int>(std::ceil(onScreen.ascent() - 0.01)),
-                        static_cast<int>(std::ceil(onScreen.descent() - 0.01)), screen, std::abs(scale));
-  }
+  if (dc->Vector) VectorScreenMetrics(dc, font, *rf);
   font->Real.emplace(slot, shared);
   KeepRecent(key, shared);
   dc->RealFontOf = font->Serial;

@@ -91,13 +91,6 @@ int VectorDeviceCaps(HDC dc, int index) {
   }
 }
 
-void VectorLineMetrics(TRealFont& f, int ascent, int descent, double screenScale, double deviceScale) {
-  const long height = std::lround((ascent + descent) / screenScale), above = std::lround(ascent / screenScale);
-  f.Height = static_cast<int>(std::lround(height * deviceScale));
-  f.Ascent = static_cast<int>(std::lround(above * deviceScale));
-  f.Descent = f.Height - f.Ascent;
-}
-
 double VectorPenWidth(HDC dc) {
   const HPEN pen = dc->S.Pen;
   // Width 0 is the thinnest line the device draws; any other width is in
@@ -184,6 +177,12 @@ void VectorUseBrush(HDC dc, const QColor* color) {
 void VectorUseFill(HDC dc, const QColor& color) {
   VectorUsePen(dc, QPen(Qt::NoPen));
   VectorUseBrush(dc, &color);
+}
+
+void VectorUseTextColor(HDC dc, const QColor& color) {
+  const TVectorDevice& v = *dc->Vector;
+  if (v.PenKnown && v.Pen.style() == Qt::SolidLine && v.Pen.color() == color) return;
+  VectorUsePen(dc, QPen(color));
 }
 
 void VectorForgetBrush(HDC dc) { dc->Vector->BrushKnown = false; }

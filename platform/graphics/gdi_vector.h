@@ -79,13 +79,13 @@ BOOL VectorTransfer(HDC dst, POINT d0, POINT d1, HBITMAP sb, POINT s0, POINT s1,
 // and may move it, as BF_ADJUST does: the move comes back in logical units.
 BOOL VectorRasterise(HDC dc, RECT* rect, const std::function<BOOL(HDC, RECT*)>& Draw);
 
-// A font on the page measures its lines as the same font on the screen
-// measures them, so that a printout has the rows per page of its preview:
-// the screen's ascent and descent (whole pixels at screen scale, in
-// logical units) become the font's, in device pixels at device scale. The
-// lines are never lower than the face needs, as the screen's pixels are
-// rounded up.
-void VectorLineMetrics(TRealFont& f, int ascent, int descent, double screenScale, double deviceScale);
+// A font realised on the page measures as the same font on the screen
+// measures, so that a printout lays out as its preview: the heights and
+// the advances of the font realised for a screen context of the same
+// mapping, in logical units, become the font's in device pixels. Lines are
+// never lower than the face needs, as the screen rounds them up to whole
+// pixels; VectorRun spreads the face's own glyphs over the advances.
+void VectorScreenMetrics(HDC dc, HFONT font, TRealFont& f);
 
 // ---- Shared by the device's files -----------------------------------------
 // The painter ready for an operation covering the device rectangle extent,
@@ -97,6 +97,9 @@ QPainter* VectorReady(HDC dc, const QRect& extent, const RECT* opClip);
 void VectorUsePen(HDC dc, const QPen& pen);
 void VectorUseBrush(HDC dc, const QColor* color);  // nullptr: none
 void VectorUseFill(HDC dc, const QColor& color);   // no pen, a solid brush
+// Text takes its colour from the pen, whatever the pen's width: a pen of
+// the colour stays.
+void VectorUseTextColor(HDC dc, const QColor& color);
 // The painter's brush was set to something else.
 void VectorForgetBrush(HDC dc);
 // The picture last put on the page when it covers exactly `at`, to read

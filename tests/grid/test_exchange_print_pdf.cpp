@@ -224,6 +224,29 @@ TEST_F(PrintPdfText, EveryCellTextInPageOrderInAnEmbeddedFontAndNoPictures) {
   }
 }
 
+TEST_F(PrintPdfText, PagesHoldTheRowsThePreviewShows) {
+  // Measured at the page's resolution, the face's lines are as high as on
+  // the screen: each page ends at the row its preview ends.
+  Fill(4, 300);
+  G->GetPrintSettings()->PageNr = ppBottomRight;
+  G->GetPrintSettings()->Title = ppTopCenter;
+  G->GetPrintSettings()->TitleText = "Rows";
+  std::vector<int> Ends;
+  G->OnPrintPageDone = [&](TObject*, TCanvas*, int LastRow, int, int, int, int) { Ends.push_back(LastRow); };
+  int Shown = 0;
+  G->OnPrintStart = [&](TObject*, int N, int&, int&) { Shown = N; };
+  // A preview lays out every page and draws the first.
+  G->PrintPreview(C, TRect(0, 0, 794, 1123));
+  const std::vector<int> Previewed = Ends;
+  Ends.clear();
+  int Printed = 0;
+  G->OnPrintStart = [&](TObject*, int N, int&, int&) { Printed = N; };
+  G->Print();
+  ASSERT_GT(Shown, 2);
+  EXPECT_EQ(Printed, Shown);
+  EXPECT_EQ(Ends, Previewed);
+}
+
 TEST_F(PrintPdfText, GridLinesAreStraightAndStandWhereThePreviewHasThem) {
   // Screen sizes for columns and rows: the page and its preview then lay
   // out alike. Empty cells: nothing but lines crosses a row.
