@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "bench/bench_clock.h"
+#include "bench/bench_pages.h"
 #include "grid/viduzozezuvodu.h"
 #include "platform/graphics/printers.h"
 #include "platform/graphics/printers_qtbaseline.h"
@@ -337,13 +338,7 @@ void BM_PrintToPdfPerPage(benchmark::State& State) {
   }
   std::remove(File.c_str());
   std::remove(QtFile.c_str());
-  State.counters["pages"] = Pages;
-  State.counters["rows_per_page"] = PerPage;
-  State.counters["grid_ms_per_page"] = GridMs / Pages;
-  State.counters["qt_ms_per_page"] = QtMs / QtPages;
-  State.counters["grid_per_qt"] = (GridMs / Pages) / (QtMs / QtPages);
-  State.counters["cpu_ratio"] = (GridCpu / Pages) / (QtCpu / QtPages);
-  Goal(State, (GridMs / Pages) / (QtMs / QtPages), 1.0);
+  Goal(State, bench::ReportPages(State, PerPage, GridMs, GridCpu, Pages, QtMs, QtCpu, QtPages), 1.0);
 }
 BENCHMARK(BM_PrintToPdfPerPage)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 

@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation fonts-liberation2
   xvfb xauth
-  openbox x11-utils
+  openbox x11-utils poppler-utils
 )
 
 missing=()

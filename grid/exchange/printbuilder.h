@@ -72,6 +72,9 @@ public:
   double PixelFactor = 254.0 / 96.0;
   double FitFactor = 1.0;
   double ImageScale = 1.0;
+  // The image scale the HTML renderer gets: ImageScale times the canvas's
+  // pixels per inch over the screen's (the renderer draws in MM_TEXT).
+  double HTMLImageScale = 1.0;
   int W = 0;  // page width
   int H = 0;  // page bottom (negative)
   int HeaderHeight = 0, FooterHeight = 0, CellHeight = 0;

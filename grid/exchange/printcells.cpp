@@ -124,7 +124,7 @@ TPoint TPrintPageBuilder::MeasurePrintCell(int Col, int Row) {
     int XSize = 0, YSize = 0, Links = 0, MouseLink = 0;
     TRect Hover, Ctrl;
     HTMLDrawEx(Canvas, Text, TRect(0, 0, Limit, 4096), G.GetGridImages(), -1, -1, -1, -1, 0, false, true, true,
-               false, false, false, true, false, ImageScale, clBlue, clNone, clNone, clGray, Anchor, Strip, Focus,
+               false, false, false, true, false, HTMLImageScale, clBlue, clNone, clNone, clGray, Anchor, Strip, Focus,
                Hint, XSize, YSize, Links, MouseLink, Hover, Ctrl, CID, CV, CT, nullptr, nullptr, 0);
     SetMapMode(DC, MM_LOMETRIC);
     POINT P[2] = {{0, 0}, {XSize, YSize}};
@@ -386,7 +386,7 @@ int TPrintPageBuilder::PrintRowCells(int Y, int First, int Last, int Row) {
         int XSize = 0, YSize = 0, Links = 0, MouseLink = 0;
         TRect Hover, Ctrl;
         HTMLDrawEx(Canvas, Text, Dev, G.GetGridImages(), -1, -1, -1, -1, 0, false, false, true, false, false,
-                   false, Look.WW, false, ImageScale, clBlue, clNone, clNone, clGray, Anchor, Strip, Focus, Hint,
+                   false, Look.WW, false, HTMLImageScale, clBlue, clNone, clNone, clGray, Anchor, Strip, Focus, Hint,
                    XSize, YSize, Links, MouseLink, Hover, Ctrl, CID, CV, CT, nullptr, nullptr, 0);
         SetMapMode(DC, MM_LOMETRIC);
         Canvas->GetFont()->Assign(&Saved);

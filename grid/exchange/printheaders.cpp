@@ -83,7 +83,7 @@ void TPrintPageBuilder::PrintHeaderFooter() {
     int XSize = 0, YSize = 0, Links = 0, MouseLink = 0;
     TRect Hover, Ctrl;
     HTMLDrawEx(Canvas, HTMLTitle, Dev, G.GetGridImages(), -1, -1, -1, -1, 0, false, false, true, false, false,
-               false, true, false, ImageScale, clBlue, clNone, clNone, clGray, Anchor, Strip, Focus, Hint, XSize,
+               false, true, false, HTMLImageScale, clBlue, clNone, clNone, clGray, Anchor, Strip, Focus, Hint, XSize,
                YSize, Links, MouseLink, Hover, Ctrl, CID, CV, CT, nullptr, nullptr, 0);
     SetMapMode(DC, MM_LOMETRIC);
   };
@@ -95,7 +95,7 @@ void TPrintPageBuilder::PrintHeaderFooter() {
     TRect Hover, Ctrl;
     const TRect Dev = ToDevice(TRect(PS.LeftSize, -PS.HeaderSize, W, H));
     HTMLDrawEx(Canvas, HTMLTitle, Dev, G.GetGridImages(), -1, -1, -1, -1, 0, false, true, true, false, false,
-               false, true, false, ImageScale, clBlue, clNone, clNone, clGray, Anchor, Strip, Focus, Hint, XSize,
+               false, true, false, HTMLImageScale, clBlue, clNone, clNone, clGray, Anchor, Strip, Focus, Hint, XSize,
                YSize, Links, MouseLink, Hover, Ctrl, CID, CV, CT, nullptr, nullptr, 0);
     SetMapMode(DC, MM_LOMETRIC);
     POINT P[2] = {{0, 0}, {XSize, YSize}};

@@ -322,6 +322,16 @@ int TPrintPageBuilder::Run() {
     ReleaseDC(nullptr, Own);
     PixelFactor = 254.0 / (Dpi > 0 ? Dpi : 96);
   }
+  {
+    // The HTML renderer draws in the canvas's pixels: its pictures grow with
+    // the canvas's pixels per inch, so that they print as large as they
+    // preview.
+    HDC Screen = GetDC(nullptr);
+    const int ScreenDpi = GetDeviceCaps(Screen, LOGPIXELSX);
+    ReleaseDC(nullptr, Screen);
+    const int Dpi = GetDeviceCaps(DC, LOGPIXELSX);
+    HTMLImageScale = ImageScale * (ScreenDpi > 0 && Dpi > 0 ? static_cast<double>(Dpi) / ScreenDpi : 1.0);
+  }
   FitFactor = 1.0;
   G.FPrintFontScale = 1.0;
 

@@ -7,15 +7,13 @@
 #include <cstring>
 
 #include "platform/graphics/gdi_internal.h"
+#include "platform/graphics/gdi_vector.h"
 
 using namespace gdi;
 
-namespace {
-HDC Valid(HDC dc) { return IsLiveDC(dc) ? dc : nullptr; }
-
 // Result of a ternary raster operation: bit i of code is the result for
 // pattern bit (i & 4), source bit (i & 2) and destination bit (i & 1).
-std::uint32_t Rop3(BYTE code, std::uint32_t P, std::uint32_t S, std::uint32_t D) {
+std::uint32_t gdi::Rop3(BYTE code, std::uint32_t P, std::uint32_t S, std::uint32_t D) {
   switch (code) {
     case 0xCC: return S;
     case 0x88: return S & D;
@@ -34,6 +32,10 @@ std::uint32_t Rop3(BYTE code, std::uint32_t P, std::uint32_t S, std::uint32_t D)
     if ((code >> i) & 1) r |= ((i & 4) ? P : ~P) & ((i & 2) ? S : ~S) & ((i & 1) ? D : ~D);
   return r;
 }
+
+namespace {
+HDC Valid(HDC dc) { return IsLiveDC(dc) ? dc : nullptr; }
+
 bool UsesSource(BYTE c) { return (((c >> 2) ^ c) & 0x33) != 0; }
 bool UsesPattern(BYTE c) { return (((c >> 4) ^ c) & 0x0F) != 0; }
 
@@ -62,6 +64,10 @@ BOOL Transfer(const char* name, HDC dst, int x, int y, int w, int h, HDC src, in
     s0 = ToDev(src, sx, sy);
     s1 = ToDev(src, sx + sw, sy + sh);
     if (s1.x == s0.x || s1.y == s0.y) return TRUE;
+  }
+  if (dst->Vector) {
+    const COLORREF keyColor = key.Color;
+    return VectorTransfer(dst, d0, d1, sb, s0, s1, code, key.On ? &keyColor : nullptr);
   }
   RECT area{std::min(d0.x, d1.x), std::min(d0.y, d1.y), std::max(d0.x, d1.x), std::max(d0.y, d1.y)};
   bool mirrorX = (dw < 0) != (s1.x - s0.x < 0), mirrorY = (dh < 0) != (s1.y - s0.y < 0);

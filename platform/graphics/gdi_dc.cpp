@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "platform/graphics/gdi_internal.h"
+#include "platform/graphics/gdi_vector.h"
 
 using namespace gdi;
 
@@ -53,6 +54,7 @@ BOOL DeleteDC(HDC dc) {
   if (!Valid(dc)) return FALSE;
   UnregisterDC(dc);
   EndPainter(dc);
+  if (dc->Vector) FreeVectorDevice(dc);
   if (dc->S.Bitmap && dc->S.Bitmap->SelectedIn == dc) dc->S.Bitmap->SelectedIn = nullptr;
   for (auto& s : dc->Saved) ReleaseState(s);
   ReleaseState(dc->S);
@@ -142,6 +144,7 @@ BOOL RestoreDC(HDC dc, int level) {
 
 int GetDeviceCaps(HDC dc, int index) {
   if (!Valid(dc)) return 0;
+  if (dc->Vector) return VectorDeviceCaps(dc, index);
   RECT b = Bounds(dc);
   switch (index) {
     case LOGPIXELSX:

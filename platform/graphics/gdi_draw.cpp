@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "platform/graphics/gdi_internal.h"
+#include "platform/graphics/gdi_vector.h"
 
 using namespace gdi;
 
@@ -38,6 +39,7 @@ bool PenVisible(HDC dc) { return dc->S.Pen && dc->S.Pen->Style != PS_NULL; }
 
 // A device line from a to b without its end point, in the current pen.
 void DevLine(HDC dc, POINT a, POINT b) {
+  if (dc->Vector) return VectorLine(dc, a, b);
   HPEN pen = dc->S.Pen;
   if (!pen || pen->Style == PS_NULL) return;
   if ((pen->Width == 2 || pen->Width == 3) && (a.x == b.x) != (a.y == b.y)) {
@@ -150,7 +152,10 @@ QPainter* ShapePainter(HDC dc, bool fill) {
   p->setCompositionMode(CompositionFor(dc->S.Rop2));
   if (PenVisible(dc)) {
     QPen qp(QColor::fromRgb(DevColor(dc, dc->S.Pen->Color)));
-    qp.setWidth(dc->S.Pen->Width > 1 ? dc->S.Pen->Width : 0);
+    if (dc->Vector)
+      qp.setWidthF(VectorPenWidth(dc));
+    else
+      qp.setWidth(dc->S.Pen->Width > 1 ? dc->S.Pen->Width : 0);
     qp.setJoinStyle(Qt::MiterJoin);
     p->setPen(qp);
   } else {
@@ -243,6 +248,10 @@ BOOL Rectangle(HDC dc, int l, int t, int r, int b) {
   if (dc->Recording) Record(dc, "Rectangle", RECT{l, t, r, b});
   RECT d = ToDev(dc, RECT{l, t, r, b});
   if (d.right <= d.left || d.bottom <= d.top) return TRUE;
+  if (dc->Vector) {
+    VectorRectangle(dc, d);
+    return TRUE;
+  }
   if (!PenVisible(dc)) {
     // Without a pen the platform fills one pixel less on the right and bottom.
     FillDevBrush(dc, RECT{d.left, d.top, d.right - 1, d.bottom - 1}, dc->S.Brush);
@@ -348,10 +357,13 @@ int FrameRect(HDC dc, const RECT* r, HBRUSH brush) {
   }
   RECT d = ToDev(dc, *r);
   if (d.right <= d.left || d.bottom <= d.top) return 1;
-  FillDevBrush(dc, RECT{d.left, d.top, d.right, d.top + 1}, brush);
-  FillDevBrush(dc, RECT{d.left, d.bottom - 1, d.right, d.bottom}, brush);
-  FillDevBrush(dc, RECT{d.left, d.top + 1, d.left + 1, d.bottom - 1}, brush);
-  FillDevBrush(dc, RECT{d.right - 1, d.top + 1, d.right, d.bottom - 1}, brush);
+  // A printer's page draws the frame a logical unit wide.
+  const int bx = dc->Vector ? std::max(1, static_cast<int>(std::lround(std::abs(ScaleX(dc))))) : 1;
+  const int by = dc->Vector ? std::max(1, static_cast<int>(std::lround(std::abs(ScaleY(dc))))) : 1;
+  FillDevBrush(dc, RECT{d.left, d.top, d.right, d.top + by}, brush);
+  FillDevBrush(dc, RECT{d.left, d.bottom - by, d.right, d.bottom}, brush);
+  FillDevBrush(dc, RECT{d.left, d.top + by, d.left + bx, d.bottom - by}, brush);
+  FillDevBrush(dc, RECT{d.right - bx, d.top + by, d.right, d.bottom - by}, brush);
   return 1;
 }
 
@@ -405,6 +417,10 @@ BOOL GradientFillRect(HDC dc, const RECT* r, COLORREF from, COLORREF to, DWORD m
   if (!Valid(dc) || !r) return FALSE;
   if (dc->Recording) Record(dc, "GradientFill", *r, {}, mode);
   RECT d = ToDev(dc, *r);
+  if (dc->Vector) {
+    VectorGradient(dc, d, from, to, mode == GRADIENT_FILL_RECT_V);
+    return TRUE;
+  }
   long long n = mode == GRADIENT_FILL_RECT_V ? static_cast<long long>(d.bottom) - d.top : static_cast<long long>(d.right) - d.left;
   // Only the bands inside the bitmap are filled.
   RECT b = Bounds(dc);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/graphics/gdi_internal.h"
+#include "platform/graphics/gdi_vector.h"
 
 using namespace gdi;
 
@@ -205,6 +206,7 @@ void CaptionGlyph(HDC dc, const RECT& in, UINT state) {
 BOOL DrawEdge(HDC dc, RECT* rect, UINT edge, UINT flags) {
   if (!Valid(dc) || !rect) return FALSE;
   if (dc->Recording) Record(dc, "DrawEdge", *rect, {}, edge | (flags << 16));
+  if (dc->Vector) return VectorRasterise(dc, rect, [&](HDC mem, RECT* r) { return DrawEdge(mem, r, edge, flags); });
   RECT in = DevEdge(dc, ToDev(dc, *rect), edge, flags);
   if (flags & BF_ADJUST) *rect = ToLogRect(dc, in);
   return TRUE;
@@ -213,6 +215,8 @@ BOOL DrawEdge(HDC dc, RECT* rect, UINT edge, UINT flags) {
 BOOL DrawFrameControl(HDC dc, RECT* rect, UINT type, UINT state) {
   if (!Valid(dc) || !rect) return FALSE;
   if (dc->Recording) Record(dc, "DrawFrameControl", *rect, {}, type | (state << 8));
+  if (dc->Vector)
+    return VectorRasterise(dc, rect, [&](HDC mem, RECT* r) { return DrawFrameControl(mem, r, type, state); });
   RECT r = ToDev(dc, *rect);
   switch (type) {
     case DFC_BUTTON:

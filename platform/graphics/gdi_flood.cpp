@@ -9,7 +9,8 @@
 using namespace gdi;
 
 BOOL ExtFloodFill(HDC dc, int x, int y, COLORREF color, UINT type) {
-  if (!IsLiveDC(dc) || !dc->S.Bitmap || !dc->S.Brush) return FALSE;
+  // A page on a host painter has no pixels to search.
+  if (!IsLiveDC(dc) || !dc->S.Bitmap || !dc->S.Brush || dc->Vector) return FALSE;
   RecordPt(dc, "ExtFloodFill", x, y, {}, type);
   HBITMAP bmp = dc->S.Bitmap;
   POINT s = ToDev(dc, x, y);

@@ -27,6 +27,7 @@
 #include "platform/graphics/gdi_fontmap.h"
 #include "platform/graphics/gdi_internal.h"
 #include "platform/graphics/gdi_testfont.h"
+#include "platform/graphics/gdi_vector.h"
 
 using namespace gdi;
 
@@ -433,11 +434,13 @@ TRealFont* gdi::Realise(HDC dc) {
     return dc->RealFont;
   }
   int em = EmFor(dc, lf, family);
-  auto it = font->Real.find(em);
-  const TRealFontKey key{family, em, lf.lfWeight >= 600, lf.lfItalic != 0, lf.lfUnderline != 0, lf.lfStrikeOut != 0,
+  // A printer's page realises its fonts apart (VectorScreenMetrics).
+  const int slot = dc->Vector ? -em : em;
+  auto it = font->Real.find(slot);
+  const TRealFontKey key{family, slot, lf.lfWeight >= 600, lf.lfItalic != 0, lf.lfUnderline != 0, lf.lfStrikeOut != 0,
                          lf.lfEscapement};
   if (it == font->Real.end())
-    if (std::shared_ptr<TRealFont> recent = RecentFont(key)) it = font->Real.emplace(em, std::move(recent)).first;
+    if (std::shared_ptr<TRealFont> recent = RecentFont(key)) it = font->Real.emplace(slot, std::move(recent)).first;
   if (it != font->Real.end()) {
     dc->RealFontOf = font->Serial;
     dc->RealFontScale = scale;
@@ -467,7 +470,8 @@ TRealFont* gdi::Realise(HDC dc) {
   rf->Underline = lf.lfUnderline != 0;
   rf->StrikeOut = lf.lfStrikeOut != 0;
   rf->Escapement = lf.lfEscapement;
-  font->Real.emplace(em, shared);
+  if (dc->Vector) VectorScreenMetrics(dc, font, *rf);
+  font->Real.emplace(slot, shared);
   KeepRecent(key, shared);
   dc->RealFontOf = font->Serial;
   dc->RealFontScale = scale;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -187,6 +188,8 @@ struct TDCState {
   std::uint64_t ClipId = 0;       // changes with every new clip (0: none)
 };
 
+struct TVectorDevice;  // gdi_vector.h
+
 struct HDC__ {
   ~HDC__();
   TDCState S;
@@ -210,6 +213,11 @@ struct HDC__ {
   std::uint64_t RealFontOf = 0;
   double RealFontScale = 0;
   TRealFont* RealFont = nullptr;
+  // Set for a context that draws on a host painter (gdi_vector.h), whose
+  // device has pixels of its own size.
+  TVectorDevice* Vector = nullptr;
+  int DpiX = 96;
+  int DpiY = 96;
 };
 
 namespace gdi {
@@ -255,6 +263,9 @@ inline COLORREF FromDev(std::uint32_t px) {
   return RGB((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF);
 }
 std::uint32_t ApplyRop2(int rop2, std::uint32_t pen, std::uint32_t dst);
+// The ternary raster operation code (the high word's low byte of a ROP) on
+// pattern, source and destination colours.
+std::uint32_t Rop3(BYTE code, std::uint32_t P, std::uint32_t S, std::uint32_t D);
 
 // Solid fill of a device rectangle with the given pen-mode combination.
 void FillDev(HDC dc, const RECT& dev, std::uint32_t color, int rop2);
@@ -273,7 +284,7 @@ void PutPixel(HDC dc, int x, int y, std::uint32_t color, int rop2);
 template <class F>
 void ForVisibleSpans(HDC dc, const RECT& dev, F Span) {
   HBITMAP bmp = dc->S.Bitmap;
-  if (!bmp) return;
+  if (!bmp || dc->Vector) return;
   for (const RECT& c : ClipRects(dc)) {
     RECT r;
     if (!IntersectRect(&r, &dev, &c)) continue;
@@ -283,8 +294,10 @@ void ForVisibleSpans(HDC dc, const RECT& dev, F Span) {
 // Sets the visible pixels of the device rectangle dev: Pixel(dx, dy,
 // colour), with the offset from dev's top-left corner, gives a pixel's
 // colour or false to leave it.
+void VectorPaint(HDC dc, const RECT& dev, const std::function<bool(int, int, COLORREF&)>& Pixel);
 template <class F>
 void PaintVisible(HDC dc, const RECT& dev, F Pixel) {
+  if (dc->Vector) return VectorPaint(dc, dev, Pixel);
   ForVisibleSpans(dc, dev, [&](std::uint32_t* row, int y, int left, int right) {
     for (int x = left; x < right; ++x) {
       COLORREF colour;

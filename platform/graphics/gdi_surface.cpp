@@ -10,19 +10,21 @@
 #include <cmath>
 
 #include "platform/graphics/gdi_internal.h"
+#include "platform/graphics/gdi_vector.h"
 
 namespace gdi {
 
 // ---- Mapping --------------------------------------------------------------
 namespace {
-// Device pixels per logical unit for the fixed mapping modes at 96 dpi.
-double FixedScale(int mode) {
+// Device pixels per logical unit for the fixed mapping modes at the
+// device's pixels per inch.
+double FixedScale(int mode, double dpi) {
   switch (mode) {
-    case MM_LOMETRIC: return 96.0 / 254.0;
-    case MM_HIMETRIC: return 96.0 / 2540.0;
-    case MM_LOENGLISH: return 96.0 / 100.0;
-    case MM_HIENGLISH: return 96.0 / 1000.0;
-    case MM_TWIPS: return 96.0 / 1440.0;
+    case MM_LOMETRIC: return dpi / 254.0;
+    case MM_HIMETRIC: return dpi / 2540.0;
+    case MM_LOENGLISH: return dpi / 100.0;
+    case MM_HIENGLISH: return dpi / 1000.0;
+    case MM_TWIPS: return dpi / 1440.0;
     default: return 1.0;
   }
 }
@@ -32,14 +34,14 @@ double ScaleX(HDC dc) {
   const TDCState& s = dc->S;
   if (s.MapMode == MM_ISOTROPIC || s.MapMode == MM_ANISOTROPIC)
     return s.WinExt.cx ? static_cast<double>(s.VpExt.cx) / s.WinExt.cx : 1.0;
-  return FixedScale(s.MapMode);
+  return FixedScale(s.MapMode, dc->DpiX);
 }
 double ScaleY(HDC dc) {
   const TDCState& s = dc->S;
   if (s.MapMode == MM_ISOTROPIC || s.MapMode == MM_ANISOTROPIC)
     return s.WinExt.cy ? static_cast<double>(s.VpExt.cy) / s.WinExt.cy : 1.0;
   // The metric and English modes have y growing upwards.
-  return s.MapMode == MM_TEXT ? 1.0 : -FixedScale(s.MapMode);
+  return s.MapMode == MM_TEXT ? 1.0 : -FixedScale(s.MapMode, dc->DpiY);
 }
 POINT ToDev(HDC dc, int x, int y) {
   const TDCState& s = dc->S;
@@ -62,6 +64,7 @@ POINT ToLog(HDC dc, int x, int y) {
 }
 
 RECT Bounds(HDC dc) {
+  if (dc->Vector) return VectorBounds(dc);
   HBITMAP b = dc->S.Bitmap;
   return b ? RECT{0, 0, b->Width, b->Height} : RECT{};
 }
@@ -87,7 +90,7 @@ const std::vector<RECT>& ClipRects(HDC dc) {
 
 std::uint32_t DevColor(HDC dc, COLORREF c) {
   std::uint32_t px = 0xFF000000u | (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
-  if (dc->S.Bitmap && dc->S.Bitmap->Mono) {
+  if (dc->S.Bitmap && dc->S.Bitmap->Mono && !dc->Vector) {
     // Monochrome: white only for colours brighter than mid-grey.
     int lum = GetRValue(c) + GetGValue(c) + GetBValue(c);
     px = lum >= 384 ? 0xFFFFFFFFu : 0xFF000000u;
@@ -119,6 +122,7 @@ std::uint32_t ApplyRop2(int rop2, std::uint32_t p, std::uint32_t d) {
 }
 
 void FillDev(HDC dc, const RECT& dev, std::uint32_t color, int rop2) {
+  if (dc->Vector) return VectorFill(dc, dev, color, rop2);
   ForVisibleSpans(dc, dev, [&](std::uint32_t* row, int, int left, int right) {
     if (rop2 == R2_COPYPEN) {
       std::fill(row + left, row + right, color);
@@ -150,6 +154,7 @@ bool HatchBit(int hatch, int x, int y) {
 
 void FillDevBrush(HDC dc, const RECT& dev, HBRUSH brush) {
   if (!brush || brush->Style == BS_NULL) return;
+  if (dc->Vector) return VectorFillBrush(dc, dev, brush);
   if (brush->Style == BS_SOLID) {
     FillDev(dc, dev, DevColor(dc, brush->Color), R2_COPYPEN);
     return;
@@ -174,6 +179,7 @@ void FillDevBrush(HDC dc, const RECT& dev, HBRUSH brush) {
 }
 
 void PutPixel(HDC dc, int x, int y, std::uint32_t color, int rop2) {
+  if (dc->Vector) return VectorFill(dc, RECT{x, y, x + 1, y + 1}, color, rop2);
   HBITMAP bmp = dc->S.Bitmap;
   if (!bmp || x < 0 || y < 0 || x >= bmp->Width || y >= bmp->Height) return;
   if (dc->S.Clip && !dc->S.Clip->contains(QPoint(x, y))) return;
@@ -182,6 +188,7 @@ void PutPixel(HDC dc, int x, int y, std::uint32_t color, int rop2) {
 }
 
 QPainter* Painter(HDC dc) {
+  if (dc->Vector) return VectorPainter(dc);
   HBITMAP bmp = dc->S.Bitmap;
   if (!bmp || !bmp->Image) return nullptr;
   if (dc->Painter && dc->PainterImage != bmp->Image) EndPainter(dc);

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/graphics/gdi_internal.h"
+#include "platform/graphics/gdi_vector.h"
 
 using namespace gdi;
 
@@ -137,6 +138,7 @@ inline std::uint32_t Blend(std::uint32_t under, std::uint32_t color, unsigned co
 // null. Returns the run's width. Unrotated text is put together from cached
 // glyph coverage masks; rotated text goes through QPainter.
 int DrawRun(HDC dc, TRealFont* f, const char16_t* s, int n, int x, int y, const int* dx, const RECT* clip) {
+  if (dc->Vector) return VectorRun(dc, f, s, n, x, y, dx, clip);
   HBITMAP bmp = dc->S.Bitmap;
   if (!bmp) return 0;
   std::uint32_t color = DevColor(dc, dc->S.TextColor);

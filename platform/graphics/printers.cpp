@@ -1,39 +1,119 @@
-// The shared printer: a page raster at 96 pixels per inch whose finished
-// pages go to a PDF file or to a desktop printer through the host's print
-// support, as pictures (printers_page.h).
+// The shared printer: a device context on the output's page at the
+// output's resolution, drawing through the host's painter on a PDF writer
+// or a desktop printer (gdi_vector.h).
 #include "platform/graphics/printers.h"
 
-#include <QFile>
-#include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSaveFile>
 
 #include <memory>
 
-#include "platform/graphics/gdi_internal.h"
+#include "platform/graphics/gdi_vector.h"
 #include "platform/graphics/graphics.h"
-#include "platform/graphics/printers_page.h"
+#include "platform/graphics/printers_testing.h"
 
 namespace {
-// A4 at the raster's 96 pixels per inch.
-constexpr int kA4Width = 794;
-constexpr int kA4Height = 1123;
+// A PDF file's pixels: fine enough for text placed on whole pixels and
+// hairlines, the resolution of a good office printer.
+constexpr int kPdfDpi = 600;
+
+// The print-to-file printer tests ask for (printers_testing.h).
+AnsiString& PrintToFile() {
+  static AnsiString* Name = new AnsiString;
+  return *Name;
+}
+
+QPageLayout A4(TPrinterOrientation Orientation) {
+  return QPageLayout(QPageSize(QPageSize::A4),
+                     Orientation == poPortrait ? QPageLayout::Portrait : QPageLayout::Landscape,
+                     QMarginsF(0, 0, 0, 0));
+}
+
+gdi::TVectorPage PageOf(const QPageLayout& Layout, int Dpi) {
+  const QRect Paint = Layout.paintRectPixels(Dpi), Full = Layout.fullRectPixels(Dpi);
+  gdi::TVectorPage Page;
+  Page.DpiX = Page.DpiY = Dpi;
+  Page.Width = Paint.width();
+  Page.Height = Paint.height();
+  Page.PhysicalWidth = Full.width();
+  Page.PhysicalHeight = Full.height();
+  Page.OffsetX = Paint.left();
+  Page.OffsetY = Paint.top();
+  return Page;
+}
+
+bool operator==(const gdi::TVectorPage& A, const gdi::TVectorPage& B) {
+  return A.DpiX == B.DpiX && A.DpiY == B.DpiY && A.Width == B.Width && A.Height == B.Height &&
+         A.PhysicalWidth == B.PhysicalWidth && A.PhysicalHeight == B.PhysicalHeight && A.OffsetX == B.OffsetX &&
+         A.OffsetY == B.OffsetY;
+}
+
+// The desktop printer on A4 at its own resolution, drawing inside its
+// printable area; nullptr when there is none.
+std::unique_ptr<QPrinter> DesktopPrinter(const AnsiString& Name, TPrinterOrientation Orientation) {
+  std::unique_ptr<QPrinter> P;
+  if (!PrintToFile().empty()) {
+    P = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    P->setOutputFormat(QPrinter::PdfFormat);
+    P->setOutputFileName(QString::fromStdString(PrintToFile()));
+  } else {
+    const QPrinterInfo Info =
+        Name.empty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(QString::fromStdString(Name));
+    if (Info.isNull()) return nullptr;
+    P = std::make_unique<QPrinter>(Info, QPrinter::HighResolution);
+  }
+  P->setFullPage(false);
+  P->setPageSize(QPageSize(QPageSize::A4));
+  P->setPageOrientation(Orientation == poPortrait ? QPageLayout::Portrait : QPageLayout::Landscape);
+  return P;
+}
+
+gdi::TVectorPage DesktopPage(QPrinter& P) { return PageOf(P.pageLayout(), P.resolution()); }
+
+// The page a context stands for.
+gdi::TVectorPage PageOf(HDC DC) {
+  gdi::TVectorPage Page;
+  Page.DpiX = GetDeviceCaps(DC, LOGPIXELSX);
+  Page.DpiY = GetDeviceCaps(DC, LOGPIXELSY);
+  Page.Width = GetDeviceCaps(DC, HORZRES);
+  Page.Height = GetDeviceCaps(DC, VERTRES);
+  Page.PhysicalWidth = GetDeviceCaps(DC, PHYSICALWIDTH);
+  Page.PhysicalHeight = GetDeviceCaps(DC, PHYSICALHEIGHT);
+  Page.OffsetX = GetDeviceCaps(DC, PHYSICALOFFSETX);
+  Page.OffsetY = GetDeviceCaps(DC, PHYSICALOFFSETY);
+  return Page;
+}
+
+// A context for the page and its canvas, whose font counts the page's
+// pixels, as the platform's printer canvas does.
+TCanvas* NewPageCanvas(const gdi::TVectorPage& Page, HDC& DC) {
+  DC = gdi::NewVectorDC(Page);
+  auto* Canvas = new TCanvas;
+  Canvas->SetHandle(DC);
+  TFont* Font = Canvas->GetFont();
+  const int Size = Font->GetSize();
+  Font->SetPixelsPerInch(Page.DpiY);
+  Font->SetSize(Size);
+  return Canvas;
+}
 }  // namespace
 
 // One open document: its paint device and the painter on it.
 struct TPrinterJob {
+  // Members go in reverse order: the writer before the file it writes.
+  std::unique_ptr<QSaveFile> File;
   std::unique_ptr<QPdfWriter> Pdf;
   std::unique_ptr<QPrinter> Desktop;
   QPainter Painter;
-  QString FileName;
-  bool PageHasBegun = false;
   QPagedPaintDevice* Device() {
     return Pdf ? static_cast<QPagedPaintDevice*>(Pdf.get()) : static_cast<QPagedPaintDevice*>(Desktop.get());
   }
+  gdi::TVectorPage Page() { return Pdf ? PageOf(Pdf->pageLayout(), Pdf->resolution()) : DesktopPage(*Desktop); }
 };
 
 TPrinter::TPrinter() = default;
@@ -50,27 +130,33 @@ void TPrinter::SetOrientation(TPrinterOrientation Value) {
   FreePage();
 }
 
+// The page and its resolution follow the output.
 void TPrinter::SetFileName(const AnsiString& Value) {
   if (FJob) throw EPrinter("Printing in progress");
+  if (Value == FFileName) return;
   FFileName = Value;
+  FreePage();
 }
 
 void TPrinter::SetPrinterName(const AnsiString& Value) {
   if (FJob) throw EPrinter("Printing in progress");
+  if (Value == FPrinterName) return;
   FPrinterName = Value;
+  FreePage();
 }
 
-int TPrinter::GetPageWidth() const { return FOrientation == poPortrait ? kA4Width : kA4Height; }
-int TPrinter::GetPageHeight() const { return FOrientation == poPortrait ? kA4Height : kA4Width; }
+int TPrinter::GetPageWidth() const { return GetDeviceCaps(const_cast<TPrinter*>(this)->GetHandle(), HORZRES); }
+int TPrinter::GetPageHeight() const { return GetDeviceCaps(const_cast<TPrinter*>(this)->GetHandle(), VERTRES); }
 
 void TPrinter::MakePage() {
   if (FDC) return;
-  FDC = CreateCompatibleDC(nullptr);
-  FDC->AliasedText = true;
-  FBitmap = CreateBitmap(GetPageWidth(), GetPageHeight(), 1, 32, nullptr);
-  FOldBitmap = SelectObject(FDC, FBitmap);
-  FCanvas = new TCanvas;
-  FCanvas->SetHandle(FDC);
+  gdi::EnsureGuiApp();
+  // Without a desktop printer the page is the PDF file's: a document begun
+  // then raises the missing printer.
+  gdi::TVectorPage Page = PageOf(A4(FOrientation), kPdfDpi);
+  if (FFileName.empty())
+    if (std::unique_ptr<QPrinter> P = DesktopPrinter(FPrinterName, FOrientation)) Page = DesktopPage(*P);
+  FCanvas = NewPageCanvas(Page, FDC);
   ClearPage();
 }
 
@@ -78,23 +164,19 @@ void TPrinter::FreePage() {
   if (!FDC) return;
   delete FCanvas;
   FCanvas = nullptr;
-  SelectObject(FDC, FOldBitmap);
-  DeleteObject(FBitmap);
   DeleteDC(FDC);
   FDC = nullptr;
-  FBitmap = nullptr;
 }
 
 void TPrinter::ClearPage() {
-  // Blank paper, and the context back to its defaults for the new page.
+  // The context back to its defaults for the new page.
   while (RestoreDC(FDC, -1)) {
   }
   SetMapMode(FDC, MM_TEXT);
   SetWindowOrgEx(FDC, 0, 0, nullptr);
   SetViewportOrgEx(FDC, 0, 0, nullptr);
   SelectClipRgn(FDC, nullptr);
-  RECT R{0, 0, GetPageWidth(), GetPageHeight()};
-  FillRect(FDC, &R, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  gdi::VectorNewPage(FDC);
 }
 
 TCanvas* TPrinter::GetCanvas() {
@@ -111,58 +193,41 @@ void TPrinter::BeginDoc() {
   if (FJob) throw EPrinter("Printing in progress");
   gdi::EnsureGuiApp();
   auto Job = std::make_unique<TPrinterJob>();
-  const QPageLayout::Orientation Orient =
-      FOrientation == poPortrait ? QPageLayout::Portrait : QPageLayout::Landscape;
   if (!FFileName.empty()) {
-    Job->FileName = QString::fromStdString(FFileName);
-    Job->Pdf = std::make_unique<QPdfWriter>(Job->FileName);
+    // Written beside the name and put in its place when the document ends.
+    Job->File = std::make_unique<QSaveFile>(QString::fromStdString(FFileName));
+    if (!Job->File->open(QIODevice::WriteOnly)) throw EPrinter(Job->File->errorString().toStdString());
+    Job->Pdf = std::make_unique<QPdfWriter>(Job->File.get());
     Job->Pdf->setTitle(QString::fromStdString(FTitle));
     Job->Pdf->setCreator(QStringLiteral("YUNT"));
-    Job->Pdf->setResolution(96);
-    Job->Pdf->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), Orient, QMarginsF(0, 0, 0, 0)));
+    Job->Pdf->setResolution(kPdfDpi);
+    Job->Pdf->setPageLayout(A4(FOrientation));
   } else {
-    QPrinterInfo Info =
-        FPrinterName.empty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(QString::fromStdString(FPrinterName));
-    if (Info.isNull()) throw EPrinter("There is no default printer currently selected");
-    Job->Desktop = std::make_unique<QPrinter>(Info, QPrinter::HighResolution);
+    Job->Desktop = DesktopPrinter(FPrinterName, FOrientation);
+    if (!Job->Desktop) throw EPrinter("There is no default printer currently selected");
     Job->Desktop->setDocName(QString::fromStdString(FTitle));
-    Job->Desktop->setFullPage(true);
-    Job->Desktop->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), Orient, QMarginsF(0, 0, 0, 0)));
   }
-  if (!Job->Painter.begin(Job->Device())) {
-    if (Job->Pdf) QFile::remove(Job->FileName);
-    throw EPrinter("Printer selected is not valid");
-  }
-  // Text on the page raster would blur in a lossy picture.
+  if (!Job->Painter.begin(Job->Device())) throw EPrinter("Printer selected is not valid");
+  // Pictures keep their pixels: no lossy compression of cell pictures.
   Job->Painter.setRenderHint(QPainter::LosslessImageRendering, true);
+  // The page the document has is the one measured, unless the printer
+  // changed since: then the canvas is made anew for it.
   MakePage();
+  const gdi::TVectorPage Page = Job->Page();
+  if (!(Page == PageOf(FDC))) {
+    FreePage();
+    FCanvas = NewPageCanvas(Page, FDC);
+  }
   ClearPage();
+  gdi::SetVectorPainter(FDC, &Job->Painter);
   FJob = Job.release();
   FPageNumber = 1;
   FAborted = false;
 }
 
-void TPrinter::SendPage() {
-  int W = 0, H = 0, Stride = 0;
-  const std::uint32_t* Bits = GdiBitmapBits(FBitmap, &W, &H, &Stride);
-  if (!Bits) return;
-  if (FJob->PageHasBegun) FJob->Device()->newPage();
-  FJob->PageHasBegun = true;
-  const QRect Target = FJob->Painter.viewport();
-  QImage Mono(W, H, QImage::Format_Mono);
-  if (!Mono.isNull() && PackBlackAndWhite(Bits, W, H, Stride, Mono.bits(), static_cast<int>(Mono.bytesPerLine()))) {
-    // Index 0 black, 1 white: the output takes it as a one-bit grey picture.
-    Mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-    FJob->Painter.drawImage(Target, Mono);
-    return;
-  }
-  const QImage Page(reinterpret_cast<const uchar*>(Bits), W, H, Stride * 4, QImage::Format_RGB32);
-  FJob->Painter.drawImage(Target, Page);
-}
-
 void TPrinter::NewPage() {
   if (!FJob) throw EPrinter("Printer is not currently printing");
-  SendPage();
+  FJob->Device()->newPage();
   ClearPage();
   ++FPageNumber;
 }
@@ -170,23 +235,25 @@ void TPrinter::NewPage() {
 void TPrinter::EndDoc() {
   if (!FJob) throw EPrinter("Printer is not currently printing");
   std::unique_ptr<TPrinterJob> Job(FJob);
-  SendPage();
   FJob = nullptr;
-  Job->Painter.end();
+  gdi::SetVectorPainter(FDC, nullptr);
+  const bool Ended = Job->Painter.end();
   ClearPage();
   FPageNumber = 0;
+  if (Job->File && !(Ended && Job->File->commit()))
+    throw EPrinter("Cannot write " + FFileName + ": " + Job->File->errorString().toStdString());
 }
 
 void TPrinter::Abort() {
   if (!FJob) return;
   std::unique_ptr<TPrinterJob> Job(FJob);
   FJob = nullptr;
+  gdi::SetVectorPainter(FDC, nullptr);
   if (Job->Desktop) Job->Desktop->abort();
   Job->Painter.end();
-  const QString File = Job->FileName;
-  const bool Pdf = Job->Pdf != nullptr;
+  // The file begun is dropped; an earlier one of the name stays.
+  if (Job->File) Job->File->cancelWriting();
   Job.reset();
-  if (Pdf) QFile::remove(File);
   ClearPage();
   FPageNumber = 0;
   FAborted = true;
@@ -195,4 +262,9 @@ void TPrinter::Abort() {
 TPrinter* Printer() {
   static TPrinter* Instance = new TPrinter;
   return Instance;
+}
+
+void TestPrintToFilePrinter(const AnsiString& FileName) {
+  PrintToFile() = FileName;
+  Printer()->FreePage();
 }

@@ -1,10 +1,13 @@
 // Printer settings types and the one shared printer of the program.
 //
-// The printer's canvas is a page raster at a fixed 96 pixels per inch (as
-// every canvas of this layer), so the metric mapping modes measure the paper
-// exactly. Each finished page goes to the output: a PDF file when a file name
-// is set, else the desktop's default printer through the host's print
-// support.
+// The printer's canvas draws on the output's own page at the output's
+// resolution: 600 pixels per inch for a PDF file (when a file name is set),
+// the desktop printer's own through the host's print support otherwise.
+// Text goes out as text in its font, lines and fills as lines and fills,
+// pictures at their own resolution; the metric mapping modes measure the
+// paper and GetDeviceCaps answers the page (LOGPIXELSX, HORZRES,
+// PHYSICALOFFSETX and the rest). A PDF file is written whole or not at
+// all: an earlier file of the name stays until the document ends.
 #pragma once
 
 #include "platform/graphics/gdi.h"
@@ -33,6 +36,7 @@ public:
   AnsiString GetTitle() const { return FTitle; }
   void SetTitle(const AnsiString& Value) { FTitle = Value; }
   // The PDF file the next document goes to; empty: the desktop's printer.
+  // Both raise EPrinter "Printing in progress" while a document is open.
   AnsiString GetFileName() const { return FFileName; }
   void SetFileName(const AnsiString& Value);
   // The desktop printer to use (empty: its default one).
@@ -45,17 +49,19 @@ public:
   // output's own error when the file cannot be written.
   void BeginDoc();
   // Sends the last page and closes the document; EPrinter "Printer is not
-  // currently printing" without one.
+  // currently printing" without one, or the file's error when the PDF file
+  // could not be written (the document is closed all the same).
   void EndDoc();
-  // Drops the document: nothing more is sent, a PDF file begun is removed.
+  // Drops the document: nothing more is sent, a PDF file begun is dropped.
   void Abort();
   // Sends the current page and starts a blank one.
   void NewPage();
 
-  // The page raster's canvas (also between documents, for measuring).
+  // The page's canvas (also between documents, for measuring); its font
+  // counts the page's pixels per inch.
   TCanvas* GetCanvas();
   HDC GetHandle();
-  // The page in pixels of the canvas.
+  // The printable page in pixels of the canvas.
   int GetPageWidth() const;
   int GetPageHeight() const;
   int GetPageNumber() const { return FPageNumber; }
@@ -63,18 +69,16 @@ public:
   bool GetAborted() const { return FAborted; }
 
 private:
+  friend void TestPrintToFilePrinter(const AnsiString& FileName);
   void MakePage();
   void FreePage();
   void ClearPage();
-  void SendPage();
   TPrinterOrientation FOrientation = poPortrait;
   AnsiString FTitle;
   AnsiString FFileName;
   AnsiString FPrinterName;
   TCanvas* FCanvas = nullptr;
   HDC FDC = nullptr;
-  HBITMAP FBitmap = nullptr;
-  HGDIOBJ FOldBitmap = nullptr;
   TPrinterJob* FJob = nullptr;
   int FPageNumber = 0;
   bool FAborted = false;

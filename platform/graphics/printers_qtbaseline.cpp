@@ -1,4 +1,4 @@
-// The print benchmark's baseline on the GUI library alone.
+// The print benchmarks' yardstick on the GUI library alone.
 #include "platform/graphics/printers_qtbaseline.h"
 
 #include <QFont>
@@ -19,20 +19,23 @@ int PrintTextGridQtBaseline(const std::string& FileName, int Rows, int Cols) {
 }
 
 int PrintTextGridQtBaseline(const std::string& FileName, int Rows, int Cols,
-                            const std::function<std::string(int, int)>& Text, int RowsPerPage) {
+                            const std::function<std::string(int, int)>& Text, int RowsPerPage,
+                            const std::string& Family, double PointSize) {
   gdi::EnsureGuiApp();
   QPdfWriter Writer(QString::fromStdString(FileName));
-  Writer.setResolution(96);
+  Writer.setResolution(600);
   Writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
   QPainter P(&Writer);
-  QFont Font(QStringLiteral("DejaVu Sans Mono"));
-  Font.setPixelSize(13);
+  QFont Font(QString::fromStdString(Family));
+  Font.setPointSizeF(PointSize);
   P.setFont(Font);
-  const int PageH = P.viewport().height();
+  const int PageW = P.viewport().width(), PageH = P.viewport().height();
   // Rows as low as it takes to put RowsPerPage of them on a page.
-  int RowH = QFontMetrics(Font).height() + 4;
+  const int Pad = Writer.resolution() / 24;
+  int RowH = QFontMetrics(Font, &Writer).height() + 2 * Pad;
   if (RowsPerPage > 0) RowH = std::min(RowH, PageH / RowsPerPage);
-  const int ColW = 70;
+  const int Margin = Writer.resolution() / 2;
+  const int ColW = std::max(1, (PageW - 2 * Margin) / std::max(1, Cols));
   int Y = 0, Pages = 1;
   for (int R = 0; R < Rows; ++R) {
     if (Y + RowH > PageH || (RowsPerPage > 0 && R > 0 && R % RowsPerPage == 0)) {
@@ -41,9 +44,9 @@ int PrintTextGridQtBaseline(const std::string& FileName, int Rows, int Cols,
       Y = 0;
     }
     for (int C = 0; C < Cols; ++C) {
-      const QRect Box(10 + C * ColW, Y, ColW, RowH);
+      const QRect Box(Margin + C * ColW, Y, ColW, RowH);
       P.drawRect(Box);
-      P.drawText(Box.adjusted(2, 0, 0, 0), Qt::AlignVCenter, QString::fromStdString(Text(R, C)));
+      P.drawText(Box.adjusted(Pad, 0, 0, 0), Qt::AlignVCenter, QString::fromStdString(Text(R, C)));
     }
     Y += RowH;
   }

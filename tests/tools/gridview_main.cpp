@@ -242,6 +242,8 @@ int main(int argc, char** argv) {
   PS->TitleSpacing = 20;
   PS->HeaderSize = 100;
   PS->FooterSize = 100;
+  // The kinds of cell print with their graphics.
+  PS->PrintGraphics = Cells;
 
   if (!PdfFile.empty() || !PngFile.empty()) {
     int Code = 0;

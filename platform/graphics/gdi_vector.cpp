@@ -1,0 +1,354 @@
+// The device context on a host painter (gdi_vector.h): the device, its
+// clip and paint state on the painter, fills, lines, rectangles and
+// gradients.
+//
+// A page description grows with every state change, so the painter is
+// told of a new clip, pen or brush only when an operation needs it: an
+// operation that lies inside the context's clip is drawn unclipped.
+#include "platform/graphics/gdi_vector.h"
+
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QRegion>
+
+#include <algorithm>
+#include <cmath>
+
+struct TVectorDevice {
+  gdi::TVectorPage Page;
+  QPainter* Painter = nullptr;
+  // What the painter has now.
+  bool Clipped = false;
+  QRegion Clip;
+  bool PenKnown = false;
+  QPen Pen;
+  bool BrushKnown = false;
+  bool NoBrush = false;
+  QColor BrushColor;
+  // The painter was lent out for a shape: its transform, pen and brush are
+  // whatever the borrower left.
+  bool HandedOut = false;
+  // The last picture put on the page and where.
+  QRect LastImageRect;
+  QImage LastImage;
+};
+
+namespace gdi {
+
+HDC NewVectorDC(const TVectorPage& Page) {
+  // A screen-like context: colour, whatever it is asked for.
+  HDC dc = GetDC(nullptr);
+  dc->Vector = new TVectorDevice;
+  dc->Vector->Page = Page;
+  dc->DpiX = Page.DpiX > 0 ? Page.DpiX : 96;
+  dc->DpiY = Page.DpiY > 0 ? Page.DpiY : 96;
+  return dc;
+}
+
+void FreeVectorDevice(HDC dc) {
+  delete dc->Vector;
+  dc->Vector = nullptr;
+}
+
+void SetVectorPainter(HDC dc, QPainter* Painter) {
+  if (!IsLiveDC(dc) || !dc->Vector) return;
+  TVectorDevice& v = *dc->Vector;
+  const TVectorPage Page = v.Page;
+  v = TVectorDevice();
+  v.Page = Page;
+  v.Painter = Painter;
+}
+
+void VectorNewPage(HDC dc) {
+  if (!IsLiveDC(dc) || !dc->Vector) return;
+  TVectorDevice& v = *dc->Vector;
+  // The painter keeps its state over the sheet break, the page has none of
+  // the pictures.
+  v.LastImage = QImage();
+  v.LastImageRect = QRect();
+}
+
+RECT VectorBounds(HDC dc) { return RECT{0, 0, dc->Vector->Page.Width, dc->Vector->Page.Height}; }
+
+int VectorDeviceCaps(HDC dc, int index) {
+  const TVectorPage& p = dc->Vector->Page;
+  switch (index) {
+    case LOGPIXELSX: return dc->DpiX;
+    case LOGPIXELSY: return dc->DpiY;
+    case HORZRES: return p.Width;
+    case VERTRES: return p.Height;
+    case HORZSIZE: return MulDiv(p.Width, 254, dc->DpiX * 10);
+    case VERTSIZE: return MulDiv(p.Height, 254, dc->DpiY * 10);
+    case BITSPIXEL: return 32;
+    case PLANES: return 1;
+    case NUMCOLORS: return -1;
+    case PHYSICALWIDTH: return p.PhysicalWidth;
+    case PHYSICALHEIGHT: return p.PhysicalHeight;
+    case PHYSICALOFFSETX: return p.OffsetX;
+    case PHYSICALOFFSETY: return p.OffsetY;
+    default: return 0;
+  }
+}
+
+double VectorPenWidth(HDC dc) {
+  const HPEN pen = dc->S.Pen;
+  // Width 0 is the thinnest line the device draws; any other width is in
+  // logical units, as geometric pens are.
+  if (!pen || pen->Width <= 0) return 1.0;
+  return std::max(1.0, pen->Width * std::abs(ScaleX(dc)));
+}
+
+// ---- Painter state ------------------------------------------------------
+
+namespace {
+bool Covers(const QRegion& r, const QRect& e) {
+  if (r.rectCount() == 1) return r.boundingRect().contains(e);
+  return QRegion(e).subtracted(r).isEmpty();
+}
+
+void Unclip(TVectorDevice& v) {
+  if (!v.Clipped) return;
+  v.Painter->setClipping(false);
+  v.Clipped = false;
+}
+
+void ClipTo(TVectorDevice& v, const QRegion& clip) {
+  if (v.Clipped && v.Clip == clip) return;
+  v.Painter->setClipRegion(clip);
+  v.Clip = clip;
+  v.Clipped = true;
+}
+
+QRect ToQ(const RECT& r) {
+  return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+}
+}  // namespace
+
+QPainter* VectorReady(HDC dc, const QRect& extent, const RECT* opClip) {
+  TVectorDevice& v = *dc->Vector;
+  QPainter* p = v.Painter;
+  if (!p || extent.isEmpty()) return nullptr;
+  if (v.HandedOut) {
+    // Someone set the painter up as they needed.
+    p->resetTransform();
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    v.PenKnown = v.BrushKnown = false;
+    v.HandedOut = false;
+  }
+  const QRegion* dcClip = dc->S.Clip.get();
+  if (!dcClip && !opClip) {
+    Unclip(v);
+    return p;
+  }
+  QRegion clip = dcClip ? *dcClip : QRegion(ToQ(VectorBounds(dc)));
+  if (opClip) clip &= ToQ(*opClip);
+  if (Covers(clip, extent)) {
+    // A clip the painter has may stay when it does not cut the operation.
+    if (v.Clipped && !Covers(v.Clip, extent)) Unclip(v);
+    return p;
+  }
+  if (!clip.intersects(extent)) return nullptr;
+  ClipTo(v, clip);
+  return p;
+}
+
+void VectorUsePen(HDC dc, const QPen& pen) {
+  TVectorDevice& v = *dc->Vector;
+  if (v.PenKnown && v.Pen == pen) return;
+  v.Painter->setPen(pen);
+  v.Pen = pen;
+  v.PenKnown = true;
+}
+
+void VectorUseBrush(HDC dc, const QColor* color) {
+  TVectorDevice& v = *dc->Vector;
+  const bool none = !color;
+  if (v.BrushKnown && v.NoBrush == none && (none || v.BrushColor == *color)) return;
+  if (none)
+    v.Painter->setBrush(Qt::NoBrush);
+  else
+    v.Painter->setBrush(*color);
+  v.NoBrush = none;
+  if (color) v.BrushColor = *color;
+  v.BrushKnown = true;
+}
+
+void VectorUseFill(HDC dc, const QColor& color) {
+  VectorUsePen(dc, QPen(Qt::NoPen));
+  VectorUseBrush(dc, &color);
+}
+
+void VectorUseTextColor(HDC dc, const QColor& color) {
+  const TVectorDevice& v = *dc->Vector;
+  if (v.PenKnown && v.Pen.style() == Qt::SolidLine && v.Pen.color() == color) return;
+  VectorUsePen(dc, QPen(color));
+}
+
+void VectorForgetBrush(HDC dc) { dc->Vector->BrushKnown = false; }
+
+const QImage* VectorPictureAt(HDC dc, const QRect& at) {
+  const TVectorDevice& v = *dc->Vector;
+  return !v.LastImage.isNull() && v.LastImageRect == at ? &v.LastImage : nullptr;
+}
+
+void VectorKeepPicture(HDC dc, const QRect& at, const QImage& picture) {
+  dc->Vector->LastImage = picture;
+  dc->Vector->LastImageRect = at;
+}
+
+namespace {
+// A pen colour combined with the page below, which reads as white paper.
+QColor PaperColor(std::uint32_t color, int rop2) {
+  return QColor::fromRgb(rop2 == R2_COPYPEN ? color : ApplyRop2(rop2, color, 0xFFFFFFFFu));
+}
+}  // namespace
+
+QPainter* VectorPainter(HDC dc) {
+  TVectorDevice& v = *dc->Vector;
+  if (!v.Painter) return nullptr;
+  if (dc->S.Clip)
+    ClipTo(v, *dc->S.Clip);
+  else
+    Unclip(v);
+  v.Painter->resetTransform();
+  v.HandedOut = true;
+  v.PenKnown = v.BrushKnown = false;
+  return v.Painter;
+}
+
+// ---- Fills, lines, rectangles -------------------------------------------
+
+void VectorFill(HDC dc, const RECT& dev, std::uint32_t color, int rop2) {
+  if (rop2 == R2_NOP) return;
+  const QRect r = ToQ(dev);
+  QPainter* p = VectorReady(dc, r, nullptr);
+  if (!p) return;
+  VectorUseFill(dc, PaperColor(color, rop2));
+  p->drawRect(QRectF(r));
+}
+
+namespace {
+Qt::BrushStyle HatchStyle(int hatch) {
+  switch (hatch) {
+    case HS_HORIZONTAL: return Qt::HorPattern;
+    case HS_VERTICAL: return Qt::VerPattern;
+    case HS_FDIAGONAL: return Qt::FDiagPattern;
+    case HS_BDIAGONAL: return Qt::BDiagPattern;
+    case HS_CROSS: return Qt::CrossPattern;
+    case HS_DIAGCROSS: return Qt::DiagCrossPattern;
+    default: return Qt::NoBrush;
+  }
+}
+}  // namespace
+
+void VectorFillBrush(HDC dc, const RECT& dev, HBRUSH brush) {
+  if (!brush || brush->Style == BS_NULL) return;
+  if (brush->Style == BS_SOLID) {
+    VectorFill(dc, dev, DevColor(dc, brush->Color), R2_COPYPEN);
+    return;
+  }
+  if (dc->S.BkMode == OPAQUE) VectorFill(dc, dev, DevColor(dc, dc->S.BkColor), R2_COPYPEN);
+  const QRect r = ToQ(dev);
+  QPainter* p = VectorReady(dc, r, nullptr);
+  if (!p) return;
+  // The pattern as large on paper as on screen.
+  QBrush b(QColor::fromRgb(DevColor(dc, brush->Color)), HatchStyle(brush->Hatch));
+  b.setTransform(QTransform::fromScale(dc->DpiX / 96.0, dc->DpiY / 96.0));
+  VectorUsePen(dc, QPen(Qt::NoPen));
+  p->setBrush(b);
+  VectorForgetBrush(dc);
+  p->drawRect(QRectF(r));
+}
+
+namespace {
+// The dashes of a styled pen in pen widths, as long on paper as the
+// screen's are in pixels.
+QList<qreal> DashesOf(int style, double scale, double width) {
+  QList<qreal> on;
+  switch (style) {
+    case PS_DASH: on = {18, 6}; break;
+    case PS_DOT: on = {3, 3}; break;
+    case PS_DASHDOT: on = {9, 6, 3, 6}; break;
+    case PS_DASHDOTDOT: on = {9, 3, 3, 3, 3, 3}; break;
+    case PS_ALTERNATE: on = {1, 1}; break;
+    default: break;
+  }
+  for (qreal& d : on) d = d * scale / width;
+  return on;
+}
+
+QPen LinePen(QColor color, double width, const QList<qreal>& dashes) {
+  QPen pen(color, width, Qt::SolidLine, dashes.isEmpty() ? Qt::SquareCap : Qt::FlatCap, Qt::MiterJoin);
+  if (!dashes.isEmpty()) pen.setDashPattern(dashes);
+  return pen;
+}
+}  // namespace
+
+void VectorLine(HDC dc, POINT a, POINT b) {
+  HPEN pen = dc->S.Pen;
+  if (!pen || pen->Style == PS_NULL || (a.x == b.x && a.y == b.y)) return;
+  const double w = VectorPenWidth(dc);
+  // Styles apply to thin pens; wider ones draw solid, as on screen.
+  const QList<qreal> dashes = pen->Width <= 1 ? DashesOf(pen->Style, dc->DpiX / 96.0, w) : QList<qreal>{};
+  const int reach = static_cast<int>(std::ceil(w / 2)) + 1;
+  const QRect extent = QRect(QPoint(std::min(a.x, b.x), std::min(a.y, b.y)), QPoint(std::max(a.x, b.x), std::max(a.y, b.y)))
+                           .adjusted(-reach, -reach, reach, reach);
+  QPainter* p = VectorReady(dc, extent, nullptr);
+  if (!p) return;
+  VectorUseBrush(dc, nullptr);
+  // A device pixel's line runs through the pixel's middle.
+  const QPointF from(a.x + 0.5, a.y + 0.5), to(b.x + 0.5, b.y + 0.5);
+  if (!dashes.isEmpty() && dc->S.BkMode == OPAQUE) {
+    VectorUsePen(dc, LinePen(QColor::fromRgb(DevColor(dc, dc->S.BkColor)), w, {}));
+    p->drawLine(from, to);
+  }
+  VectorUsePen(dc, LinePen(PaperColor(DevColor(dc, pen->Color), dc->S.Rop2), w, dashes));
+  p->drawLine(from, to);
+}
+
+void VectorRectangle(HDC dc, const RECT& d) {
+  HPEN pen = dc->S.Pen;
+  HBRUSH brush = dc->S.Brush;
+  if (!pen || pen->Style == PS_NULL) {
+    // Without a pen the platform fills a pixel less on the right and bottom.
+    VectorFillBrush(dc, RECT{d.left, d.top, d.right - 1, d.bottom - 1}, brush);
+    return;
+  }
+  const double w = std::min({VectorPenWidth(dc), (d.right - d.left) / 2.0, (d.bottom - d.top) / 2.0});
+  const std::uint32_t penColor = DevColor(dc, pen->Color);
+  const bool solid = pen->Style == PS_SOLID || pen->Style == PS_INSIDEFRAME || pen->Width > 1;
+  if (solid && brush && brush->Style == BS_SOLID && DevColor(dc, brush->Color) == penColor) {
+    // One fill: the usual background of a cell, framed in its own colour.
+    VectorFill(dc, d, penColor, dc->S.Rop2);
+    return;
+  }
+  const int inset = static_cast<int>(std::floor(w));
+  if (d.right - d.left > 2 * inset && d.bottom - d.top > 2 * inset)
+    VectorFillBrush(dc, RECT{d.left + inset, d.top + inset, d.right - inset, d.bottom - inset}, brush);
+  // The outline lies inside the rectangle.
+  const QRect r = ToQ(d);
+  QPainter* p = VectorReady(dc, r, nullptr);
+  if (!p) return;
+  const QList<qreal> dashes = solid ? QList<qreal>{} : DashesOf(pen->Style, dc->DpiX / 96.0, w);
+  QPen qp = LinePen(PaperColor(penColor, dc->S.Rop2), w, dashes);
+  qp.setCapStyle(Qt::FlatCap);
+  VectorUsePen(dc, qp);
+  VectorUseBrush(dc, nullptr);
+  p->drawRect(QRectF(d.left, d.top, d.right - d.left, d.bottom - d.top).adjusted(w / 2, w / 2, -w / 2, -w / 2));
+}
+
+void VectorGradient(HDC dc, const RECT& dev, COLORREF from, COLORREF to, bool vertical) {
+  const QRect r = ToQ(dev);
+  QPainter* p = VectorReady(dc, r, nullptr);
+  if (!p) return;
+  QLinearGradient g(QPointF(dev.left, dev.top), vertical ? QPointF(dev.left, dev.bottom) : QPointF(dev.right, dev.top));
+  g.setColorAt(0, QColor::fromRgb(DevColor(dc, from)));
+  g.setColorAt(1, QColor::fromRgb(DevColor(dc, to)));
+  VectorUsePen(dc, QPen(Qt::NoPen));
+  p->setBrush(g);
+  VectorForgetBrush(dc);
+  p->drawRect(QRectF(r));
+}
+
+}  // namespace gdi

@@ -1,0 +1,148 @@
+// Drawing on a printer's page: clipping that cuts only what runs past the
+// clip, pen widths in the page's pixels, pictures at their own resolution,
+// raster operations on pictures, gradients and frame controls. Each case
+// draws one PDF page and reads it back rendered.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/printers.h"
+#include "tests/support/pdf_reading.h"
+
+namespace {
+
+class VectorPage : public ::testing::Test {
+protected:
+  void SetUp() override {
+    const auto* Info = ::testing::UnitTest::GetInstance()->current_test_info();
+    File = ::testing::TempDir() + "vector_" + std::to_string(getpid()) + "_" + Info->name() + ".pdf";
+    Printer()->SetFileName(File);
+  }
+  void TearDown() override {
+    if (Printer()->GetPrinting()) Printer()->Abort();
+    Printer()->SetFileName("");
+    std::filesystem::remove(File);
+  }
+  // One page drawn in MM_LOMETRIC (0.1 mm, y up), rendered at Dpi.
+  pdftest::TGrey Page(const std::function<void(TCanvas*, HDC)>& Draw, int Dpi = 254) {
+    Printer()->BeginDoc();
+    TCanvas* C = Printer()->GetCanvas();
+    HDC DC = C->GetHandle();
+    SetMapMode(DC, MM_LOMETRIC);
+    Draw(C, DC);
+    Printer()->EndDoc();
+    pdftest::TGrey G = pdftest::Render(File, 1, Dpi);
+    EXPECT_GT(G.Width, 0) << "poppler-utils missing? scripts/setup.sh installs them";
+    return G;
+  }
+  // Dark pixels of a rendered row between two x (at 254 dpi a pixel is
+  // 0.1 mm, the logical unit).
+  static int DarkInRow(const pdftest::TGrey& G, int Y, int X0, int X1) {
+    int N = 0;
+    for (int X = X0; X < X1; ++X) N += G.Dark(X, Y);
+    return N;
+  }
+  std::string File;
+};
+
+TEST_F(VectorPage, TextIsCutOnlyWhereItRunsPastItsRectangle) {
+  // The same line twice: in a rectangle of its own width and in one that
+  // ends in the middle of it.
+  int Width = 0;
+  const auto G = Page([&](TCanvas* C, HDC DC) {
+    C->GetFont()->SetName("Arial");
+    C->GetFont()->SetHeight(-60);
+    Width = C->TextWidth("MMMMMMMM");
+    C->GetBrush()->SetStyle(bsClear);
+    RECT Fits{100, -100, 100 + Width, -200};
+    C->RequireState(false, true, true);
+    DrawTextA(DC, "MMMMMMMM", -1, &Fits, DT_SINGLELINE | DT_NOPREFIX);
+    RECT Cut{100, -300, 100 + Width / 2, -400};
+    DrawTextA(DC, "MMMMMMMM", -1, &Cut, DT_SINGLELINE | DT_NOPREFIX);
+  });
+  ASSERT_GT(Width, 100);
+  // Ink across the whole first line, up to its last letter.
+  EXPECT_GT(DarkInRow(G, 130, 100 + Width * 3 / 4, 100 + Width), 3);
+  // None past the middle of the second, some before it.
+  EXPECT_GT(DarkInRow(G, 330, 100, 100 + Width / 2), 3);
+  EXPECT_EQ(DarkInRow(G, 330, 100 + Width / 2 + 1, 100 + Width + 20), 0);
+}
+
+TEST_F(VectorPage, PenWidthsAreLogicalUnitsOnThePaper) {
+  const auto G = Page([](TCanvas* C, HDC) {
+    for (int W : {1, 3, 10}) {
+      C->GetPen()->SetWidth(W);
+      const int X = 100 + W * 100;
+      C->MoveTo(X, -100);
+      C->LineTo(X, -500);
+    }
+  });
+  // At 254 pixels per inch a logical unit is a pixel: 1, 3 and 10 pixels.
+  for (int W : {1, 3, 10}) {
+    const int X = 100 + W * 100;
+    const int Dark = DarkInRow(G, 300, X - 20, X + 20);
+    EXPECT_GE(Dark, W) << W;
+    EXPECT_LE(Dark, W + 2) << W;
+  }
+}
+
+TEST_F(VectorPage, PicturesKeepTheirPixelsAndRasterOperationsCombineThem) {
+  // An 8 x 8 bitmap blown up to 2 cm; then an icon's mask copied and its
+  // colour image put over it with XOR, as icons print.
+  TBitmap Small, Mask, Colour;
+  Small.SetSize(8, 8);
+  Small.GetCanvas()->GetBrush()->SetColor(clBlack);
+  Small.GetCanvas()->FillRect(TRect(0, 0, 8, 8));
+  Small.GetCanvas()->GetBrush()->SetColor(clWhite);
+  Small.GetCanvas()->FillRect(TRect(0, 0, 4, 8));
+  Mask.SetSize(4, 4);
+  Mask.GetCanvas()->GetBrush()->SetColor(clWhite);
+  Mask.GetCanvas()->FillRect(TRect(0, 0, 4, 4));
+  Mask.GetCanvas()->GetBrush()->SetColor(clBlack);
+  Mask.GetCanvas()->FillRect(TRect(1, 1, 3, 3));
+  Colour.SetSize(4, 4);
+  Colour.GetCanvas()->GetBrush()->SetColor(clBlack);
+  Colour.GetCanvas()->FillRect(TRect(0, 0, 4, 4));
+  Colour.GetCanvas()->GetBrush()->SetColor(clBlue);
+  Colour.GetCanvas()->FillRect(TRect(1, 1, 3, 3));
+  const auto G = Page([&](TCanvas* C, HDC DC) {
+    C->StretchDraw(TRect(100, -100, 300, -300), &Small);
+    StretchBlt(DC, 400, -100, 400, -400, Mask.GetCanvas()->GetHandle(), 0, 0, 4, 4, SRCCOPY);
+    StretchBlt(DC, 400, -100, 400, -400, Colour.GetCanvas()->GetHandle(), 0, 0, 4, 4, SRCINVERT);
+  });
+  const auto Images = pdftest::Images(File);
+  ASSERT_FALSE(Images.empty());
+  EXPECT_EQ(Images.front().Width, 8);
+  EXPECT_EQ(Images.front().Height, 8);
+  // The left half white, the right half black.
+  EXPECT_FALSE(G.Dark(150, 200));
+  EXPECT_TRUE(G.Dark(250, 200));
+  // The icon: blue in its middle (dark in grey), white paper at its rim.
+  EXPECT_LT(G.At(600, 300), 100);
+  EXPECT_GT(G.At(420, 120), 200);
+}
+
+TEST_F(VectorPage, GradientsAreShadedAndCheckBoxesDrawnAsOnScreen) {
+  const auto G = Page([](TCanvas*, HDC DC) {
+    RECT R{100, -100, 1100, -200};
+    GradientFillRect(DC, &R, RGB(0, 0, 0), RGB(255, 255, 255), GRADIENT_FILL_RECT_H);
+    RECT Box{100, -400, 140, -440};
+    DrawFrameControl(DC, &Box, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_CHECKED);
+  });
+  // Dark to light from left to right, with no picture of it.
+  EXPECT_LT(G.At(150, 150), G.At(600, 150));
+  EXPECT_LT(G.At(600, 150), G.At(1050, 150));
+  // The check box: a frame and a check mark inside its 4 mm.
+  int Ink = 0;
+  for (int Y = 400; Y < 440; ++Y) Ink += DarkInRow(G, Y, 100, 140);
+  EXPECT_GT(Ink, 40);
+  EXPECT_EQ(DarkInRow(G, 420, 150, 300), 0);
+}
+
+}  // namespace
