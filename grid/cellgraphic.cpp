@@ -35,6 +35,13 @@ void TCellGraphic::Assign(TPersistent* Source) {
     TPersistent::Assign(Source);
     return;
   }
+  if (S == this) return;
+  // What this graphic owned goes now: under the copied type and ownership
+  // flag the old references would be freed wrongly, or never.
+  if (OwnsContent()) delete CellContent;
+  if (OwnsExtra()) delete CellExtra;
+  CellContent = nullptr;
+  CellExtra = nullptr;
   CellType = S->CellType;
   CellVAlign = S->CellVAlign;
   CellHAlign = S->CellHAlign;

@@ -108,8 +108,11 @@ void THTMLPicture::Assign(TPersistent* Source) {
   ResetAnimation();
   SetFrame(1);
   if (!Source) {
+    // SetFrame rebuilt the old bytes: nothing of them may stay behind.
+    ReleasePicture();
     FData.clear();
     FFrames.clear();
+    FFrameXPos = FFrameYPos = FAnimMaxX = FAnimMaxY = 0;
     return;
   }
   auto* S = dynamic_cast<THTMLPicture*>(Source);
@@ -253,8 +256,10 @@ int THTMLPicture::GetFrameTime(int n) {
 }
 
 void THTMLPicture::SetFrame(int Value) {
-  // A GIF has no frames outside 1 .. its count.
-  if (IsGIFFile() && (Value < 1 || Value > GetFrameCount())) return;
+  // A GIF has no frames outside 1 .. its count. The frames are looked at
+  // directly: counting here would cache the count of bytes Assign is about
+  // to replace.
+  if (IsGIFFile() && (Value < 1 || Value > static_cast<int>(FFrames.size()))) return;
   FFrame = Value;
   if (!FData.empty()) {
     LoadPicture();

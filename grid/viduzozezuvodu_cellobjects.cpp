@@ -334,7 +334,9 @@ AnsiString VIduZozezuVodu::GetButtonText(int ACol, int ARow) {
 
 void VIduZozezuVodu::PushButton(int ACol, int ARow, bool Down) {
   TCellGraphic* G = GetCellGraphic(RemapCol(ACol), ARow);
-  // The pressed flag of other types means something else (a node's state).
+  // Other types keep their own state in the flag (a node's contraction, a
+  // check box's check): a release over a cell whose button the click
+  // handler replaced must not change it.
   if (!G || (G->CellType != ctButton && G->CellType != ctBitButton)) return;
   G->CellBoolean = Down;
   RepaintCell(ACol, ARow);
@@ -342,7 +344,7 @@ void VIduZozezuVodu::PushButton(int ACol, int ARow, bool Down) {
 
 TRect VIduZozezuVodu::ButtonRect(int ACol, int ARow) {
   TCellGraphic* G = GetCellGraphic(RemapCol(ACol), ARow);
-  if (!G || (G->CellType != ctButton && G->CellType != ctBitButton)) return TRect(0, 0, 0, 0);
+  if (!G) return TRect(0, 0, 0, 0);
   const long long v = std::llround(G->CellValue);
   const int x = static_cast<int>(v & 0xFFFF), y = static_cast<int>((v >> 16) & 0xFFFF);
   const int w = G->CellIndex & 0xFFFF, h = (G->CellIndex >> 16) & 0xFFFF;

@@ -263,9 +263,9 @@ void VIduZozezuVodu::ToggleRadio(int ACol, int ARow, bool FromEdit) {
     if (!CanEdit) return;
   }
   auto* L = dynamic_cast<TStrings*>(G->CellContent);
-  // A group without captions (or without its list, as after a copy) has
-  // nothing to step to.
-  if (!L || L->GetCount() == 0) return;
+  // A group without its list (as after a copy) has nothing to step to; one
+  // with an empty list raises the list's index error below.
+  if (!L) return;
   int next = G->CellIndex >= 0 ? G->CellIndex + 1 : L->IndexOf(GetCellEx(ACol, ARow)) + 1;
   if (next >= L->GetCount() || next < 0) next = 0;
   if (G->CellIndex >= 0) G->CellIndex = next;

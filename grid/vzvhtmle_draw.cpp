@@ -56,20 +56,6 @@ TFontSpec SpecOf(TFont* f) {
   return s;
 }
 
-// The stripped form of a run: the prefix pair "&&" is one "&", a lone "&"
-// only marks the next character.
-void AppendPlain(AnsiString& out, const AnsiString& run) {
-  for (std::size_t i = 0; i < run.size(); ++i) {
-    if (run[i] == '&') {
-      if (i + 1 < run.size() && run[i + 1] == '&') {
-        out += '&';
-        ++i;
-      }
-      continue;
-    }
-    out += run[i];
-  }
-}
 }  // namespace
 
 // ---- The call -------------------------------------------------------------------
@@ -257,7 +243,7 @@ std::size_t TEngine::WalkLine(TPass Pass, TFormatState& St, TLineGeom& G, std::s
     }
     G.Height = std::max(G.Height, static_cast<int>(sz.cy));
     if (St.Hidden) {
-      if (measure) AppendPlain(R.StrippedText, run);
+      if (measure) R.StrippedText += run;
       i = runEnd;
       continue;
     }
@@ -271,7 +257,7 @@ std::size_t TEngine::WalkLine(TPass Pass, TFormatState& St, TLineGeom& G, std::s
       } else if (!fits && PlacedItems > 0) {
         ellipsis = true;
       }
-      AppendPlain(R.StrippedText, run);
+      R.StrippedText += run;
     }
     const int lineLeft = G.Left;
     if (HitTesting(Pass) && St.InAnchor && !St.Href.empty()) {
@@ -288,9 +274,9 @@ std::size_t TEngine::WalkLine(TPass Pass, TFormatState& St, TLineGeom& G, std::s
       if (Sup) bottom -= G.SupExtra;
       if (Sub) bottom += G.SubExtra;
       DrawRun(St, G, run, lineLeft + X, bottom, sz.cy);
-      if (St.Error) DrawZigZag(lineLeft + X, lineLeft + X + w, bottom);
+      if (St.Error) DrawZigZag(lineLeft + X, lineLeft + X + w, G.Base());
     }
-    if (Pass == TPass::Second && St.InAnchor && St.AnchorNo - 1 == O.FocusLink && O.FocusLink >= 0)
+    if (Painting(Pass) && St.InAnchor && St.AnchorNo - 1 == O.FocusLink && O.FocusLink >= 0)
       R.FocusAnchor = St.Href;
     if (ellipsis) {
       X = LineWidth;
@@ -362,7 +348,6 @@ bool TEngine::HandleTag(TPass Pass, TFormatState& St, TLineGeom& G, std::string_
     const char c = up[2];
     switch (c) {
       case 'A':
-        if (!St.InAnchor && St.AnchorNo == 0) break;
         if (St.AnchorMarked) {
           R.MouseLink = St.AnchorNo;
           R.HoverRect = TRect(G.Left + St.AnchorStartX, St.AnchorStartTop, G.Left + X, G.Bottom());
@@ -530,7 +515,7 @@ bool TEngine::HandleTag(TPass Pass, TFormatState& St, TLineGeom& G, std::string_
       if (measure && ItemStarted) return false;  // the line ends before this item
       ItemStarted = true;
       X += St.ListLevel * 12;
-      if (paint && St.ListLevel > 0) {
+      if (paint) {
         TFontSpec sym = St.Font;
         sym.Name = "Symbol";
         HFONT f = CachedFont(sym);

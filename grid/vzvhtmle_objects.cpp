@@ -102,7 +102,9 @@ void TEngine::DrawControl(const TFormatState& St, const TLineGeom& G, const TCon
   } else if (t == "BUTTON") {
     RECT b{x + 2, bottom - 20, x + w - 2, bottom};
     const bool in = O.XPos > x && O.XPos < x + w && O.YPos > G.Top && O.YPos < G.Top + 24;
-    if (!DrawThemed(O.WinHandle, u"button", DC, 1, O.Down && in ? 3 : in ? 2 : 1, b))
+    // The themed face shows pressed while the mouse button is down; the
+    // classic one only when the point is on it too.
+    if (!DrawThemed(O.WinHandle, u"button", DC, 1, O.Down ? 3 : in ? 2 : 1, b))
       DrawFrameControl(DC, &b, DFC_BUTTON, DFCS_BUTTONPUSH | (O.Down && in ? DFCS_PUSHED : 0));
     RECT v = b;
     InflateRect(&v, -2, -2);

@@ -93,6 +93,35 @@ TEST(CellGraphic, AssignCopiesFieldsButNoContent) {
   EXPECT_TRUE(std::holds_alternative<std::monostate>(B.CellVariant));
 }
 
+// Assigning over a graphic that holds content: what it owned is freed once,
+// and a caller's object is never freed under the copied ownership flag.
+TEST(CellGraphic, AssignOverContentFreesOnlyWhatWasOwned) {
+  TCellGraphic Owner;
+  Owner.SetPicture(nullptr, false, Stretch, 0, haLeft, vaTop);
+  Owner.CellCreated = true;
+  Freed = 0;
+  {
+    TCellGraphic G;
+    G.SetBitmap(new TCountedBitmap, false, haLeft, vaTop);
+    G.CellCreated = true;
+    G.Assign(&Owner);
+    EXPECT_EQ(Freed, 1);  // the bitmap it had made
+    EXPECT_EQ(G.CellContent, nullptr);
+  }
+  EXPECT_EQ(Freed, 1);
+  TCountedObject Users;
+  {
+    TCellGraphic G;
+    G.SetInterfacedCell(&Users);
+    G.Assign(&Owner);
+    EXPECT_EQ(G.CellType, ctPicture);
+    EXPECT_TRUE(G.CellCreated);
+  }
+  EXPECT_EQ(Freed, 1);  // the caller's object lives on
+  Owner.Assign(&Owner);
+  EXPECT_EQ(Owner.CellType, ctPicture);
+}
+
 // A picture of the given size behind a ctPicture graphic.
 TPoint Fit(int W, int H, TStretchMode Mode, int Padding, int BoxW, int BoxH) {
   TPicture Pic;

@@ -153,24 +153,27 @@ TEST_F(CellObjects, OperationTable) {
          return int(G->GetCellGraphic(1, 1)->CellBoolean);
        },
        1, ctButton},
-      {"push leaves a comment alone", comment,
+      {"push leaves a check box's state alone", none,
        [](auto* G) {
+         G->AddCheckBox(1, 1, false, false);
          G->PushButton(1, 1, true);
          return int(G->GetCellGraphic(1, 1)->CellBoolean);
        },
-       0, ctComment},
+       0, ctCheckBox},
       {"push leaves a node alone", node,
        [](auto* G) {
          G->PushButton(0, 1, true);
          return int(G->GetCellGraphic(0, 1)->CellBoolean);
        },
        0, ctEmpty},
-      {"button rect of a comment is empty", comment,
+      {"button rect from the fields of any graphic", none,
        [](auto* G) {
+         G->AddComment(1, 1, "c");
+         G->GetCellGraphic(1, 1)->CellIndex = (4 << 16) | 3;
          TRect r = G->ButtonRect(1, 1);
-         return r.right - r.left + r.bottom - r.top;
+         return (r.right - r.left) * 10 + r.bottom - r.top;
        },
-       0, ctComment},
+       34, ctComment},
       {"button text of any graphic", comment,
        [](auto* G) {
          G->SetButtonText(1, 1, "t");

@@ -119,11 +119,12 @@ TEST_F(Checks, ToggleRadioSteps) {
   Grid->SetCells(2, 1, "zzz");  // no caption: starts over at the first
   Grid->ToggleRadio(2, 1, false);
   EXPECT_EQ(Grid->GetCells(2, 1), "a");
-  // Without captions (or without a list) nothing happens.
+  // Without captions the list's index error comes out; without a list
+  // nothing happens.
   TStringList empty;
   Grid->AddRadio(3, 1, 0, 0, &empty);
   Grid->SetCells(3, 1, "keep");
-  Grid->ToggleRadio(3, 1, false);
+  EXPECT_THROW(Grid->ToggleRadio(3, 1, false), EStringListError);
   EXPECT_EQ(Grid->GetCells(3, 1), "keep");
   Grid->GetCellGraphic(3, 1)->CellContent = nullptr;
   Grid->ToggleRadio(3, 1, false);

@@ -256,8 +256,18 @@ TEST_F(Pictures, AssignCopiesBytesAndFrame) {
   TMemoryStream M;
   B.SaveToStream(&M);
   EXPECT_EQ(M.GetSize(), static_cast<Int64>(ThreeFrameGIF().size()));
+  // A bitmap over the GIF: the frames counted are the new bytes'.
+  THTMLPicture C;
+  Load(C, SolidBMP(0, 0xFF, 0));
+  B.Assign(&C);
+  EXPECT_EQ(B.GetFrameCount(), -1);
+  EXPECT_FALSE(B.Step());
+  B.Assign(&A);
   B.Assign(nullptr);
   EXPECT_TRUE(B.GetEmpty());
+  EXPECT_EQ(B.GetWidth(), 0);  // no picture of the old bytes is left
+  EXPECT_EQ(B.GetMaxHeight(), 0);
+  EXPECT_EQ(B.GetFrameCount(), -1);
 }
 
 TEST_F(Pictures, URLsCacheAndContainer) {

@@ -69,6 +69,7 @@ TEST_F(Layout, AnchorsNumberedAndHitTested) {
     o.CheckHotSpot = true;
     o.XPos = 41;  // over "two" (32..56 from the working left edge 1)
     o.YPos = 8;
+    o.FocusLink = 0;
   });
   EXPECT_TRUE(Result);
   EXPECT_EQ(r.Anchor, "u2");
@@ -77,6 +78,7 @@ TEST_F(Layout, AnchorsNumberedAndHitTested) {
   EXPECT_EQ(r.HoverRect, TRect(33, 0, 57, 16));
   EXPECT_EQ(r.AnchorHint, "Second");
   EXPECT_EQ(DrawnText(), "");  // hit testing paints nothing
+  EXPECT_EQ(r.FocusAnchor, "");  // the focused anchor is reported by painting
 
   // Painting: only a control or a linked picture makes the result true.
   r = Draw(text, TRect(0, 0, 200, 50), [](THTMLDrawOptions& o) {
@@ -110,10 +112,11 @@ TEST_F(Layout, Language) {
       {"<B>x</B>", "x", 9, "[x]"},
       {"<BIG>x</BIG>", "x", 8, "[x]"},                 // no "B>": no bold
       {"a &lt;b&gt; c", "a <b> c", 56, "[a ][<b> ][c]"},
-      {"A&amp;B", "A&B", 24, "[A&&B]"},                // drawn with prefix processing: one "&"
-      {"A&B", "AB", 16, "[A&B]"},
-      {"&amp;lt;", "&lt;", 32, "[&&lt;]"},             // a made "&" starts no entity
-      {"&amp;amp;", "&amp;", 40, "[&&amp;]"},
+      // The stripped text holds the runs as drawn, prefix characters and all.
+      {"A&amp;B", "A&&B", 24, "[A&&B]"},               // drawn with prefix processing: one "&"
+      {"A&B", "A&B", 16, "[A&B]"},
+      {"&amp;lt;", "&&lt;", 32, "[&&lt;]"},            // a made "&" starts no entity
+      {"&amp;amp;", "&&amp;", 40, "[&&amp;]"},
       {"x<y", "x", 8, "[x]"},
       {"<Z>hidden</Z>shown", "hiddenshown", 40, "[shown]"},
       {"&euro;&trade;&copy;", "€™©", 24, "[€™©]"},
@@ -163,6 +166,13 @@ TEST_F(Layout, RightAlignedParagraphAndLists) {
   EXPECT_EQ(r.YSize, 64);  // the closing </UL> is a line of its own
   Draw("<UL><UL><LI>x", TRect(0, 0, 200, 100));
   EXPECT_EQ(Painted("DrawText")[0].Text, "o");
+  // Level 0 has its bullet too, in the 12 pixels before the item.
+  Draw("<P INDENT=\"20\"><LI>x", TRect(0, 0, 200, 100));
+  runs = Painted("DrawText");
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].Text, "o");
+  EXPECT_EQ(runs[0].Rect, (RECT{9, 0, 21, 16}));
+  EXPECT_EQ(runs[1].Rect.left, 21);
 }
 
 TEST_F(Layout, FontTags) {
@@ -180,6 +190,7 @@ TEST_F(Layout, FontTags) {
   EXPECT_EQ(colourOf("<FONT COLOR=\"#F\">a"), RGB(0xF0, 0, 0));
   EXPECT_EQ(colourOf("<FONT COLOR=\"#FF0000\">a</FONT>b"), RGB(0, 0, 0));
   EXPECT_EQ(colourOf("<A HREF=\"x\">a"), RGB(0, 0, 255));
+  EXPECT_EQ(colourOf("<FONT COLOR=\"clRed\">a</A>b"), RGB(0, 0, 0));  // "</A" restores also without an anchor
 }
 
 TEST_F(Layout, ErrorZigZag) {
@@ -203,6 +214,12 @@ TEST_F(Layout, ErrorZigZag) {
   lines = Painted("Polyline");
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].Rect, (RECT{10, 15, 18, 15}));
+  // The zig-zag keeps to the base line under a raised run: line 16 + 4
+  // superscript, base 20.
+  Draw("<SUP><E>a", TRect(0, 0, 200, 100));
+  lines = Painted("Polyline");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].Rect, (RECT{0, 21, 8, 21}));
 }
 
 }  // namespace

@@ -34,6 +34,17 @@ TEST_F(Objects, CheckControlSelectedById) {
   EXPECT_EQ(r.ControlValue, "");
   EXPECT_EQ(r.ControlType, "");
   EXPECT_EQ(r.XSize, 16);
+
+  // An empty ID asked for selects no control, not even one without an ID.
+  InputID = "";
+  r = Draw("ab<CONTROL TYPE=\"EDIT\" WIDTH=\"40\">", TRect(0, 0, 200, 50), [](THTMLDrawOptions& o) {
+    o.CheckHotSpot = true;
+    o.XPos = 150;
+    o.YPos = 8;
+  });
+  EXPECT_FALSE(Result);
+  EXPECT_EQ(r.Anchor, "");
+  EXPECT_EQ(r.ControlType, "");
 }
 
 TEST_F(Objects, ControlsUnderThePointAndTheirRectangles) {
