@@ -74,12 +74,14 @@ void VIduZozezuVodu::LoadCell(int ACol, int ARow, const AnsiString& Value) {
 AnsiString VIduZozezuVodu::SaveCell(int ACol, int ARow) {
   AnsiString Value = GetFormattedCell(ACol, ARow);
   if (Value.empty() && GetCellType(ACol, ARow) == ctCheckBox) {
-    TCellGraphic* G = GetCellGraphic(ACol, ARow);
-    Value = G && G->CellBoolean ? GetCheckTrue(ACol, ARow) : GetCheckFalse(ACol, ARow);
+    // The box's state as the grid reads it (hidden rows and the row-select
+    // column included), not only the flag of the graphic at this row.
+    bool State = false;
+    GetCheckBoxState(ACol, ARow, State);
+    Value = State ? GetCheckTrue(ACol, ARow) : GetCheckFalse(ACol, ARow);
   }
-  // Mini-HTML keeps its tags; rich text (a text that starts "{\") goes out
-  // as its plain text.
-  if (Value.compare(0, 2, "{\\") == 0) Value = RichPlainText(Value);
+  // Mini-HTML keeps its tags; rich text goes out as its plain text.
+  if (TextType(Value, true) == ttRTF) Value = RichPlainText(Value);
   if (OnSaveCell) OnSaveCell(this, ACol, ARow, Value);
   return Value;
 }

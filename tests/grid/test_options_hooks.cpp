@@ -138,6 +138,19 @@ TEST(GridHooks, SaveAndLoadCell) {
   EXPECT_EQ(G.GetCells(2, 3), "v23");
 }
 
+TEST(GridHooks, SaveCellReadsTheBoxOfTheRealRowWhileRowsAreHidden) {
+  VIduZozezuVodu G(nullptr);
+  G.SetRowCount(6);
+  G.CreateCellGraphic(1, 3)->SetCheckBox(true, false, true, haLeft, vaTop);
+  G.CreateCellGraphic(1, 4)->SetCheckBox(false, false, true, haLeft, vaTop);
+  G.HideRow(2);
+  // Row 3 is a real row index: its box is ticked, whatever row shows at 3.
+  EXPECT_EQ(G.SaveCell(1, 3), "Y");
+  G.UnHideRow(2);
+  EXPECT_EQ(G.SaveCell(1, 3), "Y");
+  EXPECT_EQ(G.SaveCell(1, 4), "N");
+}
+
 TEST(GridHooks, SelectionChangedRepaintsOnlyForBlockLooks) {
   TCountingGrid G(nullptr);
   std::vector<int> Got;

@@ -16,7 +16,7 @@
 namespace {
 
 std::string Sample(const std::string& Name) {
-  return (std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".." / "fuzz" / "seeds" / Name).string();
+  return (std::filesystem::path(YUNT_FUZZ_CORPUS_DIR) / Name).string();
 }
 
 std::string Slurp(const std::string& File) {
