@@ -142,15 +142,16 @@ void ReadDays(TMainForm& F, const THalfHourKind& K, int (TMainForm::*ReadOne)())
   F.Kn_off();
   K.List->Items()->Clear();
   F.SrezSlot = 1;
-  K.Store->assign(1, TSrezDay{});  // slot 0 is never used
+  // The store is kept between runs: a day without data shows what its slot
+  // held before. Slot 0 is never used; slots are added as days need them.
   const TDateTime first = K.Start->GetDate();
   while (!F.IsClosing() && WholeDays(K.Start->GetDate()) <= WholeDays(K.End->GetDate())) {
     PauseTimeOut(F);
     F.RxdResult = (F.*ReadOne)();
-    if (const TSrezDay* day = StoredDay(*K.Store, F.SrezSlot)) {
-      ShowDay(K.Grid, *day, true);
-      if (K.Reactive) DrawDay(K.Series, *day);
-    }
+    if (K.Store->size() <= static_cast<size_t>(F.SrezSlot)) K.Store->resize(static_cast<size_t>(F.SrezSlot) + 1);
+    const TSrezDay& day = (*K.Store)[static_cast<size_t>(F.SrezSlot)];
+    ShowDay(K.Grid, day, true);
+    if (K.Reactive) DrawDay(K.Series, day);
     if (F.RxdResult == 0) {
       const TDateTime day = (*K.Store)[static_cast<size_t>(F.SrezSlot)][0].Date;
       ++F.SrezSlot;

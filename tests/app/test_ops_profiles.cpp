@@ -157,6 +157,31 @@ TEST_F(ProfileOpsTest, ActiveAndReactiveDaysStayApart) {
   EXPECT_EQ(Form->cutStringGrid->GetCells(3, 1), "1");
 }
 
+// The day store outlives a run: a day without data shows, and the reactive
+// chart draws, what its slot held from the run before.
+TEST_F(ProfileOpsTest, ADayWithoutDataShowsWhatItsSlotHeldBefore) {
+  Form->Date_sr0R->SetDate(Day1);
+  Form->Date_sr1R->SetDate(Day1);
+  ASSERT_TRUE(Form->DoOperation(8));
+  EXPECT_EQ(Form->Series2->Count(), 48) << "every day read is drawn, stored or not";
+
+  StoreDay(kReactive, Day1, Ramp(700));
+  StoreDay(kReactive, Day2, Ramp(800));
+  Form->Date_sr0R->SetDate(Day1);
+  Form->Date_sr1R->SetDate(Day2);
+  ASSERT_TRUE(Form->DoOperation(8));
+  EXPECT_NEAR(Form->Series2->YValue(47), 8.47, 1e-9);
+
+  Meter->Update([](TMeterState& s) { s.HalfHours.clear(); });
+  Form->Date_sr0R->SetDate(Day1);
+  Form->Date_sr1R->SetDate(Day1);
+  ASSERT_TRUE(Form->DoOperation(8));
+  EXPECT_TRUE(Items(Form->ListBox2).empty());
+  EXPECT_EQ(Form->cutStringGridR->GetCells(2, 1), DateToStr(Day1));
+  ASSERT_EQ(Form->Series2->Count(), 48);
+  EXPECT_NEAR(Form->Series2->YValue(47), 7.47, 1e-9);
+}
+
 TEST_F(ProfileOpsTest, DaysWithoutDataOrWithDamagedAnswersAreSkipped) {
   // No data on the first day, the second fine: only the second is listed.
   StoreDay(kActive, Day2, Ramp(300));
