@@ -454,8 +454,8 @@ public:
   int RxdRdCountR();
   int rxd_rd_month(int Month);
   int rxd_rd_monthR(int Month);
-  void Delta12();
-  void Delta12R();
+  int Delta12();
+  int Delta12R();
   // Load profiles
   int RxdRd30m(int Kind);
   int RxdRdXm(int Kind);
