@@ -70,14 +70,15 @@ bool TMainForm::WaitSettled(int K, int L) {
   return true;
 }
 
-void TMainForm::WaitHead(int K, int L) {
+int TMainForm::WaitHead(int K, int L, bool& HeadCame) {
   const DWORD t = ExchangeWaitTime(K, L);
   RxCount = static_cast<int32_t>(t);
-  if (LineWait(8, t)) {
+  HeadCame = LineWait(8, t);
+  if (HeadCame) {
     LineWait(0, t);
     Application->ProcessMessages();
   }
-  RxCount = srComm1->ReadMax(RxBuf, sizeof RxBuf);
+  return static_cast<int>(srComm1->ReadMax(RxBuf, sizeof RxBuf));
 }
 
 void TMainForm::WaitFixedPause() {
