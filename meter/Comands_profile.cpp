@@ -41,7 +41,9 @@ void PutBcdHourMinute(TDateTime Time, uint8_t* To) {
 // for any failure.
 int ProfileAnswerResult(TMainForm& F, int Count, uint8_t Cmd, int FullLength) {
   bool noData = false;
-  switch (comands::CheckProfileAnswer(F.RxBuf, Count, Cmd, FullLength, noData)) {
+  const TAnswerFault fault = CheckProfileAnswer(F.RxBuf, Count, Cmd, FullLength, noData);
+  if (fault == afNone || fault == afCrc) F.CrcResidueZero(Count);  // CrcReg keeps the run
+  switch (fault) {
     case afNone: break;
     case afCommand: return F.ExchangeFailure(kCommandText, 3);
     case afCrc:

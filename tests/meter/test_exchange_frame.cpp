@@ -125,6 +125,35 @@ TEST_F(ExchangeFrame, ClosedPortFailsWithTheCountText) {
   EXPECT_EQ(Status(), kCountText);
 }
 
+// CrcReg holds the last CRC run: over the answer once its checks reach the
+// CRC, the request's own CRC when they stop before it.
+TEST_F(ExchangeFrame, CrcRegKeepsTheLastCrcRun) {
+  struct Case {
+    const char* Name;
+    Byte Cmd;
+    std::function<int(TMainForm&)> Run;
+    TMeterFault Fault;
+    int AnswerLength;  // of the CRC run over the answer; 0: the request's CRC stays
+  } cases[] = {
+      {"read", 0x12, [](TMainForm& f) { return f.RxdRdCountA(); }, TMeterFault{}, 22},
+      {"read, damaged", 0x12, [](TMainForm& f) { return f.RxdRdCountA(); }, TMeterFault::BadCrc(), 22},
+      {"read, one byte short", 0x12, [](TMainForm& f) { return f.RxdRdCountA(); }, TMeterFault::Truncated(1), 0},
+      {"acknowledged", 0x0F, [](TMainForm& f) { return f.RxdWrRemove(); }, TMeterFault{}, 7},
+      {"refused", 0x0F, [](TMainForm& f) { return f.RxdWrRemove(); }, TMeterFault::Refused(), 0},
+      {"no profile for the day", 0x18, [](TMainForm& f) { return f.RxdRd30m(0x18); }, TMeterFault{}, -1},
+  };
+  Open();
+  for (const Case& c : cases) {
+    Meter->AddFault(c.Fault.For(c.Cmd));
+    c.Run(*Form);
+    const TBytes req = LastRequest();
+    ASSERT_GE(req.size(), 6u) << c.Name;
+    const int answer = c.AnswerLength < 0 ? Form->ExpLen : c.AnswerLength;  // the profile's count
+    const int32_t want = answer ? Form->CalcPoly(Form->RxBuf, answer) : req[req.size() - 2] << 8 | req.back();
+    EXPECT_EQ(Form->CrcReg & 0xFFFF, want & 0xFFFF) << c.Name;
+  }
+}
+
 TEST_F(ExchangeFrame, WaitTimeTakesThePerByteAllowanceWhenLonger) {
   EXPECT_EQ(Form->ExchangeWaitTime(12, 54), 648u);
   EXPECT_EQ(Form->ExchangeWaitTime(5, 6), 100u);
