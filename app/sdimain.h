@@ -454,8 +454,8 @@ public:
   int RxdRdCountR();
   int rxd_rd_month(int Month);
   int rxd_rd_monthR(int Month);
-  void Delta12();
-  void Delta12R();
+  int Delta12();
+  int Delta12R();
   // Load profiles
   int RxdRd30m(int Kind);
   int RxdRdXm(int Kind);
@@ -507,8 +507,10 @@ public:
   void WaitCounted(int Count, int K, int L, bool ReadAlways);
   // Settled wait: false when the L bytes did not come in time (nothing read).
   bool WaitSettled(int K, int L);
-  // Head wait of the load profiles: 8 bytes, then the rest of T.
-  void WaitHead(int K, int L);
+  // Head wait of the load profiles: 8 bytes, then the rest of T; returns
+  // the number of bytes read, which each profile read stores where it keeps
+  // it (RxCount is left holding T).
+  int WaitHead(int K, int L, bool& HeadCame);
   // Fixed pause: sleeps TimeOut, then reads what is there.
   void WaitFixedPause();
   // Every wait on the line: up to Ms for Count bytes at the port (Count 0:

@@ -7,7 +7,7 @@ namespace {
 struct TEnergyKind {
   int (TMainForm::*ReadTotals)();
   int (TMainForm::*ReadMonth)(int Month);
-  void (TMainForm::*ComputeDeltas)();
+  int (TMainForm::*ComputeDeltas)();
   TCheckBox* TMainForm::*TwelveMonths;
   const char* ReadText;
   const char* NotReadText;

@@ -1,6 +1,7 @@
 // Load profile operations: 30-minute profiles day by day over a date range,
 // variable-period profiles step by step over a date-and-time range, and the
 // integration period of the variable profile.
+#include <algorithm>
 #include <cmath>
 
 #include "app/sdimain.h"
@@ -110,7 +111,7 @@ int ReadDay(TMainForm& F, const THalfHourKind& K) {
   if (K.Reactive) Application->ProcessMessages();
   uint16_t values[48] = {};
   if (F.RxdResult == 0) {
-    if (F.RxCount < kDayAnswerMin) {
+    if (F.ExpLen < kDayAnswerMin) {
       F.RxdResult = 3;  // never take a short answer for values
     } else {
       for (int p = 0; p < 48; ++p)
@@ -211,7 +212,9 @@ int ReadStep(TMainForm& F, const TPeriodKind& K) {
   F.RxdResult = 10;
   for (int attempt = 0; attempt < 3 && F.RxdResult != 0 && F.RxdResult != 5; ++attempt)
     F.RxdResult = F.RxdRdXm(K.Command);
-  if (F.RxdResult == 0 && F.RxCount < kValueAnswerMin) F.RxdResult = 3;
+  // The count read is in RxCount, or in ExpLen when the head came late
+  // (RxCount then holds the wait time): the smaller of the two.
+  if (F.RxdResult == 0 && std::min(F.RxCount, F.ExpLen) < kValueAnswerMin) F.RxdResult = 3;
   if (const int ended = EndUnread(F)) return ended;
   const auto value = static_cast<uint16_t>(F.RxBuf[kValueAt] << 8 | F.RxBuf[kValueAt + 1]);
   F.SetStatusText(kReadText);

@@ -157,6 +157,11 @@ void MeterAnswers() {
   AddInput("meter_answers", "energy", Frame(0x12, {1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0}, 22));
   AddInput("meter_answers", "ident", Frame(0x25, {1, 0, 0x1B, 0x29, 0, 0, 0xCC, 0xEE, 0xF1, 0xF2, 0xEE}, 28));
   AddInput("meter_answers", "profile-no-data", Frame(0x26, {0xFF}, 7));
+  AddInput("meter_answers", "profile-day", Frame(0x18, {0, 0, 0, 0x01, 0x02, 0x80, 0x10}, 105));
+  AddInput("meter_answers", "profile-value", Frame(0x17, {0, 0, 0, 0, 0, 0x81, 0x23}, 13));
+  AddInput("meter_answers", "profile-no-value", Frame(0x24, {0xFF, 0}, 8));
+  // The first five bytes of a value answer: fewer than the profile reads' head.
+  AddInput("meter_answers", "profile-head-only", Frame(0x17, {0, 0, 0, 0, 0, 0x81, 0x23}, 13).substr(0, 6));
   AddInput("meter_answers", "events", Frame(0x14, {0x31, 0x12, 0x24, 0x23, 0x59, 0x01, 0x01, 0x25, 0, 0}, 56));
 }
 

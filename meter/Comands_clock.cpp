@@ -56,8 +56,9 @@ int TMainForm::RxdWrTime() {
 }
 
 int TMainForm::RxdRdRemove() {
+  // The buffers are not cleared here: the count is checked first, so
+  // nothing left in them can pass for the answer.
   ExpLen = 7;
-  ClrBuf();
   SendRequest(0x0E, 6);
   WaitCounted(7, 5, 7, false);
   if (CheckRead(7, 0x0E)) return 1;

@@ -107,5 +107,11 @@ int TMainForm::RxdRdCountR() { return ReadTotals(*this, kReactive, {EneR_T1, Ene
 int TMainForm::rxd_rd_month(int Month) { return ReadMonth(*this, Month, kActive, tabl_12_month); }
 int TMainForm::rxd_rd_monthR(int Month) { return ReadMonth(*this, Month, kReactive, tabl_12_month_R); }
 
-void TMainForm::Delta12() { MonthlyIncrements(*this, tabl_delta_12_month); }
-void TMainForm::Delta12R() { MonthlyIncrements(*this, tabl_delta_12_month_R); }
+int TMainForm::Delta12() {
+  MonthlyIncrements(*this, tabl_delta_12_month);
+  return 0;
+}
+int TMainForm::Delta12R() {
+  MonthlyIncrements(*this, tabl_delta_12_month_R);
+  return 0;
+}

@@ -22,6 +22,12 @@ int ReportFault(TMainForm& F, TAnswerFault Fault, const TMainForm::TAnswerCodes&
   return F.ExchangeFailure(Codes.CrcText ? Codes.CrcText : kCrcText, Codes.Crc);
 }
 
+// A check that got as far as the CRC leaves that run over the answer in
+// CrcReg, as every CRC run does.
+void KeepCrcRun(TMainForm& F, TAnswerFault Fault, int Length) {
+  if (Fault == afNone || Fault == afCrc) F.CrcResidueZero(Length);
+}
+
 }  // namespace
 
 void TMainForm::SendRequest(uint8_t Cmd, int RequestLength) {
@@ -70,14 +76,15 @@ bool TMainForm::WaitSettled(int K, int L) {
   return true;
 }
 
-void TMainForm::WaitHead(int K, int L) {
+int TMainForm::WaitHead(int K, int L, bool& HeadCame) {
   const DWORD t = ExchangeWaitTime(K, L);
   RxCount = static_cast<int32_t>(t);
-  if (LineWait(8, t)) {
+  HeadCame = LineWait(8, t);
+  if (HeadCame) {
     LineWait(0, t);
     Application->ProcessMessages();
   }
-  RxCount = srComm1->ReadMax(RxBuf, sizeof RxBuf);
+  return static_cast<int>(srComm1->ReadMax(RxBuf, sizeof RxBuf));
 }
 
 void TMainForm::WaitFixedPause() {
@@ -106,9 +113,13 @@ bool TMainForm::CrcResidueZero(int Length) {
 }
 
 int TMainForm::CheckRead(int Length, uint8_t Cmd, const TAnswerCodes& Codes) {
-  return ReportFault(*this, CheckAnswer(RxBuf, RxCount, Length, Cmd), Codes);
+  const TAnswerFault fault = CheckAnswer(RxBuf, RxCount, Length, Cmd);
+  KeepCrcRun(*this, fault, Length);
+  return ReportFault(*this, fault, Codes);
 }
 
 int TMainForm::CheckAck(uint8_t Cmd, const TAnswerCodes& Codes) {
-  return ReportFault(*this, CheckAcknowledgement(RxBuf, RxCount, Cmd), Codes);
+  const TAnswerFault fault = CheckAcknowledgement(RxBuf, RxCount, Cmd);
+  KeepCrcRun(*this, fault, kAckLength);
+  return ReportFault(*this, fault, Codes);
 }

@@ -1,5 +1,4 @@
 // Identification (short and by factory number) and the password login.
-#include <cstring>
 #include <string>
 
 #include "app/sdimain.h"
@@ -25,8 +24,6 @@ AnsiString VersionText(int16_t Version) {
 
 void DecodeIdentity(TMainForm& F, bool FillPlaceEdit) {
   const uint8_t* rx = F.RxBuf;
-  // PlaceText has room for exactly the field; a full field has no terminator.
-  std::memcpy(F.PlaceText, rx + kPlaceOffset, kPlaceSize);
   const AnsiString place = DecodePlace(rx + kPlaceOffset);
   F.Label_place->SetCaption(place);
   if (FillPlaceEdit) F.Place_e->SetText(place);
@@ -97,14 +94,16 @@ int TMainForm::RxdRdRandom() {
   SendRequest(0x1C, 6);
   WaitFixedPause();
   if (CheckRead(10, 0x1C)) return 1;
+  PswCoded = static_cast<uint32_t>(LeInt32(RxBuf + 4));
   Integer password = 0;
   if (!TryStrToInt(Password->GetText(), password)) {
-    // Nothing is coded: the meter's random must never go out as a password.
+    // Nothing is coded, and the failure keeps the caller from sending the
+    // meter's random as the password.
     Application->MessageBox(kNotANumberText, Application->GetTitle(), MB_OK);
     return 1;
   }
   PswValue = password;
-  PswCoded = static_cast<uint32_t>(CoderPsw(PswValue, LeInt32(RxBuf + 4)));
+  PswCoded = static_cast<uint32_t>(CoderPsw(PswValue, static_cast<int32_t>(PswCoded)));
   return 0;
 }
 

@@ -36,11 +36,14 @@ void PutBcdHourMinute(TDateTime Time, uint8_t* To) {
   To[1] = Bcd(mi);
 }
 
-// The checks shared by both profile reads, with their texts and codes: 0
-// for data, 5 for the meter's "no data" answer, 3 for any failure.
-int ProfileAnswerResult(TMainForm& F, uint8_t Cmd, int FullLength) {
+// The checks shared by both profile reads of the Count bytes read, with
+// their texts and codes: 0 for data, 5 for the meter's "no data" answer, 3
+// for any failure.
+int ProfileAnswerResult(TMainForm& F, int Count, uint8_t Cmd, int FullLength) {
   bool noData = false;
-  switch (comands::CheckProfileAnswer(F.RxBuf, F.RxCount, Cmd, FullLength, noData)) {
+  const TAnswerFault fault = CheckProfileAnswer(F.RxBuf, Count, Cmd, FullLength, noData);
+  if (fault == afNone || fault == afCrc) F.CrcResidueZero(Count);  // CrcReg keeps the run
+  switch (fault) {
     case afNone: break;
     case afCommand: return F.ExchangeFailure(kCommandText, 3);
     case afCrc:
@@ -60,9 +63,9 @@ int TMainForm::RxdRd30m(int Kind) {
   ExpLen = kDayAnswerLength;
   PutBcdDate((cmd == 0x26 ? Date_sr0R : Date_sr0)->GetDate(), TxBuf + 4);
   SendRequest(cmd, 9);
-  WaitHead(5, kDayAnswerLength);
-  ExpLen = RxCount;
-  return ProfileAnswerResult(*this, cmd, kDayAnswerLength);
+  bool headCame = false;
+  ExpLen = WaitHead(5, kDayAnswerLength, headCame);
+  return ProfileAnswerResult(*this, ExpLen, cmd, kDayAnswerLength);
 }
 
 int TMainForm::RxdRdXm(int Kind) {
@@ -73,8 +76,11 @@ int TMainForm::RxdRdXm(int Kind) {
   PutBcdDate(picker->GetDate(), TxBuf + 4);
   PutBcdHourMinute(picker->GetTimeEx(), TxBuf + 7);
   SendRequest(cmd, 11);
-  WaitHead(20, kValueAnswerLength);
-  return ProfileAnswerResult(*this, cmd, kValueAnswerLength);
+  bool headCame = false;
+  const int count = WaitHead(20, kValueAnswerLength, headCame);
+  // Where the count goes tells the two outcomes of the head wait apart.
+  (headCame ? RxCount : ExpLen) = count;
+  return ProfileAnswerResult(*this, count, cmd, kValueAnswerLength);
 }
 
 int TMainForm::RxdRdPeriodXSrez() {

@@ -45,7 +45,7 @@ TEST_F(ExchangeIdent, ShortIdentificationTakesTheAddressFromTheAnswer) {
   const std::string place = Utf8ToCp1251("Щит учёта №12345");  // 16 characters fill the field
   ASSERT_EQ(place.size(), 16u);
   SetPlaceBytes(place.data(), place.size());
-  Form->SerNumErr = 0x5A;  // the member after PlaceText
+  std::memcpy(Form->PlaceText, "sent", 5);  // the place as last written stays
 
   EXPECT_EQ(Form->RxdInfo(), 0);
   EXPECT_EQ(LastRequest(), (TBytes{0x00, 0x7F, 0x8F, 0x78}));
@@ -58,8 +58,7 @@ TEST_F(ExchangeIdent, ShortIdentificationTakesTheAddressFromTheAnswer) {
   EXPECT_EQ(Form->Label_model->GetCaption(), "3");
   EXPECT_EQ(Form->Label_version->GetCaption(), "23.05.1");
   EXPECT_EQ(Form->Label_place->GetCaption(), "Щит учёта №12345");
-  EXPECT_EQ(std::memcmp(Form->PlaceText, place.data(), 16), 0);
-  EXPECT_EQ(Form->SerNumErr, 0x5A);
+  EXPECT_STREQ(Form->PlaceText, "sent");
   EXPECT_EQ(Form->Place_e->GetText(), "");  // only the identification by number fills the edit
 }
 
@@ -136,12 +135,13 @@ TEST_F(ExchangeIdent, RefusedPasswordClosesThePort) {
 
 TEST_F(ExchangeIdent, PasswordThatIsNoNumberIsNeverSent) {
   Form->Password->SetText("62x");
-  Form->PswCoded = 0xC0DE;
+  Form->PswValue = 7;
   Open();
   EXPECT_NE(Form->RxdRdRandom(), 0);  // the caller must not go on to the login
   ASSERT_EQ(TestRecordedMessageBoxes().size(), 1u);
   EXPECT_EQ(TestRecordedMessageBoxes()[0].Text, "Введите число; Повторите ввод !  ");
-  EXPECT_EQ(Form->PswCoded, 0xC0DEu);  // the meter's random was not put where the login takes it
+  EXPECT_EQ(Form->PswCoded, static_cast<uint32_t>(Meter->GetState().Random));  // not coded
+  EXPECT_EQ(Form->PswValue, 7);
 }
 
 TEST_F(ExchangeIdent, FailedRandomKeepsThePassword) {

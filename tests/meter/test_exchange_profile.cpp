@@ -124,6 +124,8 @@ TEST_F(ProfileExchange, VariablePeriodNoDataAndBrokenAnswers) {
       {"short", 5, TMeterFault::Truncated(3), 3, kCountText},
       {"too long", 5, TMeterFault::ExtraBytes(2), 3, kCountText},
       {"wrong command", 5, TMeterFault::WrongCommand(), 3, kCommandText},
+      // Five bytes, fewer than the head: never a value of zero.
+      {"head only", 5, TMeterFault::Truncated(8), 3, kCountText},
   };
   Open();
   for (const Case& c : cases) {

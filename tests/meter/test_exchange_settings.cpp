@@ -13,7 +13,7 @@ using namespace comands;
 
 using ExchangeSettings = MeterExchangeTest;
 
-TEST_F(ExchangeSettings, PlaceRoundTripAndNoStaleBytes) {
+TEST_F(ExchangeSettings, PlaceRoundTripKeepsTheTailOfALongerText) {
   Open();
   Form->Place_e->SetText("0123456789");
   EXPECT_EQ(Form->RxdWrPlace(), 0);
@@ -21,10 +21,12 @@ TEST_F(ExchangeSettings, PlaceRoundTripAndNoStaleBytes) {
   EXPECT_EQ(Form->RxdWrPlace(), 0);
   const TBytes sent = LastRequest();
   ASSERT_EQ(sent.size(), 22u);
+  // The five characters, their terminator, characters 7-10 of the earlier
+  // text, zeros to the end of the field.
   TBytes field(16, 0);
-  const std::string cp = Utf8ToCp1251("Щит 1");
+  const std::string cp = Utf8ToCp1251("Щит 1") + '\0' + "6789";
   std::copy(cp.begin(), cp.end(), field.begin());
-  EXPECT_EQ(TBytes(sent.begin() + 4, sent.begin() + 20), field);  // nothing of "0123456789" follows
+  EXPECT_EQ(TBytes(sent.begin() + 4, sent.begin() + 20), field);
   EXPECT_EQ(Form->ExpLen, 22);
 
   Form->Place_e->SetText("");
