@@ -65,6 +65,9 @@ VIduZozezuVodu::VIduZozezuVodu(TComponent* AOwner)
   ChainFormResize();
   FBalloon->OnEnableChange = [this](TObject* Sender) { BalloonChange(Sender); };
   CreateControlEditors();
+  // A running grid has its inplace editors from the start, as hidden
+  // children; a grid on a form being designed has none.
+  if (!(GetComponentState() & csDesigning)) Editors();
 }
 
 VIduZozezuVodu::~VIduZozezuVodu() {

@@ -114,6 +114,10 @@ void VIduZozezuVodu::Resize() {
 
 void VIduZozezuVodu::Loaded() {
   TStringGrid::Loaded();
+  // The editors the grid made for itself are ours, not the form's: they
+  // finish loading with us.
+  for (int i = 0; i < GetComponentCount(); ++i)
+    if (TComponent* C = GetComponent(i); C->HasState(csLoading)) C->Loaded();
   FLoadedCursor = GetCursor();
   ShowColumnHeaders();
   ShowRowHeaders();

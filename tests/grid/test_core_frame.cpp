@@ -4,6 +4,9 @@
 
 #include "controls/zytstyleif.h"
 #include "core_check.h"
+#include "grid/grideditors.h"
+#include "grid/grideditors2.h"
+#include "grid/grideditors_types.h"
 #include "grid/searchpanel.h"
 #include "grid/viduzozezuvodu_unit.h"
 #include "platform/forms/forms.h"
@@ -348,3 +351,36 @@ TEST(CoreFrame, RemoveRowsExKeepsTheObjectsAndRenumbersLaterHiddenRows) {
 }
 
 }  // namespace
+
+// A running grid has its inplace editors from construction: hidden children
+// it owns, which finish loading with it when its form loads; a grid on a
+// form being designed makes none.
+TEST(CoreFrame, RunningGridsOwnTheirEditorsFromConstruction) {
+  TestResetKernel();
+  UseTestClock();
+  {
+    TForm Form(nullptr);  // loading until its first Show
+    auto* Running = new VIduZozezuVodu(&Form);
+    Running->SetParent(&Form);
+    const int Made = Running->GetComponentCount();
+    Form.SetDesigning(true);
+    auto* Designed = new VIduZozezuVodu(&Form);
+    Form.SetDesigning(false);
+    EXPECT_GE(Made - Designed->GetComponentCount(), 13);
+    TGridEditors& E = Running->Editors();
+    EXPECT_EQ(Running->GetComponentCount(), Made) << "nothing more is made on first use";
+    for (TControl* C : std::initializer_list<TControl*>{E.Combo, E.Spin, E.EditBtn, E.UnitEditBtn, E.CheckBox,
+                                                        E.Button, E.UniEdit, E.UniMemo, E.UniCombo, E.UniEditBtn,
+                                                        E.RichEdit, E.DatePicker, E.DateTimePicker}) {
+      EXPECT_EQ(C->GetOwner(), Running);
+      EXPECT_FALSE(C->GetVisible());
+      EXPECT_TRUE(C->HasState(csLoading));
+    }
+    Form.Show();
+    PumpUntilIdle();
+    for (int i = 0; i < Running->GetComponentCount(); ++i)
+      EXPECT_FALSE(Running->GetComponent(i)->HasState(csLoading)) << i;
+  }
+  TestResetKernel();
+  UseSystemClock();
+}
