@@ -54,11 +54,6 @@ AnsiString TsrCustomComm::GetPortName() {
 
 // ---- Driver settings -------------------------------------------------------------------
 
-void TsrCustomComm::LogRejected(const char* Call) {
-  const DWORD error = GetLastError();
-  LoggingFmt(dlSimple, "%s rejected: %u, %s", {AnsiString(Call), error, SysErrorText(error)});
-}
-
 void TsrCustomComm::DCBApply() {
   DCB& dcb = FCommConfig.dcb;
   dcb.DCBlength = sizeof(DCB);
@@ -76,7 +71,8 @@ void TsrCustomComm::DCBApply() {
   dcb.XoffLim = 2048;
   dcb.XonChar = 0x11;
   dcb.XoffChar = 0x13;
-  if (IsHandleValid() && !SetCommState(GetHandle(), &dcb)) LogRejected("SetCommState");
+  // A setting the driver refuses leaves its previous one in force, unreported.
+  if (IsHandleValid()) SetCommState(GetHandle(), &dcb);
 }
 
 void TsrCustomComm::SetBaudRate(DWORD Value) {
@@ -142,7 +138,7 @@ void TsrCustomComm::SetTimeoutWrite(DWORD Value) {
 
 void TsrCustomComm::SetTimeOuts(const COMMTIMEOUTS* Value) {
   if (Value != &FTimeouts) FTimeouts = *Value;
-  if (IsHandleValid() && !SetCommTimeouts(GetHandle(), &FTimeouts)) LogRejected("SetCommTimeouts");
+  if (IsHandleValid()) SetCommTimeouts(GetHandle(), &FTimeouts);
 }
 
 COMMTIMEOUTS* TsrCustomComm::GetTimeouts() {
@@ -151,19 +147,19 @@ COMMTIMEOUTS* TsrCustomComm::GetTimeouts() {
 }
 
 void TsrCustomComm::SetBufferInSize(Word Value) {
-  if (IsHandleValid() && !SetupComm(GetHandle(), Value, FBufferOutSize)) LogRejected("SetupComm");
+  if (IsHandleValid()) SetupComm(GetHandle(), Value, FBufferOutSize);
   FBufferInSize = Value;
 }
 
 void TsrCustomComm::SetBufferOutSize(Word Value) {
-  if (IsHandleValid() && !SetupComm(GetHandle(), FBufferInSize, Value)) LogRejected("SetupComm");
+  if (IsHandleValid()) SetupComm(GetHandle(), FBufferInSize, Value);
   FBufferOutSize = Value;
 }
 
 void TsrCustomComm::InitAfterOpen() {
   DWORD errors = 0;
   ClearCommError(GetHandle(), &errors, nullptr);
-  if (!SetupComm(GetHandle(), FBufferInSize, FBufferOutSize)) LogRejected("SetupComm");
+  SetupComm(GetHandle(), FBufferInSize, FBufferOutSize);
   SetTimeOuts(&FTimeouts);
   DCBApply();
 }

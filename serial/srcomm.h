@@ -245,7 +245,6 @@ protected:
   // Joins a stopped thread, or hands it to the reaper when it is busy with
   // this component's call stack or cannot finish now.
   void ReleaseThread(TThread* Thread, bool BusyWithCaller, const std::atomic<bool>* WaitingForMain);
-  void LogRejected(const char* Call);
   DWORD EventMask() const;
 
   std::atomic<TMsgThread*> FMsgThread{nullptr};

@@ -209,42 +209,33 @@ AnsiString TsrCustomSerialComm::GetPNPDeviceString() {
   SetActive(true);
   if (!IsHandleValid()) return result;
 
-  bool lineChanged = false;
-  DCB kept{};
-  TTraceStates keptTrace;
-  // Every way out, a raised error included, gives the port back as it was:
-  // its own line settings and trace states, and open only if it was open.
-  auto restore = [&] {
-    if (lineChanged && IsHandleValid()) {
-      SetCommState(FHandle, &kept);
-      SetTraceState(keptTrace);
-    }
-    SetActive(false);
-    SetActive(wasOpen);
+  ClearDeviceBuffers();
+  SetDTR(this, true);
+  SetRTS(this, false);
+  if (!WaitForDSR(this, 200)) {
+    // The port stays open for the caller to see the device's state.
+    DoFatalErrors(1, 0, "Device Connect Initialization Error", false);
+    return result;
+  }
+
+  DCBApply();
+  const DCB kept = FCommConfig.dcb;
+  DCB probe = kept;
+  probe.BaudRate = 1200;
+  probe.ByteSize = 7;
+  probe.Parity = NOPARITY;
+  probe.StopBits = ONESTOPBIT;
+  SetCommState(FHandle, &probe);
+  const TTraceStates keptTrace = GetTraceStates();
+  SetTraceState(TTraceStates{});
+  // The driver goes back to the component's own line settings however the
+  // probe ends, so the two never disagree.
+  auto restoreLine = [&] {
+    if (IsHandleValid()) SetCommState(FHandle, &kept);
+    SetTraceState(keptTrace);
   };
 
   try {
-    ClearDeviceBuffers();
-    SetDTR(this, true);
-    SetRTS(this, false);
-    if (!WaitForDSR(this, 200)) {
-      DoFatalErrors(1, 0, "Device Connect Initialization Error", false);
-      restore();
-      return result;
-    }
-
-    DCBApply();
-    kept = FCommConfig.dcb;
-    DCB probe = kept;
-    probe.BaudRate = 1200;
-    probe.ByteSize = 7;
-    probe.Parity = NOPARITY;
-    probe.StopBits = ONESTOPBIT;
-    SetCommState(FHandle, &probe);
-    keptTrace = GetTraceStates();
-    SetTraceState(TTraceStates{});
-    lineChanged = true;
-
     // Power the device down and up again: it answers after RTS comes on.
     SetDTR(this, false);
     SetRTS(this, false);
@@ -273,13 +264,11 @@ AnsiString TsrCustomSerialComm::GetPNPDeviceString() {
       }
     }
   } catch (...) {
-    try {
-      restore();
-    } catch (...) {
-      // The probe's own error is the one to report.
-    }
+    restoreLine();
     throw;
   }
-  restore();
+  restoreLine();
+  SetActive(false);
+  SetActive(wasOpen);
   return result;
 }

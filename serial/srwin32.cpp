@@ -23,20 +23,6 @@ HANDLE OpenPort(unsigned Number) {
 
 namespace {
 
-// The decimal number of a port name after "COM"; false when the rest is not
-// one (an odd entry of the map, which is then left out of the list).
-bool PortNumber(const AnsiString& Port, Integer& Number) {
-  if (Port.size() <= 3 || Port.size() > 3 + 9) return false;
-  Integer n = 0;
-  for (std::size_t i = 3; i < Port.size(); ++i) {
-    const char c = Port[i];
-    if (c < '0' || c > '9') return false;
-    n = n * 10 + (c - '0');
-  }
-  Number = n;
-  return true;
-}
-
 Integer EntryNumber(TStrings* List, int Index) {
   return static_cast<Integer>(reinterpret_cast<std::intptr_t>(List->Objects(Index)));
 }
@@ -77,6 +63,11 @@ void GetPortList(TStrings* List, bool FullInfo) {
   if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, KEY_QUERY_VALUE, &key) !=
       ERROR_SUCCESS)
     return;
+  // Closed however the walk ends, the conversion error included.
+  struct TKeyCloser {
+    HKEY Key;
+    ~TKeyCloser() { RegCloseKey(Key); }
+  } closer{key};
   for (DWORD index = 0;; ++index) {
     char valueName[260];
     BYTE data[260];
@@ -89,11 +80,10 @@ void GetPortList(TStrings* List, bool FullInfo) {
     const AnsiString port = UpperCase(AnsiString(reinterpret_cast<const char*>(data)));
     if (port.rfind("COM", 0) != 0) continue;
     if (ListHasPort(List, port)) continue;
-    Integer number = 0;
-    if (!PortNumber(port, number)) continue;
+    // Strict: a name whose rest is no number raises the conversion error.
+    const Integer number = StrToInt(port.substr(3));
     AddPortSorted(List, FullInfo ? port + "=" + AnsiString(valueName, nameLen) : port, number);
   }
-  RegCloseKey(key);
 }
 
 // ---- Transfers ------------------------------------------------------------------------

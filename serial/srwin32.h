@@ -20,7 +20,8 @@ HANDLE OpenPort(unsigned Number);
 
 // Fills List with the ports of the serial device map, ascending by number,
 // each once: "COMn" (with FullInfo "COMn=<device name>") with n as object.
-// Entries whose name after "COM" is not a number are skipped.
+// A name whose rest after "COM" is not a number raises EConvertError; the
+// list then holds the entries read before it.
 void GetPortList(TStrings* List, bool FullInfo);
 
 // ---- Transfers ---------------------------------------------------------------------

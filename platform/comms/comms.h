@@ -32,6 +32,8 @@
 //    received have been read.
 #pragma once
 
+#include <functional>
+
 #include "platform/rtl/sysbase.h"
 
 // ---- Records ----------------------------------------------------------------
@@ -299,3 +301,10 @@ BOOL CommConfigDialogA(LPCSTR lpszName, HANDLE hWnd, COMMCONFIG* lpCC);
 enum TRS485Fallback { rsNothing, rsEmulate };
 void SetCommRS485Fallback(TRS485Fallback Fallback);
 TRS485Fallback GetCommRS485Fallback();
+
+// Test seam: the time-outs of ReadFile and WriteFile count on Now
+// (milliseconds) instead of the system's clock, and where such a call would
+// sleep it calls Wait with the milliseconds left (INFINITE while no time-out
+// runs), then looks at the device again. Empty functions restore the
+// system's clock.
+void SetCommTransferClock(std::function<UInt64()> Now, std::function<void(DWORD)> Wait);

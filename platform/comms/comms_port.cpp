@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -43,8 +44,28 @@ DWORD ErrnoToError(int e) {
 // the clock arithmetic inside its range.
 constexpr UInt64 LongestTimeoutMs = 1000000000;
 
-long MsUntil(std::chrono::steady_clock::time_point t) {
-  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(t - std::chrono::steady_clock::now()).count();
+// The clock of transfer time-outs: the system's, or a test's.
+std::mutex TransferClockLock;
+std::function<UInt64()> TestNow;        // guarded by TransferClockLock
+std::function<void(DWORD)> TestWait;    // guarded by TransferClockLock
+std::atomic<bool> TestClockSet{false};
+
+using TTime = std::chrono::steady_clock::time_point;
+
+TTime TransferNow() {
+  if (TestClockSet.load(std::memory_order_acquire)) {
+    std::function<UInt64()> now;
+    {
+      std::lock_guard guard(TransferClockLock);
+      now = TestNow;
+    }
+    if (now) return TTime(std::chrono::milliseconds(now()));
+  }
+  return std::chrono::steady_clock::now();
+}
+
+long MsUntil(TTime t) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(t - TransferNow()).count();
   return left < 0 ? 0 : static_cast<long>(left) + 1;  // +1: never wake just before the deadline
 }
 
@@ -52,6 +73,13 @@ long MsUntil(std::chrono::steady_clock::time_point t) {
 
 void SetCommRS485Fallback(TRS485Fallback Fallback) { RS485Fallback = Fallback; }
 TRS485Fallback GetCommRS485Fallback() { return RS485Fallback; }
+
+void SetCommTransferClock(std::function<UInt64()> Now, std::function<void(DWORD)> Wait) {
+  std::lock_guard guard(TransferClockLock);
+  TestNow = std::move(Now);
+  TestWait = std::move(Wait);
+  TestClockSet.store(TestNow && TestWait, std::memory_order_release);
+}
 
 // ---- Lifetime ------------------------------------------------------------------
 
@@ -161,6 +189,19 @@ auto TCommPort::Unlocked(TLock& Lock, F Call) {
   Lock.lock();
   if (--FInFlight == 0) FIdle.notify_all();
   return result;
+}
+
+void TCommPort::BlockTransfer(TLock& Lock, short Events, long TimeoutMs) {
+  std::function<void(DWORD)> wait;
+  if (TestClockSet.load(std::memory_order_acquire)) {
+    std::lock_guard guard(TransferClockLock);
+    wait = TestWait;
+  }
+  if (!wait) return Block(Lock, Events, TimeoutMs);
+  Unlocked(Lock, [&] {
+    wait(TimeoutMs < 0 ? INFINITE : static_cast<DWORD>(TimeoutMs));
+    return 0;
+  });
 }
 
 DWORD TCommPort::DeadOrClosed() const {
@@ -321,7 +362,7 @@ DWORD TCommPort::Read(Byte* Buffer, DWORD Count, DWORD& Done) {
   if (Count == 0) return 0;
   const COMMTIMEOUTS t = FTimeouts;
   const unsigned gen = FRxAbortGen;
-  const auto start = TClock::now();
+  const auto start = TransferNow();
   // ReadIntervalTimeout = MAXDWORD: return what is there; with both totals
   // 0 at once, with Multiplier = MAXDWORD wait up to Constant for a byte.
   const bool immediate = t.ReadIntervalTimeout == MAXDWORD && t.ReadTotalTimeoutMultiplier == 0 &&
@@ -342,7 +383,7 @@ DWORD TCommPort::Read(Byte* Buffer, DWORD Count, DWORD& Done) {
       std::copy_n(FRing.begin(), take, Buffer + Done);
       FRing.erase(FRing.begin(), FRing.begin() + take);
       Done += take;
-      lastByte = TClock::now();
+      lastByte = TransferNow();
     }
     if (Done == Count) return 0;
     if (FClosed) return static_cast<DWORD>(ERROR_INVALID_HANDLE);
@@ -357,11 +398,11 @@ DWORD TCommPort::Read(Byte* Buffer, DWORD Count, DWORD& Done) {
       long gap = MsUntil(lastByte + std::chrono::milliseconds(t.ReadIntervalTimeout));
       wait = wait < 0 ? gap : std::min(wait, gap);
     }
-    auto now = TClock::now();
+    auto now = TransferNow();
     if ((hasTotal && now >= totalEnd) ||
         (hasInterval && Done > 0 && now - lastByte > std::chrono::milliseconds(t.ReadIntervalTimeout)))
       return 0;
-    Block(lock, FRing.size() < FInSize ? POLLIN : 0, wait);
+    BlockTransfer(lock, FRing.size() < FInSize ? POLLIN : 0, wait);
   }
 }
 
@@ -376,7 +417,7 @@ DWORD TCommPort::Write(const Byte* Buffer, DWORD Count, DWORD& Done) {
   const unsigned gen = FTxAbortGen;
   const UInt64 totalMs = UInt64{t.WriteTotalTimeoutMultiplier} * Count + t.WriteTotalTimeoutConstant;
   const bool hasTotal = totalMs != 0 && totalMs <= LongestTimeoutMs;
-  const auto end = TClock::now() + std::chrono::milliseconds(hasTotal ? totalMs : 0);
+  const auto end = TransferNow() + std::chrono::milliseconds(hasTotal ? totalMs : 0);
   const bool toggle = FRs485Emulate;
   if (toggle) {
     int rts = TIOCM_RTS;
@@ -404,8 +445,8 @@ DWORD TCommPort::Write(const Byte* Buffer, DWORD Count, DWORD& Done) {
       break;
     }
     if (Done == Count) break;
-    if (hasTotal && TClock::now() >= end) break;  // completes with fewer bytes
-    Block(lock, POLLOUT, hasTotal ? MsUntil(end) : -1);
+    if (hasTotal && TransferNow() >= end) break;  // completes with fewer bytes
+    BlockTransfer(lock, POLLOUT, hasTotal ? MsUntil(end) : -1);
   }
   if (toggle && !FClosed) {
     // Hold RTS until the last bit has left the shift register.

@@ -50,7 +50,6 @@ public:
   DWORD InputDescriptors(int* Fds, DWORD& Count);
 
 private:
-  using TClock = std::chrono::steady_clock;
   using TLock = std::unique_lock<std::mutex>;
 
   explicit TCommPort(int Fd);
@@ -62,6 +61,9 @@ private:
   // Releases the lock and waits for device readiness (Events, 0 for none),
   // a wake-up or the time-out (negative: none).
   void Block(TLock& Lock, short Events, long TimeoutMs);
+  // Block for a read or write with a time-out: on a test's clock the test
+  // lets the time pass (SetCommTransferClock).
+  void BlockTransfer(TLock& Lock, short Events, long TimeoutMs);
   // Runs a blocking device call without the lock.
   template <class F> auto Unlocked(TLock& Lock, F Call);
   long SlowPollInterval() const;

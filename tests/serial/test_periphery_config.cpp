@@ -370,24 +370,30 @@ TEST(PeripheryProbes, PnPStopsAfterTheLongestIdentification) {
   EXPECT_EQ(id.substr(0, 3), "(AA");
 }
 
-TEST(PeripheryProbes, PnPWithoutDSRRestoresTheOpenState) {
+TEST(PeripheryProbes, PnPWithoutDSRLeavesThePortOpen) {
   TPtyPeer peer;
   TScriptedDevice device(peer);
   device.HasDsr = false;
   TsrComm c(nullptr);
   c.SetComPortNo(static_cast<Word>(peer.Number()));
+  c.SetBaudRate(4800);
   try {
     c.GetPNPDeviceString();
     ADD_FAILURE() << "no exception";
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message, "Device Connect Initialization Error");
   }
-  EXPECT_FALSE(c.GetActive());  // closed before, closed after
+  // The probe opened the port and stops there, before any line change.
+  EXPECT_TRUE(c.GetActive());
+  DCB dcb{};
+  ASSERT_TRUE(GetCommState(c.GetHandle(), &dcb));
+  EXPECT_EQ(dcb.BaudRate, 4800u);
+  EXPECT_EQ(device.PowerUps, 0);
 
+  c.SetActive(false);
   c.SetOnFatalError([](TObject*, DWORD, DWORD, const AnsiString&, bool& Raise) { Raise = false; });
-  c.SetActive(true);
   EXPECT_EQ(c.GetPNPDeviceString(), "");
-  EXPECT_TRUE(c.GetActive());  // open before, open after
+  EXPECT_TRUE(c.GetActive());
 
   // A port that cannot be opened gives the empty text.
   TsrComm missing(nullptr);
@@ -395,6 +401,25 @@ TEST(PeripheryProbes, PnPWithoutDSRRestoresTheOpenState) {
   missing.SetOnFatalError([](TObject*, DWORD, DWORD, const AnsiString&, bool& Raise) { Raise = false; });
   EXPECT_EQ(missing.GetPNPDeviceString(), "");
   EXPECT_FALSE(missing.GetActive());
+}
+
+TEST(PeripheryProbes, AProbeThatRaisesGivesTheDriverBackTheComponentsLineSettings) {
+  TPtyPeer peer;
+  TScriptedDevice device(peer);
+  TsrComm c(nullptr);
+  c.SetComPortNo(static_cast<Word>(peer.Number()));
+  c.SetBaudRate(9600);
+  c.SetTraceState({tsRing});
+  c.SetActive(true);
+  // Raising RTS fails once the probe has switched to its own line settings.
+  device.Answer = [](int) -> TBytes { throw Exception("line failed"); };
+  EXPECT_THROW(c.GetPNPDeviceString(), Exception);
+  ASSERT_TRUE(c.GetActive());
+  DCB dcb{};
+  ASSERT_TRUE(GetCommState(c.GetHandle(), &dcb));
+  EXPECT_EQ(dcb.BaudRate, 9600u);
+  EXPECT_EQ(dcb.ByteSize, 8);
+  EXPECT_EQ(c.GetTraceStates(), TTraceStates({tsRing}));
 }
 
 }  // namespace

@@ -37,26 +37,45 @@ protected:
   }
 };
 
-TEST_F(SrCommDevices, PortListIsSortedUniqueAndSkipsOddEntries) {
+TEST_F(SrCommDevices, PortListIsSortedAndUnique) {
   Script({{"\\Device\\Serial9", "COM10"},
           {"\\Device\\Serial0", "COM1"},
-          {"\\Device\\Odd", "COMx"},  // not a number: left out, the rest still listed
           {"\\Device\\Serial2", "COM3"},
-          {"\\Device\\Again", "COM3"},
+          {"\\Device\\Again", "COM3"},  // the same name again: listed once
           {"\\Device\\Lower", "com4"},
           {"\\Device\\Printer", "LPT1"},
-          {"\\Device\\Bare", "COM"},
-          {"\\Device\\Sign", "COM-2"}});
+          {"\\Device\\Zero", "COM03"}});  // the number of COM3 under another name
   TStringList list;
   list.Add("stale");
   GetPortList(&list, false);
   using E = std::vector<std::pair<AnsiString, Integer>>;
-  EXPECT_EQ(Entries(list), (E{{"COM1", 1}, {"COM3", 3}, {"COM4", 4}, {"COM10", 10}}));
+  EXPECT_EQ(Entries(list), (E{{"COM1", 1}, {"COM3", 3}, {"COM03", 3}, {"COM4", 4}, {"COM10", 10}}));
   GetPortList(&list, true);
   EXPECT_EQ(Entries(list), (E{{"COM1=\\Device\\Serial0", 1},
                               {"COM3=\\Device\\Serial2", 3},
+                              {"COM03=\\Device\\Zero", 3},
                               {"COM4=\\Device\\Lower", 4},
                               {"COM10=\\Device\\Serial9", 10}}));
+
+  // Two entries of one number make one device: the first of them.
+  TsrComm c(nullptr);
+  TStringList names;
+  c.GetDeviceList(&names);
+  EXPECT_EQ(names.GetTextStr(), "COM1\r\nCOM3\r\nCOM4\r\nCOM10\r\n");
+  EXPECT_EQ(c.GetDevice(1)->DevicePath, "\\Device\\Serial2");
+}
+
+TEST_F(SrCommDevices, APortNameWithoutANumberStopsTheList) {
+  for (const char* odd : {"COMx", "COM", "COM3a"}) {
+    Script({{"\\Device\\Serial0", "COM1"}, {"\\Device\\Odd", odd}, {"\\Device\\Serial2", "COM3"}});
+    TStringList list;
+    EXPECT_THROW(GetPortList(&list, false), EConvertError) << odd;
+    EXPECT_EQ(list.GetTextStr(), "COM1\r\n") << odd;  // what was read before it
+    TsrComm c(nullptr);
+    TStringList names;
+    EXPECT_THROW(c.GetDeviceList(&names), EConvertError) << odd;
+    EXPECT_EQ(c.GetDeviceCount(), 0) << odd;
+  }
 }
 
 TEST_F(SrCommDevices, DeviceListAndSelection) {

@@ -1,6 +1,7 @@
 // Read and write time-outs: when a request ends and with how many bytes.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 
 #include <pty.h>
@@ -11,7 +12,6 @@
 #include "platform/rtl/syncobjs.h"
 #include "tests/support/pty_peer.h"
 
-using namespace std::chrono;
 using namespace std::chrono_literals;
 
 namespace {
@@ -21,13 +21,50 @@ HANDLE OpenPort(const AnsiString& Name) {
                      FILE_FLAG_OVERLAPPED, nullptr);
 }
 
+// The port's time-outs and the peer's pace count on one test clock, which
+// moves only while a transfer waits, a millisecond at a time: a read ends
+// when the rules say, on that clock, however slowly the machine runs it.
+class TTransferClock {
+public:
+  explicit TTransferClock(TPtyPeer* Peer = nullptr) : FPeer(Peer) {
+    if (FPeer) FPeer->UseLineClock();
+    SetCommTransferClock([this] { return FNow.load(); }, [this](DWORD) { Step(); });
+  }
+  ~TTransferClock() { SetCommTransferClock({}, {}); }
+  TTransferClock(const TTransferClock&) = delete;
+  TTransferClock& operator=(const TTransferClock&) = delete;
+
+  // Milliseconds the transfers have waited so far.
+  UInt64 Elapsed() const { return FNow - Start; }
+  // A transfer that would wait for ever is aborted after this long.
+  void AbortAfter(HANDLE Port, UInt64 Ms) {
+    FPort = Port;
+    FLimit = Ms;
+  }
+
+private:
+  static constexpr UInt64 Start = 1000000;
+  void Step() {
+    if (FPort != INVALID_HANDLE_VALUE && Elapsed() >= FLimit) {
+      PurgeComm(FPort, PURGE_RXABORT | PURGE_TXABORT);
+      return;
+    }
+    ++FNow;
+    if (FPeer) FPeer->Settle(1ms);
+  }
+  TPtyPeer* FPeer;
+  std::atomic<UInt64> FNow{Start};
+  HANDLE FPort = INVALID_HANDLE_VALUE;
+  UInt64 FLimit = 0;
+};
+
 struct ReadCase {
   const char* what;
   COMMTIMEOUTS timeouts;
   DWORD request;
-  TPeerAnswer peerSends;      // sent right after the read starts
+  TPeerAnswer peerSends;      // planned as the read starts
   DWORD expectBytes;
-  milliseconds minTime, maxTime;
+  UInt64 endsAfterMs;         // on the transfer clock
 };
 
 void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.what; }
@@ -40,16 +77,15 @@ TEST_P(CommsReadTimeouts, EndsWhenTheRulesSayWithTheBytesThatCame) {
   HANDLE h = OpenPort(peer.PortName());
   ASSERT_NE(h, INVALID_HANDLE_VALUE);
   ASSERT_TRUE(SetCommTimeouts(h, &c.timeouts));
-  if (!c.peerSends.Bytes.empty()) peer.Send(c.peerSends);
+  TTransferClock clock(&peer);
+  clock.AbortAfter(h, 10000);
   TBytes buf(c.request + 1, 0xEE);
   DWORD got = 12345;
   OVERLAPPED ov{};
-  auto start = steady_clock::now();
+  if (!c.peerSends.Bytes.empty()) peer.Send(c.peerSends);
   EXPECT_TRUE(ReadFile(h, buf.data(), c.request, &got, &ov));  // a time-out is a success
-  auto took = duration_cast<milliseconds>(steady_clock::now() - start);
   EXPECT_EQ(got, c.expectBytes);
-  EXPECT_GE(took, c.minTime);
-  EXPECT_LE(took, c.maxTime);
+  EXPECT_EQ(clock.Elapsed(), c.endsAfterMs);
   DWORD transferred = 0;
   EXPECT_TRUE(GetOverlappedResult(h, &ov, &transferred, TRUE));
   EXPECT_EQ(transferred, got);
@@ -63,19 +99,21 @@ const TBytes Five = {1, 2, 3, 4, 5};
 INSTANTIATE_TEST_SUITE_P(
     Rules, CommsReadTimeouts,
     ::testing::Values(
-        ReadCase{"nothing queued, interval MAXDWORD returns at once", {MAXDWORD, 0, 0, 0, 0}, 5, {}, 0, 0ms, 50ms},
-        ReadCase{"all zero waits for every byte", {0, 0, 0, 0, 0}, 5, {Five, 60ms, 0ms}, 5, 50ms, 1000ms},
-        ReadCase{"total time-out ends short", {0, 20, 100, 0, 0}, 10, {{1, 2, 3}, 0ms, 0ms}, 3, 290ms, 800ms},
-        ReadCase{"constant alone", {0, 0, 80, 0, 0}, 4, {}, 0, 75ms, 500ms},
-        ReadCase{"interval ends after the last byte", {40, 0, 0, 0, 0}, 10, {{7, 8, 9}, 30ms, 5ms}, 3, 60ms, 600ms},
-        ReadCase{"interval does not run before the first byte", {30, 0, 0, 0, 0}, 2, {{7, 8}, 120ms, 0ms}, 2, 110ms, 1000ms},
+        ReadCase{"nothing queued, interval MAXDWORD returns at once", {MAXDWORD, 0, 0, 0, 0}, 5, {}, 0, 0},
+        ReadCase{"all zero waits for every byte", {0, 0, 0, 0, 0}, 5, {Five, 60ms, 0ms}, 5, 60},
+        ReadCase{"total time-out ends short", {0, 20, 100, 0, 0}, 10, {{1, 2, 3}, 0ms, 0ms}, 3, 300},
+        ReadCase{"constant alone", {0, 0, 80, 0, 0}, 4, {}, 0, 80},
+        // The last byte comes at 40 ms; the read ends once 40 ms more have passed.
+        ReadCase{"interval ends after the last byte", {40, 0, 0, 0, 0}, 10, {{7, 8, 9}, 30ms, 5ms}, 3, 81},
+        ReadCase{"interval does not run before the first byte", {30, 0, 0, 0, 0}, 2, {{7, 8}, 120ms, 0ms}, 2, 120},
         ReadCase{"MAXDWORD/MAXDWORD waits for the first byte only", {MAXDWORD, MAXDWORD, 500, 0, 0}, 10,
-                 {{4, 5}, 40ms, 0ms}, 2, 35ms, 450ms},
-        ReadCase{"MAXDWORD/MAXDWORD gives up after the constant", {MAXDWORD, MAXDWORD, 60, 0, 0}, 10, {}, 0, 55ms, 500ms},
+                 {{4, 5}, 40ms, 0ms}, 2, 40},
+        ReadCase{"MAXDWORD/MAXDWORD gives up after the constant", {MAXDWORD, MAXDWORD, 60, 0, 0}, 10, {}, 0, 60},
         // A USB adapter's latency timer delivers in bursts 16 ms apart: the
-        // configurator's 20 ms per byte must still get the whole answer.
+        // configurator's 20 ms per byte must still get the whole answer,
+        // since the allowance is for the whole request, not per byte.
         ReadCase{"16 ms dribble within 20 ms per byte", {0, 20, 0, 0, 0}, 10,
-                 {{10, 11, 12, 13, 14, 15, 16, 17, 18, 19}, 0ms, 16ms}, 10, 140ms, 1000ms}),
+                 {{10, 11, 12, 13, 14, 15, 16, 17, 18, 19}, 0ms, 16ms}, 10, 144}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(CommsTimeouts, QueuedBytesAreReturnedAtOnceWithIntervalMaxdword) {
@@ -84,13 +122,12 @@ TEST(CommsTimeouts, QueuedBytesAreReturnedAtOnceWithIntervalMaxdword) {
   ASSERT_NE(h, INVALID_HANDLE_VALUE);
   COMMTIMEOUTS t{MAXDWORD, 0, 0, 0, 0};
   ASSERT_TRUE(SetCommTimeouts(h, &t));
+  peer.UseLineClock();
   peer.Send({1, 2, 3});
-  ASSERT_TRUE(peer.WaitSent(1s));
+  peer.Settle(0ms);  // the bytes are at the port
   COMSTAT st{};
-  for (int i = 0; i < 200 && st.cbInQue < 3; ++i) {
-    ASSERT_TRUE(ClearCommError(h, nullptr, &st));
-    Sleep(1);
-  }
+  ASSERT_TRUE(ClearCommError(h, nullptr, &st));
+  EXPECT_EQ(st.cbInQue, 3u);
   Byte buf[10];
   DWORD got = 0;
   ASSERT_TRUE(ReadFile(h, buf, 10, &got, nullptr));
@@ -114,13 +151,13 @@ TEST(CommsTimeouts, WriteEndsShortWhenTheDeviceTakesNoMore) {
   ASSERT_TRUE(SetCommTimeouts(h, &t));
   TBytes big(4 * 1024 * 1024, 0x55);
   DWORD done = 0;
-  auto start = steady_clock::now();
-  EXPECT_TRUE(WriteFile(h, big.data(), static_cast<DWORD>(big.size()), &done, nullptr));
-  auto took = steady_clock::now() - start;
+  {
+    TTransferClock clock;
+    EXPECT_TRUE(WriteFile(h, big.data(), static_cast<DWORD>(big.size()), &done, nullptr));
+    EXPECT_EQ(clock.Elapsed(), 100u);
+  }
   EXPECT_GT(done, 0u);
   EXPECT_LT(done, big.size());
-  EXPECT_GE(took, 95ms);
-  EXPECT_LT(took, 2s);
   // Purging the output does not wait for the stuck bytes either.
   EXPECT_TRUE(PurgeComm(h, PURGE_TXABORT | PURGE_TXCLEAR));
   CloseHandle(h);
