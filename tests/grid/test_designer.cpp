@@ -2,10 +2,14 @@
 // designer's hit test through real mouse input, and the choices themselves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "grid/viduzozezuvodu.h"
 #include "platform/comctrls/menus.h"
 #include "platform/forms/forms.h"
 #include "platform/windows/winkernel_testing.h"
+#include "platform/windows/winuser.h"
 
 namespace {
 
@@ -46,6 +50,58 @@ protected:
   VIduZozezuVodu* Grid = nullptr;
   int H = 0, CW = 0, CH = 0, Top = 0;
 };
+
+// The panel's lines on the painted pixels: an underline is a run of the
+// text colour longer than any glyph stroke.
+TEST_F(Designer, TitleUnderlinedChoicesOnlyUnderTheMouse) {
+  Grid->SetDesigning(true);
+  const int lh = H + 2, left = CW - 150;
+  TCanvas* C = Grid->GetCanvas();
+  C->GetFont()->SetName("Tahoma");
+  C->GetFont()->SetSize(8);
+  const int longRun = C->TextWidth("Allow edit") * 2 / 3;
+  TBitmap Shot;
+  auto Paint = [&] {
+    Grid->Invalidate();
+    PumpUntilIdle();
+    Shot.SetSize(0, 0);
+    SnapshotControl(Grid, &Shot);
+  };
+  // The longest run of the text colour (0x800000) on one row of a band.
+  auto LongestRun = [&](int X0, int X1, int Y0) {
+    RECT w{};
+    GetWindowRect(Grid->GetHandle(), &w);
+    const POINT o = ClientPointToScreen(Grid->GetHandle(), 0, 0);
+    int best = 0;
+    for (int y = Y0; y <= Y0 + H; ++y) {
+      int run = 0;
+      for (int x = X0; x < X1; ++x) {
+        const TColor c = Shot.GetCanvas()->GetPixels(x + o.x - w.left, y + o.y - w.top);
+        const bool ink = (c & 0xFF) < 0x40 && ((c >> 8) & 0xFF) < 0x40 && ((c >> 16) & 0xFF) > 0x60;
+        run = ink ? run + 1 : 0;
+        best = std::max(best, run);
+      }
+    }
+    return best;
+  };
+  const struct {
+    const char* Where;
+    TPoint Mouse;
+    bool Edit, Look;
+  } Cases[] = {
+      {"away", TPoint(10, 10), false, false},
+      {"on Allow edit", EditPoint(), true, false},
+      {"on Set look", LookPoint(), false, true},
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Where);
+    TestMouseMove(ClientPointToScreen(Grid->GetHandle(), c.Mouse.x, c.Mouse.y));
+    Paint();
+    EXPECT_GE(LongestRun(left + 4, CW - 18, Top + 4), longRun);  // the title, left of the close mark
+    EXPECT_EQ(LongestRun(left + 22, CW - 2, Top + lh + 4) >= longRun, c.Edit);
+    EXPECT_EQ(LongestRun(left + 4, CW - 2, Top + 2 * lh + 4) >= longRun, c.Look);
+  }
+}
 
 TEST_F(Designer, ChoicesOnFixedMetrics) {
   EXPECT_EQ(Grid->MouseOverDesignChoice(EditPoint().x, EditPoint().y), 1);
