@@ -744,7 +744,7 @@ void VIduZozezuVodu::DrawNodeGlyph(TCellPaintInfo& Info, TCellGraphic* G) {
   const bool contracted = G->CellBoolean;
   int areaLeft = R.left + indent - ni;
   const bool fixedRow = row < GetFixedRows();
-  if (GetFixedCols() > 0 &&
+  if (GetFixedCols() > 0 && !FFlat &&
       (FLook == glSoft || FLook == glZyt || FLook == glXP || FLook == glListView))
     areaLeft += 1;
   if (FCellNode->GetShowTree() && !fixedRow) {
