@@ -103,6 +103,23 @@ TEST_F(CellBackground, HorizontalGradientRunsOnAcrossCells) {
   EXPECT_EQ(Px(R4.left + 5, Y), clWhite);
 }
 
+// A gradient display lays its slice over the bitmap, which still stands at
+// its place and shows in the pixel column the slice leaves out.
+TEST_F(CellBackground, GradientSliceOverTheBitmap) {
+  TBitmap Red;
+  Red.SetSize(400, 250);
+  Red.GetCanvas()->GetBrush()->SetColor(clRed);
+  Red.GetCanvas()->FillRect(TRect(0, 0, 400, 250));
+  G->GetBackGround()->SetBitmap(&Red);
+  G->GetBackGround()->SetColor(0x000000);
+  G->GetBackGround()->SetColorTo(0xFF8000);
+  G->GetBackGround()->SetDisplay(bdGradientHorz);
+  PaintCell(1, 1);
+  const TRect R = G->CellRect(1, 1);
+  EXPECT_EQ(Px(R.right - 1, R.top + 5), clRed);
+  EXPECT_TRUE(Near(Px(R.left + 5, R.top + 5), GradientAt(0x000000, 0xFF8000, 0, G->GetClientWidth(), R.left + 5), 2));
+}
+
 TEST_F(CellBackground, TiledBitmapPhase) {
   // Each pixel of the 10 x 7 tile spells its own position.
   TBitmap Tile;
