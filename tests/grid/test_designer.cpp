@@ -51,15 +51,11 @@ protected:
   int H = 0, CW = 0, CH = 0, Top = 0;
 };
 
-// The panel's lines on the painted pixels: an underline is a run of the
-// text colour longer than any glyph stroke.
+// The panel's lines on the painted pixels: an underline runs unbroken under
+// the whole text, where the glyphs leave gaps (between the words at least).
 TEST_F(Designer, TitleUnderlinedChoicesOnlyUnderTheMouse) {
   Grid->SetDesigning(true);
   const int lh = H + 2, left = CW - 150;
-  TCanvas* C = Grid->GetCanvas();
-  C->GetFont()->SetName("Tahoma");
-  C->GetFont()->SetSize(8);
-  const int longRun = C->TextWidth("Allow edit") * 2 / 3;
   TBitmap Shot;
   auto Paint = [&] {
     Grid->Invalidate();
@@ -67,23 +63,31 @@ TEST_F(Designer, TitleUnderlinedChoicesOnlyUnderTheMouse) {
     Shot.SetSize(0, 0);
     SnapshotControl(Grid, &Shot);
   };
-  // The longest run of the text colour (0x800000) on one row of a band.
-  auto LongestRun = [&](int X0, int X1, int Y0) {
+  // How much of the pixel the dark blue text covers over the light panel.
+  auto Cover = [&](int X, int Y) {
     RECT w{};
     GetWindowRect(Grid->GetHandle(), &w);
     const POINT o = ClientPointToScreen(Grid->GetHandle(), 0, 0);
-    int best = 0;
-    for (int y = Y0; y <= Y0 + H; ++y) {
+    const TColor c = Shot.GetCanvas()->GetPixels(X + o.x - w.left, Y + o.y - w.top);
+    return 255 - static_cast<int>((c >> 8) & 0xFF);
+  };
+  // Whether a line written at (X0, Y0) has a run of ink under most of its
+  // width (up to X1); an antialiased line may share itself between two rows.
+  auto Underlined = [&](const AnsiString& Text, int X0, int X1, int Y0) {
+    TCanvas* C = Grid->GetCanvas();
+    C->GetFont()->SetName("Tahoma");
+    C->GetFont()->SetSize(8);
+    const int want = std::min(C->TextWidth(Text), X1 - X0) * 3 / 4;
+    for (int y = Y0; y < Y0 + H; ++y) {
       int run = 0;
       for (int x = X0; x < X1; ++x) {
-        const TColor c = Shot.GetCanvas()->GetPixels(x + o.x - w.left, y + o.y - w.top);
-        const bool ink = (c & 0xFF) < 0x40 && ((c >> 8) & 0xFF) < 0x40 && ((c >> 16) & 0xFF) > 0x60;
-        run = ink ? run + 1 : 0;
-        best = std::max(best, run);
+        run = std::max(Cover(x, y), Cover(x, y + 1)) >= 100 ? run + 1 : 0;
+        if (run >= want) return true;
       }
     }
-    return best;
+    return false;
   };
+  const AnsiString Title = "Quick config [v" + Grid->GetVersionString() + "]";
   const struct {
     const char* Where;
     TPoint Mouse;
@@ -97,9 +101,10 @@ TEST_F(Designer, TitleUnderlinedChoicesOnlyUnderTheMouse) {
     SCOPED_TRACE(c.Where);
     TestMouseMove(ClientPointToScreen(Grid->GetHandle(), c.Mouse.x, c.Mouse.y));
     Paint();
-    EXPECT_GE(LongestRun(left + 4, CW - 18, Top + 4), longRun);  // the title, left of the close mark
-    EXPECT_EQ(LongestRun(left + 22, CW - 2, Top + lh + 4) >= longRun, c.Edit);
-    EXPECT_EQ(LongestRun(left + 4, CW - 2, Top + 2 * lh + 4) >= longRun, c.Look);
+    const AnsiString Look = "Set look: " + Grid->GetLookAsFriendlyString(Grid->GetLook());
+    EXPECT_TRUE(Underlined(Title, left + 4, CW - 18, Top + 4));  // left of the close mark
+    EXPECT_EQ(Underlined("Allow edit", left + 22, CW - 2, Top + lh + 4), c.Edit);
+    EXPECT_EQ(Underlined(Look, left + 4, CW - 2, Top + 2 * lh + 4), c.Look);
   }
 }
 
