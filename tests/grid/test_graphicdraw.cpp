@@ -200,11 +200,21 @@ TEST_F(GraphicDraw, RadioWithTextIndexChecksMatchingCaption) {
 
 TEST_F(GraphicDraw, CommentTriangle) {
   Grid->AddColorComment(1, 1, "c", clBlue);
-  Paint(1, 1, TRect(10, 10, 110, 40));
-  // Right edge + 2 - 8 .. + 2 - 3 at top - 2 + 1.
-  EXPECT_EQ(Px(105, 9), clBlue);
-  EXPECT_EQ(Px(108, 12), clBlue);
-  EXPECT_EQ(Px(102, 14), clWhite);
+  // From 7 to 2 pixels left of the right edge, 5 down from the top, inside
+  // the cell whatever the text margins.
+  for (const TPoint XY : {TPoint(2, 2), TPoint(10, 6)}) {
+    SCOPED_TRACE(XY.x);
+    Grid->SetXYOffset(XY);
+    Clear();
+    Paint(1, 1, TRect(10, 10, 110, 40));
+    EXPECT_EQ(Px(103, 10), clBlue);
+    EXPECT_EQ(Px(108, 10), clBlue);
+    EXPECT_EQ(Px(107, 13), clBlue);
+    EXPECT_EQ(Px(105, 9), clWhite);
+    EXPECT_EQ(Px(109, 10), clWhite);
+    EXPECT_EQ(Px(102, 14), clWhite);
+  }
+  Grid->SetXYOffset(TPoint(2, 2));
   Clear();
   Grid->GetControlLook()->SetCommentColor(clNone);
   Paint(1, 1, TRect(10, 10, 110, 40));
