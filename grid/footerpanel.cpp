@@ -111,7 +111,7 @@ int TFooterPanel::PaintLastRow() {
   TGridOptions O = FGrid->GetOptions();
   bool FixedV = O & goFixedVertLine, FixedH = O & goFixedHorzLine;
   TGridLook L = FGrid->GetLook();
-  bool Looks = L == glSoft || L == glZyt || L == glXP || L == glVista;
+  bool Looks = !FGrid->GetFlat() && (L == glSoft || L == glZyt || L == glXP || L == glVista);
   std::vector<int> Cols;
   for (int C = 0; C < FGrid->GetFixedCols(); ++C) Cols.push_back(C);
   for (int C = FGrid->GetLeftCol(); C < FGrid->GetColCount(); ++C) Cols.push_back(C);

@@ -11,6 +11,14 @@ void THTMLHintWindow::CreateParams(TCreateParams& Params) {
   Params.WindowClassStyle |= CS_DROPSHADOW;
 }
 
+void THTMLHintWindow::Dispatch(TMessage& Message) {
+  if (Message.Msg == CM_TEXTCHANGED) {
+    Invalidate();
+    return;
+  }
+  THintWindow::Dispatch(Message);
+}
+
 void THTMLHintWindow::SelectHintFont(TCanvas* C, bool Wide) {
   C->GetFont()->Assign(GetFont());
   if (Wide && !HTMLHintWideFontName.empty()) C->GetFont()->SetName(HTMLHintWideFontName);

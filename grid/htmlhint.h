@@ -15,6 +15,8 @@ public:
   // kept 2 pixels inside the monitor nearest to Rect's top-left.
   void ActivateHint(TRect Rect, const AnsiString& AHint) override;
   TRect CalcHintRect(int MaxWidth, const AnsiString& AHint, void* AData) override;
+  // A new text repaints the window as it stands.
+  void Dispatch(TMessage& Message) override;
   int GetTextWidth() const { return FTextWidth; }
   int GetTextHeight() const { return FTextHeight; }
   static constexpr int MeasureWidth = 1008;

@@ -2100,8 +2100,9 @@ private:
   void SetPaintFlag(bool& Flag, bool Value);
   // Whether the cell is a sort header cell and whether its mark is drawn.
   bool IsSortHeader(int RCol, int ARow, bool& ShowMark);
-  // Background bitmap or gradient slice of one cell (text step).
-  void DrawCellBackGround(const TCellPaintInfo& Info, const TRect& Area);
+  // Background of one cell (text step): its slice of the gradient, or the
+  // bitmap, which a gradient display paints first and then covers.
+  void DrawCellBackGround(const TCellPaintInfo& Info, const TRect& Area, bool Gradient);
   void DrawSelectionFrame(const TCellPaintInfo& Info);
   // Restore is the text rectangle before the text's own margins.
   void DrawPlainText(TCellPaintInfo& Info, AnsiString Text, TRect R, const TRect& Restore, bool SortHeader,

@@ -17,7 +17,8 @@ void VIduZozezuVodu::DrawCellBorders(TCellPaintInfo& I) {
   saved.Assign(C->GetPen());
   TCellBorders borders = 0;
   GetCellBorder(I.RCol, I.ARow, C->GetPen(), borders);
-  if (borders == 0) {
+  // Without borders the pens are only made for an application that asks.
+  if (borders == 0 && !OnGetCellBorderProp) {
     C->GetPen()->Assign(&saved);
     return;
   }

@@ -151,12 +151,12 @@ bool VIduZozezuVodu::IsSortHeader(int RCol, int ARow, bool& ShowMark) {
   return true;
 }
 
-void VIduZozezuVodu::DrawCellBackGround(const TCellPaintInfo& Info, const TRect& Area) {
+void VIduZozezuVodu::DrawCellBackGround(const TCellPaintInfo& Info, const TRect& Area, bool Gradient) {
   TBackGround* BG = FTextPaint.BackGround;
   TCanvas* C = Info.Canvas;
   if (Area.right <= Area.left || Area.bottom <= Area.top) return;
   const TBackGroundDisplay D = BG->GetDisplay();
-  if (D == bdGradientHorz || D == bdGradientVert) {
+  if (Gradient) {
     if (BG->GetColorTo() == clNone) return;
     const bool Horz = D == bdGradientHorz;
     const int Extent = Horz ? GetClientWidth() : GetClientHeight();
@@ -369,10 +369,8 @@ void VIduZozezuVodu::DrawCellText(TCellPaintInfo& Info) {
   if (KindMatches && !ShownSelected) {
     const int LW = GetGridLineWidth();
     const TRect Area(Info.CellRect.left + LW, Info.CellRect.top + LW, Info.CellRect.right, Info.CellRect.bottom);
-    if (!Gradient && !BG->GetBitmap()->Empty() && !OwnColor)
-      DrawCellBackGround(Info, Area);
-    else if (Gradient && (!OwnColor || IsControlType(GetCellType(RCol, ARow))))
-      DrawCellBackGround(Info, Area);
+    if (!BG->GetBitmap()->Empty() && !OwnColor) DrawCellBackGround(Info, Area, false);
+    if (Gradient && (!OwnColor || IsControlType(GetCellType(RCol, ARow)))) DrawCellBackGround(Info, Area, true);
   }
 
   // 8. Selection rectangle.

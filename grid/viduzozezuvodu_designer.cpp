@@ -45,7 +45,6 @@ void VIduZozezuVodu::PaintDesigner() {
   C->GetFont()->SetColor(0x800000);
   C->GetFont()->SetStyle(TFontStyles{fsUnderline});
   C->Rectangle(p.left, p.top, p.right, p.bottom);
-  C->GetFont()->SetStyle(TFontStyles{});
   C->TextOut(p.left + 4, p.top + 4, "Quick config [v" + GetVersionString() + "]");
   DrawBitmapResourceTransp(C, clInfoBk, TRect(p.right - 16, p.top + 2, p.right - 2, p.top + 16), "VZVCLOSE");
   TPoint pt;

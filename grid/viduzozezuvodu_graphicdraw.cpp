@@ -594,10 +594,10 @@ void VIduZozezuVodu::DrawCellGraphic(TCellPaintInfo& Info, bool UnderText) {
       TColor col = FControlLook->GetCommentColor();
       if (col == clNone) break;
       if (static_cast<TColor>(G->CellAngle) != clNone) col = static_cast<TColor>(G->CellAngle);
-      const TRect& cr = Info.CellRect;
-      const int xo = FXYOffset.x, yo = FXYOffset.y;
-      const int left = R.right + xo - 8, right = R.right + xo - 3, top = R.top - yo + 1;
-      (void)cr;
+      // Placed from the rectangle inside the text margins with the margins
+      // added back: the mark keeps to the cell's top-right corner whatever
+      // the margins are.
+      const int left = R.right - 7, right = R.right - 2, top = R.top;
       const TPoint tri[] = {{left, top}, {right, top}, {right, top + 5}};
       C->GetBrush()->SetColor(col);
       C->GetPen()->SetColor(col);
@@ -744,7 +744,7 @@ void VIduZozezuVodu::DrawNodeGlyph(TCellPaintInfo& Info, TCellGraphic* G) {
   const bool contracted = G->CellBoolean;
   int areaLeft = R.left + indent - ni;
   const bool fixedRow = row < GetFixedRows();
-  if (GetFixedCols() > 0 &&
+  if (GetFixedCols() > 0 && !FFlat &&
       (FLook == glSoft || FLook == glZyt || FLook == glXP || FLook == glListView))
     areaLeft += 1;
   if (FCellNode->GetShowTree() && !fixedRow) {

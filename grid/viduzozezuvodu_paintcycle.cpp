@@ -3,6 +3,7 @@
 // sizing feedback lines.
 #include <algorithm>
 
+#include "grid/footerpanel.h"
 #include "grid/picturecontainer.h"
 #include "grid/radoriz_draw.h"
 #include "grid/viduzozezuvodu.h"
@@ -76,7 +77,7 @@ void VIduZozezuVodu::PaintBackground() {
   }
   TRect Layout = CR;
   if (FSearchFooter->GetVisible()) Layout.bottom -= 32;
-  if (FFloatingFooter->GetVisible()) Layout.bottom -= FFloatingFooter->GetHeight();
+  if (FFloatingFooter->GetVisible() && FFooterPanel) Layout.bottom -= FFooterPanel->GetHeight();
 
   // The canvas keeps the clip it had before (the paint's update region).
   HRGN Old = CreateRectRgn(0, 0, 0, 0);

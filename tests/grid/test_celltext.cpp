@@ -431,6 +431,42 @@ TEST_F(CellText, ClipOfAScrolledCellIsPutBack) {
   SelectClipRgn(DC, nullptr);
 }
 
+// The filter row: a column with a filter shows its glyph in the 16 pixels
+// at the right edge of the cell's top, and its text keeps clear of them.
+TEST_F(CellText, FilterGlyphAtTheRightOfAFilteredColumn) {
+  G->GetSortSettings()->SetShow(false);  // no room kept for a sort mark
+  G->OnGetColumnFilter = [](TObject*, int ACol, TStrings* F) {
+    if (ACol == 2) F->Add("Big");
+  };
+  TBitmap Glyph;
+  Glyph.SetSize(16, 16);
+  Glyph.GetCanvas()->GetBrush()->SetColor(clRed);
+  Glyph.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
+  Glyph.GetCanvas()->SetPixels(0, 0, clWhite);  // the transparent colour
+  G->GetFilterDropDown()->SetGlyph(&Glyph);
+  const int XY = G->GetXYOffset().x;
+  for (int Col : {2, 3}) {
+    SCOPED_TRACE(Col);
+    const bool Filtered = Col == 2;
+    G->SetCells(Col, 0, "abc");
+    TCellPaintInfo I = Info(Col, 0, gdFixed);
+    Paint(I);
+    // A fixed cell's content starts a grid line further in.
+    const TRect R = G->CellRect(Col, 0);
+    const int Top = R.top + G->GetGridLineWidth();
+    EXPECT_EQ(C->GetPixels(R.right - 8, Top + 8) == clRed, Filtered);
+    EXPECT_EQ(C->GetPixels(R.right - 17, Top + 8) == clRed, false);
+    EXPECT_EQ(C->GetPixels(R.right - 8, Top + 16) == clRed, false);
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_EQ(Texts()[0].Rect.right, R.right - XY - (Filtered ? 16 : 0));
+  }
+  // Outside the filter row no glyph shows.
+  TCellPaintInfo I = Info(2, 1);
+  Paint(I);
+  const TRect R = G->CellRect(2, 1);
+  EXPECT_NE(C->GetPixels(R.right - 8, R.top + 8), clRed);
+}
+
 TEST_F(CellText, FormattedCell) {
   struct Case {
     const char* Text;

@@ -2,10 +2,14 @@
 // designer's hit test through real mouse input, and the choices themselves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "grid/viduzozezuvodu.h"
 #include "platform/comctrls/menus.h"
 #include "platform/forms/forms.h"
 #include "platform/windows/winkernel_testing.h"
+#include "platform/windows/winuser.h"
 
 namespace {
 
@@ -46,6 +50,63 @@ protected:
   VIduZozezuVodu* Grid = nullptr;
   int H = 0, CW = 0, CH = 0, Top = 0;
 };
+
+// The panel's lines on the painted pixels: an underline runs unbroken under
+// the whole text, where the glyphs leave gaps (between the words at least).
+TEST_F(Designer, TitleUnderlinedChoicesOnlyUnderTheMouse) {
+  Grid->SetDesigning(true);
+  const int lh = H + 2, left = CW - 150;
+  TBitmap Shot;
+  auto Paint = [&] {
+    Grid->Invalidate();
+    PumpUntilIdle();
+    Shot.SetSize(0, 0);
+    SnapshotControl(Grid, &Shot);
+  };
+  // How much of the pixel the dark blue text covers over the light panel.
+  auto Cover = [&](int X, int Y) {
+    RECT w{};
+    GetWindowRect(Grid->GetHandle(), &w);
+    const POINT o = ClientPointToScreen(Grid->GetHandle(), 0, 0);
+    const TColor c = Shot.GetCanvas()->GetPixels(X + o.x - w.left, Y + o.y - w.top);
+    return 255 - static_cast<int>((c >> 8) & 0xFF);
+  };
+  // Whether a line written at (X0, Y0) has a run of ink under most of its
+  // width (up to X1); an antialiased line may share itself between two rows.
+  auto Underlined = [&](const AnsiString& Text, int X0, int X1, int Y0) {
+    TCanvas* C = Grid->GetCanvas();
+    C->GetFont()->SetName("Tahoma");
+    C->GetFont()->SetSize(8);
+    const int want = std::min(C->TextWidth(Text), X1 - X0) * 3 / 4;
+    for (int y = Y0; y < Y0 + H; ++y) {
+      int run = 0;
+      for (int x = X0; x < X1; ++x) {
+        run = std::max(Cover(x, y), Cover(x, y + 1)) >= 100 ? run + 1 : 0;
+        if (run >= want) return true;
+      }
+    }
+    return false;
+  };
+  const AnsiString Title = "Quick config [v" + Grid->GetVersionString() + "]";
+  const struct {
+    const char* Where;
+    TPoint Mouse;
+    bool Edit, Look;
+  } Cases[] = {
+      {"away", TPoint(10, 10), false, false},
+      {"on Allow edit", EditPoint(), true, false},
+      {"on Set look", LookPoint(), false, true},
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Where);
+    TestMouseMove(ClientPointToScreen(Grid->GetHandle(), c.Mouse.x, c.Mouse.y));
+    Paint();
+    const AnsiString Look = "Set look: " + Grid->GetLookAsFriendlyString(Grid->GetLook());
+    EXPECT_TRUE(Underlined(Title, left + 4, CW - 18, Top + 4));  // left of the close mark
+    EXPECT_EQ(Underlined("Allow edit", left + 22, CW - 2, Top + lh + 4), c.Edit);
+    EXPECT_EQ(Underlined(Look, left + 4, CW - 2, Top + 2 * lh + 4), c.Look);
+  }
+}
 
 TEST_F(Designer, ChoicesOnFixedMetrics) {
   EXPECT_EQ(Grid->MouseOverDesignChoice(EditPoint().x, EditPoint().y), 1);

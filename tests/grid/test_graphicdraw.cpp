@@ -200,11 +200,21 @@ TEST_F(GraphicDraw, RadioWithTextIndexChecksMatchingCaption) {
 
 TEST_F(GraphicDraw, CommentTriangle) {
   Grid->AddColorComment(1, 1, "c", clBlue);
-  Paint(1, 1, TRect(10, 10, 110, 40));
-  // Right edge + 2 - 8 .. + 2 - 3 at top - 2 + 1.
-  EXPECT_EQ(Px(105, 9), clBlue);
-  EXPECT_EQ(Px(108, 12), clBlue);
-  EXPECT_EQ(Px(102, 14), clWhite);
+  // From 7 to 2 pixels left of the right edge, 5 down from the top, inside
+  // the cell whatever the text margins.
+  for (const TPoint XY : {TPoint(2, 2), TPoint(10, 6)}) {
+    SCOPED_TRACE(XY.x);
+    Grid->SetXYOffset(XY);
+    Clear();
+    Paint(1, 1, TRect(10, 10, 110, 40));
+    EXPECT_EQ(Px(103, 10), clBlue);
+    EXPECT_EQ(Px(108, 10), clBlue);
+    EXPECT_EQ(Px(107, 13), clBlue);
+    EXPECT_EQ(Px(105, 9), clWhite);
+    EXPECT_EQ(Px(109, 10), clWhite);
+    EXPECT_EQ(Px(102, 14), clWhite);
+  }
+  Grid->SetXYOffset(TPoint(2, 2));
   Clear();
   Grid->GetControlLook()->SetCommentColor(clNone);
   Paint(1, 1, TRect(10, 10, 110, 40));
@@ -218,16 +228,32 @@ TEST_F(GraphicDraw, FlatNodeMinusAndBar) {
   Grid->AddNode(1, 2);
   Grid->SetRowCount(6);
   const TRect R(0, 0, 60, 20);
-  Paint(0, 1, R);
   // Box from area left + 4, centred: top = 10 - 4. In the fixed column of
-  // an XP-look grid the area starts one pixel right.
-  const int left = 1 + 4, top = 6;
-  EXPECT_EQ(Px(left + 3, top + 3), clBlack);  // minus
-  EXPECT_EQ(Px(left + 3, top + 1), clWhite);  // no bar while expanded
-  Clear();
-  Grid->ContractNode(1);
-  Paint(0, 1, R);
-  EXPECT_EQ(Px(left + 3, top + 1), clBlack);
+  // a soft, zyt, XP or list-view grid that is not flat the area starts one
+  // pixel right.
+  const struct {
+    TGridLook Look;
+    bool Flat;
+    int Shift;
+  } Cases[] = {{glXP, false, 1}, {glXP, true, 0}, {glSoft, false, 1}, {glListView, false, 1},
+               {glStandard, false, 0}, {glVista, false, 0}};
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(testing::Message() << "look " << c.Look << " flat " << c.Flat);
+    Grid->SetLook(c.Look);
+    Grid->SetFlat(c.Flat);
+    Clear();
+    Paint(0, 1, R);
+    const int left = c.Shift + 4, top = 6;
+    EXPECT_EQ(Px(left + 3, top + 3), clBlack);  // minus
+    EXPECT_EQ(Px(5, top + 3), c.Shift ? clWhite : clBlack);  // where the minus starts without the shift
+    EXPECT_EQ(Px(10, top + 3), c.Shift ? clBlack : clWhite);  // and ends with it
+    EXPECT_EQ(Px(left + 3, top + 1), clWhite);  // no bar while expanded
+    Clear();
+    Grid->ContractNode(1);
+    Paint(0, 1, R);
+    EXPECT_EQ(Px(left + 3, top + 1), clBlack);
+    Grid->ExpandNode(1);
+  }
 }
 
 TEST_F(GraphicDraw, NodeStubDownToChildren) {

@@ -18,8 +18,12 @@ namespace {
 struct TRecordingGrid : VIduZozezuVodu {
   using VIduZozezuVodu::VIduZozezuVodu;
   std::vector<TPoint> Panel;  // cells painted onto the footer panel
+  std::vector<TRect> PanelRects;  // and their rectangles
   void DrawGridCell(TCanvas* C, int ACol, int ARow, TRect R, TGridDrawState S) override {
-    if (DrawingToSeparateCanvas) Panel.push_back(TPoint(ACol, ARow));
+    if (DrawingToSeparateCanvas) {
+      Panel.push_back(TPoint(ACol, ARow));
+      PanelRects.push_back(R);
+    }
     VIduZozezuVodu::DrawGridCell(C, ACol, ARow, R, S);
   }
 };
@@ -209,6 +213,34 @@ TEST_F(FooterFixture, BorderColorDrawsTheTopLineOnly) {
   EXPECT_EQ(RedTopLines(), 0);
   F->SetBorderColor(clRed);
   EXPECT_EQ(RedTopLines(), 1);
+}
+
+// The white line at each column's left edge and the cells starting one
+// pixel right of it belong to the soft, zyt, XP and Vista looks when they
+// are not flat.
+TEST_F(FooterFixture, LastRowSeparatorsFollowLookAndFlat) {
+  G->GetFloatingFooter()->SetVisible(true);
+  PumpUntilIdle();
+  const struct {
+    TGridLook Look;
+    bool Flat, Lit;
+  } Cases[] = {{glXP, false, true}, {glXP, true, false}, {glVista, false, true}, {glSoft, true, false},
+               {glStandard, false, false}};
+  const COLORREF White = RGB(255, 255, 255);
+  const int W0 = G->GetColWidths(0);
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(testing::Message() << "look " << c.Look << " flat " << c.Flat);
+    G->SetLook(c.Look);
+    G->SetFlat(c.Flat);
+    G->PanelRects.clear();
+    bool Separator = false;
+    for (const TGdiCall& Call : PaintPanel())
+      Separator |= Call.Func == "LineTo" && Call.PenColor == White && Call.Rect.left == W0 &&
+                   Call.Rect.right == W0 && Call.Rect.top == 0 && Call.Rect.bottom == P->GetClientHeight();
+    EXPECT_EQ(Separator, c.Lit);
+    ASSERT_GE(G->PanelRects.size(), 2u);
+    EXPECT_EQ(G->PanelRects[1].left, W0 + (c.Lit ? 1 : 0));  // the first normal column
+  }
 }
 
 TEST_F(FooterFixture, ClickReportsTheLastRowAndTheColumnCountToX) {

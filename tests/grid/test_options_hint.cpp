@@ -1,5 +1,6 @@
 // The HTML hint window: sizes with their extras, the 1008-pixel measure,
-// wide-text hints in one line and the clamp to the nearest monitor.
+// wide-text hints in one line, the clamp to the nearest monitor and the
+// repaint on a new text.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -66,6 +67,15 @@ TEST_F(HintFixture, KeptTwoPixelsInsideTheNearestMonitor) {
   EXPECT_EQ(B.bottom, 998);
   H->ActivateHint(TRect(200, 200, 201, 201), "<b>near the corner</b>");
   EXPECT_EQ(Bounds().left, 200);
+}
+
+TEST_F(HintFixture, NewTextRepaints) {
+  H->ActivateHint(TRect(100, 100, 101, 101), "first");
+  PumpUntilIdle();
+  RECT R{};
+  ASSERT_FALSE(GetUpdateRect(H->Handle(), &R, FALSE));
+  H->SetText("second");
+  EXPECT_TRUE(GetUpdateRect(H->Handle(), &R, FALSE));
 }
 
 TEST(HintClass, UseHTMLHintsSwitchesTheApplicationHintWindow) {

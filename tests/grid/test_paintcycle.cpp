@@ -2,8 +2,10 @@
 // the sizing lines, probed on painted pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "grid/footerpanel.h"
 #include "grid/radoriz_draw.h"
 #include "grid/viduzozezuvodu.h"
 #include "platform/forms/forms.h"
@@ -18,6 +20,12 @@ bool Near(TColor A, TColor B, int Tol) {
   for (int s = 0; s < 24; s += 8)
     if (std::abs(static_cast<int>((A >> s) & 0xFF) - static_cast<int>((B >> s) & 0xFF)) > Tol) return false;
   return true;
+}
+
+void FillBitmap(TBitmap& B, int W, int H, TColor Color) {
+  B.SetSize(W, H);
+  B.GetCanvas()->GetBrush()->SetColor(Color);
+  B.GetCanvas()->FillRect(TRect(0, 0, W, H));
 }
 
 // Cells painted by the text step alone onto a bitmap.
@@ -101,6 +109,21 @@ TEST_F(CellBackground, HorizontalGradientRunsOnAcrossCells) {
   // The cell with its own colour is left alone (the base painter filled it).
   const TRect R4 = G->CellRect(4, 1);
   EXPECT_EQ(Px(R4.left + 5, Y), clWhite);
+}
+
+// A gradient display lays its slice over the bitmap, which still stands at
+// its place and shows in the pixel column the slice leaves out.
+TEST_F(CellBackground, GradientSliceOverTheBitmap) {
+  TBitmap Red;
+  FillBitmap(Red, 400, 250, clRed);
+  G->GetBackGround()->SetBitmap(&Red);
+  G->GetBackGround()->SetColor(0x000000);
+  G->GetBackGround()->SetColorTo(0xFF8000);
+  G->GetBackGround()->SetDisplay(bdGradientHorz);
+  PaintCell(1, 1);
+  const TRect R = G->CellRect(1, 1);
+  EXPECT_EQ(Px(R.right - 1, R.top + 5), clRed);
+  EXPECT_TRUE(Near(Px(R.left + 5, R.top + 5), GradientAt(0x000000, 0xFF8000, 0, G->GetClientWidth(), R.left + 5), 2));
 }
 
 TEST_F(CellBackground, TiledBitmapPhase) {
@@ -236,11 +259,36 @@ TEST_F(PaintCycle, BackgroundStripsBesideAndBelowTheCells) {
   EXPECT_FALSE(Near(Low, 0xFF0000, 8));
 }
 
+// The background is laid out over the client area less the search bar's
+// 32 pixels and less the height of the floating footer's panel.
+TEST_F(PaintCycle, BackgroundLayoutLeavesTheBottomBars) {
+  G->GetBackGround()->SetColor(0x0000FF);
+  G->GetBackGround()->SetColorTo(0xFF0000);
+  G->GetBackGround()->SetDisplay(bdGradientVert);
+  const struct {
+    bool Search, Footer;
+  } Cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(testing::Message() << "search " << c.Search << " footer " << c.Footer);
+    G->GetSearchFooter()->SetVisible(c.Search);
+    G->GetFloatingFooter()->SetVisible(c.Footer);
+    PumpUntilIdle();
+    HDC dc = G->Canvas()->GetHandle();
+    GdiStartRecording(dc);
+    GdiClearRecording(dc);
+    G->PaintBackground();
+    int Bottom = 0;
+    for (const TGdiCall& Call : GdiRecordedCalls(dc))
+      if (Call.Func == "Rectangle") Bottom = std::max(Bottom, static_cast<int>(Call.Rect.bottom));
+    GdiStopRecording(dc);
+    const int Panel = c.Footer ? G->GetFooterPanel()->GetHeight() : 0;
+    EXPECT_EQ(Bottom, G->GetClientHeight() - (c.Search ? 32 : 0) - Panel);
+  }
+}
+
 TEST_F(PaintCycle, WallpaperInTheStrips) {
   TBitmap Red;
-  Red.SetSize(20, 20);
-  Red.GetCanvas()->GetBrush()->SetColor(clRed);
-  Red.GetCanvas()->FillRect(TRect(0, 0, 20, 20));
+  FillBitmap(Red, 20, 20, clRed);
   G->GetBackGround()->SetBitmap(&Red);
   G->GetBackGround()->SetDisplay(bdFixed);
   G->GetBackGround()->SetLeft(400);

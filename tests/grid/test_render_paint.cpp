@@ -3,6 +3,7 @@
 // focus rectangle, probed on the painted pixels or the recorded calls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -274,7 +275,9 @@ TEST_F(RenderPaint, BorderPensPerSide) {
   G->OnGetCellBorder = [](TObject*, int ARow, int ACol, TPen*, TCellBorders& B) {
     if (ACol == 2 && ARow == 3) B = cbLeft | cbTop | cbRight | cbBottom;
   };
-  G->OnGetCellBorderProp = [](TObject*, int, int, TPen* L, TPen* T, TPen* R, TPen* Bt) {
+  std::vector<TPoint> offered;
+  G->OnGetCellBorderProp = [&](TObject*, int ARow, int ACol, TPen* L, TPen* T, TPen* R, TPen* Bt) {
+    offered.push_back(TPoint(ACol, ARow));
     L->SetColor(0x0000F0);
     T->SetColor(0x00F000);
     R->SetColor(0xF00000);
@@ -286,6 +289,14 @@ TEST_F(RenderPaint, BorderPensPerSide) {
   EXPECT_EQ(Px(c.left + 1, y), 0x0000F0);
   EXPECT_EQ(Px(c.right - 2, y), 0xF00000);
   EXPECT_EQ(Px(x, c.bottom - 3 + 1), 0xF0F000);
+  // The pens are offered for every cell painted, bordered or not.
+  auto Offered = [&](int ACol, int ARow) {
+    return std::find(offered.begin(), offered.end(), TPoint(ACol, ARow)) != offered.end();
+  };
+  EXPECT_TRUE(Offered(2, 3));
+  EXPECT_TRUE(Offered(1, 1));
+  // A cell without borders draws none, whatever its pens.
+  EXPECT_NE(Px(G->CellRect(1, 1).left + 1, (G->CellRect(1, 1).top + G->CellRect(1, 1).bottom) / 2), 0x0000F0);
 }
 
 TEST_F(RenderPaint, TreeLinesOfALevelTwoRow) {
