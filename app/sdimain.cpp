@@ -156,7 +156,9 @@ void TMainForm::BuildActions() {
                      [this](TObject* s) { FileOpen1Execute(s); });
   FileSave1 = action(new TAction(this), "FileSave1", "&Save", ShortCut('S', ssCtrl),
                      [this](TObject* s) { FileSave1Execute(s); });
-  FileSaveAs1 = action(new TAction(this), "FileSaveAs1", "Save &As...", scNone, nullptr);
+  // Save As runs the same dialog as Save.
+  FileSaveAs1 = action(new TAction(this), "FileSaveAs1", "Save &As...", scNone,
+                       [this](TObject* s) { FileSave1Execute(s); });
   FileExit1 = action(new TAction(this), "FileExit1", "E&xit", scNone, [this](TObject* s) { FileExit1Execute(s); });
   EditCut1 = new TEditCut(this);
   action(EditCut1, "EditCut1", "Cu&t", ShortCut('X', ssCtrl), nullptr);

@@ -170,7 +170,9 @@ void ShowListedDay(TMainForm& F, const THalfHourKind& K) {
   const int index = K.List->GetItemIndex();
   const TSrezDay* day = index >= 0 ? StoredDay(*K.Store, index + 1) : nullptr;
   if (!day) return;
-  F.SrezSlot = index + 1;
+  // While a read runs (a taken port unlocks the list) SrezSlot is where its
+  // next day goes; showing a day must not move it over a stored one.
+  if (!F.IsBusy()) F.SrezSlot = index + 1;
   ShowDay(K.Grid, *day, false);
   DrawDay(K.Series, *day);
 }

@@ -144,6 +144,11 @@ TEST_F(MainWindowTest, FileShortcutsRunDialogsWithoutEffect) {
   EXPECT_FALSE(TestRecordedFileDialogs()[0].Save);
   EXPECT_TRUE(TestRecordedFileDialogs()[1].Save);
   EXPECT_EQ(TestRecordedFileDialogs()[0].Filter, "All Files (*.*)|*.*");
+  // Save As has no shortcut; run, it shows the same save dialog.
+  TestScriptFileDialogs({{}});
+  EXPECT_TRUE(Form->FileSaveAs1->Execute());
+  ASSERT_EQ(TestRecordedFileDialogs().size(), 3u);
+  EXPECT_TRUE(TestRecordedFileDialogs()[2].Save);
 }
 
 }  // namespace

@@ -259,6 +259,51 @@ TEST_F(ProfileOpsTest, StopBetweenDaysJumpsToTheEndDate) {
   EXPECT_EQ(Form->Date_sr0->GetDate(), Day1);
 }
 
+// A day whose port is taken unlocks the window (the busy-port box), so the
+// list of stored days can be clicked while the read goes on: showing a day
+// must not move where the next day is stored.
+TEST_F(ProfileOpsTest, ListedDayClickedDuringAReadKeepsTheStore) {
+  const TDateTime day3 = Day2 + 1;
+  StoreDay(kActive, Day1, Ramp(100));
+  StoreDay(kActive, Day2, Ramp(200));
+  StoreDay(kActive, day3, Ramp(300));
+  SetRange(Day1, day3);
+  TsrComm other(nullptr);
+  int pauses = 0;
+  bool clicked = false;
+  Form->SleepHook = [&](DWORD Ms) {
+    if (Ms != 100) return;  // the pause before each day
+    ++pauses;
+    if (pauses == 2) {  // the second day finds its port taken
+      other.SetDeviceIndex(Form->ComboBox1->GetItemIndex());
+      other.SetActive(true);
+    } else if (pauses == 3) {
+      other.SetActive(false);
+      ASSERT_TRUE(Form->ListBox1->GetEnabled());
+      Form->ListBox1->SetItemIndex(0);
+      Form->ListBox1Click(Form->ListBox1);
+      clicked = true;
+    }
+  };
+
+  ASSERT_TRUE(Form->DoOperation(7));
+  ASSERT_TRUE(clicked);
+  ASSERT_EQ(TestRecordedMessageBoxes().size(), 1u);
+  EXPECT_EQ(Items(Form->ListBox1), (std::vector<AnsiString>{Listed(Day1), Listed(day3)}));
+  // Each listed day shows its own values.
+  const struct {
+    int Item;
+    TDateTime Day;
+    const char* First;
+  } shown[] = {{0, Day1, "1"}, {1, day3, "3"}};
+  for (const auto& c : shown) {
+    Form->ListBox1->SetItemIndex(c.Item);
+    Form->ListBox1Click(Form->ListBox1);
+    EXPECT_EQ(Form->cutStringGrid->GetCells(2, 1), DateToStr(c.Day)) << c.Item;
+    EXPECT_EQ(Form->cutStringGrid->GetCells(3, 1), c.First) << c.Item;
+  }
+}
+
 TEST_F(ProfileOpsTest, CloseDuringAReadEndsTheLoopThenTheWindow) {
   const TDateTime day3 = Day2 + 1;
   struct TCase {
