@@ -260,6 +260,28 @@ TEST_F(RichEdits, SizeRequestGrowsTheRow) {
   EXPECT_EQ(G->GetRowHeights(1), 45);
 }
 
+// Loading a cell taller than its row into the editor is no typing: the
+// row keeps its height until the user types.
+TEST_F(RichEdits, OpeningKeepsTheRowTypingGrowsIt) {
+  G->GetSizeWhileTyping()->Height = true;
+  G->GetNavigation()->EditSelectAll = false;
+  G->SetCellEx(1, 1, "one\r\ntwo\r\nthree");
+  G->OnGetEditorType = [](TObject*, int, int, TEditorType& E) { E = edRichEdit; };
+  std::vector<int> Ended;
+  G->OnEndRowSize = [&](TObject*, int ARow) { Ended.push_back(ARow); };
+  G->FocusCell(1, 1);
+  G->ShowInplaceEdit();
+  Pump();
+  ASSERT_EQ(GetFocus(), G->Editors().RichEdit->Handle());
+  EXPECT_EQ(G->GetRowHeights(1), 22);
+  EXPECT_TRUE(Ended.empty());
+  TestTypeText("x");
+  Pump();
+  EXPECT_GT(G->GetRowHeights(1), 22);
+  EXPECT_EQ(Ended, (std::vector<int>{1}));
+  G->HideInplaceEdit();
+}
+
 TEST_F(RichEdits, UpAndDownGoToTheGridWithoutWordWrap) {
   G->OnGetEditorType = [](TObject*, int, int, TEditorType& E) { E = edRichEdit; };
   for (bool Wrap : {true, false}) {
