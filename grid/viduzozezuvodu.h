@@ -1872,7 +1872,6 @@ public:
   bool ColTogglePending = false;
   int ToggleRow = -1;
   int ToggleCol = -1;
-  bool SelectionCleared = false;
   bool SelectionResizing = false;
   TGridRect OrigSelection{};
   bool CellSelectMode = false;

@@ -98,6 +98,8 @@ void VIduZozezuVodu::WMLButtonDown(TMessage& Msg) {
   const TGridOptions Opts = GetOptions();
 
   LeftButtonDown = LeftPressActive = true;
+  // The hovered header looks pressed until the release.
+  FFixedHover.Pressed = true;
   SpinUpOnShow = SpinDownOnShow = false;
 
   if (GetSelectionResizer() && GetSelectionRectangle()) {
@@ -229,6 +231,8 @@ void VIduZozezuVodu::WMLButtonDown(TMessage& Msg) {
   PressStrips(ACol, ARow, Keys);
   if (ARow < GetFixedRows() && ACol >= GetFixedCols()) MoveIndex = ACol;
   else if (ACol < GetFixedCols() && ARow >= GetFixedRows()) MoveIndex = ARow;
+  // A header dragged away keeps looking pressed while its column moves.
+  FFixedHover.MovedColumn = ARow < GetFixedRows() && ACol >= GetFixedCols() ? ACol : -1;
   ClickOffset = TPoint(X - R.left, Y - R.top);
 
   bool CanEdit = (GetOptions() & goEditing) || FMouseActions->RangeSelectAndEdit;
@@ -297,7 +301,7 @@ bool VIduZozezuVodu::PressObjects(TMessage&, int ACol, int ARow, int RCol, const
     if (FMouseActions->MoveRowOnNodeClick) SetRow(ARow);
     return true;
   }
-  if (IsRadio(RCol, ARow) && (IsEditable(ACol, ARow) || FControlLook->RadioAlwaysActive)) {
+  if (IsRadio(RCol, ARow) && (IsEditable(RCol, ARow) || FControlLook->RadioAlwaysActive)) {
     HideInplaceEdit();
     HandleRadioClick(RCol, ARow, X - R.left, Y - R.top);
     return true;
@@ -345,7 +349,7 @@ bool VIduZozezuVodu::PressDisjunct(TMessage& Msg, int ACol, int ARow, TShiftStat
         ToggleRow = ARow;
       }
     } else {
-      SelectionCleared = true;
+      FPlainClickSelecting = true;
       if (!(Keys & ssAlt)) ClearRowSelect();
     }
   }
@@ -356,7 +360,7 @@ bool VIduZozezuVodu::PressDisjunct(TMessage& Msg, int ACol, int ARow, TShiftStat
         ToggleCol = ACol;
       }
     } else {
-      SelectionCleared = true;
+      FPlainClickSelecting = true;
       ClearColSelect();
     }
   }
@@ -514,8 +518,11 @@ bool VIduZozezuVodu::PressCheck(int ACol, int ARow, int RCol, int X, int Y, bool
       FSelectionHidden = false;
     }
   }
+  // A box keeps its state at its real row; column 0's box with
+  // HotmailRowSelect is the selection of the row flipped above.
   bool State = false;
-  GetCheckBoxState(RCol, ARow, State);
+  if (Hotmail) State = GetRowSelect(ARow);
+  else GetCheckBoxState(RCol, RemapRowInv(ARow), State);
   if (!FNavigation->AlwaysEdit) FocusCell(ACol, ARow, true);
   if (OnCheckBoxClick) OnCheckBoxClick(this, ACol, ARow, State);
   if (FHideFocusRect) RepaintCell(ACol, ARow);
@@ -559,7 +566,8 @@ void VIduZozezuVodu::PressCell(TMessage& Msg, int ACol, int ARow, int RCol, cons
     InitValidate(GetCol(), GetRow());
   }
 
-  if (IsMergedCell(ACol, ARow)) {
+  const bool Fixed = ARow < GetFixedRows() || ACol < GetFixedCols() || IsFixed(ACol, ARow);
+  if (IsMergedCell(ACol, ARow) && !Fixed) {
     bool Allow = true;
     const bool Other = GetCol() != ACol || GetRow() != ARow;
     if (Other && OnCellChanging) OnCellChanging(this, GetRow(), GetCol(), ARow, ACol, Allow);

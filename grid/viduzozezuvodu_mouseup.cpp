@@ -19,8 +19,13 @@ void VIduZozezuVodu::WMLButtonUp(TMessage& Msg) {
   const int X = Msg.XPos(), Y = Msg.YPos();
   const TShiftState Keys = KeyboardStateToShiftState();
   MovedMark = WidthChangedMark = false;
-  SelectionCleared = false;
+  FPlainClickSelecting = false;
   LeftPressActive = LeftButtonDown = false;
+  if (FFixedHover.Pressed || FFixedHover.MovedColumn >= 0) {
+    FFixedHover.Pressed = false;
+    FFixedHover.MovedColumn = -1;
+    RepaintCell(FFixedHover.Cell.x, FFixedHover.Cell.y);
+  }
   MouseZone = 0;
   ReleaseControlButton();
   if (GetLook() == glListView) Invalidate();
@@ -341,7 +346,7 @@ void VIduZozezuVodu::WMLButtonDblClk(TMessage& Msg) {
       ShowInplaceEdit();
     }
     FMouseActions->RangeSelectAndEdit = Range;
-  } else if (FMouseActions->RangeSelectAndEdit && IsEditable(ACol, ARow)) {
+  } else if (FMouseActions->RangeSelectAndEdit && IsEditable(RemapCol(ACol), ARow)) {
     SetOptions(GetOptions() | goEditing);
     const TPoint B = BaseCell(ACol, ARow);
     const TRect R = CellRect(B.x, B.y);

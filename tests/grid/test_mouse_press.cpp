@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "grid/viduzozezuvodu.h"
+#include "platform/forms/forms.h"
 #include "platform/shell/shellapi.h"
 #include "tests/grid/mouse_fixture.h"
 
@@ -328,6 +329,86 @@ TEST_F(Press, CheckBoxPressCarriesTheFullKeyboardState) {
   G->GetCheckBoxState(2, 3, State);
   EXPECT_TRUE(State);
   EXPECT_EQ(Seen & (ssShift | ssCtrl), ssShift | ssCtrl);
+}
+
+// Under a hidden row the box pressed is read at its real row.
+TEST_F(Press, CheckBoxClickReportsTheBoxPressedUnderAHiddenRow) {
+  G->SetOptions(G->GetOptions() | goEditing);
+  G->AddCheckBox(2, 2, true, false);
+  G->AddCheckBox(2, 3, true, false);
+  G->HideRow(2);
+  std::vector<bool> Reported;
+  G->OnCheckBoxClick = [&](TObject*, int, int, bool State) { Reported.push_back(State); };
+  ClickAt(Cell(2, 2));  // real row 3
+  EXPECT_FALSE(G->IsChecked(2, 3));
+  EXPECT_EQ(Reported, std::vector<bool>{false});
+}
+
+// A merged header is fixed: pressing it neither asks to select it nor
+// makes it the current cell.
+TEST_F(Press, MergedHeaderCellIsNotSelected) {
+  G->MergeCells(1, 0, 2, 1);
+  G->FocusCell(3, 2);
+  std::vector<std::string> Asked;
+  G->OnSelectCell = [&](TObject*, int C, int R, bool&) { Asked.push_back(std::to_string(C) + "," + std::to_string(R)); };
+  ClickAt(Cell(1, 0, 5));
+  EXPECT_EQ(G->GetCol(), 3);
+  EXPECT_EQ(G->GetRow(), 2);
+  EXPECT_TRUE(Asked.empty());
+}
+
+// A hovered header looks pressed while the button is held on it; the
+// header of a column being moved keeps that look wherever the pointer goes.
+TEST_F(Press, HeaderLooksPressedWhileHeldAndWhileItsColumnMoves) {
+  G->SetLook(glOffice2007);
+  G->SetHoverFixedCells(hfFixedRows);
+  G->GetHoverGradient() = {0x0000C0, 0x0000C0, 0x0000C0, 0x0000C0, 0x00C000};
+  G->GetDownGradient() = {0xC00000, 0xC00000, 0xC00000, 0xC00000, 0x00C0C0};
+  TBitmap Shot;
+  // 5 pixels inside the cell's left edge, halfway down.
+  auto Px = [&](int C, int R) {
+    Shot.SetSize(0, 0);
+    SnapshotControl(G, &Shot);
+    RECT W{};
+    GetWindowRect(G->Handle(), &W);
+    const POINT P = Cell(C, R, 5);
+    return Shot.Canvas()->GetPixels(P.x - W.left, P.y - W.top);
+  };
+  auto MoveTo = [](POINT P) {
+    TestMouseMove(P);
+    PumpUntilIdle();
+  };
+  MoveTo(Cell(2, 0));
+  EXPECT_EQ(Px(2, 0), 0x0000C0);
+  Down(Cell(2, 0));
+  MoveTo(Cell(2, 0, 10));
+  EXPECT_EQ(Px(2, 0), 0xC00000);
+  Up(Cell(2, 0, 10));
+  EXPECT_EQ(Px(2, 0), 0x0000C0);
+
+  G->SetOptions(G->GetOptions() | goColMoving);
+  Down(Cell(2, 0));
+  MoveTo(Cell(3, 0));
+  ASSERT_EQ(G->GetGridState(), gsColMoving);
+  EXPECT_EQ(Px(2, 0), 0xC00000);
+  EXPECT_NE(Px(3, 0), 0xC00000);
+  Up(Cell(2, 0));
+  EXPECT_EQ(Px(2, 0), 0x0000C0);
+}
+
+// A press without Ctrl in disjunct row selection starts a plain-click
+// selection, which the paint shows as the range until the release.
+TEST_F(Press, PlainClickSelectionLastsWhileTheButtonIsDown) {
+  G->GetMouseActions()->SetDisjunctRowSelect(true);
+  G->SetRowSelect(4, true);
+  Down(Cell(2, 2));
+  EXPECT_TRUE(G->GetPlainClickSelecting());
+  EXPECT_FALSE(G->GetRowSelect(4));
+  Up(Cell(2, 2));
+  EXPECT_FALSE(G->GetPlainClickSelecting());
+  Down(Cell(2, 3), tsCtrl);
+  EXPECT_FALSE(G->GetPlainClickSelecting());
+  Up(Cell(2, 3), tsCtrl);
 }
 
 TEST_F(Press, DisjunctCellsKeptOnlyWithCtrlAlone) {
