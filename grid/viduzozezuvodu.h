@@ -1817,7 +1817,6 @@ public:
   TAnchorEvent OnAnchorEnter;
   TAnchorEvent OnAnchorExit;
   TFixedDropDownEvent OnFixedDropDownClick;
-  TPopupMenu* FixedDropDownMenu = nullptr;
   bool HintShowSizing = false;
 
   // Sizing state.

@@ -97,6 +97,19 @@ TEST_F(CustomLink, ArrowStoresTheValueAndMoves) {
   EXPECT_FALSE(Link->Edit->GetEnabled());
 }
 
+// The key handed to the grid may open the editor again on the next cell
+// (a grid that always shows its editor): that editor stays usable.
+TEST_F(CustomLink, ArrowIntoAnotherCustomCellEditsThere) {
+  G->SetOptions(G->GetOptions() | goAlwaysShowEditor);
+  Open(1, 2);
+  ASSERT_TRUE(Open());
+  TestKeyPress(VK_DOWN);
+  Pump();
+  EXPECT_EQ(G->GetRow(), 3);
+  EXPECT_TRUE(Open());
+  EXPECT_TRUE(Link->Edit->GetEnabled());
+}
+
 TEST_F(CustomLink, EscapeStoresTheTextTheCellHadWhenOpened) {
   G->SetCells(1, 2, "old");
   Open(1, 2);

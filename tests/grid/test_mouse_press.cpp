@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "grid/viduzozezuvodu.h"
+#include "platform/comctrls/menus.h"
 #include "platform/forms/forms.h"
 #include "platform/shell/shellapi.h"
 #include "tests/grid/mouse_fixture.h"
@@ -394,6 +395,23 @@ TEST_F(Press, HeaderLooksPressedWhileHeldAndWhileItsColumnMoves) {
   EXPECT_NE(Px(3, 0), 0xC00000);
   Up(Cell(2, 0));
   EXPECT_EQ(Px(2, 0), 0x0000C0);
+}
+
+// The header's drop-down menu, set as the grid's FixedDropDownMenu, opens
+// on a press on the drop-down part and takes the release: once it closes,
+// the header is no longer held.
+TEST_F(Press, HeaderMenuEndsTheHold) {
+  G->SetHoverFixedCells(hfFixedRows);
+  G->GetControlLook()->FixedDropDownButton = true;
+  auto* Menu = new TPopupMenu(Form);
+  G->SetFixedDropDownMenu(Menu);
+  TestScriptPopupMenus({0});
+  const TRect R = G->CellRect(2, 0);
+  Down(Cell(2, 0, R.Width() - 6));
+  EXPECT_EQ(TestRecordedPopupMenus().size(), 1u);
+  EXPECT_FALSE(G->FixedHover().Pressed);
+  TestResetPopupMenus();
+  Up(Cell(2, 0, R.Width() - 6));
 }
 
 // A press without Ctrl in disjunct row selection starts a plain-click
