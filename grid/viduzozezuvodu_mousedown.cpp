@@ -129,8 +129,10 @@ void VIduZozezuVodu::WMLButtonDown(TMessage& Msg) {
   }
 
   const TShiftState Single = SingleKey(Keys);
+  // Only the list is emptied: a press that selects nothing (a header, a
+  // fixed column) leaves the current cell where it was.
   if (FMouseActions->GetDisjunctCellSelect() && Single != ssCtrl) {
-    ClearSelectedCells();
+    EmptySelectedCellList();
     Invalidate();
   }
   FLookupText = "";
@@ -194,7 +196,7 @@ void VIduZozezuVodu::WMLButtonDown(TMessage& Msg) {
   const int RC = RemapCol(ACol);
   if (!(GetComponentState() & csDesigning) && PressObjects(Msg, ACol, ARow, RC, R, X, Y, Single)) return;
 
-  if (HasButton(ACol, ARow)) {
+  if (HasButton(RC, ARow)) {
     HideInplaceEdit();
     if (!CellFixed) {
       DblClickSelecting = true;
@@ -313,7 +315,7 @@ bool VIduZozezuVodu::PressObjects(TMessage&, int ACol, int ARow, int RCol, const
     return true;
   }
   const bool Selected = IsSelected(ACol, ARow) || (ARow < GetFixedRows() && !FEnhRowColMove);
-  if (Selected && !(GetOptions() & goEditing) && !HasButton(ACol, ARow) && !HasCheckBox(RCol, ARow) &&
+  if (Selected && !(GetOptions() & goEditing) && !HasButton(RCol, ARow) && !HasCheckBox(RCol, ARow) &&
       FDragDropSettings->OleDropSource) {
     const bool Strip = (FMouseActions->ColSelect || FMouseActions->AllSelect) && ARow < GetFixedRows();
     const bool Inside = X > R.left + 3 && X < R.right - 3;
@@ -478,7 +480,8 @@ void VIduZozezuVodu::PressStrips(int ACol, int ARow, TShiftState Keys) {
   const TGridRect Old = GetSelection();
   if (EditActive && CanFocus()) SetFocus();
   HideSelection();
-  ClearSelectedCells();
+  EmptySelectedCellList();
+  Invalidate();
   const int At = Rows ? ARow : ACol, From = Rows ? Old.Top : Old.Left;
   const int Lo = (Keys & ssShift) ? std::min(From, At) : At;
   const int Hi = (Keys & ssShift) ? std::max(From, At) : At;

@@ -48,7 +48,7 @@ void VIduZozezuVodu::WMLButtonUp(TMessage& Msg) {
   if (PressedButtonCell.x >= 0) {
     const TPoint P = PressedButtonCell;
     const bool PressedFixed = P.x < GetFixedCols() || P.y < GetFixedRows();
-    if (OnCell && (FControlLook->GetNoDisabledButtonLook() || IsEditable(ACol, ARow) || PressedFixed)) {
+    if (OnCell && (FControlLook->GetNoDisabledButtonLook() || IsEditable(RemapCol(ACol), ARow) || PressedFixed)) {
       // The button drawn down is the pressed one, wherever the release is.
       if (!IsNode(P.y)) PushButton(P.x, P.y, false);
       if (OnButtonClick) OnButtonClick(this, P.x, P.y);
@@ -59,7 +59,7 @@ void VIduZozezuVodu::WMLButtonUp(TMessage& Msg) {
     if (HandleAllocated() && GetCapture() == GetHandle()) ReleaseCapture();
   }
 
-  if (OnCell && HasButton(ACol, ARow) && InRect(ButtonRect(ACol, ARow), X, Y)) return;
+  if (OnCell && HasButton(RemapCol(ACol), ARow) && InRect(ButtonRect(ACol, ARow), X, Y)) return;
 
   const bool SizingRelease = ARow >= 0 && ARow < GetFixedRows() && (GetOptions() & goColSizing) && Screen &&
                              ::GetCursor() == Screen->GetCursors(crHSplit);
@@ -327,7 +327,7 @@ void VIduZozezuVodu::WMLButtonDblClk(TMessage& Msg) {
       return;
     }
   }
-  if (HasButton(ACol, ARow) && InRect(ButtonRect(ACol, ARow), X, Y)) {
+  if (HasButton(RemapCol(ACol), ARow) && InRect(ButtonRect(ACol, ARow), X, Y)) {
     DblClickSelecting = false;
     return;
   }

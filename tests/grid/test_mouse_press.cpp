@@ -168,6 +168,20 @@ TEST_F(Press, CellButtonPressedUntilReleaseThenClicked) {
   EXPECT_EQ(G->PressedButtonCell, TPoint(-1, -1));
 }
 
+// Under a hidden column the button pressed is the one the cell shows.
+TEST_F(Press, CellButtonUnderAHiddenColumnIsPressedWhereItShows) {
+  G->SetOptions(G->GetOptions() | goEditing);
+  G->AddButton(3, 3, 30, 16, "Go", haFull, vaFull);
+  G->HideColumn(2);  // display column 2 shows real column 3
+  G->OnButtonClick = [this](TObject*, int C, int R) { Log("button", C, R); };
+  G->Repaint();
+  PumpUntilIdle();
+  Down(Cell(2, 3));
+  EXPECT_EQ(G->PressedButtonCell, TPoint(2, 3));
+  Up(Cell(2, 3));
+  EXPECT_EQ(Events, (std::vector<std::string>{"click 2,3", "button 2,3"}));
+}
+
 TEST_F(Press, RadioGroupItemUnderThePointerIsChosen) {
   G->SetOptions(G->GetOptions() | goEditing);
   G->SetColWidths(2, 200);
@@ -439,6 +453,31 @@ TEST_F(Press, DisjunctCellsKeptOnlyWithCtrlAlone) {
   Down(Cell(3, 3), tsCtrl | tsShift);
   Up(Cell(3, 3), tsCtrl | tsShift);
   EXPECT_FALSE(G->GetSelectedCells(4, 4));
+}
+
+// A press without Ctrl empties the disjunct cells, and nothing more: a press
+// on a header or a fixed column keeps the current cell, and a press on a
+// normal cell reports the move from where the current cell really was.
+TEST_F(Press, DisjunctCellsEmptiedWithoutMovingTheCurrentCell) {
+  G->GetMouseActions()->SetDisjunctCellSelect(true);
+  G->FocusCell(3, 4);
+  G->SetSelectedCells(4, 2, true);
+  G->OnCellChanging = [this](TObject*, int OR, int OC, int NR, int NC, bool&) {
+    Events.push_back("changing " + std::to_string(OC) + "," + std::to_string(OR) + "->" + std::to_string(NC) + "," +
+                     std::to_string(NR));
+  };
+  for (POINT P : {Cell(2, 0), Cell(0, 2)}) {
+    Events.clear();
+    ClickAt(P);
+    EXPECT_EQ(G->GetCol(), 3);
+    EXPECT_EQ(G->GetRow(), 4);
+    EXPECT_FALSE(G->GetSelectedCells(4, 2));
+    G->SetSelectedCells(4, 2, true);
+  }
+  Events.clear();
+  ClickAt(Cell(2, 3));
+  EXPECT_EQ(Events, (std::vector<std::string>{"changing 3,4->2,3", "click 2,3"}));
+  EXPECT_FALSE(G->GetSelectedCells(4, 2));
 }
 
 // With the precise test the click must hit the box where it is drawn: at
