@@ -2501,6 +2501,8 @@ private:
   bool FEditWithTags = false;
   int FMaxComboLength = 0;
   AnsiString FLookupText;
+  // Enter went down and opened the editor: its character is spent.
+  bool FEnterOpenedEditor = false;
   std::unique_ptr<TGridEditors> FEditors;
   // Message handlers behind Dispatch; true when the message was handled.
   bool DispatchEditing(TMessage& Message);
