@@ -154,6 +154,9 @@ void TEditLink::EditKeyDown(TObject*, WORD& Key, TShiftState Shift) {
   G->LastEditValid = true;
   if (Key == VK_ESCAPE) Key = 0;
   if (Key == VK_TAB || Key == VK_LEFT || Key == VK_RIGHT || Key == VK_UP || Key == VK_DOWN) G->KeyDown(Key, Shift);
-  if (Original != VK_ESCAPE)
+  // The key may have opened this editor again on the next cell; only a
+  // control left behind is disabled.
+  const bool Reopened = G->EditActive && G->CurrentEditor == edCustom;
+  if (Original != VK_ESCAPE && !Reopened)
     if (TWinControl* Ctl = GetEditControl()) Ctl->SetEnabled(false);
 }

@@ -69,6 +69,8 @@ class TGridCombo : public TGridComboT<TVZVComboBox> {
 public:
   using TGridComboT::TGridComboT;
   void DoChange() override;
+  // The change handling of a selection the grid made itself.
+  void RunChange() { Change(); }
   void KeyDown(WORD& Key, TShiftState Shift) override;
   void KeyPress(char16_t& Key) override;
   void DoExit() override;

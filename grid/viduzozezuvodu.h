@@ -1817,7 +1817,6 @@ public:
   TAnchorEvent OnAnchorEnter;
   TAnchorEvent OnAnchorExit;
   TFixedDropDownEvent OnFixedDropDownClick;
-  TPopupMenu* FixedDropDownMenu = nullptr;
   bool HintShowSizing = false;
 
   // Sizing state.
@@ -1872,7 +1871,6 @@ public:
   bool ColTogglePending = false;
   int ToggleRow = -1;
   int ToggleCol = -1;
-  bool SelectionCleared = false;
   bool SelectionResizing = false;
   TGridRect OrigSelection{};
   bool CellSelectMode = false;
@@ -2504,6 +2502,8 @@ private:
   bool FEditWithTags = false;
   int FMaxComboLength = 0;
   AnsiString FLookupText;
+  // Enter went down and opened the editor: its character is spent.
+  bool FEnterOpenedEditor = false;
   std::unique_ptr<TGridEditors> FEditors;
   // Message handlers behind Dispatch; true when the message was handled.
   bool DispatchEditing(TMessage& Message);

@@ -77,6 +77,12 @@ TCustomEdit* UniEditor(TGridEditors& E, TEditorType Kind) {
   return E.UniEditBtn;
 }
 
+void ReCreateUniEditor(TGridEditors& E, TEditorType Kind) {
+  if (Kind == edUniEdit) E.UniEdit->ReCreate();
+  else if (Kind == edUniMemo) E.UniMemo->ReCreate();
+  else E.UniEditBtn->ReCreate();
+}
+
 int ComboIndexOf(TCustomComboBox* C, const AnsiString& S) { return C->GetItems()->IndexOf(S); }
 
 }  // namespace
@@ -172,6 +178,9 @@ void VIduZozezuVodu::ShowEditControl(int ACol, int ARow) {
   ValidatePending = true;
   ControlEditorShown = true;
   DoneOnHide = true;
+  // The paint frames the cell while a control edits it.
+  SetEditFrameShown(true);
+  RepaintCell(ACol, ARow);
   TRect R = CellRect(ACol, ARow);
   if (GetBiDiMode() == bdRightToLeft) R.left += 1;
   const int RC = RemapCol(ACol);
@@ -196,17 +205,20 @@ void VIduZozezuVodu::ShowEditControl(int ACol, int ARow) {
                         Lk == glWin7 || Lk == glOffice2007;
   // Flat and etched with the flat looks; the dropped list fitted to the
   // items or to the combo's own drop width.
-  auto ComboLook = [&](auto* Combo) {
+  auto SendDropWidth = [](auto* Combo) {
+    if (Combo->GetDropWidth() > 0 && Combo->HandleAllocated())
+      SendMessageA(Combo->Handle(), CB_SETDROPPEDWIDTH, static_cast<WPARAM>(Combo->GetDropWidth()), 0);
+  };
+  // The 8-bit combo takes its own drop width only when the list is not
+  // fitted to the items; the wide combo takes it after the fitting.
+  auto ComboFinish = [&](auto* Combo, bool Wide) {
     Combo->SetFlat(FlatLook);
     Combo->SetEtched(FlatLook);
     if (FNavigation->AutoComboDropSize) Combo->SizeDropDownWidth();
-    else if (Combo->GetDropWidth() > 0 && Combo->HandleAllocated())
-      SendMessageA(Combo->Handle(), CB_SETDROPPEDWIDTH, static_cast<WPARAM>(Combo->GetDropWidth()), 0);
-  };
-  auto ComboFinish = [&](auto* Combo) {
-    ComboLook(Combo);
+    else if (!Wide) SendDropWidth(Combo);
     FocusControl(Combo);
     Combo->SetDroppedDown(FMouseActions->DirectComboDrop || FControlLook->GetDropDownAlwaysVisible());
+    if (Wide) SendDropWidth(Combo);
   };
   auto ComboHeight = [&](TCustomComboBox* Combo) {
     return Combo->GetItemHeight() * (Combo->GetDropDownCount() + 1) + H;
@@ -267,7 +279,7 @@ void VIduZozezuVodu::ShowEditControl(int ACol, int ARow) {
       Combo->SetColor(C);
       Combo->SetMaxLength(FMaxComboLength);
       Combo->SetVisible(true);
-      ComboFinish(Combo);
+      ComboFinish(Combo, false);
       Forward(Combo, Start);
       ActiveEditControl = Combo;
       break;
@@ -284,6 +296,7 @@ void VIduZozezuVodu::ShowEditControl(int ACol, int ARow) {
       bool FirstSelected = false;
       if (ComboSelection == -1 && Match < 0) {
         Combo->SetItemIndex(Combo->GetItems()->GetCount() > 0 ? 0 : -1);
+        Combo->RunChange();
         FirstSelected = true;
       } else {
         Combo->SetItemIndex(Match >= 0 ? Match : ComboSelection);
@@ -293,7 +306,7 @@ void VIduZozezuVodu::ShowEditControl(int ACol, int ARow) {
       Combo->SetHeight(ComboHeight(Combo));
       Combo->SetColor(C);
       Combo->SetVisible(true);
-      ComboFinish(Combo);
+      ComboFinish(Combo, false);
       if (FirstSelected && Combo->GetItems()->GetCount() > 0) {
         const AnsiString Item = Combo->GetItems()->Get(0);
         if (OnComboChange) OnComboChange(this, RC, ARow, 0, Item);
@@ -308,6 +321,7 @@ void VIduZozezuVodu::ShowEditControl(int ACol, int ARow) {
     case edFloatEditBtn: {
       EditActive = true;
       TGridEditBtnEditor* Ed = E.EditBtn;
+      Ed->ReCreate();
       Ed->SetBounds(R.left, R.top, W, Ed->GetHeight());
       Ed->SetText(GetEditText(ACol, ARow));
       Ed->SetMaxLength(GetEditLimit());
@@ -322,6 +336,7 @@ void VIduZozezuVodu::ShowEditControl(int ACol, int ARow) {
     case edCheckBox: {
       EditActive = true;
       TGridCheckEditor* Cb = E.CheckBox;
+      Cb->ReCreate();
       Place(Cb, R, W, H);
       Cb->SetCaption(GetEditText(ACol, ARow));
       Cb->SetEnabled(true);
@@ -334,6 +349,8 @@ void VIduZozezuVodu::ShowEditControl(int ACol, int ARow) {
     case edDateEditUpDown: {
       EditActive = true;
       TGridDateEditor* P = E.DatePicker;
+      P->SetParent(this);
+      P->ReCreate();
       const TDateTime D = EditDate(GetEditText(ACol, ARow), [this](const AnsiString& T) {
         TDateTime V = Now();
         if (OnCustomStrToDate) OnCustomStrToDate(this, T, V);
@@ -356,6 +373,7 @@ void VIduZozezuVodu::ShowEditControl(int ACol, int ARow) {
     case edTimeEdit: {
       EditActive = true;
       TGridDateEditor* P = E.DatePicker;
+      P->ReCreate();
       const TDateTime D = EditDate(GetEditText(ACol, ARow), [](const AnsiString& T) { return StrToTime(T); });
       P->SetTime(D);
       P->SetKind(dtkTime);
@@ -370,6 +388,7 @@ void VIduZozezuVodu::ShowEditControl(int ACol, int ARow) {
     case edButton: {
       EditActive = true;
       TGridButtonEditor* Bt = E.Button;
+      Bt->ReCreate();
       Bt->SetBounds(R.left - 1, R.top - 1, W + 2, H + 2);
       Bt->SetCaption(GetEditText(ACol, ARow));
       ShowControl(Bt);
@@ -380,6 +399,7 @@ void VIduZozezuVodu::ShowEditControl(int ACol, int ARow) {
     case edUnitEditBtn: {
       EditActive = true;
       TGridUnitEditor* U = E.UnitEditBtn;
+      U->ReCreate();
       U->SetBounds(R.left, R.top, W, U->GetHeight());
       U->SetMaxLength(GetEditLimit());
       AnsiString Number, Unit;
@@ -435,10 +455,13 @@ void VIduZozezuVodu::ShowEditControl(int ACol, int ARow) {
     case edRichEdit: {
       EditActive = true;
       TGridRichEditor* Re = E.RichEdit;
+      Re->ReCreate();
+      Re->SetParent(this);
       Re->SetBorderStyle(bsNone);
       Re->SetHideSelection(false);
       Place(Re, R, W, H);
-      Re->GetLines()->BeginUpdate();
+      // Loading the cell is no typing: the row keeps its height.
+      Re->Lock();
       CellToRich(RC, ARow, Re);
       if (FNavigation->EditSelectAll) Re->SelectAll();
       ShowControl(Re);
@@ -447,7 +470,7 @@ void VIduZozezuVodu::ShowEditControl(int ACol, int ARow) {
       Re->SetColor(C);
       FocusControl(Re);
       Forward(Re, Start);
-      Re->GetLines()->EndUpdate();
+      Re->Unlock();
       ActiveEditControl = Re;
       break;
     }
@@ -456,6 +479,7 @@ void VIduZozezuVodu::ShowEditControl(int ACol, int ARow) {
     case edUniEditBtn: {
       EditActive = true;
       TCustomEdit* U = UniEditor(E, CurrentEditor);
+      ReCreateUniEditor(E, CurrentEditor);
       if (CurrentEditor == edUniEditBtn) Place(U, R, W, H);
       else
         U->SetBounds(R.left + FXYOffset.x + 1, R.top + FXYOffset.y + 1, W - 2 * FXYOffset.x - 2,
@@ -497,7 +521,7 @@ void VIduZozezuVodu::ShowEditControl(int ACol, int ARow) {
       U->SetColor(C);
       U->SetVisible(true);
       U->GetFont()->Assign(GetFont());
-      ComboFinish(U);
+      ComboFinish(U, true);
       ActiveEditControl = U;
       break;
     }
@@ -508,6 +532,7 @@ void VIduZozezuVodu::ShowEditControl(int ACol, int ARow) {
       DateTimeEditValue = D;
       P->SetDateTimeEx(D);
       P->SetKind(dkDateTime);
+      P->SetBorderStyle(bsNone);
       P->SetBounds(R.left, R.top, W, P->GetHeight() < H ? H : P->GetHeight());
       ShowControl(P);
       FitDateEditor(P, GetClientWidth());
@@ -528,6 +553,8 @@ void VIduZozezuVodu::HideEditControl(int ACol, int ARow) {
   // the one already under way is the one that counts.
   if (HidingEditor) return;
   ControlEditorShown = false;
+  SetEditFrameShown(false);
+  RepaintCell(ACol, ARow);
   HidingEditor = true;
   struct TDone {
     VIduZozezuVodu* G;

@@ -107,6 +107,7 @@ void VIduZozezuVodu::WMKeyUp(TWMKey& Msg) { TBaseGrid::Dispatch(Msg); }
 
 void VIduZozezuVodu::WMKeyDown(TWMKey& Msg) {
   WORD Key = static_cast<WORD>(Msg.WParam);
+  FEnterOpenedEditor = false;
   const int OrgLeft = GetLeftCol();
   PrevSelection = GetSelection();
   const int OrgCol = GetCol(), OrgRow = GetRow();
@@ -155,6 +156,8 @@ void VIduZozezuVodu::WMKeyDown(TWMKey& Msg) {
     if (IsEditable(RCol, GetRow())) {
       SetOptions(GetOptions() | goEditing);
       ShowInplaceEdit();
+      // Its character would close the editor again, or advance.
+      FEnterOpenedEditor = Key == VK_RETURN && EditActive;
     }
     FMouseActions->RangeSelectAndEdit = Saved;
   }
@@ -162,6 +165,7 @@ void VIduZozezuVodu::WMKeyDown(TWMKey& Msg) {
     if (!IsEditable(RCol, GetRow())) return Swallow();
     SetOptions(GetOptions() | goEditing);
     ShowInplaceEdit();
+    FEnterOpenedEditor = Key == VK_RETURN && EditActive;
   }
   if (Key == 'F' && Ctrl && FSearchFooter->GetVisible() && FSearchPanel && FSearchPanel->GetEdit()->CanFocus())
     FSearchPanel->GetEdit()->SetFocus();
@@ -516,6 +520,12 @@ void VIduZozezuVodu::KeyUp(WORD& Key, TShiftState Shift) {
 
 void VIduZozezuVodu::WMChar(TWMKey& Msg) {
   char16_t Ch = static_cast<char16_t>(Msg.WParam);
+  const bool EnterSpent = FEnterOpenedEditor;
+  FEnterOpenedEditor = false;
+  if (EnterSpent && Ch == u'\r') {
+    Msg.Result = 0;
+    return;
+  }
   const int RCol = RemapCol(GetCol());
   const AnsiString Text = GetCellEx(RCol, GetRow());
   if (TextType(Text, GetEnableHTML()) == ttHTML && UpperCase(Text).find("<CONTROL") != AnsiString::npos) {

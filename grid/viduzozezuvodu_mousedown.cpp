@@ -98,6 +98,8 @@ void VIduZozezuVodu::WMLButtonDown(TMessage& Msg) {
   const TGridOptions Opts = GetOptions();
 
   LeftButtonDown = LeftPressActive = true;
+  // The hovered header looks pressed until the release.
+  FFixedHover.Pressed = true;
   SpinUpOnShow = SpinDownOnShow = false;
 
   if (GetSelectionResizer() && GetSelectionRectangle()) {
@@ -127,8 +129,10 @@ void VIduZozezuVodu::WMLButtonDown(TMessage& Msg) {
   }
 
   const TShiftState Single = SingleKey(Keys);
+  // Only the list is emptied: a press that selects nothing (a header, a
+  // fixed column) leaves the current cell where it was.
   if (FMouseActions->GetDisjunctCellSelect() && Single != ssCtrl) {
-    ClearSelectedCells();
+    EmptySelectedCellList();
     Invalidate();
   }
   FLookupText = "";
@@ -192,7 +196,7 @@ void VIduZozezuVodu::WMLButtonDown(TMessage& Msg) {
   const int RC = RemapCol(ACol);
   if (!(GetComponentState() & csDesigning) && PressObjects(Msg, ACol, ARow, RC, R, X, Y, Single)) return;
 
-  if (HasButton(ACol, ARow)) {
+  if (HasButton(RC, ARow)) {
     HideInplaceEdit();
     if (!CellFixed) {
       DblClickSelecting = true;
@@ -229,6 +233,8 @@ void VIduZozezuVodu::WMLButtonDown(TMessage& Msg) {
   PressStrips(ACol, ARow, Keys);
   if (ARow < GetFixedRows() && ACol >= GetFixedCols()) MoveIndex = ACol;
   else if (ACol < GetFixedCols() && ARow >= GetFixedRows()) MoveIndex = ARow;
+  // A header dragged away keeps looking pressed while its column moves.
+  FFixedHover.MovedColumn = ARow < GetFixedRows() && ACol >= GetFixedCols() ? ACol : -1;
   ClickOffset = TPoint(X - R.left, Y - R.top);
 
   bool CanEdit = (GetOptions() & goEditing) || FMouseActions->RangeSelectAndEdit;
@@ -297,7 +303,7 @@ bool VIduZozezuVodu::PressObjects(TMessage&, int ACol, int ARow, int RCol, const
     if (FMouseActions->MoveRowOnNodeClick) SetRow(ARow);
     return true;
   }
-  if (IsRadio(RCol, ARow) && (IsEditable(ACol, ARow) || FControlLook->RadioAlwaysActive)) {
+  if (IsRadio(RCol, ARow) && (IsEditable(RCol, ARow) || FControlLook->RadioAlwaysActive)) {
     HideInplaceEdit();
     HandleRadioClick(RCol, ARow, X - R.left, Y - R.top);
     return true;
@@ -309,7 +315,7 @@ bool VIduZozezuVodu::PressObjects(TMessage&, int ACol, int ARow, int RCol, const
     return true;
   }
   const bool Selected = IsSelected(ACol, ARow) || (ARow < GetFixedRows() && !FEnhRowColMove);
-  if (Selected && !(GetOptions() & goEditing) && !HasButton(ACol, ARow) && !HasCheckBox(RCol, ARow) &&
+  if (Selected && !(GetOptions() & goEditing) && !HasButton(RCol, ARow) && !HasCheckBox(RCol, ARow) &&
       FDragDropSettings->OleDropSource) {
     const bool Strip = (FMouseActions->ColSelect || FMouseActions->AllSelect) && ARow < GetFixedRows();
     const bool Inside = X > R.left + 3 && X < R.right - 3;
@@ -345,7 +351,7 @@ bool VIduZozezuVodu::PressDisjunct(TMessage& Msg, int ACol, int ARow, TShiftStat
         ToggleRow = ARow;
       }
     } else {
-      SelectionCleared = true;
+      FPlainClickSelecting = true;
       if (!(Keys & ssAlt)) ClearRowSelect();
     }
   }
@@ -356,7 +362,7 @@ bool VIduZozezuVodu::PressDisjunct(TMessage& Msg, int ACol, int ARow, TShiftStat
         ToggleCol = ACol;
       }
     } else {
-      SelectionCleared = true;
+      FPlainClickSelecting = true;
       ClearColSelect();
     }
   }
@@ -474,7 +480,8 @@ void VIduZozezuVodu::PressStrips(int ACol, int ARow, TShiftState Keys) {
   const TGridRect Old = GetSelection();
   if (EditActive && CanFocus()) SetFocus();
   HideSelection();
-  ClearSelectedCells();
+  EmptySelectedCellList();
+  Invalidate();
   const int At = Rows ? ARow : ACol, From = Rows ? Old.Top : Old.Left;
   const int Lo = (Keys & ssShift) ? std::min(From, At) : At;
   const int Hi = (Keys & ssShift) ? std::max(From, At) : At;
@@ -514,8 +521,11 @@ bool VIduZozezuVodu::PressCheck(int ACol, int ARow, int RCol, int X, int Y, bool
       FSelectionHidden = false;
     }
   }
+  // A box keeps its state at its real row; column 0's box with
+  // HotmailRowSelect is the selection of the row flipped above.
   bool State = false;
-  GetCheckBoxState(RCol, ARow, State);
+  if (Hotmail) State = GetRowSelect(ARow);
+  else GetCheckBoxState(RCol, RemapRowInv(ARow), State);
   if (!FNavigation->AlwaysEdit) FocusCell(ACol, ARow, true);
   if (OnCheckBoxClick) OnCheckBoxClick(this, ACol, ARow, State);
   if (FHideFocusRect) RepaintCell(ACol, ARow);
@@ -559,7 +569,8 @@ void VIduZozezuVodu::PressCell(TMessage& Msg, int ACol, int ARow, int RCol, cons
     InitValidate(GetCol(), GetRow());
   }
 
-  if (IsMergedCell(ACol, ARow)) {
+  const bool Fixed = ARow < GetFixedRows() || ACol < GetFixedCols() || IsFixed(ACol, ARow);
+  if (IsMergedCell(ACol, ARow) && !Fixed) {
     bool Allow = true;
     const bool Other = GetCol() != ACol || GetRow() != ARow;
     if (Other && OnCellChanging) OnCellChanging(this, GetRow(), GetCol(), ARow, ACol, Allow);

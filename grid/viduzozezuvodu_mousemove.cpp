@@ -66,13 +66,14 @@ void VIduZozezuVodu::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
     FixedDropDownPressed = true;
     FFixedHover.OnDropDown = true;
     bool Keep = false;
-    if (FixedDropDownMenu || OnFixedDropDownClick) {
+    if (FFixedDropDownMenu || OnFixedDropDownClick) {
       FixedHighlightKept = true;
-      TPopupMenu* Menu = FixedDropDownMenu;
+      TPopupMenu* Menu = FFixedDropDownMenu;
       if (Menu) Menu->SetTag(C.X);
       if (OnFixedDropDownClick) OnFixedDropDownClick(this, C.X, C.Y, Menu, Keep);
       if (Menu) {
-        LeftButtonDown = false;
+        // The menu takes the release: the header is no longer held.
+        LeftButtonDown = FFixedHover.Pressed = false;
         FFixedHover.Cell = TPoint(C.X, C.Y);
         RepaintCell(C.X, C.Y);
         const TPoint P = ClientToScreen(TPoint(CR.right - 16, CR.bottom));

@@ -19,8 +19,13 @@ void VIduZozezuVodu::WMLButtonUp(TMessage& Msg) {
   const int X = Msg.XPos(), Y = Msg.YPos();
   const TShiftState Keys = KeyboardStateToShiftState();
   MovedMark = WidthChangedMark = false;
-  SelectionCleared = false;
+  FPlainClickSelecting = false;
   LeftPressActive = LeftButtonDown = false;
+  if (FFixedHover.Pressed || FFixedHover.MovedColumn >= 0) {
+    FFixedHover.Pressed = false;
+    FFixedHover.MovedColumn = -1;
+    RepaintCell(FFixedHover.Cell.x, FFixedHover.Cell.y);
+  }
   MouseZone = 0;
   ReleaseControlButton();
   if (GetLook() == glListView) Invalidate();
@@ -43,7 +48,7 @@ void VIduZozezuVodu::WMLButtonUp(TMessage& Msg) {
   if (PressedButtonCell.x >= 0) {
     const TPoint P = PressedButtonCell;
     const bool PressedFixed = P.x < GetFixedCols() || P.y < GetFixedRows();
-    if (OnCell && (FControlLook->GetNoDisabledButtonLook() || IsEditable(ACol, ARow) || PressedFixed)) {
+    if (OnCell && (FControlLook->GetNoDisabledButtonLook() || IsEditable(RemapCol(ACol), ARow) || PressedFixed)) {
       // The button drawn down is the pressed one, wherever the release is.
       if (!IsNode(P.y)) PushButton(P.x, P.y, false);
       if (OnButtonClick) OnButtonClick(this, P.x, P.y);
@@ -54,7 +59,7 @@ void VIduZozezuVodu::WMLButtonUp(TMessage& Msg) {
     if (HandleAllocated() && GetCapture() == GetHandle()) ReleaseCapture();
   }
 
-  if (OnCell && HasButton(ACol, ARow) && InRect(ButtonRect(ACol, ARow), X, Y)) return;
+  if (OnCell && HasButton(RemapCol(ACol), ARow) && InRect(ButtonRect(ACol, ARow), X, Y)) return;
 
   const bool SizingRelease = ARow >= 0 && ARow < GetFixedRows() && (GetOptions() & goColSizing) && Screen &&
                              ::GetCursor() == Screen->GetCursors(crHSplit);
@@ -322,7 +327,7 @@ void VIduZozezuVodu::WMLButtonDblClk(TMessage& Msg) {
       return;
     }
   }
-  if (HasButton(ACol, ARow) && InRect(ButtonRect(ACol, ARow), X, Y)) {
+  if (HasButton(RemapCol(ACol), ARow) && InRect(ButtonRect(ACol, ARow), X, Y)) {
     DblClickSelecting = false;
     return;
   }
@@ -341,7 +346,7 @@ void VIduZozezuVodu::WMLButtonDblClk(TMessage& Msg) {
       ShowInplaceEdit();
     }
     FMouseActions->RangeSelectAndEdit = Range;
-  } else if (FMouseActions->RangeSelectAndEdit && IsEditable(ACol, ARow)) {
+  } else if (FMouseActions->RangeSelectAndEdit && IsEditable(RemapCol(ACol), ARow)) {
     SetOptions(GetOptions() | goEditing);
     const TPoint B = BaseCell(ACol, ARow);
     const TRect R = CellRect(B.x, B.y);

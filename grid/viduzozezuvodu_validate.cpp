@@ -124,7 +124,7 @@ bool VIduZozezuVodu::ValidateCell(const AnsiString& NewValue) {
       if (GetCol() != ValidateCol || GetRow() != ValidateRow) MoveColRow(ValidateCol, ValidateRow, true, true);
       Validating = false;
       ValidatePending = true;
-      ShowEditor();
+      ShowInplaceEdit();
       if (ValidateCol != GetCol()) InvalidateEditor();
       ShowBalloon();
     }
@@ -163,7 +163,7 @@ bool VIduZozezuVodu::ValidateCellWide(const WideString& NewValue) {
       if (GetCol() != ValidateCol || GetRow() != ValidateRow) MoveColRow(ValidateCol, ValidateRow, true, true);
       Validating = false;
       ValidatePending = true;
-      ShowEditor();
+      ShowInplaceEdit();
     }
   }
   ValidateOldWideText = GetWideCells(C, R);

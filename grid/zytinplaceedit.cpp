@@ -76,6 +76,7 @@ void TZytInplaceEdit::UpdateContents() {
   GetFont()->Assign(&Font);
   FEditCol = G->GetCol();
   FEditRow = G->GetRow();
+  if (G->OnGetEditorProp) G->OnGetEditorProp(G, FEditCol, FEditRow, nullptr);
 }
 
 void TZytInplaceEdit::BoundsChanged() {
@@ -141,14 +142,14 @@ void TZytInplaceEdit::WMKillFocus(TMessage& Msg) {
     } catch (...) {
       G->FValidateOnFocusLoss = false;
       SetText(G->GetCurrentCell());
-      G->HideEditor();
+      Close();
       G->ValidatePending = false;
       G->EditActive = false;
       throw;
     }
     G->FValidateOnFocusLoss = false;
     SetText(G->GetCurrentCell());
-    G->HideEditor();
+    Close();
     G->ValidatePending = false;
     G->EditActive = false;
     G->SelectCell(FEditCol, FEditRow);

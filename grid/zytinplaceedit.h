@@ -44,6 +44,9 @@ private:
   void WMPaste(TMessage& Msg);
   void WMSetFocus(TMessage& Msg);
   void WMKillFocus(TMessage& Msg);
+  // Ends the edit through the grid (its cell selection included) and
+  // hides the editor.
+  void Close();
   // Back to the text validation left after a refusal.
   void RestoreAfterRefusal(const AnsiString& OldText);
   // Stores the text and validates it as a leaving arrow key does.

@@ -58,6 +58,14 @@ bool TZytInplaceEdit::OnLastLine() {
   return Line >= SendMessageA(Handle(), EM_GETLINECOUNT, 0, 0) - 1;
 }
 
+void TZytInplaceEdit::Close() {
+  VIduZozezuVodu* G = Grid();
+  G->HideInplaceEdit();
+  // An editor whose edit was already done (the grid had the focus
+  // meanwhile) has no edit left to end, but it closes all the same.
+  if (G->GetEditorMode()) G->HideEditor();
+}
+
 void TZytInplaceEdit::RestoreAfterRefusal(const AnsiString& OldText) {
   VIduZozezuVodu* G = Grid();
   SetText(G->ValidatedText);
@@ -85,7 +93,7 @@ void TZytInplaceEdit::WMKeyDown(TMessage& Msg) {
   FPrevCaret = GetSelStart();
   if (Key == VK_ESCAPE) {
     SetText(G->EditActive ? G->EditCache : G->GetEditText(G->GetCol(), G->GetRow()));
-    G->HideEditor();
+    Close();
     return;
   }
   if (Key == VK_RETURN && Ctrl && !Nav->AllowCtrlEnter) {
@@ -98,7 +106,7 @@ void TZytInplaceEdit::WMKeyDown(TMessage& Msg) {
   if (Key == VK_TAB && G->ShouldHandleTab()) {
     if (G->ValidateCell(Text)) {
       SetText(G->ValidatedText);
-      G->HideEditor();
+      Close();
       if (G->GetOptions() & goTabs) G->TabEdit(Shift);
       else PostMessageA(G->Handle(), WM_KEYDOWN, VK_TAB, 0);
     } else {
@@ -110,7 +118,7 @@ void TZytInplaceEdit::WMKeyDown(TMessage& Msg) {
       Nav->CursorWalkEditor) {
     if (StoreAndValidate(Text)) {
       SetText(G->ValidatedText);
-      G->HideEditor();
+      Close();
       G->SetFocus();
     } else {
       RestoreAfterRefusal(OldText);
@@ -211,7 +219,7 @@ void TZytInplaceEdit::Walk(bool Forward, WORD& Key) {
     if (!G->GetEditorMode()) G->ShowEditor();
     Key = VK_RETURN;
   } else {
-    G->HideInplaceEdit();
+    Close();
     Key = 0;
   }
 }
@@ -226,12 +234,12 @@ void TZytInplaceEdit::KeyUp(WORD& Key, TShiftState Shift) {
     const AnsiString Text = GetText();
     if (G->GetCol() > G->GetFixedCols() && G->HasStaticEdit(G->RemapCol(G->GetCol() - 1), G->GetRow())) {
       if (G->ValidateCell(Text)) {
-        G->HideEditor();
+        Close();
         G->SetCol(G->GetCol() - 1);
       }
     } else {
       if (G->ValidateCell(Text)) {
-        G->HideInplaceEdit();
+        Close();
         Walk(false, Key);
       }
     }
@@ -243,7 +251,7 @@ void TZytInplaceEdit::KeyUp(WORD& Key, TShiftState Shift) {
     if (G->GetCol() < G->GetColCount() - G->GetFixedRightCols() - 1 &&
         G->HasStaticEdit(G->RemapCol(G->GetCol() + Step), G->GetRow())) {
       if (G->ValidateCell(GetText())) {
-        G->HideEditor();
+        Close();
         G->SetCol(G->GetCol() + Step);
       }
     } else if (G->ValidateCell(GetText())) {

@@ -107,6 +107,7 @@ TEST_F(EditorTable, EveryEditorTypeOpensItsEditorAndStoresBack) {
         EXPECT_TRUE(G->GetEditorMode());
         EXPECT_TRUE(G->EditActive);
         EXPECT_EQ(G->ActiveEditControl, nullptr);
+        EXPECT_FALSE(G->GetEditFrameShown());
         break;
       case opControl:
       case opControlNotActive: {
@@ -114,6 +115,8 @@ TEST_F(EditorTable, EveryEditorTypeOpensItsEditorAndStoresBack) {
         EXPECT_TRUE(G->EditActive);
         TWinControl* Ctl = K.Control(G->Editors());
         EXPECT_TRUE(Ctl->GetVisible());
+        // The paint frames the cell while a control edits it.
+        EXPECT_TRUE(G->GetEditFrameShown());
         EXPECT_EQ(G->ActiveEditControl, K.Opened == opControl ? Ctl : nullptr);
         const TRect R = G->CellRect(1, 1);
         if (K.Type != edButton && K.Type != edUniEdit && K.Type != edUniMemo) {
@@ -131,6 +134,7 @@ TEST_F(EditorTable, EveryEditorTypeOpensItsEditorAndStoresBack) {
     if (K.Control) {
       EXPECT_FALSE(K.Control(G->Editors())->GetVisible());
     }
+    EXPECT_FALSE(G->GetEditFrameShown());
     if (K.Stored) {
       EXPECT_EQ(WideToUtf8(G->GetWideCells(1, 1)), K.Stored);
     }
@@ -178,7 +182,8 @@ struct ComboCase {
   int Selection;
   int ItemIndex;
   const char* Shown;
-  int Changes;  // OnComboChange(col, row, 0, item 0) calls
+  int Changes;  // OnComboChange(col, row, 0, item 0) calls, and as many
+                // OnEditChange calls with item 0 from the combo's change handling
 };
 
 TEST_F(EditorTable, ComboOpensOnItsTextOrTheSelection) {
@@ -193,6 +198,7 @@ TEST_F(EditorTable, ComboOpensOnItsTextOrTheSelection) {
   for (const ComboCase& K : Cases) {
     SCOPED_TRACE(std::string(K.Text) + " " + std::to_string(K.Selection));
     std::vector<std::string> Changes;
+    int FirstItemEdits = 0;
     G->SetCellEx(2, 1, K.Text);
     G->FocusCell(2, 1);
     G->OnGetEditorType = [&](TObject*, int, int, TEditorType& E) { E = K.Type; };
@@ -206,6 +212,9 @@ TEST_F(EditorTable, ComboOpensOnItsTextOrTheSelection) {
     G->OnComboChange = [&](TObject*, int ACol, int ARow, int I, const AnsiString& S) {
       Changes.push_back(std::to_string(ACol) + "," + std::to_string(ARow) + "," + std::to_string(I) + "," + S);
     };
+    G->OnEditChange = [&](TObject*, int ACol, int ARow, const AnsiString& V) {
+      if (ACol == 2 && ARow == 1 && V == "one") ++FirstItemEdits;
+    };
     G->ShowInplaceEdit();
     TCustomComboBox* C = G->Editors().Combo;
     EXPECT_EQ(C->GetItemIndex(), K.ItemIndex);
@@ -213,12 +222,14 @@ TEST_F(EditorTable, ComboOpensOnItsTextOrTheSelection) {
     EXPECT_EQ(C->GetStyle(), K.Type == edComboEdit ? csDropDown : csDropDownList);
     Pump();
     ASSERT_EQ(static_cast<int>(Changes.size()), K.Changes);
+    EXPECT_EQ(FirstItemEdits, K.Changes);
     if (K.Changes) {
       EXPECT_EQ(Changes[0], "2,1,0,one");
     }
     G->HideInplaceEdit();
     EXPECT_EQ(G->GetCellEx(2, 1), K.Shown);
     G->OnComboChange = nullptr;
+    G->OnEditChange = nullptr;
     Pump();
   }
 }

@@ -97,6 +97,19 @@ TEST_F(CustomLink, ArrowStoresTheValueAndMoves) {
   EXPECT_FALSE(Link->Edit->GetEnabled());
 }
 
+// The key handed to the grid may open the editor again on the next cell
+// (a grid that always shows its editor): that editor stays usable.
+TEST_F(CustomLink, ArrowIntoAnotherCustomCellEditsThere) {
+  G->SetOptions(G->GetOptions() | goAlwaysShowEditor);
+  Open(1, 2);
+  ASSERT_TRUE(Open());
+  TestKeyPress(VK_DOWN);
+  Pump();
+  EXPECT_EQ(G->GetRow(), 3);
+  EXPECT_TRUE(Open());
+  EXPECT_TRUE(Link->Edit->GetEnabled());
+}
+
 TEST_F(CustomLink, EscapeStoresTheTextTheCellHadWhenOpened) {
   G->SetCells(1, 2, "old");
   Open(1, 2);
@@ -258,6 +271,28 @@ TEST_F(RichEdits, SizeRequestGrowsTheRow) {
   EXPECT_EQ(M->ReqWidth, 70);
   EXPECT_EQ(M->ReqHeight, 60);
   EXPECT_EQ(G->GetRowHeights(1), 45);
+}
+
+// Loading a cell taller than its row into the editor is no typing: the
+// row keeps its height until the user types.
+TEST_F(RichEdits, OpeningKeepsTheRowTypingGrowsIt) {
+  G->GetSizeWhileTyping()->Height = true;
+  G->GetNavigation()->EditSelectAll = false;
+  G->SetCellEx(1, 1, "one\r\ntwo\r\nthree");
+  G->OnGetEditorType = [](TObject*, int, int, TEditorType& E) { E = edRichEdit; };
+  std::vector<int> Ended;
+  G->OnEndRowSize = [&](TObject*, int ARow) { Ended.push_back(ARow); };
+  G->FocusCell(1, 1);
+  G->ShowInplaceEdit();
+  Pump();
+  ASSERT_EQ(GetFocus(), G->Editors().RichEdit->Handle());
+  EXPECT_EQ(G->GetRowHeights(1), 22);
+  EXPECT_TRUE(Ended.empty());
+  TestTypeText("x");
+  Pump();
+  EXPECT_GT(G->GetRowHeights(1), 22);
+  EXPECT_EQ(Ended, (std::vector<int>{1}));
+  G->HideInplaceEdit();
 }
 
 TEST_F(RichEdits, UpAndDownGoToTheGridWithoutWordWrap) {

@@ -374,6 +374,28 @@ TEST_F(Keys, EditKeysShowTheCurrentCellBeforeEditing) {
   }
 }
 
+// Where Enter switches editing on (editing on double click only, or range
+// select and edit), it opens the editor of the current cell and is spent on
+// it: the editor stays open where it opened, also when Enter advances.
+TEST_F(Keys, EnterThatSwitchesEditingOnOpensTheEditor) {
+  for (bool DblClickOnly : {true, false})
+    for (bool Advance : {false, true}) {
+      SCOPED_TRACE(std::string(DblClickOnly ? "double click only" : "range select and edit") +
+                   (Advance ? ", advance on enter" : ""));
+      G->GetMouseActions()->SetEditOnDblClickOnly(DblClickOnly);
+      G->GetMouseActions()->RangeSelectAndEdit = !DblClickOnly;
+      G->GetNavigation()->AdvanceOnEnter = Advance;
+      G->FocusCell(2, 3);
+      G->SetOptions(G->GetOptions() & ~goEditing);
+      Key(VK_RETURN);
+      EXPECT_TRUE(G->GetEditorMode());
+      EXPECT_EQ(At(), "2,3");
+      G->HideInplaceEdit();
+      G->HideEditor();
+      PumpUntilIdle();
+    }
+}
+
 // With disjunct rows, moving marks the row reached: plain keys start the
 // marks afresh, Ctrl keeps the earlier ones, Shift adds the selection's rows.
 TEST_F(Keys, NavigationKeysMarkDisjunctRows) {

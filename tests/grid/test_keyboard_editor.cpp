@@ -2,9 +2,12 @@
 // length limit, pasting, lookup completion and the window it makes.
 #include "keyboard_fixture.h"
 
+#include <functional>
+
 #include "platform/forms/clipbrd.h"
 #include "platform/rtl/codepages.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/stdctrls/stdctrls.h"
 #include "platform/stdctrls/stdctrls_consts.h"
 
 namespace {
@@ -264,6 +267,66 @@ TEST_F(EditorKeys, CursorWalkLeavesAtTheEdges) {
   EXPECT_EQ(G->GetGridCell(1, 1), "xy");
 }
 
+// Every way out of the editor ends the edit through the grid: the current
+// cell goes through the grid's cell selection again (OnSelectCell) before
+// any move the key makes, and the edit is over.
+TEST_F(EditorKeys, LeavingTheEditorEndsTheEditThroughTheGrid) {
+  G->GetNavigation()->CursorWalkEditor = true;
+  G->SetOptions(G->GetOptions() | goTabs);
+  G->AddCheckBox(3, 1, false, false);
+  auto* Other = new TEdit(Form);
+  Other->SetBounds(0, 280, 50, 20);
+  Other->SetParent(Form);
+  G->SetHeight(270);
+  std::vector<std::string> Selected;
+  G->OnSelectCell = [&](TObject*, int ACol, int ARow, bool&) {
+    Selected.push_back(std::to_string(ACol) + "," + std::to_string(ARow));
+  };
+  struct Case {
+    const char* Name;
+    int Col;
+    std::function<void()> Leave;
+    std::vector<std::string> Selected;
+    bool EditsOn;  // Tab goes on editing in the next cell
+  } Cases[] = {
+      {"Esc", 1, [&] { Key(VK_ESCAPE); }, {"1,1"}, false},
+      {"Tab", 1, [&] { Key(VK_TAB); }, {"1,1", "2,1"}, true},
+      {"Shift+Right at the end", 1, [&] { Key(VK_RIGHT, tsShift); }, {"1,1"}, false},
+      {"Right onto a check box", 2, [&] { Key(VK_RIGHT); }, {"2,1", "3,1"}, false},
+      {"focus elsewhere", 1, [&] {
+         Other->SetFocus();
+         PumpUntilIdle();
+       },
+       {"1,1", "1,1"}, false},
+  };
+  for (const Case& K : Cases) {
+    SCOPED_TRACE(K.Name);
+    G->SetFocus();
+    G->FocusCell(K.Col, 1);
+    ASSERT_NE(Open(), nullptr);
+    SetEditText(E->GetText());
+    Selected.clear();
+    K.Leave();
+    EXPECT_EQ(Selected, K.Selected);
+    EXPECT_EQ(G->EditActive, K.EditsOn);
+    EXPECT_EQ(G->GetEditorMode(), K.EditsOn);
+    G->HideInplaceEdit();
+  }
+}
+
+// The text editor lets the application prepare it as a control editor does.
+TEST_F(EditorKeys, OpeningRaisesOnGetEditorProp) {
+  G->OnGetEditorProp = [this](TObject* Sender, int ACol, int ARow, TEditLink* Link) {
+    EXPECT_EQ(Sender, G);
+    EXPECT_EQ(Link, nullptr);
+    Events.push_back(std::to_string(ACol) + "," + std::to_string(ARow));
+  };
+  G->FocusCell(2, 3);
+  Key(VK_F2);
+  ASSERT_TRUE(G->GetEditorMode());
+  EXPECT_EQ(Events, (std::vector<std::string>{"2,3"}));
+}
+
 // Esc goes back to the text the editor opened with, which after an edit
 // committed with Enter is that edit's text.
 TEST_F(EditorKeys, EscapeRestoresTheTextOfTheLatestOpening) {
@@ -305,6 +368,26 @@ TEST_F(EditorKeys, CursorWalkCrossesRowsAndSkipsReadOnlyCells) {
     EXPECT_EQ(G->GetCol(), K.ToCol);
     EXPECT_EQ(G->GetRow(), K.ToRow);
     EXPECT_TRUE(G->GetEditorMode());
+  }
+}
+
+// A text the validation refuses never walks out of its cell: the editor
+// stays open on it with the old text, whichever way the arrow points.
+TEST_F(EditorKeys, CursorWalkStopsAtARefusedText) {
+  G->GetNavigation()->CursorWalkEditor = true;
+  G->OnCellValidate = [](TObject*, int, int, AnsiString& Value, bool& Valid) { Valid = Value != "bad"; };
+  for (WORD Vk : {VK_LEFT, VK_RIGHT}) {
+    SCOPED_TRACE(Vk == VK_LEFT ? "left" : "right");
+    G->HideInplaceEdit();
+    G->FocusCell(2, 2);
+    Open();
+    ASSERT_NE(E, nullptr);
+    SetEditText("bad", Vk == VK_LEFT ? 0 : -1);
+    Key(Vk);
+    EXPECT_EQ(G->GetCol(), 2);
+    EXPECT_EQ(G->GetRow(), 2);
+    EXPECT_TRUE(G->GetEditorMode());
+    EXPECT_EQ(G->GetGridCell(2, 2), "r2c2");
   }
 }
 

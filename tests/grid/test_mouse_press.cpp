@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "grid/viduzozezuvodu.h"
+#include "platform/comctrls/menus.h"
+#include "platform/forms/forms.h"
 #include "platform/shell/shellapi.h"
 #include "tests/grid/mouse_fixture.h"
 
@@ -164,6 +166,20 @@ TEST_F(Press, CellButtonPressedUntilReleaseThenClicked) {
   EXPECT_EQ(Events, (std::vector<std::string>{"click 2,3", "button 2,3"}));
   EXPECT_FALSE(G->GetCellGraphic(2, 3)->CellBoolean);
   EXPECT_EQ(G->PressedButtonCell, TPoint(-1, -1));
+}
+
+// Under a hidden column the button pressed is the one the cell shows.
+TEST_F(Press, CellButtonUnderAHiddenColumnIsPressedWhereItShows) {
+  G->SetOptions(G->GetOptions() | goEditing);
+  G->AddButton(3, 3, 30, 16, "Go", haFull, vaFull);
+  G->HideColumn(2);  // display column 2 shows real column 3
+  G->OnButtonClick = [this](TObject*, int C, int R) { Log("button", C, R); };
+  G->Repaint();
+  PumpUntilIdle();
+  Down(Cell(2, 3));
+  EXPECT_EQ(G->PressedButtonCell, TPoint(2, 3));
+  Up(Cell(2, 3));
+  EXPECT_EQ(Events, (std::vector<std::string>{"click 2,3", "button 2,3"}));
 }
 
 TEST_F(Press, RadioGroupItemUnderThePointerIsChosen) {
@@ -330,6 +346,103 @@ TEST_F(Press, CheckBoxPressCarriesTheFullKeyboardState) {
   EXPECT_EQ(Seen & (ssShift | ssCtrl), ssShift | ssCtrl);
 }
 
+// Under a hidden row the box pressed is read at its real row.
+TEST_F(Press, CheckBoxClickReportsTheBoxPressedUnderAHiddenRow) {
+  G->SetOptions(G->GetOptions() | goEditing);
+  G->AddCheckBox(2, 2, true, false);
+  G->AddCheckBox(2, 3, true, false);
+  G->HideRow(2);
+  std::vector<bool> Reported;
+  G->OnCheckBoxClick = [&](TObject*, int, int, bool State) { Reported.push_back(State); };
+  ClickAt(Cell(2, 2));  // real row 3
+  EXPECT_FALSE(G->IsChecked(2, 3));
+  EXPECT_EQ(Reported, std::vector<bool>{false});
+}
+
+// A merged header is fixed: pressing it neither asks to select it nor
+// makes it the current cell.
+TEST_F(Press, MergedHeaderCellIsNotSelected) {
+  G->MergeCells(1, 0, 2, 1);
+  G->FocusCell(3, 2);
+  std::vector<std::string> Asked;
+  G->OnSelectCell = [&](TObject*, int C, int R, bool&) { Asked.push_back(std::to_string(C) + "," + std::to_string(R)); };
+  ClickAt(Cell(1, 0, 5));
+  EXPECT_EQ(G->GetCol(), 3);
+  EXPECT_EQ(G->GetRow(), 2);
+  EXPECT_TRUE(Asked.empty());
+}
+
+// A hovered header looks pressed while the button is held on it; the
+// header of a column being moved keeps that look wherever the pointer goes.
+TEST_F(Press, HeaderLooksPressedWhileHeldAndWhileItsColumnMoves) {
+  G->SetLook(glOffice2007);
+  G->SetHoverFixedCells(hfFixedRows);
+  G->GetHoverGradient() = {0x0000C0, 0x0000C0, 0x0000C0, 0x0000C0, 0x00C000};
+  G->GetDownGradient() = {0xC00000, 0xC00000, 0xC00000, 0xC00000, 0x00C0C0};
+  TBitmap Shot;
+  // 5 pixels inside the cell's left edge, halfway down.
+  auto Px = [&](int C, int R) {
+    Shot.SetSize(0, 0);
+    SnapshotControl(G, &Shot);
+    RECT W{};
+    GetWindowRect(G->Handle(), &W);
+    const POINT P = Cell(C, R, 5);
+    return Shot.Canvas()->GetPixels(P.x - W.left, P.y - W.top);
+  };
+  auto MoveTo = [](POINT P) {
+    TestMouseMove(P);
+    PumpUntilIdle();
+  };
+  MoveTo(Cell(2, 0));
+  EXPECT_EQ(Px(2, 0), 0x0000C0);
+  Down(Cell(2, 0));
+  MoveTo(Cell(2, 0, 10));
+  EXPECT_EQ(Px(2, 0), 0xC00000);
+  Up(Cell(2, 0, 10));
+  EXPECT_EQ(Px(2, 0), 0x0000C0);
+
+  G->SetOptions(G->GetOptions() | goColMoving);
+  Down(Cell(2, 0));
+  MoveTo(Cell(3, 0));
+  ASSERT_EQ(G->GetGridState(), gsColMoving);
+  EXPECT_EQ(Px(2, 0), 0xC00000);
+  EXPECT_NE(Px(3, 0), 0xC00000);
+  Up(Cell(2, 0));
+  EXPECT_EQ(Px(2, 0), 0x0000C0);
+}
+
+// The header's drop-down menu, set as the grid's FixedDropDownMenu, opens
+// on a press on the drop-down part and takes the release: once it closes,
+// the header is no longer held.
+TEST_F(Press, HeaderMenuEndsTheHold) {
+  G->SetHoverFixedCells(hfFixedRows);
+  G->GetControlLook()->FixedDropDownButton = true;
+  auto* Menu = new TPopupMenu(Form);
+  G->SetFixedDropDownMenu(Menu);
+  TestScriptPopupMenus({0});
+  const TRect R = G->CellRect(2, 0);
+  Down(Cell(2, 0, R.Width() - 6));
+  EXPECT_EQ(TestRecordedPopupMenus().size(), 1u);
+  EXPECT_FALSE(G->FixedHover().Pressed);
+  TestResetPopupMenus();
+  Up(Cell(2, 0, R.Width() - 6));
+}
+
+// A press without Ctrl in disjunct row selection starts a plain-click
+// selection, which the paint shows as the range until the release.
+TEST_F(Press, PlainClickSelectionLastsWhileTheButtonIsDown) {
+  G->GetMouseActions()->SetDisjunctRowSelect(true);
+  G->SetRowSelect(4, true);
+  Down(Cell(2, 2));
+  EXPECT_TRUE(G->GetPlainClickSelecting());
+  EXPECT_FALSE(G->GetRowSelect(4));
+  Up(Cell(2, 2));
+  EXPECT_FALSE(G->GetPlainClickSelecting());
+  Down(Cell(2, 3), tsCtrl);
+  EXPECT_FALSE(G->GetPlainClickSelecting());
+  Up(Cell(2, 3), tsCtrl);
+}
+
 TEST_F(Press, DisjunctCellsKeptOnlyWithCtrlAlone) {
   G->GetMouseActions()->SetDisjunctCellSelect(true);
   // (4, 4) lies outside the range a Shift release adds to the cells.
@@ -340,6 +453,31 @@ TEST_F(Press, DisjunctCellsKeptOnlyWithCtrlAlone) {
   Down(Cell(3, 3), tsCtrl | tsShift);
   Up(Cell(3, 3), tsCtrl | tsShift);
   EXPECT_FALSE(G->GetSelectedCells(4, 4));
+}
+
+// A press without Ctrl empties the disjunct cells, and nothing more: a press
+// on a header or a fixed column keeps the current cell, and a press on a
+// normal cell reports the move from where the current cell really was.
+TEST_F(Press, DisjunctCellsEmptiedWithoutMovingTheCurrentCell) {
+  G->GetMouseActions()->SetDisjunctCellSelect(true);
+  G->FocusCell(3, 4);
+  G->SetSelectedCells(4, 2, true);
+  G->OnCellChanging = [this](TObject*, int OR, int OC, int NR, int NC, bool&) {
+    Events.push_back("changing " + std::to_string(OC) + "," + std::to_string(OR) + "->" + std::to_string(NC) + "," +
+                     std::to_string(NR));
+  };
+  for (POINT P : {Cell(2, 0), Cell(0, 2)}) {
+    Events.clear();
+    ClickAt(P);
+    EXPECT_EQ(G->GetCol(), 3);
+    EXPECT_EQ(G->GetRow(), 4);
+    EXPECT_FALSE(G->GetSelectedCells(4, 2));
+    G->SetSelectedCells(4, 2, true);
+  }
+  Events.clear();
+  ClickAt(Cell(2, 3));
+  EXPECT_EQ(Events, (std::vector<std::string>{"changing 3,4->2,3", "click 2,3"}));
+  EXPECT_FALSE(G->GetSelectedCells(4, 2));
 }
 
 // With the precise test the click must hit the box where it is drawn: at
