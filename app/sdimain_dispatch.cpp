@@ -5,6 +5,7 @@
 
 #include "app/Unit1.h"
 #include "app/sdimain.h"
+#include "platform/rtl/messages.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/windows/winuser.h"
 
@@ -128,10 +129,13 @@ void TMainForm::Pause(DWORD Ms, bool Pumping) {
     std::this_thread::sleep_for(std::chrono::milliseconds(Ms));
     return;
   }
+  // Sleeps until a message comes or the time is up, serving each message.
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(Ms);
-  while (std::chrono::steady_clock::now() < until) {
+  for (;;) {
     Application->ProcessMessages();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    MsgWaitForDescriptors(nullptr, 0, static_cast<DWORD>(left.count()));
   }
 }
 
