@@ -632,8 +632,10 @@ void TVzvSpinEdit::Dispatch(TMessage& Message) {
           break;
         }
         case sptTime: {
+          // Times are compared with the date bounds as they stand (equal
+          // bounds too) and only re-formatted, never clamped.
           TDateTime v = GetTimeValue();
-          if (CheckDate(v) != v) SetTimeValue(v);
+          if (v < FMinDateValue || v > FMaxDateValue) SetTimeValue(v);
           break;
         }
       }

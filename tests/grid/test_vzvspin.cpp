@@ -265,6 +265,24 @@ TEST_F(VzvSpinTest, LeavingPutsTheValueBackInItsBounds) {
   other->SetFocus();
   PumpUntilIdle();
   EXPECT_EQ(Spin->GetText(), "0");
+
+  // A time outside the date bounds (equal bounds included) is written again,
+  // re-formatted and never clamped; one inside them keeps its text.
+  Spin->SetSpinType(sptTime);
+  struct {
+    double Min, Max;
+    const char* Left;
+  } times[] = {{0, 0, "1:02:03"}, {0.5, 0.9, "1:02:03"}, {0, 0.5, "1:2:3"}};
+  for (const auto& t : times) {
+    SCOPED_TRACE(t.Max);
+    Spin->SetMinDateValue(t.Min);
+    Spin->SetMaxDateValue(t.Max);
+    Spin->SetFocus();
+    Spin->SetText("1:2:3");
+    other->SetFocus();
+    PumpUntilIdle();
+    EXPECT_EQ(Spin->GetText(), t.Left);
+  }
 }
 
 TEST_F(VzvSpinTest, AHeldButtonStepsAfter400ThenEvery100AndOnceMoreOnRelease) {
