@@ -2,6 +2,7 @@
 // stepping by kind (date and time parts by the caret), the character filter,
 // and the button pair with its repeat.
 #include <cmath>
+#include <utility>
 
 #include "grid/vzvspin.h"
 #include "platform/forms/clipbrd.h"
@@ -67,6 +68,15 @@ TEST_F(VzvSpinTest, ValuesAreClampedExceptWhenTheBoundsAreEqual) {
   Spin->SetMaxValue(7);
   Spin->SetValue(1000);
   EXPECT_EQ(Spin->GetText(), "1000");
+
+  // Inverted bounds: below the minimum wins over above the maximum.
+  Spin->SetMinValue(10);
+  Spin->SetMaxValue(5);
+  const std::pair<int, const char*> inverted[] = {{3, "10"}, {7, "10"}, {12, "5"}};
+  for (auto [in, out] : inverted) {
+    Spin->SetValue(in);
+    EXPECT_EQ(Spin->GetText(), out) << in;
+  }
 
   Spin->SetMinValue(3);
   Spin->SetMaxValue(9);
