@@ -19,7 +19,7 @@ TGridEditorHooks GridHooks() {
   h.GetCaretFromClick = [](VIduZozezuVodu* G) { return G->CaretFromClick; };
   h.SetCaretFromClick = [](VIduZozezuVodu* G, bool V) { G->CaretFromClick = V; };
   h.SetPendingWideText = [](VIduZozezuVodu* G, const WideString& T) { G->PendingWideText = T; };
-  h.WheelMessageId = [](VIduZozezuVodu*) -> UINT { return 0; };
+  h.WheelMessageId = [](VIduZozezuVodu* G) { return G->WheelMessageId; };
   h.DateTimeEditValue = [](VIduZozezuVodu* G) { return G->DateTimeEditValue; };
   h.Lookup = [](VIduZozezuVodu* G) { return G->GetLookup(); };
   h.LookupCaseSensitive = [](VIduZozezuVodu* G) { return G->GetLookupCaseSensitive(); };

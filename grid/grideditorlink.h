@@ -27,7 +27,7 @@ struct TGridEditorHooks {
   std::function<void(VIduZozezuVodu* Grid, bool Value)> SetCaretFromClick;
   // The wide text a Unicode editor leaves when it loses the focus.
   std::function<void(VIduZozezuVodu* Grid, const WideString& Text)> SetPendingWideText;
-  // 0 while the grid registers no wheel message of its own.
+  // The grid's wheel message; 0 when the system has no wheel.
   std::function<UINT(VIduZozezuVodu* Grid)> WheelMessageId;
   // The value the date-time editor opened with.
   std::function<TDateTime(VIduZozezuVodu* Grid)> DateTimeEditValue;

@@ -173,7 +173,7 @@ void TGridEditBtn::KeyDown(WORD& Key, TShiftState Shift) {
   }
   if (FLink->AdvanceOnEnter(Key)) return;
   if (Key == VK_TAB && FLink->ShouldHandleTab()) {
-    if (!FLink->ValidateCell(GetText())) {
+    if (!FLink->Validate(GetText())) {
       SetText(FLink->ValidatedText);
       CaretToEnd(this);
       Repaint();
@@ -345,10 +345,8 @@ void TGridCheckBox::KeyDown(WORD& Key, TShiftState Shift) {
   }
   FLink->HideInplaceEdit();
   FGrid->SetFocus();
-  if (Key == VK_RETURN) {
-    WORD k = Key;
-    FLink->AdvanceOnEnter(k);
-  }
+  // The grid's advance moves only with AdvanceOnEnter.
+  if (Key == VK_RETURN) FLink->AdvanceEdit(FGrid->GetCol(), FGrid->GetRow(), false, true, true, false, true);
   if (Key == VK_UP || Key == VK_DOWN) FGrid->KeyDown(Key, Shift);
 }
 

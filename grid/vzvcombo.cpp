@@ -86,12 +86,11 @@ void TFlatCombo<TBase>::DrawButton(HDC DC) {
     InflateRect(&r, 0, -1);
     OffsetRect(&r, -2, 1);
   }
-  DrawFrameControl(DC, &r, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | DFCS_FLAT | (pressed ? DFCS_PUSHED : 0));
-  if constexpr (!Uni)
-    ExcludeClipRect(DC, this->GetClientWidth() - FButtonWidth - 4, 0, this->GetClientWidth() + 2,
-                    this->GetClientHeight());
-  else
-    ExcludeClipRect(DC, r.left, r.top, r.right, r.bottom);
+  // The classic button keeps its flat look while pressed; only the theme
+  // shows the press.
+  DrawFrameControl(DC, &r, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | DFCS_FLAT);
+  ExcludeClipRect(DC, this->GetClientWidth() - FButtonWidth - 4, 0, this->GetClientWidth() + 2,
+                  this->GetClientHeight());
 }
 
 template <class TBase>

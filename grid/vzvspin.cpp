@@ -22,6 +22,16 @@ void LoadDefaultGlyph(TSpeedButton* Btn, const char* Name) {
   Btn->SetNumGlyphs(1);
 }
 
+// Below the minimum gives the minimum, else above the maximum the maximum;
+// equal bounds do not bound. Inverted bounds keep that order of tests.
+template <class T>
+T Bounded(T Value, T Min, T Max) {
+  if (Max == Min) return Value;
+  if (Value < Min) return Min;
+  if (Value > Max) return Max;
+  return Value;
+}
+
 int CountOf(const WideString& S, char16_t C) { return static_cast<int>(std::count(S.begin(), S.end(), C)); }
 
 // 1-based position of C in S from index From (0-based), 0 when missing.
@@ -298,24 +308,14 @@ TVzvSpinEdit::TVzvSpinEdit(TComponent* AOwner) : TCustomMaskEdit(AOwner) {
 }
 
 int TVzvSpinEdit::CheckValue(long long Value) const {
-  if (FMaxValue != FMinValue) Value = std::clamp<long long>(Value, FMinValue, FMaxValue);
+  Value = Bounded<long long>(Value, FMinValue, FMaxValue);
   return static_cast<int>(std::clamp<long long>(Value, INT_MIN, INT_MAX));
 }
 
-double TVzvSpinEdit::CheckFloat(double Value) const {
-  if (FMaxFloatValue != FMinFloatValue) {
-    if (Value < FMinFloatValue) Value = FMinFloatValue;
-    else if (Value > FMaxFloatValue) Value = FMaxFloatValue;
-  }
-  return Value;
-}
+double TVzvSpinEdit::CheckFloat(double Value) const { return Bounded(Value, FMinFloatValue, FMaxFloatValue); }
 
 TDateTime TVzvSpinEdit::CheckDate(TDateTime Value) const {
-  if (FMaxDateValue != FMinDateValue) {
-    if (Value < FMinDateValue) Value = FMinDateValue;
-    else if (Value > FMaxDateValue) Value = FMaxDateValue;
-  }
-  return Value;
+  return Bounded<TDateTime>(Value, FMinDateValue, FMaxDateValue);
 }
 
 int TVzvSpinEdit::GetValue() {
@@ -632,8 +632,10 @@ void TVzvSpinEdit::Dispatch(TMessage& Message) {
           break;
         }
         case sptTime: {
+          // Times are compared with the date bounds as they stand (equal
+          // bounds too) and only re-formatted, never clamped.
           TDateTime v = GetTimeValue();
-          if (CheckDate(v) != v) SetTimeValue(v);
+          if (v < FMinDateValue || v > FMaxDateValue) SetTimeValue(v);
           break;
         }
       }

@@ -74,14 +74,14 @@ void SetWideControlText(TWinControl* Control, const WideString& Text) {
 }
 
 void PackCharMessage(TMessage& Message) {
-  if (Message.Msg != WM_CHAR) return;
-  if (HIWORD(Message.WParam) != 0) throw EAssertionFailed("Assertion failed: a packed character message");
+  if (Message.Msg != WM_CHAR || HIWORD(Message.WParam) != 0)
+    throw EAssertionFailed("Assertion failed: an unpacked WM_CHAR expected");
   WORD ch = LOWORD(Message.WParam);
   if (ch >= 256) Message.WParam = MAKEWPARAM(255, ch);
 }
 
 void UnpackCharMessage(TMessage& Message) {
-  if (Message.Msg != WM_CHAR) return;
+  if (Message.Msg != WM_CHAR) throw EAssertionFailed("Assertion failed: WM_CHAR expected");
   WORD hi = HIWORD(Message.WParam), lo = LOWORD(Message.WParam);
   Message.WParam = hi != 0 && lo == 255 ? hi : lo;
 }

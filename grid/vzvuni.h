@@ -179,8 +179,8 @@ WideString GetWideControlText(TWinControl* Control);
 void SetWideControlText(TWinControl* Control, const WideString& Text);
 TWideCaptionHolder* LocateCaptionHolder(TWinControl* Control, const WideString& DefaultCaption);
 // A WM_CHAR beyond 255 travels as 255 with the character in the high half
-// of WParam; Unpack takes it back unless a handler changed the 255. A high
-// half set before packing raises EAssertionFailed.
+// of WParam; Unpack takes it back unless a handler changed the 255. Any
+// other message, or a high half set before packing, raises EAssertionFailed.
 void PackCharMessage(TMessage& Message);
 void UnpackCharMessage(TMessage& Message);
 // WM_IME_COMPOSITION with a result: one WM_CHAR per UTF-16 unit to the

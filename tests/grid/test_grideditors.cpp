@@ -4,6 +4,7 @@
 // Unicode combo's Enter, Esc and exit, and the owner check.
 #include "tests/grid/test_grideditors_support.h"
 
+#include "grid/grideditors2.h"
 #include "platform/rtl/codepages.h"
 
 namespace {
@@ -91,6 +92,59 @@ TEST_F(ComboEditor, WheelStepsByOneNeverBelowZeroWithThreeEventsEachTurn) {
   EXPECT_EQ(Log, (Lines{"edit 2,1 ", "combo 2,1 -1 ", "object -1 nil"}));
 }
 
+TEST_F(ComboEditor, TheGridsOwnWheelMessageTurnsTheOpenCombo) {
+  // No stand-in message: the combo compares with the grid's WheelMessageId.
+  Open(Combo, 2, 1);
+  Combo->SetItemIndex(0);
+  const POINT over = ClientPointToScreen(Combo->Handle(), 10, Combo->GetHeight() / 2);
+  TestWheel(over, -1);
+  PumpUntilIdle();
+  EXPECT_EQ(Combo->GetItemIndex(), 1);
+  EXPECT_EQ(Log, (Lines{"edit 2,1 Рабочий", "combo 2,1 1 Рабочий", "object 1 nil"}));
+  Log.clear();
+  TestWheel(over, 1);
+  PumpUntilIdle();
+  EXPECT_EQ(Combo->GetItemIndex(), 0);
+  EXPECT_EQ(Log, (Lines{"edit 2,1 Праздник", "combo 2,1 0 Праздник", "object 0 nil"}));
+  EXPECT_EQ(G->GetTopRow(), 1) << "the turn is the combo's, the grid does not scroll";
+}
+
+TEST_F(ComboEditor, TheClickThatOpenedItPutsTheCaretUnderThePointer) {
+  bool caretFromClick = false;
+  GridEditorHooks().GetCaretFromClick = [&](VIduZozezuVodu*) { return caretFromClick; };
+  GridEditorHooks().SetCaretFromClick = [&](VIduZozezuVodu*, bool V) { caretFromClick = V; };
+  Open(Combo, 2, 1);
+  Combo->SetText("Рабочий");
+  HWND edit = GetWindow(Combo->Handle(), GW_CHILD);
+  ASSERT_NE(edit, nullptr);
+  TBitmap measure;
+  measure.SetSize(1, 1);
+  measure.Canvas()->SetFont(Combo->GetFont());
+  struct {
+    const char* Name;
+    POINT At;
+    bool Placed;
+  } cases[] = {
+      // Over the left half of the fourth character.
+      {"inside", ClientPointToScreen(edit, 2 + measure.Canvas()->TextWidth("Раб"), 5), true},
+      {"outside", ClientPointToScreen(Combo->Handle(), Combo->GetWidth() + 5, 5), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    G->SetFocus();
+    PumpUntilIdle();
+    caretFromClick = true;
+    TestMouseMove(c.At);
+    Combo->SetFocus();
+    PumpUntilIdle();
+    EXPECT_EQ(caretFromClick, !c.Placed) << "cleared only when the caret was placed";
+    if (c.Placed) {
+      EXPECT_EQ(Combo->GetSelStart(), 3);
+      EXPECT_EQ(Combo->GetSelLength(), 0);
+    }
+  }
+}
+
 TEST_F(ComboEditor, LeftAndRightMoveTheCaretOrLeaveADroppedList) {
   Open(Combo, 1, 1);
   Combo->SetText("Рабочий");
@@ -149,6 +203,21 @@ TEST_F(ComboEditor, KeyPressTellsTheGridWithTheComboAsSenderAndAChangedIndexRais
   EXPECT_EQ(sender, Combo);
   // The typed character then replaces the chosen item's selected text.
   EXPECT_EQ(Log, (Lines{"combo 2,1 2 Выходной", "object 2 nil", "edit 2,1 в"}));
+}
+
+TEST_F(GridEditorTest, CheckBoxEnterHidesGoesToTheGridAndAsksItToAdvance) {
+  auto* check = new TGridCheckBox(G);
+  for (bool advance : {false, true}) {
+    SCOPED_TRACE(advance);
+    G->GetNavigation()->AdvanceOnEnter = advance;
+    Open(check, 1, 1);
+    TestKeyPress(VK_RETURN);
+    PumpUntilIdle();
+    // Enter, the exit as the grid takes the focus, then the grid's advance
+    // (which moves only with AdvanceOnEnter).
+    EXPECT_EQ(Log, (Lines{"hide", "hide", "advance 1,1"}));
+    EXPECT_TRUE(G->Focused());
+  }
 }
 
 // ---- The Unicode combo ----------------------------------------------------------------------

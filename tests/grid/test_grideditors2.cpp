@@ -18,6 +18,7 @@ public:
   using VIduZozezuVodu::VIduZozezuVodu;
   bool ValidateCell(const AnsiString& NewValue) override {
     ++Validations;
+    Calls.push_back("validate " + NewValue);
     if (NewValue != Refuse) return true;
     SetCurrentCell(OldText);
     return false;
@@ -28,7 +29,13 @@ public:
     SetWideCells(RemapCol(GetCol()), GetRow(), Utf8ToWide(OldText));
     return false;
   }
+  void SetCurrentCell(const AnsiString& Value) override {
+    Calls.push_back("set " + Value);
+    VIduZozezuVodu::SetCurrentCell(Value);
+  }
   AnsiString EllipsClick(const AnsiString& S) override { return "[" + S + "]"; }
+  // The current-cell writes and validations, in order.
+  std::vector<std::string> Calls;
   AnsiString Refuse = "\x01";
   AnsiString OldText;
   int Validations = 0;
@@ -54,6 +61,7 @@ protected:
     PumpUntilIdle();
   }
   void TearDown() override {
+    ResetGridEditorHooks();
     ResetFormatSettings();
     FrameworkTest::TearDown();
   }
@@ -269,6 +277,24 @@ TEST_F(GridEditorsTest, EditBtnButtonEscAndValidation) {
   Key(VK_RETURN);
   EXPECT_FALSE(IsOpen(edit));
   EXPECT_EQ(G->GetCurrentCell(), "y");
+}
+
+TEST_F(GridEditorsTest, EditBtnTabValidatesTwiceEachTimeThroughTheCurrentCell) {
+  GridEditorHooks().HideInplaceEdit = [this](VIduZozezuVodu* g) {
+    G->Calls.push_back("hide");
+    g->HideInplaceEdit();
+  };
+  G->SetOptions(G->GetOptions() | goTabs);
+  auto* edit = G->Editors().EditBtn;
+  G->SetCurrentCell("");
+  Open(edit, edEditBtn);
+  Type("ab");
+  G->Calls.clear();
+  Key(VK_TAB);
+  ASSERT_GE(G->Calls.size(), 5u);
+  EXPECT_EQ(std::vector<std::string>(G->Calls.begin(), G->Calls.begin() + 5),
+            (std::vector<std::string>{"set ab", "validate ab", "set ab", "validate ab", "hide"}));
+  EXPECT_EQ(G->GetCol(), 2);
 }
 
 TEST_F(GridEditorsTest, EditBtnCursorWalkLeavesAtTheEndOfTheText) {

@@ -3,6 +3,8 @@
 // does not paint (pixel probes on the shown window).
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "grid/vzvcombo.h"
 #include "platform/forms/forms.h"
 #include "platform/windows/winkernel_testing.h"
@@ -85,6 +87,30 @@ TYPED_TEST(FlatCombo, SimpleStylePaintsNoButton) {
   c->SetStyle(csSimple);
   c->SetHeight(24);
   EXPECT_EQ(probe(), clWhite);
+}
+
+TYPED_TEST(FlatCombo, TheClassicButtonLooksTheSameWhileAMouseButtonIsDown) {
+  auto* c = this->Combo;
+  this->Form->Show();
+  PumpUntilIdle();
+  auto button = [&] {
+    c->Invalidate();
+    PumpUntilIdle();
+    TBitmap b;
+    SnapshotControl(c, &b);
+    std::vector<TColor> px;
+    for (int y = 0; y < c->GetClientHeight(); ++y)
+      for (int x = c->GetClientWidth() - c->GetButtonWidth(); x < c->GetClientWidth(); ++x)
+        px.push_back(b.Canvas()->GetPixels(x, y));
+    return px;
+  };
+  const std::vector<TColor> up = button();
+  // Pressed away from the combo: only the themed button shows a press.
+  const POINT away = ClientPointToScreen(this->Form->Handle(), 250, 150);
+  TestMouseDown(away);
+  const std::vector<TColor> down = button();
+  TestMouseUp(away);
+  EXPECT_EQ(down, up);
 }
 
 TEST(FlatComboVersion, ReadsItsFourBytesAndIgnoresWrites) {

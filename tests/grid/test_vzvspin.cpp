@@ -2,6 +2,7 @@
 // stepping by kind (date and time parts by the caret), the character filter,
 // and the button pair with its repeat.
 #include <cmath>
+#include <utility>
 
 #include "grid/vzvspin.h"
 #include "platform/forms/clipbrd.h"
@@ -67,6 +68,15 @@ TEST_F(VzvSpinTest, ValuesAreClampedExceptWhenTheBoundsAreEqual) {
   Spin->SetMaxValue(7);
   Spin->SetValue(1000);
   EXPECT_EQ(Spin->GetText(), "1000");
+
+  // Inverted bounds: below the minimum wins over above the maximum.
+  Spin->SetMinValue(10);
+  Spin->SetMaxValue(5);
+  const std::pair<int, const char*> inverted[] = {{3, "10"}, {7, "10"}, {12, "5"}};
+  for (auto [in, out] : inverted) {
+    Spin->SetValue(in);
+    EXPECT_EQ(Spin->GetText(), out) << in;
+  }
 
   Spin->SetMinValue(3);
   Spin->SetMaxValue(9);
@@ -265,6 +275,24 @@ TEST_F(VzvSpinTest, LeavingPutsTheValueBackInItsBounds) {
   other->SetFocus();
   PumpUntilIdle();
   EXPECT_EQ(Spin->GetText(), "0");
+
+  // A time outside the date bounds (equal bounds included) is written again,
+  // re-formatted and never clamped; one inside them keeps its text.
+  Spin->SetSpinType(sptTime);
+  struct {
+    double Min, Max;
+    const char* Left;
+  } times[] = {{0, 0, "1:02:03"}, {0.5, 0.9, "1:02:03"}, {0, 0.5, "1:2:3"}};
+  for (const auto& t : times) {
+    SCOPED_TRACE(t.Max);
+    Spin->SetMinDateValue(t.Min);
+    Spin->SetMaxDateValue(t.Max);
+    Spin->SetFocus();
+    Spin->SetText("1:2:3");
+    other->SetFocus();
+    PumpUntilIdle();
+    EXPECT_EQ(Spin->GetText(), t.Left);
+  }
 }
 
 TEST_F(VzvSpinTest, AHeldButtonStepsAfter400ThenEvery100AndOnceMoreOnRelease) {

@@ -81,6 +81,11 @@ TEST_F(UniControls, KeyPressSees255ForCharactersBeyondWhileTheWindowGetsThemAll)
 
   TMessage m{WM_CHAR, MAKEWPARAM(u'a', 1), 0, 0};
   EXPECT_THROW(PackCharMessage(m), EAssertionFailed);
+  for (UINT other : {WM_KEYDOWN, WM_SYSCHAR}) {
+    TMessage o{other, 0x416, 0, 0};
+    EXPECT_THROW(PackCharMessage(o), EAssertionFailed) << other;
+    EXPECT_THROW(UnpackCharMessage(o), EAssertionFailed) << other;
+  }
   TMessage k{WM_CHAR, 0x416, 0, 0};
   PackCharMessage(k);
   EXPECT_EQ(k.WParam, MAKEWPARAM(255, 0x416));
