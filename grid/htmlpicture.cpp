@@ -103,6 +103,8 @@ void THTMLPicture::LoadPicture() {
 }
 
 void THTMLPicture::Assign(TPersistent* Source) {
+  // Emptying first would leave a picture assigned to itself empty.
+  if (Source == this) return;
   FIsEmpty = true;
   ReleasePicture();
   ResetAnimation();

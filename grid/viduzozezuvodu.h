@@ -2393,6 +2393,9 @@ private:
   int FDesignChoice = -1;
   // The check-box square of the precise hit test.
   TRect CheckSquare(int ACol, int ARow, const TCellGraphic* G);
+  // The check box graphic of real row ARealRow while rows are hidden;
+  // Stored tells whether it is the real cell's own.
+  TCellGraphic* HiddenRowsCheckGraphic(int ACol, int ARealRow, bool& Stored);
   void DrawCellButton(TCellPaintInfo& Info, TCellGraphic* G, const TRect& Box);
   void DrawNodeGlyph(TCellPaintInfo& Info, TCellGraphic* G);
   // The text of a ctRotated cell, placed by its alignments, and the sort

@@ -71,30 +71,40 @@ bool VIduZozezuVodu::HasDataCheckBox(int ACol, int ARow) {
   return T == ctDataCheckBox || T == ctVirtCheckBox || T == ctRowCheckBox;
 }
 
+TCellGraphic* VIduZozezuVodu::HiddenRowsCheckGraphic(int ACol, int ARealRow, bool& Stored) {
+  Stored = true;
+  if (TCellProperties* P = AsProperties(GetAllGraphicsObject(ACol, ARealRow)))
+    return dynamic_cast<TCellGraphic*>(P->GraphicObject);
+  // A cell without properties has no graphic of its own, but GetCellGraphic
+  // may answer for it (the shared row check box, or a descendant's
+  // graphics). It is asked where the row is shown: at the real index it
+  // would answer for another row. A hidden row is shown nowhere.
+  Stored = false;
+  return IsHiddenRow(ARealRow) ? nullptr : GetCellGraphic(ACol, RemapRow(ARealRow));
+}
+
 bool VIduZozezuVodu::GetCheckBoxState(int ACol, int ARow, bool& State) {
   if (ACol == 0 && FMouseActions->GetHotmailRowSelect()) {
     State = GetRowSelect(ARow);
     return true;
   }
   TCellGraphic* G = nullptr;
-  bool Real = true;  // the graphic and text are those of real row ARow
-  if (NumHiddenRows() == 0) {
+  bool Stored = true;  // the graphic and text are those of the real cell
+  if (NumHiddenRows() == 0)
     G = GetCellGraphic(ACol, ARow);
-  } else if (TCellProperties* P = AsProperties(GetAllGraphicsObject(ACol, ARow))) {
-    G = dynamic_cast<TCellGraphic*>(P->GraphicObject);
-  } else {
-    // The real cell has no graphic of its own: only the shared row check
-    // box could answer, and that was asked above.
-    Real = false;
-  }
-  if (!G || !Real) return false;
+  else
+    G = HiddenRowsCheckGraphic(ACol, ARow, Stored);
+  if (!G) return false;
   switch (G->CellType) {
     case ctCheckBox:
+      // A graphic not kept in the cell holds no check of the cell's.
+      if (!Stored) return false;
       State = G->CellBoolean;
       return true;
     case ctDataCheckBox:
     case ctVirtCheckBox:
-      State = (NumHiddenRows() == 0 ? GetCellEx(ACol, ARow) : GetCellsEx(ACol, ARow)) == GetCheckTrue(ACol, ARow);
+      State = (NumHiddenRows() == 0 || !Stored ? GetCellEx(ACol, RemapRow(ARow)) : GetCellsEx(ACol, ARow)) ==
+              GetCheckTrue(ACol, ARow);
       return true;
     case ctRowCheckBox:
       State = G->CellBoolean;
@@ -115,11 +125,11 @@ bool VIduZozezuVodu::SetCheckBoxState(int ACol, int ARow, bool State) {
     return true;
   }
   TCellGraphic* G = nullptr;
-  if (NumHiddenRows() == 0) {
+  bool Stored = true;
+  if (NumHiddenRows() == 0)
     G = GetCellGraphic(ACol, ARow);
-  } else if (TCellProperties* P = AsProperties(GetAllGraphicsObject(ACol, RealRowIndex(ARow)))) {
-    G = dynamic_cast<TCellGraphic*>(P->GraphicObject);
-  }
+  else
+    G = HiddenRowsCheckGraphic(ACol, RealRowIndex(ARow), Stored);
   if (!G) return false;
   switch (G->CellType) {
     case ctCheckBox:
@@ -158,6 +168,13 @@ bool VIduZozezuVodu::ToggleCheck(int ACol, int ARow, bool FromEdit) {
     bool CanEdit = true;
     GetCellReadOnly(ACol, ARow, CanEdit);
     if (!CanEdit) return false;
+  }
+  if (G->CellType == ctRowCheckBox) {
+    // The shared row check box is the row's selection: toggling it as a
+    // text check box would overwrite the cell's own text.
+    SetRowSelect(ARow, !GetRowSelect(ARow));
+    RepaintCell(RemapColInv(ACol), ARow);
+    return true;
   }
   const AnsiString TrueText = GetCheckTrue(ACol, ARow), FalseText = GetCheckFalse(ACol, ARow);
   bool Before;

@@ -95,6 +95,15 @@ TEST_F(Checks, ToggleCheckByKindAndEditability) {
   Grid->GetControlLook()->CheckAlwaysActive = true;
   EXPECT_TRUE(Grid->ToggleCheck(2, 1, true));
   EXPECT_TRUE(Grid->IsChecked(2, 1));
+  // The shared row check box flips the row's selection; the text stays.
+  Grid->SetCells(0, 2, "row");
+  Grid->GetMouseActions()->SetDisjunctRowSelect(true);
+  Grid->GetMouseActions()->SetHotmailRowSelect(true);
+  EXPECT_TRUE(Grid->ToggleCheck(0, 2, false));
+  EXPECT_TRUE(Grid->IsChecked(0, 2));
+  EXPECT_TRUE(Grid->ToggleCheckBox(0, 2));
+  EXPECT_FALSE(Grid->IsChecked(0, 2));
+  EXPECT_EQ(Grid->GetCells(0, 2), "row");
 }
 
 TEST_F(Checks, ToggleRadioSteps) {
@@ -180,6 +189,45 @@ TEST_F(Checks, HiddenRowsReadTheRealRow) {
   EXPECT_FALSE(Grid->IsChecked(1, 4));
   Grid->UnHideRow(2);
   EXPECT_FALSE(Grid->IsChecked(1, 4));
+}
+
+// A grid that answers check boxes kept in the cell text for the cells of
+// column 2 that hold no graphic of their own.
+class TVirtualCheckGrid : public VIduZozezuVodu {
+public:
+  using VIduZozezuVodu::VIduZozezuVodu;
+  TCellGraphic* GetCellGraphic(int ACol, int ARow) override {
+    TCellGraphic* G = VIduZozezuVodu::GetCellGraphic(ACol, ARow);
+    if (G || ACol != 2) return G;
+    Virtual.CellType = ctVirtCheckBox;
+    return &Virtual;
+  }
+  TCellGraphic Virtual;
+};
+
+// With rows hidden, a real cell without properties is answered by the
+// graphic shown for that row, never by the one shown at its real index.
+TEST_F(Checks, HiddenRowsAskTheShownCellWithoutProperties) {
+  auto* V = new TVirtualCheckGrid(Form);
+  V->SetParent(Form);
+  V->SetColCount(4);
+  V->SetRowCount(6);
+  const char* texts[] = {"", "N", "Y", "N", "Y", "N"};
+  for (int r = 1; r < 6; ++r) V->SetCells(2, r, texts[r]);
+  V->AddCheckBox(1, 3, true, true);
+  V->HideRow(1);
+  bool s = false;
+  EXPECT_TRUE(V->GetCheckBoxState(2, 2, s));  // real row 2, shown at row 1
+  EXPECT_TRUE(s);
+  EXPECT_FALSE(V->IsChecked(2, 3));
+  EXPECT_FALSE(V->GetCheckBoxState(2, 1, s));  // hidden: shown nowhere
+  // Real row 2 has no box in column 1; the box shown at row 2 is row 3's.
+  EXPECT_FALSE(V->GetCheckBoxState(1, 2, s));
+  EXPECT_TRUE(V->IsChecked(1, 3));
+  // Display row 2 is real row 3.
+  EXPECT_TRUE(V->SetCheckBoxState(2, 2, true));
+  EXPECT_EQ(V->GetCells(2, 2), "Y");
+  EXPECT_TRUE(V->IsChecked(2, 3));
 }
 
 TEST_F(Checks, RemoveCheckedRows) {

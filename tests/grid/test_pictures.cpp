@@ -263,6 +263,10 @@ TEST_F(Pictures, AssignCopiesBytesAndFrame) {
   EXPECT_EQ(B.GetFrameCount(), -1);
   EXPECT_FALSE(B.Step());
   B.Assign(&A);
+  B.Assign(&B);  // onto itself: the picture stays as it was
+  EXPECT_FALSE(B.GetEmpty());
+  EXPECT_EQ(B.GetFrame(), 2);
+  EXPECT_EQ(DrawnAt(B, 2, 3), clBlue);
   B.Assign(nullptr);
   EXPECT_TRUE(B.GetEmpty());
   EXPECT_EQ(B.GetWidth(), 0);  // no picture of the old bytes is left
