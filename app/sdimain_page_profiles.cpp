@@ -144,9 +144,9 @@ void TMainForm::BuildPageProfiles() {
     *h.Write = MakeButton(this, p, h.WriteName, "Записать", 126, 58, 110, HANDLER(Button31Click));
     labels[2] = MakeLabel(this, p, prefix + "3", "Выберите интревал чтния срезов", 8, 92, 230);
     labels[3] = MakeLabel(this, p, prefix + "4", "Начало", 8, 114, 230);
-    *h.Start = MakeControl<TZytDateTimePicker>(this, p, h.StartName, 8, 132, 200, 22);
+    *h.Start = MakeControl<TZytDateTimePicker>(this, p, h.StartName, 8, 132, 169, 23);
     labels[4] = MakeLabel(this, p, prefix + "5", "Конец", 8, 160, 230);
-    *h.End = MakeControl<TZytDateTimePicker>(this, p, h.EndName, 8, 178, 200, 22);
+    *h.End = MakeControl<TZytDateTimePicker>(this, p, h.EndName, 8, 178, 169, 23);
     for (TZytDateTimePicker* picker : {*h.Start, *h.End}) {
       picker->SetKind(dkDateTime);
       picker->SetTimeFormat("HH:mm");

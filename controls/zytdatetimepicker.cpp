@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "controls/zytstyleif.h"
-#include "platform/uxtheme/uxtheme.h"
 
 namespace {
 constexpr int VersionMajor = 1, VersionMinor = 0, VersionRelease = 1, VersionBuild = 0;
@@ -134,12 +133,10 @@ void TZytDateTimePicker::UpdateTimePicker() {
   int w = 0, h = 0;
   MeasureTextSize(FTimePicker, FTimePicker->GetDisplayText(), GetFont(), w, h);
   const bool bevelled = (GetBevelInner() != bvNone || GetBevelOuter() != bvNone) && GetBevelKind() != bkNone;
-  // The newer placement fits the thin frame of themed pickers; drawn with
-  // the classic sunken frame, the time picker takes the classic place, where
-  // its text lines up with the date and its spin buttons have the full height.
-  const bool thinFrames = HasGetLocaleInfoEx() && IsThemeActive() && IsAppThemed();
+  // The place follows the system version and the common controls, not
+  // whether themes are active at the moment.
   FTimePicker->SetBoundsRect(
-      TimePickerBounds(GetWidth(), GetHeight(), w + 31, thinFrames, IsComCtlVersion6(), bevelled));
+      TimePickerBounds(GetWidth(), GetHeight(), w + 31, HasGetLocaleInfoEx(), IsComCtlVersion6(), bevelled));
 }
 
 void TZytDateTimePicker::CreateWnd() {

@@ -123,7 +123,7 @@ HotkeyPrefix TGPStringFormat::GetHotkeyPrefix() {
 }
 
 void TGPStringFormat::Assign(TGPStringFormat* source) {
-  if (!source) throw Exception("Assertion failure");
+  if (!source) throw EAssertionFailed("Assertion failure");
   if (source == this) return;  // the clone would be of a format just deleted
   GdipDeleteStringFormat(nativeFormat);
   nativeFormat = nullptr;

@@ -23,10 +23,6 @@ class EOutOfResources : public EOutOfMemory {
 public:
   using EOutOfMemory::EOutOfMemory;
 };
-class EAssertionFailed : public Exception {
-public:
-  using Exception::Exception;
-};
 
 class TAnsiStringsForWideStrings;
 class TCustomUNIComboBox;

@@ -145,6 +145,7 @@ public:
   };
 
 YUNT_EXCEPTION_CLASS(EAbort, Exception)
+YUNT_EXCEPTION_CLASS(EAssertionFailed, Exception)
 YUNT_EXCEPTION_CLASS(EConvertError, Exception)
 YUNT_EXCEPTION_CLASS(EOutOfMemory, Exception)
 YUNT_EXCEPTION_CLASS(EInvalidOperation, Exception)

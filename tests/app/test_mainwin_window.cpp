@@ -69,6 +69,29 @@ TEST_F(MainWindowTest, LayoutDefaults) {
 
 // The exchange bar is 18 pixels high under the connection settings: its
 // lime blocks fill the 14 rows inside the frame, none of it covered.
+// The variable-profile pickers: 169 x 23, hours and minutes; their time
+// part sits 34 pixels in from the right edge, one pixel down and two less
+// high than the picker, as wide as its text and buttons.
+TEST_F(MainWindowTest, ProfilePickersPlaceTheirTimePart) {
+  for (TZytDateTimePicker* p :
+       {Form->ZytDateTimePicker1, Form->ZytDateTimePicker2, Form->ZytDateTimePicker3, Form->ZytDateTimePicker4}) {
+    SCOPED_TRACE(p->GetName());
+    EXPECT_EQ(169, p->GetWidth());
+    EXPECT_EQ(23, p->GetHeight());
+    EXPECT_EQ(dkDateTime, p->GetKind());
+    EXPECT_EQ("HH:mm", p->GetTimeFormat());
+    p->SetDateTimeEx(EncodeDate(2026, 3, 14) + EncodeTime(10, 30, 0, 0));
+    p->SetTimeFormat("HH:mm");
+    TCustomDateTimePicker* tp = p->GetTimePicker();
+    ASSERT_NE(nullptr, tp);
+    EXPECT_EQ("10:30", tp->GetDisplayText());
+    int w = 0, h = 0;
+    MeasureTextSize(tp, "10:30", p->GetFont(), w, h);
+    const TRect r = tp->GetBoundsRect();
+    EXPECT_EQ(TRect(169 - 34 - (w + 31), 1, 135, 22), r);
+  }
+}
+
 TEST_F(MainWindowTest, ProgressBarHasItsFullHeightBelowTheSettings) {
   TZytProgressBar* Bar = Form->ProgressBar1;
   EXPECT_EQ(Bar->GetHeight(), 18);

@@ -128,30 +128,40 @@ TEST_F(DateTimePickerTest, TheWindowBringsAVisibleTimePickerPlacedAtTheRight) {
   int w = 0, h = 0;
   MeasureTextSize(tp, tp->GetDisplayText(), Picker->GetFont(), w, h);
   EXPECT_GT(w, 0);
-  // Drawn with the classic sunken frames, the time picker's own client
-  // area lies where the date's does: its text on the same line and its spin
-  // buttons the full height. Themed (thin) frames take the newer place.
-  EXPECT_EQ(169 - (w + 31) - 21, tp->GetLeft());
-  EXPECT_EQ(-2, tp->GetTop());
-  EXPECT_EQ(w + 31, tp->GetWidth());
-  EXPECT_EQ(23, tp->GetHeight());
-  EXPECT_EQ(Picker->GetClientHeight(), tp->GetClientHeight());
-  EXPECT_EQ(Picker->ClientOrigin().y, tp->ClientOrigin().y);
-  SetTestThemeActive(true);
-  Picker->SetWidth(170);
-  PumpUntilIdle();
-  SetTestThemeActive(false);
-  EXPECT_EQ(170 - (w + 31) - 34, tp->GetLeft());
-  EXPECT_EQ(1, tp->GetTop());
-  EXPECT_EQ(21, tp->GetHeight());
   // It follows the control's size, colour and enabled state.
   Picker->SetWidth(200);
   Picker->SetColor(clYellow);
   Picker->SetEnabled(false);
   PumpUntilIdle();
-  EXPECT_EQ(200 - (w + 31) - 21, tp->GetLeft());
+  EXPECT_EQ(200 - (w + 31) - 34, tp->GetLeft());
+  EXPECT_EQ(w + 31, tp->GetWidth());
   EXPECT_EQ(clYellow, tp->GetColor());
   EXPECT_FALSE(tp->GetEnabled());
+}
+
+// The profile pickers of the main window (169 x 23, "HH:mm"): on this
+// system (version 6.1, common controls 6) the time part sits 34 pixels in
+// from the right, one pixel down, two pixels less high than the control,
+// whether or not themes are active.
+TEST_F(DateTimePickerTest, TimePickerPlaceFollowsTheSystemVersionNotTheTheme) {
+  Picker->GetFont()->SetName(kTestFixedFontName);
+  Picker->SetTimeFormat("HH:mm");
+  Picker->SetDateTimeEx(Day + T(10, 30, 0));
+  const int w = 5 * kTestFixedAdvance + 31;  // "10:30" and the buttons
+  for (bool themed : {false, true}) {
+    SCOPED_TRACE(themed ? "themes active" : "classic");
+    SetTestThemeActive(themed);
+    Picker->SetWidth(170);
+    Picker->SetWidth(169);
+    PumpUntilIdle();
+    TCustomDateTimePicker* tp = Picker->GetTimePicker();
+    EXPECT_EQ("10:30", tp->GetDisplayText());
+    EXPECT_EQ(169 - w - 34, tp->GetLeft());
+    EXPECT_EQ(1, tp->GetTop());
+    EXPECT_EQ(135, tp->GetBoundsRect().right);
+    EXPECT_EQ(22, tp->GetBoundsRect().bottom);
+  }
+  SetTestThemeActive(false);
 }
 
 TEST_F(DateTimePickerTest, TextIsMeasuredInTheGivenFont) {

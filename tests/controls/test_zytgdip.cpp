@@ -219,8 +219,10 @@ TEST(ZytGdipText, StringFormatAssignClonesAndRefusesNull) {
   try {
     b.Assign(nullptr);
     FAIL() << "no exception";
-  } catch (const Exception& e) {
+  } catch (const EAssertionFailed& e) {
     EXPECT_EQ("Assertion failure", e.Message);
+  } catch (const Exception& e) {
+    FAIL() << "not an assertion failure: " << e.Message;
   }
   b.Assign(&b);
   EXPECT_EQ(StringAlignmentCenter, b.GetAlignment());
