@@ -209,16 +209,18 @@ TEST_F(DesktopWm, FrameOfAFormAtTheOriginIsOnTheScreen) {
   EXPECT_TRUE(ServeUntil([&] { return FrameIs(d->GetHandle(), centred); }))
       << FrameRect(d->GetHandle()).left << "," << FrameRect(d->GetHandle()).top;
   // So does a dialog, whose frame is added round the client area it keeps
-  // (with the widths learnt last: a dialog's frame may differ from them).
+  // (with the widths learnt last: a dialog's frame may differ from them,
+  // and the frame it gets keeps it centred).
   std::unique_ptr<TForm> box(new TForm(nullptr));
   box->SetFormBorderStyle(bsDialog);
   box->SetPosition(poScreenCenter);
   box->SetBounds(0, 0, 300, 200);
   box->Show();
   ASSERT_TRUE(ServeUntil([&] { return Framed(box->GetHandle()); }));
-  const RECT b = FrameRect(box->GetHandle());
-  EXPECT_NEAR(640, (b.left + b.right) / 2, 16);
-  EXPECT_NEAR(512, (b.top + b.bottom) / 2, 16);
+  EXPECT_TRUE(ServeUntil([&] {
+    const RECT b = FrameRect(box->GetHandle());
+    return std::abs(640 - (b.left + b.right) / 2) <= 1 && std::abs(512 - (b.top + b.bottom) / 2) <= 1;
+  })) << FrameRect(box->GetHandle()).top << " " << FrameRect(box->GetHandle()).bottom;
 }
 
 // The Motif hints' functions and decorations (the window manager's buttons).
@@ -274,12 +276,15 @@ TEST_F(DesktopWm, ModalWindowsAreDialogsOfTheirOwner) {
   UseFormMessageBoxes();
   static std::string Type, Transient, Front;
   static HWND Owner;
+  static RECT BoxFrame;
   Owner = main->GetHandle();
   Type = Transient = Front = "";
+  BoxFrame = RECT{};
   const UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
     const HWND box = GetActiveWindow();
     if (!box || box == Owner || !Framed(box)) return;
     KillTimer(nullptr, id);
+    BoxFrame = FrameRect(box);
     Type = Property(box, "_NET_WM_WINDOW_TYPE");
     Transient = Property(box, "WM_TRANSIENT_FOR");
     // The owner, pressed while it waits, hands the press to the box.
@@ -294,6 +299,10 @@ TEST_F(DesktopWm, ModalWindowsAreDialogsOfTheirOwner) {
   EXPECT_NE(std::string::npos, Type.find("_NET_WM_WINDOW_TYPE_DIALOG")) << Type;
   EXPECT_NE(std::string::npos, Transient.find(XId(Owner))) << Transient << " owner " << XId(Owner);
   EXPECT_EQ("box", Front);
+  // Centred over its owner, frames and all.
+  const RECT owner = FrameRect(Owner);
+  EXPECT_NEAR(owner.left + owner.right, BoxFrame.left + BoxFrame.right, 2);
+  EXPECT_NEAR(owner.top + owner.bottom, BoxFrame.top + BoxFrame.bottom, 2);
   EXPECT_TRUE(IsWindowEnabled(Owner));
 }
 
@@ -317,3 +326,4 @@ TEST_F(DesktopWm, IdleLoopWakesOnlyForItsTimers) {
 }
 
 }  // namespace
+
