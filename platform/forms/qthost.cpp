@@ -402,6 +402,19 @@ Qt::WindowFlags FlagsOf(HWND h) {
   return flags;
 }
 
+// The window types the X host names ahead of the one the flags give (bits
+// of its window-type property), 0 for none. Openbox keeps its minimise and
+// maximise buttons on a dialog whatever the Motif hints ask and drops them
+// only for an owner's toolbar or menu: an owned window that offers neither
+// button goes as a toolbar, the dialog type after it (it stays transient
+// for its owner either way).
+int NetWmTypesOf(HWND h) {
+  constexpr int kToolbar = 0x8;
+  const DWORD style = static_cast<DWORD>(GetWindowLongA(h, GWL_STYLE));
+  const bool dialog = (FlagsOf(h) & Qt::WindowType_Mask) == Qt::Dialog;
+  return dialog && !(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) ? kToolbar : 0;
+}
+
 // The region as row runs of the pixels it holds.
 QRegion QtRegionOf(HRGN r) {
   RECT b{};
@@ -429,6 +442,7 @@ void Shown(HWND h) {
   // Type, buttons and owner as the window is now (a modal form is lent an
   // owner while it is up).
   if (!w->isVisible()) {
+    w->setProperty("_q_xcb_wm_window_type", NetWmTypesOf(h));
     w->setFlags(FlagsOf(h));
     HWND owner = GetWindow(h, GW_OWNER);
     THostWindow* o = owner ? Find(GetAncestor(owner, GA_ROOT)) : nullptr;

@@ -237,8 +237,9 @@ constexpr unsigned long kMinimize = 0x8, kMaximize = 0x10;            // functio
 constexpr unsigned long kMinimizeButton = 0x20, kMaximizeButton = 0x40;  // decorations
 
 // Dialog frames cannot be sized, minimised or maximised; a sizeable form
-// offers what its border icons say. (A window manager may keep its own
-// minimise button whatever a window asks, as openbox does.)
+// offers what its border icons say. Openbox keeps its minimise button on
+// any window typed a dialog: an owned dialog without one reaches it as its
+// owner's toolbar, which it frames with a close button only.
 TEST_F(DesktopWm, BorderStyleAndIconsReachTheWindowManager) {
   std::unique_ptr<TForm> dialog(ShownForm(bsDialog, 100, 100, 300, 200));
   const std::string hints = Property(dialog->GetHandle(), "WM_NORMAL_HINTS");
@@ -254,6 +255,21 @@ TEST_F(DesktopWm, BorderStyleAndIconsReachTheWindowManager) {
   const TMotif dialogMotif = Motif(dialog->GetHandle());
   EXPECT_EQ(0u, dialogMotif.Functions & (kMinimize | kMaximize));
   EXPECT_EQ(0u, dialogMotif.Decorations & (kMinimizeButton | kMaximizeButton));
+  std::unique_ptr<TForm> owned(new TForm(nullptr));
+  owned->SetFormBorderStyle(bsDialog);
+  owned->SetParentWindow(dialog->GetHandle());
+  owned->SetBounds(150, 150, 200, 100);
+  owned->Show();
+  ASSERT_TRUE(ServeUntil([&] { return Framed(owned->GetHandle()); }));
+  const std::string ownedType = Property(owned->GetHandle(), "_NET_WM_WINDOW_TYPE");
+  EXPECT_EQ(ownedType.find("_NET_WM_WINDOW_TYPE_TOOLBAR"), ownedType.find("_NET_WM_WINDOW_TYPE_")) << ownedType;
+  EXPECT_NE(std::string::npos, ownedType.find("_NET_WM_WINDOW_TYPE_DIALOG")) << ownedType;
+  EXPECT_NE(std::string::npos, Property(owned->GetHandle(), "WM_TRANSIENT_FOR").find(XId(dialog->GetHandle())));
+  const std::string ownedActions = Property(owned->GetHandle(), "_NET_WM_ALLOWED_ACTIONS");
+  EXPECT_NE(std::string::npos, ownedActions.find("_NET_WM_ACTION_CLOSE")) << ownedActions;
+  for (const char* refused : {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE", "_NET_WM_ACTION_RESIZE"})
+    EXPECT_EQ(std::string::npos, ownedActions.find(refused)) << refused << " in " << ownedActions;
+  owned.reset();
 
   std::unique_ptr<TForm> plain(ShownForm(bsSizeable, 500, 100, 300, 200));
   const std::string actions = Property(plain->GetHandle(), "_NET_WM_ALLOWED_ACTIONS");
