@@ -95,7 +95,7 @@ public:
     });
     Composing = false;
     ApplyLayered();
-    Show(QRegion(0, 0, width(), height()));
+    Show(QRegion(0, 0, Last.width(), Last.height()));
   }
 
   // An area just drawn (window coordinates) reaches the screen before this
@@ -270,6 +270,7 @@ public:
     return true;
   }
   bool FrameLearnt = false;
+  QBackingStore& BackingStore() { return Store; }
   // The enabled window this disabled one waits for (the modal one it
   // owns), raised and activated; false when there is none.
   bool FrontModal();
@@ -686,6 +687,18 @@ bool QtHostProbePixel(HWND Wnd, int X, int Y, COLORREF* Color) {
   THostWindow* w = Find(Wnd);
   if (!w || w->Last.isNull() || X < 0 || Y < 0 || X >= w->Last.width() || Y >= w->Last.height()) return false;
   QRgb p = w->Last.pixel(X, Y);
+  if (Color) *Color = RGB(qRed(p), qGreen(p), qBlue(p));
+  return true;
+}
+
+bool QtHostProbeShownPixel(HWND Wnd, int X, int Y, COLORREF* Color) {
+  THostWindow* w = Find(Wnd);
+  if (!w || !w->isVisible()) return false;
+  QBackingStore& store = w->BackingStore();
+  if (!store.paintDevice() || store.paintDevice()->devType() != QInternal::Image) return false;
+  const QImage* shown = static_cast<const QImage*>(store.paintDevice());
+  if (X < 0 || Y < 0 || X >= shown->width() || Y >= shown->height()) return false;
+  const QRgb p = shown->pixel(X, Y);
   if (Color) *Color = RGB(qRed(p), qGreen(p), qBlue(p));
   return true;
 }

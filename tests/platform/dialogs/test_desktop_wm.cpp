@@ -213,10 +213,20 @@ TEST_F(DesktopWm, FrameOfAFormAtTheOriginIsOnTheScreen) {
   // and the frame it gets keeps it centred).
   std::unique_ptr<TForm> box(new TForm(nullptr));
   box->SetFormBorderStyle(bsDialog);
+  box->SetColor(clLime);
   box->SetPosition(poScreenCenter);
   box->SetBounds(0, 0, 300, 200);
   box->Show();
   ASSERT_TRUE(ServeUntil([&] { return Framed(box->GetHandle()); }));
+  // All of its client area shows, to the last row and column inside the
+  // frame.
+  RECT boxClient;
+  GetClientRect(box->GetHandle(), &boxClient);
+  COLORREF shown = 0;
+  for (const POINT p : {POINT{0, 0}, POINT{boxClient.right - 1, boxClient.bottom - 1}})
+    EXPECT_TRUE(ServeUntil([&] {
+      return QtHostProbeShownPixel(box->GetHandle(), p.x, p.y, &shown) && shown == RGB(0, 255, 0);
+    })) << p.x << "," << p.y << " shows " << std::hex << shown;
   EXPECT_TRUE(ServeUntil([&] {
     const RECT b = FrameRect(box->GetHandle());
     return std::abs(640 - (b.left + b.right) / 2) <= 1 && std::abs(512 - (b.top + b.bottom) / 2) <= 1;
