@@ -198,9 +198,18 @@ void TFrame1::BuildHourLayout() {
   }
   for (int h = 0; h < kHours; ++h)
     g->SetCells(0, HourRow(h), Format("%.2d-%.2d", {h, h + 1}));
+  // A cell given a colour keeps the grid's font of that moment; the frame
+  // is built before it takes its window's font, so these cells keep none
+  // of their own and draw their tariff digits in the grid's font, as the
+  // months without the second colour do.
   for (int m = 2; m <= kTarifMonths; m += 2)
     for (int t = 0; t < 3; ++t)
-      for (int h = 0; h < kHours; ++h) g->SetColorsTo(HourCol(m, t), HourRow(h), kSecondMonthColor);
+      for (int h = 0; h < kHours; ++h) {
+        const int c = HourCol(m, t), r = HourRow(h);
+        g->SetColorsTo(c, r, kSecondMonthColor);
+        g->SetFontNames(c, r, "");
+        g->SetFontSizes(c, r, 0);
+      }
   g->EndUpdate();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/graphics/gdi.h"
 #include "platform/stdctrls/stdctrls_buttons.h"
+#include "platform/windows/winhostframe.h"
 #include "platform/windows/winmetrics.h"
 
 namespace {
@@ -193,6 +194,11 @@ public:
   bool Closable() const { return FEscape != 0; }
 
 protected:
+  // Centred over its owner: the frame the window manager gives it keeps it so.
+  void CreateWnd() override {
+    TForm::CreateWnd();
+    SetHostFrameKeepsCentre(GetHandle(), true);
+  }
   void Paint() override {
     TCanvas* c = Canvas();
     c->GetBrush()->SetColor(clBtnFace);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/forms/forms.h"
-#include "platform/windows/winhostframe.h"
 
 TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner), FCanvas(new TControlCanvas) {
   FCanvas->SetControl(this);
@@ -85,16 +84,11 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
   if (FFormStyle == fsStayOnTop) Params.ExStyle |= WS_EX_TOPMOST;
   if (!FEnabled) Params.Style |= WS_DISABLED;
   Params.WndParent = FParentWindow;
+  // A frame that cannot be sized grows round its client area when the
+  // desktop's frame becomes known, keeping the centre (CreateWnd).
   if (FPosition == poScreenCenter || FPosition == poDesktopCenter) {
-    // A frame that cannot be sized grows by the desktop's frame when shown.
-    int width = FWidth, height = FHeight;
-    if ((Params.Style & WS_CAPTION) == WS_CAPTION && !(Params.Style & WS_THICKFRAME)) {
-      const RECT frame = GetDefaultHostFrameExtents();
-      width += frame.left + frame.right;
-      height += frame.top + frame.bottom;
-    }
-    Params.X = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
-    Params.Y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+    Params.X = (GetSystemMetrics(SM_CXSCREEN) - FWidth) / 2;
+    Params.Y = (GetSystemMetrics(SM_CYSCREEN) - FHeight) / 2;
   }
 }
 

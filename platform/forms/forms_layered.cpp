@@ -1,9 +1,14 @@
-// A form's translucency: a layered window with a constant alpha.
+// A form's window as created: its translucency (a layered window with a
+// constant alpha) and, when placed centred, a centre kept once the
+// desktop's frame is known.
 #include "platform/forms/forms.h"
+#include "platform/windows/winhostframe.h"
 
 void TCustomForm::CreateWnd() {
   TWinControl::CreateWnd();
   ApplyAlphaBlend();
+  if (!FParent && (FPosition == poScreenCenter || FPosition == poDesktopCenter))
+    SetHostFrameKeepsCentre(FHandle, true);
 }
 
 void TCustomForm::ApplyAlphaBlend() {

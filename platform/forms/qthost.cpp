@@ -95,7 +95,7 @@ public:
     });
     Composing = false;
     ApplyLayered();
-    Show(QRegion(0, 0, width(), height()));
+    Show(QRegion(0, 0, Last.width(), Last.height()));
   }
 
   // An area just drawn (window coordinates) reaches the screen before this
@@ -270,6 +270,7 @@ public:
     return true;
   }
   bool FrameLearnt = false;
+  QBackingStore& BackingStore() { return Store; }
   // The enabled window this disabled one waits for (the modal one it
   // owns), raised and activated; false when there is none.
   bool FrontModal();
@@ -402,6 +403,19 @@ Qt::WindowFlags FlagsOf(HWND h) {
   return flags;
 }
 
+// The window types the X host names ahead of the one the flags give (bits
+// of its window-type property), 0 for none. Openbox keeps its minimise and
+// maximise buttons on a dialog whatever the Motif hints ask and drops them
+// only for an owner's toolbar or menu: an owned window that offers neither
+// button goes as a toolbar, the dialog type after it (it stays transient
+// for its owner either way).
+int NetWmTypesOf(HWND h) {
+  constexpr int kToolbar = 0x8;
+  const DWORD style = static_cast<DWORD>(GetWindowLongA(h, GWL_STYLE));
+  const bool dialog = (FlagsOf(h) & Qt::WindowType_Mask) == Qt::Dialog;
+  return dialog && !(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) ? kToolbar : 0;
+}
+
 // The region as row runs of the pixels it holds.
 QRegion QtRegionOf(HRGN r) {
   RECT b{};
@@ -429,6 +443,7 @@ void Shown(HWND h) {
   // Type, buttons and owner as the window is now (a modal form is lent an
   // owner while it is up).
   if (!w->isVisible()) {
+    w->setProperty("_q_xcb_wm_window_type", NetWmTypesOf(h));
     w->setFlags(FlagsOf(h));
     HWND owner = GetWindow(h, GW_OWNER);
     THostWindow* o = owner ? Find(GetAncestor(owner, GA_ROOT)) : nullptr;
@@ -672,6 +687,18 @@ bool QtHostProbePixel(HWND Wnd, int X, int Y, COLORREF* Color) {
   THostWindow* w = Find(Wnd);
   if (!w || w->Last.isNull() || X < 0 || Y < 0 || X >= w->Last.width() || Y >= w->Last.height()) return false;
   QRgb p = w->Last.pixel(X, Y);
+  if (Color) *Color = RGB(qRed(p), qGreen(p), qBlue(p));
+  return true;
+}
+
+bool QtHostProbeShownPixel(HWND Wnd, int X, int Y, COLORREF* Color) {
+  THostWindow* w = Find(Wnd);
+  if (!w || !w->isVisible()) return false;
+  QBackingStore& store = w->BackingStore();
+  if (!store.paintDevice() || store.paintDevice()->devType() != QInternal::Image) return false;
+  const QImage* shown = static_cast<const QImage*>(store.paintDevice());
+  if (X < 0 || Y < 0 || X >= shown->width() || Y >= shown->height()) return false;
+  const QRgb p = shown->pixel(X, Y);
   if (Color) *Color = RGB(qRed(p), qGreen(p), qBlue(p));
   return true;
 }

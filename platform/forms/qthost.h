@@ -28,6 +28,9 @@ void QtHostProcessEvents();
 // picture it last painted there (false when nothing was painted yet).
 bool QtHostShowsWindow(HWND Wnd);
 bool QtHostProbePixel(HWND Wnd, int X, int Y, COLORREF* Color);
+// The same of what the Qt window shows inside the window manager's frame
+// (client coordinates of the top-level window).
+bool QtHostProbeShownPixel(HWND Wnd, int X, int Y, COLORREF* Color);
 // Calls Watcher after every area (window coordinates) that was shown at
 // once as it was drawn, to see what the screen showed while the drawing
 // thread stayed busy; an empty function ends the watch.

@@ -25,13 +25,20 @@ void SetHostFrameExtents(HWND Wnd, const RECT& Extents, const RECT* Outer) {
   RECT r = Outer ? *Outer : w->Rect;
   if (!Outer && !(w->Style & WS_THICKFRAME)) {
     const RECT& old = w->HostFrame;
-    r.right += Extents.left + Extents.right - old.left - old.right;
-    r.bottom += Extents.top + Extents.bottom - old.top - old.bottom;
+    const int growX = Extents.left + Extents.right - old.left - old.right;
+    const int growY = Extents.top + Extents.bottom - old.top - old.bottom;
+    if (w->HostFrameKeepsCentre) OffsetRect(&r, -growX / 2, -growY / 2);
+    r.right += growX;
+    r.bottom += growY;
   }
   w->NewHostFrame = Extents;
   w->HostFrameChanging = true;
   SetWindowPos(Wnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void SetHostFrameKeepsCentre(HWND Wnd, bool Keep) {
+  if (PWnd w = wk::Find(Wnd)) w->HostFrameKeepsCentre = Keep;
 }
 
 RECT GetDefaultHostFrameExtents() { return DefaultExtents; }

@@ -76,6 +76,9 @@ struct TWnd {
   RECT HostFrame{};
   RECT NewHostFrame{};
   bool HostFrameChanging = false;
+  // Placed centred and not moved since: a frame that becomes known keeps
+  // the window's centre, not its top-left corner.
+  bool HostFrameKeepsCentre = false;
 
   // Layered window attributes (LWA_* flags, colour key, alpha).
   DWORD LayeredFlags = 0;

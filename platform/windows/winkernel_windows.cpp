@@ -615,8 +615,12 @@ BOOL SetWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags) 
     newRect.bottom = newRect.top + (oldRect.bottom - oldRect.top);
   }
   w->Rect = newRect;
+  const bool hostFrameApplied = (flags & SWP_FRAMECHANGED) && w->HostFrameChanging;
+  // Moved by the program or the user: no longer where it was centred.
+  if (!hostFrameApplied && (newRect.left != oldRect.left || newRect.top != oldRect.top))
+    w->HostFrameKeepsCentre = false;
   if (flags & SWP_FRAMECHANGED) {
-    if (w->HostFrameChanging) {
+    if (hostFrameApplied) {
       w->HostFrame = w->NewHostFrame;
       w->HostFrameChanging = false;
     }

@@ -293,3 +293,17 @@ TEST_F(TariffFrame, DigitsSitAtOneHeightInGradientAndSolidMonths) {
   EXPECT_GE(january.first, 0);
   EXPECT_EQ(january, february);
 }
+
+// On the window's tariff page the hour grid is in the window's font: the
+// months with the second colour were laid out before the frame had it, and
+// still show their digits in the same face and at the same height.
+TEST_F(TariffFrames, WindowShowsEveryMonthsDigitsInOneFont) {
+  Form->Show();
+  Form->PageControl1->SetActivePage(Form->TabSheet13);
+  PumpUntilIdle();
+  VIduZozezuVodu* g = Form->Frame11->ZytSG2;
+  const auto january = DigitRows(g, 2, 5), february = DigitRows(g, 5, 5), march = DigitRows(g, 8, 5);
+  EXPECT_GE(january.first, 0);
+  EXPECT_EQ(january, february);
+  EXPECT_EQ(january, march);
+}

@@ -209,16 +209,28 @@ TEST_F(DesktopWm, FrameOfAFormAtTheOriginIsOnTheScreen) {
   EXPECT_TRUE(ServeUntil([&] { return FrameIs(d->GetHandle(), centred); }))
       << FrameRect(d->GetHandle()).left << "," << FrameRect(d->GetHandle()).top;
   // So does a dialog, whose frame is added round the client area it keeps
-  // (with the widths learnt last: a dialog's frame may differ from them).
+  // (with the widths learnt last: a dialog's frame may differ from them,
+  // and the frame it gets keeps it centred).
   std::unique_ptr<TForm> box(new TForm(nullptr));
   box->SetFormBorderStyle(bsDialog);
+  box->SetColor(clLime);
   box->SetPosition(poScreenCenter);
   box->SetBounds(0, 0, 300, 200);
   box->Show();
   ASSERT_TRUE(ServeUntil([&] { return Framed(box->GetHandle()); }));
-  const RECT b = FrameRect(box->GetHandle());
-  EXPECT_NEAR(640, (b.left + b.right) / 2, 16);
-  EXPECT_NEAR(512, (b.top + b.bottom) / 2, 16);
+  // All of its client area shows, to the last row and column inside the
+  // frame.
+  RECT boxClient;
+  GetClientRect(box->GetHandle(), &boxClient);
+  COLORREF shown = 0;
+  for (const POINT p : {POINT{0, 0}, POINT{boxClient.right - 1, boxClient.bottom - 1}})
+    EXPECT_TRUE(ServeUntil([&] {
+      return QtHostProbeShownPixel(box->GetHandle(), p.x, p.y, &shown) && shown == RGB(0, 255, 0);
+    })) << p.x << "," << p.y << " shows " << std::hex << shown;
+  EXPECT_TRUE(ServeUntil([&] {
+    const RECT b = FrameRect(box->GetHandle());
+    return std::abs(640 - (b.left + b.right) / 2) <= 1 && std::abs(512 - (b.top + b.bottom) / 2) <= 1;
+  })) << FrameRect(box->GetHandle()).top << " " << FrameRect(box->GetHandle()).bottom;
 }
 
 // The Motif hints' functions and decorations (the window manager's buttons).
@@ -235,8 +247,9 @@ constexpr unsigned long kMinimize = 0x8, kMaximize = 0x10;            // functio
 constexpr unsigned long kMinimizeButton = 0x20, kMaximizeButton = 0x40;  // decorations
 
 // Dialog frames cannot be sized, minimised or maximised; a sizeable form
-// offers what its border icons say. (A window manager may keep its own
-// minimise button whatever a window asks, as openbox does.)
+// offers what its border icons say. Openbox keeps its minimise button on
+// any window typed a dialog: an owned dialog without one reaches it as its
+// owner's toolbar, which it frames with a close button only.
 TEST_F(DesktopWm, BorderStyleAndIconsReachTheWindowManager) {
   std::unique_ptr<TForm> dialog(ShownForm(bsDialog, 100, 100, 300, 200));
   const std::string hints = Property(dialog->GetHandle(), "WM_NORMAL_HINTS");
@@ -252,6 +265,21 @@ TEST_F(DesktopWm, BorderStyleAndIconsReachTheWindowManager) {
   const TMotif dialogMotif = Motif(dialog->GetHandle());
   EXPECT_EQ(0u, dialogMotif.Functions & (kMinimize | kMaximize));
   EXPECT_EQ(0u, dialogMotif.Decorations & (kMinimizeButton | kMaximizeButton));
+  std::unique_ptr<TForm> owned(new TForm(nullptr));
+  owned->SetFormBorderStyle(bsDialog);
+  owned->SetParentWindow(dialog->GetHandle());
+  owned->SetBounds(150, 150, 200, 100);
+  owned->Show();
+  ASSERT_TRUE(ServeUntil([&] { return Framed(owned->GetHandle()); }));
+  const std::string ownedType = Property(owned->GetHandle(), "_NET_WM_WINDOW_TYPE");
+  EXPECT_EQ(ownedType.find("_NET_WM_WINDOW_TYPE_TOOLBAR"), ownedType.find("_NET_WM_WINDOW_TYPE_")) << ownedType;
+  EXPECT_NE(std::string::npos, ownedType.find("_NET_WM_WINDOW_TYPE_DIALOG")) << ownedType;
+  EXPECT_NE(std::string::npos, Property(owned->GetHandle(), "WM_TRANSIENT_FOR").find(XId(dialog->GetHandle())));
+  const std::string ownedActions = Property(owned->GetHandle(), "_NET_WM_ALLOWED_ACTIONS");
+  EXPECT_NE(std::string::npos, ownedActions.find("_NET_WM_ACTION_CLOSE")) << ownedActions;
+  for (const char* refused : {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE", "_NET_WM_ACTION_RESIZE"})
+    EXPECT_EQ(std::string::npos, ownedActions.find(refused)) << refused << " in " << ownedActions;
+  owned.reset();
 
   std::unique_ptr<TForm> plain(ShownForm(bsSizeable, 500, 100, 300, 200));
   const std::string actions = Property(plain->GetHandle(), "_NET_WM_ALLOWED_ACTIONS");
@@ -274,12 +302,15 @@ TEST_F(DesktopWm, ModalWindowsAreDialogsOfTheirOwner) {
   UseFormMessageBoxes();
   static std::string Type, Transient, Front;
   static HWND Owner;
+  static RECT BoxFrame;
   Owner = main->GetHandle();
   Type = Transient = Front = "";
+  BoxFrame = RECT{};
   const UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
     const HWND box = GetActiveWindow();
     if (!box || box == Owner || !Framed(box)) return;
     KillTimer(nullptr, id);
+    BoxFrame = FrameRect(box);
     Type = Property(box, "_NET_WM_WINDOW_TYPE");
     Transient = Property(box, "WM_TRANSIENT_FOR");
     // The owner, pressed while it waits, hands the press to the box.
@@ -294,6 +325,10 @@ TEST_F(DesktopWm, ModalWindowsAreDialogsOfTheirOwner) {
   EXPECT_NE(std::string::npos, Type.find("_NET_WM_WINDOW_TYPE_DIALOG")) << Type;
   EXPECT_NE(std::string::npos, Transient.find(XId(Owner))) << Transient << " owner " << XId(Owner);
   EXPECT_EQ("box", Front);
+  // Centred over its owner, frames and all.
+  const RECT owner = FrameRect(Owner);
+  EXPECT_NEAR(owner.left + owner.right, BoxFrame.left + BoxFrame.right, 2);
+  EXPECT_NEAR(owner.top + owner.bottom, BoxFrame.top + BoxFrame.bottom, 2);
   EXPECT_TRUE(IsWindowEnabled(Owner));
 }
 
@@ -317,3 +352,4 @@ TEST_F(DesktopWm, IdleLoopWakesOnlyForItsTimers) {
 }
 
 }  // namespace
+

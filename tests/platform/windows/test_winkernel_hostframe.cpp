@@ -57,6 +57,28 @@ TEST_F(HostFrameTest, FrameIsInsideTheWindowRectangle) {
   EXPECT_EQ(0, GetHostFrameExtents(popup).top);
 }
 
+// A fixed window placed centred stays centred whatever frame it gets,
+// once or again (a dialog's frame may differ from the widths it was shown
+// with); once moved it keeps its top-left corner instead.
+TEST_F(HostFrameTest, CentredWindowKeepsItsCentreUntilMoved) {
+  ResetHostFrameExtents();
+  HWND h = Top("centred", RECT{100, 100, 400, 300}, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE);
+  SetHostFrameKeepsCentre(h, true);
+  RECT r;
+  for (const RECT& frame : {RECT{1, 21, 1, 5}, RECT{1, 21, 1, 1}}) {
+    SetHostFrameExtents(h, frame);
+    GetWindowRect(h, &r);
+    EXPECT_EQ(500, r.left + r.right);
+    EXPECT_EQ(400, r.top + r.bottom);
+    EXPECT_EQ(300, ClientOf(h).right);
+  }
+  SetWindowPos(h, nullptr, 10, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  SetHostFrameExtents(h, RECT{4, 30, 4, 4});
+  GetWindowRect(h, &r);
+  EXPECT_EQ(10, r.left);
+  EXPECT_EQ(10, r.top);
+}
+
 // A menu bar sits inside the frame: the window's non-client room holds both.
 TEST_F(HostFrameTest, NonClientRoomIsTakenInsideTheFrame) {
   HWND h = Top("menu", RECT{0, 0, 300, 200}, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
