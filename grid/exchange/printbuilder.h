@@ -140,6 +140,9 @@ public:
   // And its text is the stored one when no handler or group count changes
   // what cells show.
   bool PlainTexts = false;
+  // What every such cell asks of the grid, read once a pass.
+  int PlainFixedCols = 0, PlainFixedRows = 0;
+  bool PlainWordWrap = false, PlainRowCheck = false;
   struct TPlainFont {
     TFont* Source = nullptr;
     double Scale = 0;

@@ -114,6 +114,10 @@ void TPrintPageBuilder::ForgetPlainFonts() {
   PlainLooks = typeid(G) == typeid(VIduZozezuVodu) && !G.OnGetCellPrintColor;
   PlainTexts = PlainLooks && !G.OnGetFloatFormat && !G.OnGetDisplText && !G.OnGetDisplWideText &&
                !G.GetGrouping()->ShowGroupCount;
+  PlainFixedCols = G.GetFixedColsEx();
+  PlainFixedRows = G.GetFixedRowsEx();
+  PlainWordWrap = G.GetWordWrapEx();
+  PlainRowCheck = G.GetMouseActions()->GetHotmailRowSelect();
   PlainFonts[0] = PlainFonts[1] = TPlainFont{};
 }
 
@@ -121,10 +125,10 @@ void TPrintPageBuilder::ForgetPlainFonts() {
 // as the fixed area and the print settings choose it, and its word wrap.
 // The brush, the alignment and the selection colours do not size a cell.
 TFont* TPrintPageBuilder::PlainLook(int Col, int Row, TPrintCellLook& Look) {
-  const bool Fixed = Col < G.GetFixedColsEx() || Row < G.GetFixedRowsEx();
+  const bool Fixed = Col < PlainFixedCols || Row < PlainFixedRows;
   const bool PrintFonts = !PS.UseDisplayFont;
-  Look.WW = G.GetWordWrapEx();
-  G.GetCellWordWrap(Col, Row, Look.WW);
+  Look.WW = PlainWordWrap;
+  if (G.OnGetWordWrap) G.GetCellWordWrap(Col, Row, Look.WW);
   if (Fixed) return PrintFonts ? PS.GetFixedFont() : G.FFixedFont.get();
   return PrintFonts ? PS.GetFont() : G.GetFont();
 }
@@ -144,7 +148,7 @@ const TTextWidthTable& TPrintPageBuilder::PlainWidths(TFont* Source) {
 TPoint TPrintPageBuilder::MeasurePrintCell(int Col, int Row) {
   // A cell without a properties object is no data cell and has no graphic,
   // except the row check box that the first column may show.
-  const bool Plain = PlainLooks && !G.PropsOf(Col, Row) && !(Col == 0 && G.GetMouseActions()->GetHotmailRowSelect());
+  const bool Plain = PlainLooks && !G.PropsOf(Col, Row) && !(Col == 0 && PlainRowCheck);
   AnsiString Text = Plain && PlainTexts       ? G.GetCells(Col, Row)
                     : G.HasDataCell(Col, Row) ? AnsiString()
                                               : G.GetFormattedCell(Col, Row);
