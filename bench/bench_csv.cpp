@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_hugepages.h"
 #include "grid/viduzozezuvodu.h"
 
 namespace {

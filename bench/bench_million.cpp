@@ -7,22 +7,31 @@
 //     (files byte-identical; the save's own peak memory);
 //   - the binary cell stream saved beside its own load (the load gives the
 //     grid back, and saving that again gives the same bytes);
-//   - LoadFromXML of the grid's own XML file beside LoadFromCSV of the same
-//     cells (same cells);
-//   - the print preview of page 1 (pages counted; with BENCH_MILLION_VERIFY=1
-//     the page is also drawn along the measuring path for custom-sized cells
-//     and compared pixel by pixel);
+//   - LoadFromCSV of the grid's own CSV file beside the packaged fast CSV
+//     parser reading and storing the same cells (same cells);
+//   - LoadFromXML of the grid's own XML file beside mapping the file and
+//     storing the same cells with a plain scan (same cells);
+//   - the print preview of page 1 beside measuring every cell's text (read
+//     beforehand) from a table of advance widths (pages counted; with
+//     BENCH_MILLION_VERIFY=1 the page is also drawn along the measuring path
+//     for custom-sized cells and compared pixel by pixel, and the page's
+//     checksum is reported);
 //   - printing to PDF per page, a block of rows of the big grid, beside the
 //     GUI library printing the same texts with the same rows to a page
 //     (three rounds taking turns, each side's best).
 // Each benchmark reports its measure beside its goal ("goal") and whether it
-// is within it ("within_goal" 1 or 0); the preview and the XML load have
-// goals in milliseconds, the rest goals as ratios to their yardsticks;
+// is within it ("within_goal" 1 or 0); the XML load also has a goal in
+// milliseconds ("goal_ms"), the rest goals as ratios to their yardsticks;
 // "cpu_ratio" is the same ratio in processor time, for a busy machine.
-// The sort must come first: it is the process's first sort. Run it by hand
-// (repetitions give medians):
-//   build-release/bench/bench_million --benchmark_counters_tabular=true
+// BENCH_HUGE_PAGES=0 runs it all without asking for huge pages ("huge_pages"
+// tells which). The sort must come first: it is the process's first sort.
+// Run it by hand (repetitions give medians):
+//   build-rel/bench/bench_million --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <libfccp/csv.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,13 +42,17 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "bench/bench_clock.h"
+#include "bench/bench_hugepages.h"
 #include "bench/bench_pages.h"
 #include "grid/viduzozezuvodu.h"
 #include "platform/graphics/printers.h"
 #include "platform/graphics/printers_qtbaseline.h"
+#include "platform/graphics/textwidths.h"
 #include "platform/rtl/classes_streams.h"
 
 namespace {
@@ -90,6 +103,7 @@ std::string Scratch(const std::string& Stem) {
 void Goal(benchmark::State& State, double Measure, double Limit) {
   State.counters["goal"] = Limit;
   State.counters["within_goal"] = Measure <= Limit ? 1 : 0;
+  bench::ReportHugePages(State);
 }
 
 using bench::CpuMs;
@@ -223,39 +237,125 @@ void BM_BinStreamSaveBesideLoad(benchmark::State& State) {
 }
 BENCHMARK(BM_BinStreamSaveBesideLoad)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
+// The packaged fast CSV parser reading the grid's CSV file: every field
+// (quotes undone, nothing trimmed) stored as a text.
+std::vector<std::string> FccpLoad(const std::string& File) {
+  std::vector<std::string> Cells;
+  Cells.reserve(static_cast<std::size_t>(kRows) * kCols);
+  io::CSVReader<kCols, io::trim_chars<>, io::double_quote_escape<',', '"'>> In(File);
+  In.set_header("0", "1", "2", "3", "4", "5", "6", "7", "8", "9");
+  char* F[kCols] = {};
+  while (In.read_row(F[0], F[1], F[2], F[3], F[4], F[5], F[6], F[7], F[8], F[9]))
+    for (char* Field : F) Cells.emplace_back(Field);
+  return Cells;
+}
+
+// Cells stored row by row in Cells are those of the grid's rows from First.
+bool SameCells(VIduZozezuVodu& G, int First, const std::vector<std::string>& Cells) {
+  if (Cells.size() != static_cast<std::size_t>(kRows) * kCols) return false;
+  for (int R = 0; R < kRows; ++R)
+    for (int C = 0; C < kCols; ++C)
+      if (G.GetCells(C, R + First) != Cells[static_cast<std::size_t>(R) * kCols + static_cast<std::size_t>(C)])
+        return false;
+  return true;
+}
+
+void BM_LoadFromCSV(benchmark::State& State) {
+  VIduZozezuVodu& G = Shared();
+  const std::string Csv = Scratch("grid.csv");
+  G.SaveToCSV(Csv);
+  double GridMs = 0, FccpMs = 0, GridCpu = 0, FccpCpu = 0;
+  for (auto _ : State) {
+    TStamp T0;
+    const std::vector<std::string> Cells = FccpLoad(Csv);
+    FccpMs = Ms(T0);
+    FccpCpu = CpuMs(T0);
+    VIduZozezuVodu T(nullptr);
+    T0 = TStamp();
+    T.LoadFromCSV(Csv);
+    GridMs = Ms(T0);
+    GridCpu = CpuMs(T0);
+    if (!SameCells(G, T)) State.SkipWithError("the loaded grid differs");
+    if (!SameCells(G, 0, Cells)) State.SkipWithError("the parser read other cells");
+  }
+  std::remove(Csv.c_str());
+  State.counters["grid_ms"] = GridMs;
+  State.counters["fccp_ms"] = FccpMs;
+  State.counters["grid_per_fccp"] = GridMs / FccpMs;
+  State.counters["cpu_ratio"] = GridCpu / FccpCpu;
+  Goal(State, GridMs / FccpMs, 1.5);
+}
+BENCHMARK(BM_LoadFromCSV)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+// The grid's XML file mapped and scanned: the text of every field element
+// of every record stored, the entities the writer makes undone.
+std::vector<std::string> MappedXmlLoad(const std::string& File) {
+  std::vector<std::string> Cells;
+  const int Fd = ::open(File.c_str(), O_RDONLY);
+  struct stat St {};
+  if (Fd < 0 || ::fstat(Fd, &St) != 0 || St.st_size == 0) {
+    if (Fd >= 0) ::close(Fd);
+    return Cells;
+  }
+  const auto Size = static_cast<std::size_t>(St.st_size);
+  void* Map = ::mmap(nullptr, Size, PROT_READ, MAP_PRIVATE, Fd, 0);
+  ::close(Fd);
+  if (Map == MAP_FAILED) return Cells;
+  Cells.reserve(static_cast<std::size_t>(kRows) * kCols);
+  const std::string_view X(static_cast<const char*>(Map), Size);
+  static constexpr std::string_view Open = "<row>", Close = "</row>";
+  for (std::size_t P = X.find(Open); P != std::string_view::npos; P = X.find(Open, P)) {
+    P += Open.size();
+    const std::size_t End = X.find(Close, P);
+    if (End == std::string_view::npos) break;
+    // Each field: <NAME>text</NAME>.
+    for (std::size_t T = X.find('<', P); T < End; T = X.find('<', T)) {
+      const std::size_t From = X.find('>', T) + 1, To = X.find('<', From);
+      std::string Text(X.substr(From, To - From));
+      if (Text.find_first_of("&$") != std::string::npos) {
+        static constexpr std::pair<std::string_view, char> Entities[] = {
+            {"$amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}};
+        for (const auto& [Key, Ch] : Entities)
+          for (std::size_t K = Text.find(Key); K != std::string::npos; K = Text.find(Key, K + 1))
+            Text.replace(K, Key.size(), 1, Ch);
+      }
+      Cells.push_back(std::move(Text));
+      T = X.find('>', To) + 1;
+    }
+    P = End + Close.size();
+  }
+  ::munmap(Map, Size);
+  return Cells;
+}
+
 void BM_LoadFromXML(benchmark::State& State) {
   VIduZozezuVodu& G = Shared();
-  const std::string Xml = Scratch("grid.xml"), Csv = Scratch("grid.csv");
+  const std::string Xml = Scratch("grid.xml");
   G.SaveToXML(Xml, "list", "row", nullptr, true);
-  G.SaveToCSV(Csv);
-  double XmlMs = 0, CsvMs = 0, XmlCpu = 0, CsvCpu = 0;
+  double XmlMs = 0, MapMs = 0, XmlCpu = 0, MapCpu = 0;
   for (auto _ : State) {
-    {
-      VIduZozezuVodu T(nullptr);
-      TStamp T0;
-      T.LoadFromCSV(Csv);
-      CsvMs = Ms(T0);
-      CsvCpu = CpuMs(T0);
-    }
-    VIduZozezuVodu T(nullptr);
     TStamp T0;
+    const std::vector<std::string> Cells = MappedXmlLoad(Xml);
+    MapMs = Ms(T0);
+    MapCpu = CpuMs(T0);
+    VIduZozezuVodu T(nullptr);
+    T0 = TStamp();
     T.LoadFromXML(Xml);
     XmlMs = Ms(T0);
     XmlCpu = CpuMs(T0);
     // The fixed row holds the field names; the rows below it the cells.
-    bool Same = T.GetRowCount() == kRows + 1 && T.GetColCount() >= kCols;
-    for (int R = 0; Same && R < kRows; ++R)
-      for (int C = 0; Same && C < kCols; ++C) Same = T.GetCells(C, R + 1) == G.GetCells(C, R);
-    if (!Same) State.SkipWithError("the loaded cells differ");
+    if (T.GetRowCount() != kRows + 1 || T.GetColCount() < kCols || !SameCells(T, 1, Cells))
+      State.SkipWithError("the loaded cells differ");
+    if (!SameCells(G, 0, Cells)) State.SkipWithError("the scan read other cells");
   }
   std::remove(Xml.c_str());
-  std::remove(Csv.c_str());
   State.counters["xml_ms"] = XmlMs;
-  State.counters["csv_ms"] = CsvMs;
-  State.counters["xml_per_csv"] = XmlMs / CsvMs;
-  State.counters["xml_cpu_ms"] = XmlCpu;
-  State.counters["cpu_ratio"] = XmlCpu / CsvCpu;
-  Goal(State, XmlMs, 3000);
+  State.counters["mapped_ms"] = MapMs;
+  State.counters["xml_per_mapped"] = XmlMs / MapMs;
+  State.counters["cpu_ratio"] = XmlCpu / MapCpu;
+  State.counters["goal_ms"] = 3000;
+  Goal(State, XmlMs / MapMs, 4.0);
+  if (XmlMs > 3000) State.counters["within_goal"] = 0;
 }
 BENCHMARK(BM_LoadFromXML)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2);
 
@@ -280,22 +380,73 @@ bool SamePixels(TBitmap& A, TBitmap& B) {
   return true;
 }
 
+// The grid's font as the page prints it: a table of its advance widths.
+std::vector<int> AdvanceWidths(VIduZozezuVodu& G) {
+  TBitmap Page;
+  Page.SetSize(794, 1123);
+  const HDC DC = Page.GetCanvas()->GetHandle();
+  SetMapMode(DC, MM_LOMETRIC);
+  TFont Font;
+  Font.Assign(G.GetFont());
+  Font.SetHeight(G.MapFontHeight(Font.GetSize()));
+  const TTextWidthTable Widths(DC, Font.GetHandle());
+  std::vector<int> Advance(256, 0);
+  for (int Ch = 32; Ch < 127; ++Ch)
+    Advance[static_cast<std::size_t>(Ch)] = Widths.Width(std::string(1, static_cast<char>(Ch)));
+  return Advance;
+}
+
+// Every cell's text measured from the table; the widest of each column.
+std::vector<int> MeasureFromTable(const std::vector<std::string>& Texts, const std::vector<int>& Advance) {
+  std::vector<int> Widest(kCols, 0);
+  for (std::size_t I = 0; I < Texts.size(); ++I) {
+    int W = 0;
+    for (const char Ch : Texts[I]) W += Advance[static_cast<unsigned char>(Ch)];
+    int& Col = Widest[I % kCols];
+    Col = std::max(Col, W);
+  }
+  return Widest;
+}
+
+// A checksum of the page's pixels, to tell a page drawn otherwise.
+std::uint64_t PageSum(TBitmap& Page) {
+  std::uint64_t Sum = 1469598103934665603ull;
+  for (int Y = 0; Y < Page.GetHeight(); ++Y) {
+    const auto* Line = static_cast<const std::uint32_t*>(Page.ScanLine(Y));
+    for (int X = 0; X < Page.GetWidth(); ++X) Sum = (Sum ^ Line[X]) * 1099511628211ull;
+  }
+  return Sum;
+}
+
 void BM_PrintPreviewPage1(benchmark::State& State) {
   VIduZozezuVodu& G = Shared();
   TBitmap Page;
   int Pages = 0;
-  double PreviewMs = 0, PreviewCpu = 0;
+  double PreviewMs = 0, PreviewCpu = 0, TableMs = 0, TableCpu = 0;
+  std::vector<std::string> Texts;
+  Texts.reserve(static_cast<std::size_t>(kRows) * kCols);
+  for (int R = 0; R < kRows; ++R)
+    for (int C = 0; C < kCols; ++C) Texts.push_back(G.GetCells(C, R));
+  const std::vector<int> Advance = AdvanceWidths(G);
   for (auto _ : State) {
-    const TStamp T0;
+    TStamp T0;
+    benchmark::DoNotOptimize(MeasureFromTable(Texts, Advance));
+    TableMs = Ms(T0);
+    TableCpu = CpuMs(T0);
+    T0 = TStamp();
     Pages = Preview(G, Page);
     PreviewMs = Ms(T0);
     PreviewCpu = CpuMs(T0);
   }
   State.counters["pages"] = Pages;
   State.counters["preview_ms"] = PreviewMs;
-  State.counters["preview_cpu_ms"] = PreviewCpu;
-  Goal(State, PreviewMs, 2500);
+  State.counters["table_ms"] = TableMs;
+  State.counters["preview_per_table"] = PreviewMs / TableMs;
+  State.counters["cpu_ratio"] = PreviewCpu / TableCpu;
+  Goal(State, PreviewMs / TableMs, 20);
   if (const char* V = std::getenv("BENCH_MILLION_VERIFY"); V && *V == '1') {
+    // The low 32 bits of the page's checksum, to compare runs of builds.
+    State.counters["page_sum"] = static_cast<double>(PageSum(Page) & 0xFFFFFFFFu);
     // A size handler that changes nothing takes every cell through the
     // measuring that custom sizes need.
     G.OnCustomCellSize = [](TObject*, TCanvas*, int, int, TPoint&, bool) {};

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <new>
 
-#include <sys/mman.h>
+#include "platform/rtl/hugepages.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define CELLPOOL_HEAP 1
@@ -53,7 +53,7 @@ void* TCellPool::Take(std::size_t Size) {
     const std::size_t Bytes = std::min(LargeChunkBytes, FirstChunkBytes << std::min<std::size_t>(FState->Chunks, 5));
     void* Chunk = Bytes == LargeChunkBytes ? std::aligned_alloc(LargeChunkBytes, Bytes) : std::malloc(Bytes);
     if (!Chunk) throw std::bad_alloc();
-    if (Bytes == LargeChunkBytes) ::madvise(Chunk, Bytes, MADV_HUGEPAGE);  // a hint; refused is fine
+    if (Bytes == LargeChunkBytes) AdviseHugePages(Chunk, Bytes);
     ++FState->Chunks;
     FState->Next = static_cast<std::byte*>(Chunk);
     FState->Left = Bytes;

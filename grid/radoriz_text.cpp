@@ -32,16 +32,20 @@ TTextType TextType(const AnsiString& S, bool HtmlEnabled) {
   // character 0), without copying the text.
   if (S.empty()) return ttText;
   if (S[0] == '=') return ttFormula;
-  if (S.compare(0, 2, "|\\") == 0) {
+  // The two-character prefixes are compared in place: a million cells of a
+  // printout each ask.
+  const char Second = S.size() > 1 ? S[1] : ' ';
+  if (S[0] == '|' && Second == '\\') {
     // An encoded wide text whose first unit is "=" followed by a unit with a
     // zero high byte is an encoded formula.
     if (S.size() > 4 && S[3] == '=' && S[4] == '\0') return ttFormula;
     return ttUnicode;
   }
-  if (S.compare(0, 2, "{\\") == 0) return ttRTF;
+  if (S[0] == '{' && Second == '\\') return ttRTF;
   if (HtmlEnabled) {
     // "</", "<B", "<I" or "<C" anywhere: one pass over the text.
-    for (std::size_t P = S.find('<'); P != AnsiString::npos && P + 1 < S.size(); P = S.find('<', P + 1)) {
+    for (std::size_t P = 0; P + 1 < S.size(); ++P) {
+      if (S[P] != '<') continue;
       const char Next = S[P + 1];
       if (Next == '/' || Next == 'B' || Next == 'I' || Next == 'C') return ttHTML;
     }

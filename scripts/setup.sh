@@ -8,7 +8,7 @@ packages=(
   clang libclang-rt-14-dev lld llvm
   qt6-base-dev qt6-translations-l10n libjpeg62-turbo-dev
   libxlsxwriter-dev libfreexl-dev libzip-dev python3-openpyxl python3-docx
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libfccp-dev
   fonts-dejavu-core fonts-liberation fonts-liberation2
   xvfb xauth
   openbox x11-utils poppler-utils

@@ -131,6 +131,27 @@ public:
   std::vector<TMeasureFont> MeasureFonts;
   std::size_t LastMeasureFont = 0;
   const TTextWidthTable& WidthsFor(TFont* Font);
+  // A cell without a properties object takes its font whole from the grid
+  // (the print or display font, fixed or not) unless a handler or a derived
+  // grid may change it: then only its word wrap is asked for, and its
+  // advance table is that of the font it takes, found once a measuring pass
+  // (ForgetPlainFonts starts one) instead of once a cell.
+  bool PlainLooks = false;
+  // And its text is the stored one when no handler or group count changes
+  // what cells show.
+  bool PlainTexts = false;
+  // What every such cell asks of the grid, read once a pass.
+  int PlainFixedCols = 0, PlainFixedRows = 0;
+  bool PlainWordWrap = false, PlainRowCheck = false;
+  struct TPlainFont {
+    TFont* Source = nullptr;
+    double Scale = 0;
+    const TTextWidthTable* Widths = nullptr;
+  };
+  TPlainFont PlainFonts[2];
+  void ForgetPlainFonts();
+  TFont* PlainLook(int Col, int Row, TPrintCellLook& Look);
+  const TTextWidthTable& PlainWidths(TFont* Source);
   // The heights that measuring the columns found for the rows of the range
   // (at the fit factor 1): a row's height is then not measured again. Empty
   // when a size handler may answer differently each time.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <typeinfo>
 #include <vector>
 
 #include "grid/exchange/printbuilder.h"
@@ -107,16 +108,59 @@ const TTextWidthTable& TPrintPageBuilder::WidthsFor(TFont* Font) {
   return *MeasureFonts.back().Widths;
 }
 
+void TPrintPageBuilder::ForgetPlainFonts() {
+  // A derived grid may look otherwise, a colour handler may change the
+  // font of any cell.
+  PlainLooks = typeid(G) == typeid(VIduZozezuVodu) && !G.OnGetCellPrintColor;
+  PlainTexts = PlainLooks && !G.OnGetFloatFormat && !G.OnGetDisplText && !G.OnGetDisplWideText &&
+               !G.GetGrouping()->ShowGroupCount;
+  PlainFixedCols = G.GetFixedColsEx();
+  PlainFixedRows = G.GetFixedRowsEx();
+  PlainWordWrap = G.GetWordWrapEx();
+  PlainRowCheck = G.GetMouseActions()->GetHotmailRowSelect();
+  PlainFonts[0] = PlainFonts[1] = TPlainFont{};
+}
+
+// What GetVisualProperties gives such a cell for its size: the grid's font
+// as the fixed area and the print settings choose it, and its word wrap.
+// The brush, the alignment and the selection colours do not size a cell.
+TFont* TPrintPageBuilder::PlainLook(int Col, int Row, TPrintCellLook& Look) {
+  const bool Fixed = Col < PlainFixedCols || Row < PlainFixedRows;
+  const bool PrintFonts = !PS.UseDisplayFont;
+  Look.WW = PlainWordWrap;
+  if (G.OnGetWordWrap) G.GetCellWordWrap(Col, Row, Look.WW);
+  if (Fixed) return PrintFonts ? PS.GetFixedFont() : G.FFixedFont.get();
+  return PrintFonts ? PS.GetFont() : G.GetFont();
+}
+
+const TTextWidthTable& TPrintPageBuilder::PlainWidths(TFont* Source) {
+  for (TPlainFont& P : PlainFonts)
+    if (P.Source == Source && P.Scale == G.FPrintFontScale) return *P.Widths;
+  // The look's font as an assignment leaves it (its height at the look's
+  // pixels per inch).
+  MeasureLook.Font.Assign(Source);
+  const TTextWidthTable& Widths = WidthsFor(&MeasureLook.Font);
+  TPlainFont& Slot = PlainFonts[0].Source ? PlainFonts[1] : PlainFonts[0];
+  Slot = TPlainFont{Source, G.FPrintFontScale, &Widths};
+  return Widths;
+}
+
 TPoint TPrintPageBuilder::MeasurePrintCell(int Col, int Row) {
-  AnsiString Text = G.HasDataCell(Col, Row) ? AnsiString() : G.GetFormattedCell(Col, Row);
+  // A cell without a properties object is no data cell and has no graphic,
+  // except the row check box that the first column may show.
+  const bool Plain = PlainLooks && !G.PropsOf(Col, Row) && !(Col == 0 && PlainRowCheck);
+  AnsiString Text = Plain && PlainTexts       ? G.GetCells(Col, Row)
+                    : G.HasDataCell(Col, Row) ? AnsiString()
+                                              : G.GetFormattedCell(Col, Row);
   const TTextType Type = TextType(Text, G.GetEnableHTML());
   TPoint Size;
-  const int DisplCol = G.RemapColInv(Col);
+  // The column as shown, for the few texts measured within its width.
+  auto DisplColOf = [&] { return G.RemapColInv(Col); };
   if (Type == ttHTML) {
     TFont Saved;
     Saved.Assign(Canvas->GetFont());
     Canvas->GetFont()->Assign(PS.GetFont());
-    const int Limit = PS.NoAutoSize ? G.GetColWidths(DisplCol) + 12 : 65535;
+    const int Limit = PS.NoAutoSize ? G.GetColWidths(DisplColOf()) + 12 : 65535;
     HDC DC = Canvas->GetHandle();
     SetMapMode(DC, MM_TEXT);
     Canvas->GetFont()->SetSize(PrintRound(PS.GetFont()->GetSize() * FitFactor));
@@ -136,12 +180,13 @@ TPoint TPrintPageBuilder::MeasurePrintCell(int Col, int Row) {
   }
 
   TPrintCellLook& Look = MeasureLook;
-  GetLook(G, Col, Row, Look);
+  TFont* PlainFont = Plain && Type != ttUnicode ? PlainLook(Col, Row, Look) : nullptr;
+  if (!PlainFont) GetLook(G, Col, Row, Look);
 
   if (Type == ttUnicode) {
     SetMappedFont(&Look.Font);
     WideString WText = G.GetWideCells(Col, Row);
-    const int Limit = PS.NoAutoSize ? PrintRound((G.GetColWidths(DisplCol) + 12) * PixelFactor) : 65535;
+    const int Limit = PS.NoAutoSize ? PrintRound((G.GetColWidths(DisplColOf()) + 12) * PixelFactor) : 65535;
     Canvas->RequireState(false, false, true);
     SIZE Ext{};
     GetTextExtentPoint32W(Canvas->GetHandle(), WText.data(), static_cast<int>(WText.size()), &Ext);
@@ -164,14 +209,19 @@ TPoint TPrintPageBuilder::MeasurePrintCell(int Col, int Row) {
   // pay for reading the rich text.
   if (Type == ttRTF) Text = G.RichPlainText(Text);
   // One look at the cell's graphic tells both its turn and its room.
-  TCellGraphic* Graphic = G.GetCellGraphic(Col, Row);
+  TCellGraphic* Graphic = Plain ? nullptr : G.GetCellGraphic(Col, Row);
   const bool Rotated = Graphic && Graphic->CellType == ctRotated;
   const int Angle = Rotated ? Graphic->CellAngle : 0;
   const bool Wrapped = Look.WW && PS.NoAutoSize && !Rotated;
   // Lines that are neither turned nor wrapped, and that no size handler
   // sees on the canvas, are measured from the font's advance table.
-  const TTextWidthTable* Table = !Rotated && !Wrapped && !G.OnCustomCellSize ? &WidthsFor(&Look.Font) : nullptr;
-  if (!Table) SetMappedFont(&Look.Font);
+  const TTextWidthTable* Table = nullptr;
+  if (!Rotated && !Wrapped && !G.OnCustomCellSize) {
+    Table = PlainFont ? &PlainWidths(PlainFont) : &WidthsFor(&Look.Font);
+  } else {
+    if (PlainFont) Look.Font.Assign(PlainFont);
+    SetMappedFont(&Look.Font);
+  }
   if (Rotated) Canvas->GetFont()->SetOrientation(-10 * Angle);
   TPoint GSize(0, 0);
   if (PS.PrintGraphics && Graphic) {
@@ -180,7 +230,7 @@ TPoint TPrintPageBuilder::MeasurePrintCell(int Col, int Row) {
   }
   if (Text.empty()) Text = "gh";
   if (Wrapped) {
-    const int Limit = G.IsXMergedCell(Col, Row) ? 65535 : ColWidth(DisplCol);
+    const int Limit = G.IsXMergedCell(Col, Row) ? 65535 : ColWidth(DisplColOf());
     RECT Rc{0, 0, Limit, 50};
     Canvas->RequireState(false, false, true);
     const int Hgt = DrawTextA(Canvas->GetHandle(), Text.c_str(), static_cast<int>(Text.size()), &Rc,
@@ -191,7 +241,9 @@ TPoint TPrintPageBuilder::MeasurePrintCell(int Col, int Row) {
     // The rich text control shows every paragraph on a line of its own.
     const bool Multi = G.GetMultilinecells() || Type == ttRTF;
     int Lines = 0, Wd = 0;
-    if (Table && !Short && Text.find('\r') == AnsiString::npos) {
+    // A short text is searched for a line break in place rather than by a
+    // library call per cell.
+    if (Table && !Short && std::none_of(Text.begin(), Text.end(), [](char Ch) { return Ch == '\r'; })) {
       // One line, measured where it lies.
       Wd = Table->Width(Text) + GSize.x;
       Lines = 1;

@@ -226,6 +226,7 @@ void TPrintPageBuilder::InitPrintColumnWidths() {
   const bool KeepHeights = !PS.UseFixedWidth && !SelectedOnly && !G.OnCustomCellSize && !PS.NoAutoSizeRow &&
                            !PS.UseFixedHeight && Rg.Bottom >= Rg.Top && Rg.Top >= 0;
   if (KeepHeights) MeasuredRows.resize(static_cast<std::size_t>(Rg.Bottom - Rg.Top + 1));
+  ForgetPlainFonts();
   auto MeasureRow = [&](int Row, TRowHeights* Heights) {
     for (int C = 0; C <= Rg.Right; ++C) {
       if (!Measured(C) || !IsColPrinted(C)) continue;
@@ -262,6 +263,7 @@ int TPrintPageBuilder::CalcPrintRowHeight(int Row) {
   } else {
     const double OldScale = G.FPrintFontScale;
     G.FPrintFontScale = FitFactor;
+    ForgetPlainFonts();
     bool Any = false;
     for (int C = G.FPrintRange.Left; C <= G.FPrintRange.Right; ++C) {
       const int Real = G.RemapCol(C);

@@ -8,6 +8,8 @@
 
 #include <sys/mman.h>
 
+#include "platform/rtl/hugepages.h"
+
 namespace {
 
 // Large chunks of stores that were freed, kept for the next store: a grid
@@ -58,7 +60,7 @@ TGridChunks::TChunk TGridChunks::NewChunk(std::size_t Size) {
       if (start > raw) ::munmap(raw, static_cast<std::size_t>(start - raw));
       if (std::byte* end = start + Size; end < raw + 2 * Size)
         ::munmap(end, static_cast<std::size_t>(raw + 2 * Size - end));
-      ::madvise(start, Size, MADV_HUGEPAGE);  // a hint; refused is fine
+      AdviseHugePages(start, Size);
       return {start, Size, true};
     }
   }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <new>
 
+#include "platform/rtl/hugepages.h"
+
 namespace {
 constexpr std::size_t BigBytes = std::size_t{1} << 20;
 constexpr std::size_t HugePage = std::size_t{2} << 20;
@@ -21,7 +23,7 @@ void* BigAlloc(std::size_t Bytes) {
   if (start > raw) ::munmap(raw, static_cast<std::size_t>(start - raw));
   if (std::byte* end = start + size; end < raw + size + HugePage)
     ::munmap(end, static_cast<std::size_t>(raw + size + HugePage - end));
-  ::madvise(start, size, MADV_HUGEPAGE);  // a hint; refused is fine
+  AdviseHugePages(start, size);
   return start;
 }
 

@@ -200,20 +200,25 @@ TEST_F(PrintCells, IconPrintsItsMaskThenItsColourXored) {
 // Plain text is measured from tables of the fonts' advance widths, and the
 // heights found while sizing the columns serve the rows; a size handler
 // (here one that changes nothing) takes every cell through the canvas and
-// every row through a second measuring. Both must lay out and draw the
-// same pages, whatever the faces, also when cells of their own faces and
+// every row through a second measuring. A print colour handler (one that
+// changes nothing) takes every cell through the grid's whole look rather
+// than the fonts that cells without properties take from the grid. All
+// must lay out and draw the same pages, whatever the faces, with the
+// display fonts or the print fonts, also when cells of their own faces and
 // sizes come between cells of the grid's.
 TEST_F(PrintCells, MeasuringFromAdvanceTablesLaysOutWhatTheCanvasMeasures) {
   struct TFaces {
     const char* Cells;
     const char* Fixed;
-    bool BoldFixed, Italic, Multi, OwnFonts;
+    bool BoldFixed, Italic, Multi, OwnFonts, PrintFonts;
   };
   const TFaces Cases[] = {
-      {kTestFixedFontName, kTestFixedFontName, false, false, false, false},
-      {"DejaVu Sans", "DejaVu Sans", true, false, true, false},
-      {"DejaVu Serif", "DejaVu Sans Mono", false, true, false, false},
-      {"DejaVu Sans", kTestFixedFontName, false, false, false, true},
+      {kTestFixedFontName, kTestFixedFontName, false, false, false, false, false},
+      {"DejaVu Sans", "DejaVu Sans", true, false, true, false, false},
+      {"DejaVu Serif", "DejaVu Sans Mono", false, true, false, false, false},
+      {"DejaVu Sans", kTestFixedFontName, false, false, false, true, false},
+      {"DejaVu Sans", "DejaVu Serif", true, false, false, false, true},
+      {"DejaVu Serif", "DejaVu Sans", false, false, true, true, true},
   };
   for (const TFaces& F : Cases) {
     SCOPED_TRACE(F.Cells);
@@ -228,6 +233,10 @@ TEST_F(PrintCells, MeasuringFromAdvanceTablesLaysOutWhatTheCanvasMeasures) {
       Font->SetName(F.Fixed);
       Font->SetStyle(F.BoldFixed ? TFontStyles() << fsBold : TFontStyles());
     }
+    // The print fonts, when they print, in sizes of their own.
+    PS->UseDisplayFont = !F.PrintFonts;
+    PS->GetFont()->SetSize(F.PrintFonts ? 12 : G->GetFont()->GetSize());
+    PS->GetFixedFont()->SetSize(F.PrintFonts ? 6 : G->GetFixedFont()->GetSize());
     G->SetMultilinecells(F.Multi);
     G->SetColCount(4);
     G->SetRowCount(40);
@@ -248,11 +257,19 @@ TEST_F(PrintCells, MeasuringFromAdvanceTablesLaysOutWhatTheCanvasMeasures) {
     G->OnCustomCellSize = [](TObject*, TCanvas*, int, int, TPoint&, bool) {};
     const std::string Slow = Log(Preview());
     G->OnCustomCellSize = nullptr;
+    EXPECT_EQ(FastWidths, Widths);
+    EXPECT_EQ(FastHeights, Heights);
+    EXPECT_EQ(Fast, Slow);
+    Widths.clear();
+    Heights.clear();
+    G->OnGetCellPrintColor = [](TObject*, int, int, TGridDrawState, TBrush*, TFont*) {};
+    const std::string WholeLook = Log(Preview());
+    G->OnGetCellPrintColor = nullptr;
     G->OnPrintSetColumnWidth = nullptr;
     G->OnPrintSetRowHeight = nullptr;
     EXPECT_EQ(FastWidths, Widths);
     EXPECT_EQ(FastHeights, Heights);
-    EXPECT_EQ(Fast, Slow);
+    EXPECT_EQ(Fast, WholeLook);
     EXPECT_NE(Fast.find("Привет, мир"), std::string::npos);
   }
 }
