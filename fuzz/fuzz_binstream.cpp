@@ -1,6 +1,8 @@
 // The grid's binary cell stream, read at a point of a small grid.
-// Property: a damaged stream raises only the stream's read error; whatever
-// was loaded leaves consistent merged areas, and a grid of sane size saves
+// Property: a damaged stream raises only the stream's read error, or, for
+// the size lists of a whole grid, the list's index error or the conversion
+// error before the grid changes; whatever was loaded leaves consistent
+// merged areas, and a grid of sane size saves
 // and loads back into a grid that saves the same bytes.
 #include "fuzz/fuzz_support.h"
 #include "grid/viduzozezuvodu.h"
@@ -44,6 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     grid.LoadAtPointFromBinStream(atOrigin ? TPoint(0, 0) : TPoint(1, 2), &in);
   } catch (const EReadError&) {
     FUZZ_CHECK(grid.GetColCount() > 1000 || MergesConsistent(grid));
+    return 0;
+  } catch (const EStringListError&) {
+    FUZZ_CHECK(grid.GetCellEx(3, 3) == "before" && grid.GetColCount() == 5);
+    return 0;
+  } catch (const EConvertError&) {
+    FUZZ_CHECK(grid.GetCellEx(3, 3) == "before" && grid.GetColCount() == 5);
     return 0;
   }
   if (static_cast<long long>(grid.GetColCount()) * grid.GetRowCount() > 10000) return 0;

@@ -36,14 +36,16 @@ bool HasContentRecord(TCellType T) {
   }
 }
 
-// The items of a width or height list, as many as the block has.
+// The items of a width or height list, as many as the block has. A short
+// list raises the list's index error and an item that is no number the
+// conversion error, before the grid changes.
 std::vector<int> SizeList(const AnsiString& Text, int Count, const char* What) {
   TStringList L;
   L.SetCommaText(Text);
-  if (L.GetCount() < Count) Damaged(AnsiString("too few ") + What);
+  if (L.GetCount() < Count) L.Get(L.GetCount());
   std::vector<int> V(static_cast<std::size_t>(Count));
   for (int I = 0; I < Count; ++I)
-    if (!TryStrToInt(L.Get(I), V[static_cast<std::size_t>(I)]) || V[static_cast<std::size_t>(I)] < 0)
+    if ((V[static_cast<std::size_t>(I)] = StrToInt(L.Get(I))) < 0)
       Damaged(AnsiString("bad ") + What + " item '" + L.Get(I) + "'");
   return V;
 }

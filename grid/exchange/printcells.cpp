@@ -699,7 +699,8 @@ int TPrintPageBuilder::PrintRowCells(int Y, int First, int Last, int Row) {
       Canvas->LineTo(Rc.left, Rc.bottom);
     }
     if ((Borders & cbRight)) {
-      const int X = Real == G.GetColCount() - 1 ? Rc.right : Rc.right - Pen->GetWidth();
+      // The last column as shown, hidden columns not counted.
+      const int X = C == G.GetColCount() - 1 ? Rc.right : Rc.right - Pen->GetWidth();
       Canvas->MoveTo(X, Rc.top);
       Canvas->LineTo(X, Rc.bottom);
     }

@@ -151,6 +151,24 @@ TEST_F(CoreTextCells, SavingWithoutFixedCellsRestoresTextsInPlace) {
   EXPECT_EQ(G.GetColCount(), 3);
 }
 
+// The stream carries a width line for every column but sizes only the saved
+// ones: without fixed cells, the widths of fixed right columns lie past the
+// loaded size and are passed over, so such a grid still copies.
+TEST_F(CoreTextCells, AssignCellsWithoutFixedCellsPassesOverFixedRightWidths) {
+  auto Setup = [](VIduZozezuVodu& X) {
+    X.SetColCountEx(5);
+    X.SetRowCountEx(3);
+    X.SetFixedRightCols(1);
+    X.SetSaveFixedCells(false);
+  };
+  Setup(G);
+  G.SetCellEx(2, 1, "data");
+  VIduZozezuVodu D(nullptr);
+  Setup(D);
+  ASSERT_NO_THROW(D.AssignCells(&G));
+  EXPECT_EQ(D.GetCellEx(2, 1), "data");
+}
+
 TEST_F(CoreTextCells, FileErrors) {
   {
     std::ofstream F(File, std::ios::binary);

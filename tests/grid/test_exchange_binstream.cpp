@@ -442,6 +442,42 @@ TEST(BinStreamRead, DamagedStreamsRaiseKeepingWhatWasRead) {
   EXPECT_EQ(T->GetCells(0, 0), "first");
 }
 
+// A whole grid's width and height lists are read strictly: a short list
+// raises the list's index error, an item that is no number the conversion
+// error, and the grid is left as it was.
+TEST(BinStreamRead, BadSizeListsOfAWholeGridRaiseBeforeTheGridChanges) {
+  auto G = NewGrid(2, 2);
+  G->SetCells(0, 0, "a");
+  const std::string Bytes = Save(*G, TGridRect{0, 0, 1, 1});
+  TStringStream In(Bytes);
+  TGridPropIO Header(nullptr);
+  In.ReadComponent(&Header);
+  ASSERT_TRUE(Header.FullGrid);
+  const std::string Cells = Bytes.substr(static_cast<std::size_t>(In.GetPosition()));
+  auto WithLists = [&](const char* Widths, const char* Heights) {
+    Header.ColWidths = Widths;
+    Header.RowHeights = Heights;
+    TStringStream Out;
+    Out.WriteComponent(&Header);
+    return Out.DataString() + Cells;
+  };
+  auto Load = [](const std::string& Stream) {
+    auto T = NewGrid(3, 3);
+    T->SetCells(2, 2, "keep");
+    try {
+      LoadAt(*T, 0, 0, Stream);
+    } catch (...) {
+      EXPECT_EQ(T->GetColCount(), 3);
+      EXPECT_EQ(T->GetCells(2, 2), "keep");
+      throw;
+    }
+  };
+  EXPECT_THROW(Load(WithLists("64", "24,24")), EStringListError);
+  EXPECT_THROW(Load(WithLists("64,64", "")), EStringListError);
+  EXPECT_THROW(Load(WithLists("64,wide", "24,24")), EConvertError);
+  EXPECT_NO_THROW(Load(WithLists("64,70", "24,24")));
+}
+
 TEST(BinStreamRead, ACellOutsideItsBlockIsDamage) {
   // A header for one cell followed by a cell record far away from it.
   TStringStream S;

@@ -58,6 +58,18 @@ TEST_F(PrintCells, PlainCellsWithSingleLinesCloseAGrid) {
             "LineTo 1081,-57,1143,-57\n");
 }
 
+// A hidden column takes no part: the right line lies on the edge only for
+// the last column shown, the lines of the others one pen width inside.
+TEST_F(PrintCells, TheLastShownColumnClosesTheRowWithHiddenColumns) {
+  const std::string Shown = Log(FirstRow(Preview()), "LineTo");
+  G->SetColCount(4);
+  const char* Texts[4] = {"ab", "hid", "cd", "ef"};
+  for (int Cl = 0; Cl < 4; ++Cl) G->SetCellEx(Cl, 0, Texts[Cl]);
+  G->HideColumn(1);
+  ASSERT_EQ(G->GetColCount(), 3);
+  EXPECT_EQ(Log(FirstRow(Preview()), "LineTo"), Shown);
+}
+
 // An RTF cell takes the room of the text it shows, not of its source, and
 // a line for each of its paragraphs.
 TEST_F(PrintCells, RtfCellsMeasureTheTextTheyShow) {
