@@ -33,7 +33,7 @@ TCellProperties* TBaseGrid::PropsOf(int ACol, int ARow) const {
   // Before the first properties object no slot can hold one: only the
   // index is checked, as reading the slot would check it.
   if (!FPropertiesCreated) {
-    if (ACol < 0 || ACol >= FStore.GetColExtent() || ARow < 0 || ARow >= FStore.GetRowExtent())
+    if (ACol < 0 || ACol >= TGridStore::MaxColCount || ARow < 0 || ARow >= TGridStore::MaxRowCount)
       RaiseGridIndexError();
     return nullptr;
   }

@@ -32,10 +32,10 @@ void VIduZozezuVodu::BeginUpdate() {
 }
 
 // A grid hidden after BeginUpdate still counts down, so that it paints
-// again once it is shown.
+// again once it is shown. A call without a lock open repaints again.
 void VIduZozezuVodu::EndUpdate() {
-  if (FUpdateCount <= 0) return;
-  if (--FUpdateCount > 0 || !HandleAllocated()) return;
+  if (FUpdateCount > 0 && --FUpdateCount > 0) return;
+  if (!HandleAllocated()) return;
   Perform(WM_SETREDRAW, 1, 0);
   if (!GetVisible()) return;
   InvalidateRect(Handle(), nullptr, FALSE);

@@ -383,7 +383,7 @@ class TStringGrid : public TDrawGrid {
 public:
   using TDrawGrid::TDrawGrid;
 
-  // Raw cell access: every cell up to the largest extent the grid ever had.
+  // Raw cell access: any cell, also past the counts (kept unseen until they reach it).
   AnsiString GetCells(int ACol, int ARow) const { return FStore.GetCell(ACol, ARow); }
   void SetCells(int ACol, int ARow, const AnsiString& Value);
   TObject* GetObjects(int ACol, int ARow) const { return FStore.GetObject(ACol, ARow); }

@@ -405,13 +405,16 @@ TGridRect TCustomGrid::GetSelection() const {
   return r;
 }
 
+// As if dragged out from (Left, Top): the anchor stays there and the current
+// cell goes to (Right, Bottom). The view does not move: a row selection ends
+// in the last column, which is no reason to scroll there.
 void TCustomGrid::SetSelection(const TGridRect& Value) {
   CheckCoord(Value.Left, Value.Top);
   CheckCoord(Value.Right, Value.Bottom);
   TGridRect oldSel = GetSelection();
-  MoveColRow(Value.Left, Value.Top, true, true);
-  if (!(FCurrent == TGridCoord{Value.Left, Value.Top})) return;  // vetoed
-  FAnchor = {Value.Right, Value.Bottom};
+  MoveColRow(Value.Right, Value.Bottom, true, false);
+  if (!(FCurrent == TGridCoord{Value.Right, Value.Bottom})) return;  // vetoed
+  FAnchor = {Value.Left, Value.Top};
   InvalidateSelection(oldSel);
   InvalidateSelection(GetSelection());
 }

@@ -57,8 +57,8 @@ void TGridStore::SetRowCount(int Value) {
 // ---- cells -----------------------------------------------------------------
 
 void TGridStore::CheckCell(int ACol, int ARow) const {
-  CheckIndex(ACol, FColExtent);
-  CheckIndex(ARow, FRowExtent);
+  CheckIndex(ACol, MaxColCount);
+  CheckIndex(ARow, MaxRowCount);
 }
 
 std::size_t TGridStore::Slot(int ACol) const {
@@ -77,6 +77,10 @@ const TGridStore::TCell* TGridStore::FindCell(int ACol, int ARow) const {
 
 TGridStore::TCell& TGridStore::TouchCell(int ACol, int ARow) {
   CheckCell(ACol, ARow);
+  // A cell written past the extent is kept there, unseen until a count
+  // reaches it: the extent grows to hold it.
+  FColExtent = std::max(FColExtent, ACol + 1);
+  FRowExtent = std::max(FRowExtent, ARow + 1);
   auto r = static_cast<std::size_t>(ARow);
   if (r >= FRows.size()) {
     // Room for every row up to the extent at once (only what is written is

@@ -11,10 +11,11 @@
 // 1,000,000 x 20 mostly empty cells costs little memory.
 //
 // Counts and extents: lowering ColCount or RowCount keeps the cells that were
-// cut off; raw access (GetCell/SetCell/GetObject/SetObject) reaches every
-// cell up to the largest extent the store ever had, and the cells reappear
-// when the count grows again. Sizes are different: indices cut off by a lower
-// count take the default size when they come back.
+// cut off; raw access (GetCell/SetCell/GetObject/SetObject) takes any cell
+// below MaxColCount x MaxRowCount: a cell never written reads empty, and a
+// write past the extent widens it. Cells beyond the counts reappear when the
+// count grows again. Sizes are different: indices cut off by a lower count
+// take the default size when they come back.
 //
 // Objects in the slots are never freed by the store.
 #pragma once
@@ -53,11 +54,12 @@ class TGridStore {
   void SetColCount(int Value);
   int GetRowCount() const { return FRowCount; }
   void SetRowCount(int Value);
-  // Largest column / row count the store ever had: the reach of raw access.
+  // Largest column / row count the store ever had, or further where a raw
+  // write or an edit put cells: no cell beyond it holds anything.
   int GetColExtent() const { return FColExtent; }
   int GetRowExtent() const { return FRowExtent; }
 
-  // -- raw cell access (0 <= col < ColExtent, 0 <= row < RowExtent)
+  // -- raw cell access (0 <= col < MaxColCount, 0 <= row < MaxRowCount)
   AnsiString GetCell(int ACol, int ARow) const;
   // The stored text by reference (an empty text for a cell never written),
   // valid until the next write to the store: for readers that must not copy.

@@ -101,20 +101,35 @@ TEST_F(CoreCells, PropertiesCopyEveryPublishedFieldButNotTheGraphic) {
   G.ClearPropCell(3, 3);
 }
 
-TEST_F(CoreCells, CellsPastTheStoresReachAreRefusedWithOrWithoutProperties) {
+TEST_F(CoreCells, CellsPastTheCountsAreKeptUnseenAndNegativeOnesRefused) {
   for (bool Made : {false, true}) {
     SCOPED_TRACE(Made);
     if (Made) G.GetCellProperties(0, 0);
     EXPECT_EQ(G.GetPropertiesCreated(), Made);
-    EXPECT_THROW(G.HasCellProperties(6, 0), EListError);
+    EXPECT_THROW(G.HasCellProperties(-1, 0), EListError);
     EXPECT_THROW(G.IsBaseCell(0, -1), EListError);
     EXPECT_THROW(G.BaseCell(-1, 0), EListError);
+    // Past the counts, even past any count the grid ever had, a cell reads
+    // empty and keeps what is written to it.
+    EXPECT_FALSE(G.HasCellProperties(6, 0));
+    EXPECT_EQ(G.GetCellEx(7, 9 + Made), "");
+    G.SetCellEx(7, 9 + Made, "far");
+    G.SetGridCell(9, 7 + Made, "raw");
+    EXPECT_EQ(G.GetCellEx(7, 9 + Made), "far");
+    EXPECT_EQ(G.GetGridCell(9, 7 + Made), "raw");
+    EXPECT_EQ(G.GetColCount(), 6);
+    EXPECT_EQ(G.GetRowCount(), 6);
     // A lower count keeps the reach.
     G.SetColCount(3);
     EXPECT_FALSE(G.HasCellProperties(5, 5));
     EXPECT_EQ(G.BaseCell(5, 5), TPoint(5, 5));
     G.SetColCount(6);
   }
+  // They show once the counts reach them.
+  G.SetColCount(10);
+  G.SetRowCount(11);
+  EXPECT_EQ(G.GetCols(7)->Strings(9), "far");
+  EXPECT_EQ(G.GetRows(8)->Strings(9), "raw");
 }
 
 TEST_F(CoreCells, AForeignObjectInASlotIsNotTakenForProperties) {

@@ -28,8 +28,11 @@ TEST_F(GridMessages, NestedLocksPaintOnlyAfterTheLastEnd) {
   Pump();
   EXPECT_EQ(G->Paints, Before + 1);
   EXPECT_FALSE(G->GetLockFlag());
-  G->EndUpdate();  // not below 0
+  // An extra call stays at 0 and paints again.
+  G->EndUpdate();
+  Pump();
   EXPECT_EQ(G->GetUpdateCount(), 0);
+  EXPECT_EQ(G->Paints, Before + 2);
 }
 
 TEST_F(GridMessages, AGridHiddenWhileLockedPaintsWhenShownAgain) {

@@ -135,8 +135,9 @@ INSTANTIATE_TEST_SUITE_P(
                   [](VIduZozezuVodu* G, std::vector<std::string>& Ev) { ReadOnlyCheck(G, Ev, true); }, 2, 3,
                   -1, -1, tsNone, {"check 2,3 on"}, 2, 3},
         PressCase{"floating footer row", FooterRow, 2, 5, -1, -1, tsNone, {}, 1, 1},
-        PressCase{"select-all corner", AllSelectCorner, 0, 0, -1, -1, tsNone, {"click 0,0"}, 1, 1},
-        PressCase{"row strip", RowStrip, 0, 3, -1, -1, tsNone, {"click 0,3"}, 1, 3}),
+        // A strip press selects a range: its far corner becomes current.
+        PressCase{"select-all corner", AllSelectCorner, 0, 0, -1, -1, tsNone, {"click 0,0"}, 4, 5},
+        PressCase{"row strip", RowStrip, 0, 3, -1, -1, tsNone, {"click 0,3"}, 4, 3}),
     [](const ::testing::TestParamInfo<PressCase>& I) { return "case" + std::to_string(I.index); });
 
 TEST_F(Press, StripsSelectWholeRowsAndAllCells) {

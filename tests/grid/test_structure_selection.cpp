@@ -115,6 +115,7 @@ TEST(StructureSelection, WithoutDisjunctModeTheRangeAnswers) {
   S = G.GetSelectionEx();
   EXPECT_EQ(TPoint(S.Left, S.Top), TPoint(1, 2));
   EXPECT_EQ(TPoint(S.Right, S.Bottom), TPoint(3, 5));
+  EXPECT_EQ(TPoint(G.GetCol(), G.GetRow()), TPoint(3, 5));  // the range ends at the current cell
   // SetRowEx copies the range into the flags once the mode is on.
   G.GetMouseActions()->SetDisjunctRowSelect(true);
   G.SetRowEx(6);

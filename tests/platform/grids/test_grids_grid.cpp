@@ -91,7 +91,7 @@ TEST_F(GridTest, CellsCutOffByALowerCountAreKeptAndComeBack) {
   Grid->SetRowCount(20);
   EXPECT_EQ("corner", Grid->GetCells(9, 19));
   EXPECT_EQ(&marker, Grid->GetObjects(9, 19));
-  EXPECT_THROW(Grid->GetCells(10, 0), EListError);
+  EXPECT_EQ("", Grid->GetCells(10, 0));  // past every count, never written
   EXPECT_THROW(Grid->SetCells(-1, 0, "x"), EListError);
   EXPECT_THROW(Grid->SetCol(10), EListError);
   EXPECT_THROW(Grid->SetRow(-1), EListError);
@@ -303,7 +303,7 @@ TEST_F(GridTest, MovingTheCurrentCellScrollsItIntoView) {
 
 TEST_F(GridTest, PaintCallsDrawCellOncePerVisibleCellWithItsState) {
   Grid->SetDefaultDrawing(false);
-  Grid->SetSelection(TGridRect{2, 2, 3, 3});
+  Grid->SetSelection(TGridRect{3, 3, 2, 2});  // (2, 2) current
   Grid->SetColWidths(2, 0);
   Grid->SetTopRow(2);
   std::map<std::pair<int, int>, TGridDrawState> seen;
@@ -595,6 +595,41 @@ TEST_F(GridTest, DraggingSelectsARangeAndShiftClickExtendsIt) {
   TestClick(At(10, 50));
   PumpUntilIdle();
   EXPECT_EQ((TGridCoord{2, 1}), Current());
+}
+
+// Setting the selection anchors it at (Left, Top) and makes (Right, Bottom)
+// current, whichever way round the corners are given; Shift+arrow then grows
+// it from the anchor. The view stays where it was.
+TEST_F(GridTest, SettingTheSelectionMakesItsFarCornerCurrent) {
+  struct TCase {
+    TGridRect Set;
+    TGridCoord Current;
+    const char* AfterShiftRight;
+  };
+  const TCase cases[] = {
+      {{1, 1, 3, 3}, {3, 3}, "1,1-4,3"},
+      {{3, 3, 1, 1}, {1, 1}, "2,1-3,3"},
+      {{2, 4, 2, 4}, {2, 4}, "2,4-3,4"},
+      {{1, 1, 8, 15}, {8, 15}, "1,1-9,15"},
+  };
+  Grid->SetOptions(Grid->GetOptions() | goRangeSelect);
+  for (const TCase& t : cases) {
+    SCOPED_TRACE(Str(t.Set));
+    Grid->SetTopRow(1);
+    Grid->SetLeftCol(1);
+    Grid->SetSelection(t.Set);
+    EXPECT_EQ(t.Current, Current());
+    EXPECT_EQ(1, Grid->GetTopRow());
+    EXPECT_EQ(1, Grid->GetLeftCol());
+    Key(VK_RIGHT, tsShift);
+    EXPECT_EQ(t.AfterShiftRight, Str(Grid->GetSelection()));
+  }
+  // A refused far corner leaves the selection as it was.
+  Grid->SetSelection(TGridRect{1, 1, 1, 1});
+  Grid->OnSelectCell = [](TObject*, int c, int, bool& can) { can = c != 3; };
+  Grid->SetSelection(TGridRect{1, 1, 3, 2});
+  EXPECT_EQ((TGridCoord{1, 1}), Current());
+  EXPECT_EQ("1,1-1,1", Str(Grid->GetSelection()));
 }
 
 TEST_F(GridTest, DraggingPastTheEdgeScrollsOnTheTimer) {

@@ -136,7 +136,6 @@ TEST(GridStore, LowerCountsKeepCellsWithinTheExtent) {
   EXPECT_EQ(g.Store.GetCell(4, 4), Label(4, 4));
   EXPECT_EQ(g.Store.GetObject(3, 2), g.Obj(3, 2));
   g.Store.SetCell(4, 3, "kept");
-  EXPECT_THROW(g.Store.GetCell(5, 0), EListError);
   // The views show the current counts only.
   EXPECT_EQ(g.Store.Rows(4)->Count(), 1);
   EXPECT_EQ(g.Store.Cols(0)->Count(), 2);
@@ -148,6 +147,32 @@ TEST(GridStore, LowerCountsKeepCellsWithinTheExtent) {
   EXPECT_EQ(g.Store.GetRowHeight(1), 21);
   EXPECT_EQ(g.Store.GetRowHeight(2), 24);
   EXPECT_EQ(g.Store.GetColWidth(4), 64);
+}
+
+TEST(GridStore, CellsWrittenPastTheExtentAreKeptUntilACountReachesThem) {
+  TGridStore s(5, 5);
+  TObject o;
+  EXPECT_EQ(s.GetCell(7, 9), "");
+  EXPECT_EQ(s.GetObject(6, 12), nullptr);
+  s.SetCell(8, 8, "");  // nothing to keep
+  EXPECT_EQ(s.GetColExtent(), 5);
+  EXPECT_EQ(s.GetRowExtent(), 5);
+  s.SetCell(7, 9, "far");
+  s.SetObject(6, 12, &o);
+  EXPECT_EQ(s.GetColExtent(), 8);
+  EXPECT_EQ(s.GetRowExtent(), 13);
+  EXPECT_EQ(s.GetCell(7, 9), "far");
+  EXPECT_EQ(s.GetObject(6, 12), &o);
+  EXPECT_EQ(s.GetColCount(), 5);
+  EXPECT_EQ(s.Rows(9)->Count(), 5);
+  s.SetColCount(8);
+  s.SetRowCount(13);
+  EXPECT_EQ(s.Rows(9)->Strings(7), "far");
+  // Edits carry them like any other cell.
+  s.InsertCols(0, 1);
+  s.DeleteRows(0, 1);
+  EXPECT_EQ(s.GetCell(8, 8), "far");
+  EXPECT_EQ(s.GetObject(7, 11), &o);
 }
 
 TEST(GridStore, EditsShiftTheCellsBeyondTheCount) {
@@ -177,8 +202,9 @@ TEST(GridStore, EditsShiftTheCellsBeyondTheCount) {
 TEST(GridStore, IndexErrorsCarryThePlatformText) {
   const std::vector<std::pair<const char*, std::function<void(TGridStore&)>>> cases = {
       {"negative column", [](TGridStore& s) { s.GetCell(-1, 0); }},
-      {"column at extent", [](TGridStore& s) { s.SetCell(5, 0, "x"); }},
-      {"row at extent", [](TGridStore& s) { s.GetObject(0, 5); }},
+      {"column past the reach", [](TGridStore& s) { s.SetCell(TGridStore::MaxColCount, 0, "x"); }},
+      {"row past the reach", [](TGridStore& s) { s.GetObject(0, TGridStore::MaxRowCount); }},
+      {"negative row written", [](TGridStore& s) { s.SetCell(0, -1, "x"); }},
       {"huge row", [](TGridStore& s) { s.SetObject(0, INT_MAX, nullptr); }},
       {"negative count", [](TGridStore& s) { s.SetRowCount(-1); }},
       {"absurd row count", [](TGridStore& s) { s.SetRowCount(INT_MAX); }},
