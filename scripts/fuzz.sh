@@ -23,7 +23,7 @@ run_target() {
   local log=$work/$name/log result=$work/$name/result
   # Seeds made by the project's writers and seeds kept as files.
   local dirs=() d
-  for d in "$seeds/$name" "$root/fuzz/seeds/$name"; do
+  for d in "$seeds/$name" "$root/fuzz/corpus/$name"; do
     [[ -d $d ]] && dirs+=("$d")
   done
   if ((${#dirs[@]} == 0)); then

@@ -65,7 +65,7 @@ inline std::string GoldenPath(const std::string& Name) {
 }
 // The fuzz targets' sample inputs kept as files ("xls/dates.xls").
 inline std::string SamplePath(const std::string& Name) {
-  return (std::filesystem::path(YUNT_GRID_TESTS_DIR) / ".." / ".." / "fuzz" / "seeds" / Name).string();
+  return (std::filesystem::path(YUNT_GRID_TESTS_DIR) / ".." / ".." / "fuzz" / "corpus" / Name).string();
 }
 #endif
 
