@@ -1,6 +1,6 @@
 #include "controls/zytstyleif.h"
 
-#include "platform/settings/fileversion.h"
+#include "platform/uxtheme/modules.h"
 
 const TGUID IID_IZytStyle = {0x11AC2DDC, 0xC087, 0x4298, {0xAB, 0x6E, 0xEA, 0x1B, 0x50, 0x17, 0x51, 0x1B}};
 
@@ -22,7 +22,6 @@ AnsiString ZytVersionString(int VersionNr) {
 }
 
 bool IsVista() {
-  OSVERSIONINFOA info{};
-  info.dwOSVersionInfoSize = sizeof info;
-  return GetVersionExA(&info) && info.dwPlatformId == VER_PLATFORM_WIN32_NT && info.dwMajorVersion >= 6;
+  HMODULE kernel = GetModuleHandle("kernel32");
+  return kernel && GetProcAddress(kernel, "GetLocaleInfoEx");
 }

@@ -38,6 +38,7 @@ TInterfaceRef<IZytStyle> ZytStyleOf(TObject* Instance);
 // The four bytes of a packed version number, highest first, as "a.b.c.d".
 AnsiString ZytVersionString(int VersionNr);
 
-// True on Windows Vista or later (the system that brought GetLocaleInfoEx):
-// controls then take that system's looks and metrics.
+// True on Windows Vista or later, told by the system module exporting
+// GetLocaleInfoEx (which that system brought): controls then take that
+// system's looks and metrics.
 bool IsVista();

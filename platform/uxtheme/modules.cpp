@@ -3,9 +3,11 @@
 
 #include <cstring>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "platform/rtl/syncobjs.h"
+#include "platform/settings/localeinfo.h"
 #include "platform/uxtheme/uxtheme.h"
 #include "platform/uxtheme/uxtheme_functions.h"
 #include "platform/windows/winflatsb.h"
@@ -45,16 +47,24 @@ const TExport kComCtl32Exports[] = {
     {"FlatSB_ShowScrollBar", reinterpret_cast<FARPROC>(&::FlatSB_ShowScrollBar)},
 };
 
+// The system functions looked up by name: those a program takes as the
+// sign of a newer system.
+const TExport kKernel32Exports[] = {
+    {"GetLocaleInfoEx", reinterpret_cast<FARPROC>(&::GetLocaleInfoEx)},
+};
+
 std::mutex& Lock() {
   static std::mutex m;
   return m;
 }
 
 TModule* Modules(int& count) {
-  // The common controls are loaded with every program, as its import.
+  // The system and the common controls are loaded with every program, as
+  // its imports.
   static TModule modules[] = {{"UXTHEME.DLL", kUxThemeExports, kUxThemeFunctionCount},
                               {"USER32.DLL", kUser32Exports, 2},
-                              {"COMCTL32.DLL", kComCtl32Exports, 5, 1}};
+                              {"COMCTL32.DLL", kComCtl32Exports, 5, 1},
+                              {"KERNEL32.DLL", kKernel32Exports, 1, 1}};
   count = static_cast<int>(sizeof(modules) / sizeof(modules[0]));
   return modules;
 }
@@ -74,6 +84,12 @@ TModule* Find(LPCSTR name) {
   for (int i = 0; i < count; ++i)
     if (s == m[i].FileName) return &m[i];
   return nullptr;
+}
+
+// Exports taken out by the test seam, as "MODULE.DLL!Name".
+std::set<std::string>& HiddenExports() {
+  static std::set<std::string> hidden;
+  return hidden;
 }
 
 TModule* FromHandle(HMODULE h) {
@@ -114,7 +130,7 @@ FARPROC GetProcAddress(HMODULE Module, LPCSTR ProcName) {
     SetLastError(static_cast<DWORD>(ERROR_INVALID_HANDLE));
     return nullptr;
   }
-  if (ProcName)
+  if (ProcName && !HiddenExports().count(std::string(m->FileName) + "!" + ProcName))
     for (int i = 0; i < m->ExportCount; ++i)
       if (std::strcmp(m->Exports[i].Name, ProcName) == 0) return m->Exports[i].Proc;
   SetLastError(static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
@@ -130,4 +146,15 @@ BOOL FreeLibrary(HMODULE Module) {
   }
   --m->LoadCount;
   return TRUE;
+}
+
+void SetTestExportHidden(LPCSTR ModuleName, LPCSTR ProcName, bool Hidden) {
+  std::lock_guard<std::mutex> g(Lock());
+  TModule* m = Find(ModuleName);
+  if (!m || !ProcName) return;
+  const std::string key = std::string(m->FileName) + "!" + ProcName;
+  if (Hidden)
+    HiddenExports().insert(key);
+  else
+    HiddenExports().erase(key);
 }

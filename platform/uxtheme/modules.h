@@ -1,7 +1,8 @@
 // Modules: the platform's dynamic-library functions over the modules built
 // into this layer (the visual styles API, the layered-window functions as
-// "USER32.DLL", and the flat scroll bars as "COMCTL32.DLL", which is loaded
-// from the start as every program's import). A module is found by its file name (any case; ".DLL" may
+// "USER32.DLL", the flat scroll bars as "COMCTL32.DLL" and the locale
+// function by name as "KERNEL32.DLL"; the last two are loaded from the
+// start as every program's imports). A module is found by its file name (any case; ".DLL" may
 // be left out); any other module or function name answers as missing, with
 // the thread's last error set, so that callers take their fallback.
 #pragma once
@@ -28,3 +29,8 @@ FARPROC GetProcAddress(HMODULE Module, LPCSTR ProcName);
 // Lowers the load count; FALSE with ERROR_INVALID_HANDLE for a handle that
 // is no loaded module.
 BOOL FreeLibrary(HMODULE Module);
+
+// ---- Test seam ------------------------------------------------------------
+// Takes one export of a built-in module out (as an older system's module
+// lacks it) or puts it back: GetProcAddress then answers it as missing.
+void SetTestExportHidden(LPCSTR ModuleName, LPCSTR ProcName, bool Hidden);

@@ -9,6 +9,7 @@
 
 #include "controls/zytdatetimepicker.h"
 #include "controls/zytstyleif.h"
+#include "platform/uxtheme/modules.h"
 #include "platform/graphics/gdi_testfont.h"
 #include "platform/uxtheme/uxtheme.h"
 #include "platform/windows/winkernel_testing.h"
@@ -91,8 +92,14 @@ TEST(ZytDateTimePicker, SystemQuestions) {
   EXPECT_EQ(0x00060000u, GetDllVersion("COMCTL32.DLL"));
   EXPECT_EQ(0xFFFFFFFFu, GetDllVersion("nothing-here.dll"));
   EXPECT_TRUE(IsComCtlVersion6());
-  EXPECT_TRUE(IsVista());  // the system reports NT 6.1
+  EXPECT_TRUE(IsVista());  // the system module exports GetLocaleInfoEx
   EXPECT_TRUE(HasGetLocaleInfoEx());
+  // An older system's module lacks it, whatever version numbers say.
+  SetTestExportHidden("kernel32", "GetLocaleInfoEx", true);
+  EXPECT_FALSE(IsVista());
+  EXPECT_FALSE(HasGetLocaleInfoEx());
+  SetTestExportHidden("kernel32", "GetLocaleInfoEx", false);
+  EXPECT_TRUE(IsVista());
 }
 
 TEST(ZytDateTimePicker, TimePickerBoundsPerSystem) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/rtl/syncobjs.h"
+#include "platform/rtl/sysutils.h"
+#include "platform/settings/localeinfo.h"
 #include "platform/uxtheme/modules.h"
 #include "platform/uxtheme/uxtheme.h"
 #include "platform/uxtheme/uxtheme_functions.h"
@@ -33,7 +35,7 @@ TEST(Modules, KnownModuleAnswersEveryVisualStylesName) {
 TEST(Modules, MissingModulesAndNamesAnswerAsMissing) {
   struct Case {
     const char* Module;
-  } cases[] = {{"kernel32.dll"}, {"uxtheme.dll.bak"}, {""}, {nullptr}};
+  } cases[] = {{"advapi32.dll"}, {"uxtheme.dll.bak"}, {""}, {nullptr}};
   for (const Case& c : cases) {
     SetLastError(0);
     EXPECT_EQ(LoadLibraryA(c.Module), nullptr);
@@ -67,6 +69,36 @@ TEST(Modules, User32AnswersTheLayeredWindowFunctions) {
   EXPECT_EQ(GetProcAddress(h, "UpdateLayeredWindow"), reinterpret_cast<FARPROC>(&::UpdateLayeredWindow));
   EXPECT_EQ(GetProcAddress(h, "OpenThemeData"), nullptr);
   EXPECT_TRUE(FreeLibrary(h));
+}
+
+TEST(Modules, Kernel32IsLoadedAndAnswersTheLocaleFunction) {
+  HMODULE h = GetModuleHandle("kernel32");
+  ASSERT_NE(h, nullptr);
+  auto fn = reinterpret_cast<int (*)(const char16_t*, LCTYPE, char16_t*, int)>(GetProcAddress(h, "GetLocaleInfoEx"));
+  ASSERT_EQ(fn, &::GetLocaleInfoEx);
+  char16_t buf[4] = {};
+  EXPECT_EQ(fn(nullptr, LOCALE_SDECIMAL, nullptr, 0), 2);
+  EXPECT_EQ(fn(u"", LOCALE_SDECIMAL, buf, 4), 2);
+  EXPECT_EQ(buf[0], char16_t(FormatSettings.DecimalSeparator));
+  struct Case {
+    const char16_t* Locale;
+    LCTYPE Type;
+    int Room;
+    LONG Error;
+  } cases[] = {{u"de-DE", LOCALE_SDECIMAL, 4, ERROR_INVALID_PARAMETER},
+               {nullptr, 0x1234, 4, ERROR_INVALID_FLAGS},
+               {nullptr, LOCALE_STHOUSAND, 1, ERROR_INSUFFICIENT_BUFFER}};
+  for (const Case& c : cases) {
+    SetLastError(0);
+    EXPECT_EQ(fn(c.Locale, c.Type, buf, c.Room), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(c.Error));
+  }
+  SetTestExportHidden("KERNEL32.DLL", "GetLocaleInfoEx", true);
+  SetLastError(0);
+  EXPECT_EQ(GetProcAddress(h, "GetLocaleInfoEx"), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
+  SetTestExportHidden("KERNEL32.DLL", "GetLocaleInfoEx", false);
+  EXPECT_NE(GetProcAddress(h, "GetLocaleInfoEx"), nullptr);
 }
 
 TEST(Modules, LoadCountsPairWithFrees) {
