@@ -294,19 +294,17 @@ void TZytProgressBar::UpdatePercentStep() {
   FPercentStep = static_cast<int>((static_cast<std::int64_t>(FMax) - FMin) / 100);
 }
 
-// A range that shrinks past Position takes Position with it, so the bar never
-// shows more than full or less than empty.
+// A new range leaves Position where it is: a bar whose maximum comes down
+// below it shows past full (clipped to the bar) until a position is set.
 void TZytProgressBar::SetMin(int Value) {
   FMin = Value;
   UpdatePercentStep();
-  if (FPosition < FMin) FPosition = FMin;
   Invalidate();
 }
 
 void TZytProgressBar::SetMax(int Value) {
   FMax = Value;
   UpdatePercentStep();
-  if (FPosition > FMax) FPosition = FMax;
   Invalidate();
 }
 

@@ -61,7 +61,7 @@ protected:
   TCountingBar* Bar = nullptr;
 };
 
-TEST_F(ProgressBarTest, PositionIsClampedToTheRangeAndFollowsARangeThatShrinks) {
+TEST_F(ProgressBarTest, PositionIsClampedToTheRangeButANewRangeLeavesIt) {
   struct Case {
     const char* Name;
     int Min, Max, Value, Expected;
@@ -80,16 +80,16 @@ TEST_F(ProgressBarTest, PositionIsClampedToTheRangeAndFollowsARangeThatShrinks) 
     EXPECT_EQ(c.Expected, Bar->GetPosition());
   }
   // As the main window's bar is loaded (Position 100 of 100) and then driven
-  // with Max 20: the position comes down with the maximum.
+  // with Max 20: the position stays past the new maximum until one is set.
   Bar->SetMin(0);
   Bar->SetMax(100);
   Bar->SetPosition(100);
   Bar->SetMax(20);
-  EXPECT_EQ(20, Bar->GetPosition());
-  Bar->SetMax(200);
+  EXPECT_EQ(100, Bar->GetPosition());
+  Bar->SetPosition(21);
   EXPECT_EQ(20, Bar->GetPosition());
   Bar->SetMin(30);
-  EXPECT_EQ(30, Bar->GetPosition());
+  EXPECT_EQ(20, Bar->GetPosition());
 }
 
 TEST_F(ProgressBarTest, AcceptedPositionsRepaintOncePerPercentOfTheRange) {
@@ -156,6 +156,14 @@ TEST_F(ProgressBarTest, FillUsesTheColourOfItsLevel) {
     Bar->SetPosition(c.Position);
     EXPECT_EQ(c.Fill, At(5, 9));
   }
+  // A maximum lowered below the position: past full, in the level-3
+  // colours, and clipped to the bar.
+  Bar->SetMax(50);
+  PumpUntilIdle();
+  EXPECT_EQ(100, Bar->GetPosition());
+  EXPECT_EQ(clRed, At(125, 9));
+  EXPECT_EQ(clBlue, At(130, 9));
+  Bar->SetMax(100);
   // Stacked: the levels side by side, segment ends at 70 % and 90 % of 126.
   Bar->SetStacked(true);
   PumpUntilIdle();
