@@ -11,7 +11,8 @@ namespace {
 int RoundHalfEven(double V) { return static_cast<int>(std::nearbyint(V)); }
 
 int ShadeChannel(int C, int Percent) {
-  if (C == 0) return std::max(0, Percent);
+  // A lift past 255 would spill into the neighbouring channel.
+  if (C == 0) return std::clamp(Percent, 0, 255);
   return std::clamp(RoundHalfEven(std::min(100, Percent + 100) / 100.0 * C), 0, 255);
 }
 

@@ -390,7 +390,8 @@ void DrawGlowButton(TCanvas* Canvas, TRect R, TColor CC, TColor CCTo, TColor CCM
   int textBottom = 0;
   if (hasCaption) {
     // 8. Caption preparation.
-    AnsiString caption = StringReplace(Caption, "\\n", forced ? " " : "\n\r", rfReplaceAll | rfIgnoreCase);
+    // Only a lower-case n: a path such as C:\New keeps its backslash.
+    AnsiString caption = StringReplace(Caption, "\\n", forced ? " " : "\n\r", rfReplaceAll);
     const WideString text = !caption.empty() ? Utf8ToWide(caption) : WideCaption;
     const bool gdip = AntiAlias != aaNone && ZytCanUseGdipText(Canvas, AFont);
 

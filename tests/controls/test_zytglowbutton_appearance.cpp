@@ -59,6 +59,8 @@ TEST(GlowAppearance, ColourFunctions) {
   // Zero channels: lifted to a positive percentage, kept at 0 for a negative.
   EXPECT_EQ(C(0x0A0A0A), ShadeColor(C(0x000000), 10));
   EXPECT_EQ(C(0x000000), ShadeColor(C(0x000000), -10));
+  EXPECT_EQ(C(0xFFFFFF), ShadeColor(C(0x000000), 300));  // no spill past 255
+  EXPECT_EQ(C(0x000000), ShadeColor(C(0x808080), -300));
   EXPECT_EQ(C(0x0A80FF), ShadeColor(C(0x0080FF), 10));  // others capped at 100 %
   EXPECT_EQ(C(0x00E6E6), ShadeColor(C(0x00FFFF), -10));
   EXPECT_EQ(ShadeColor(ColorToRGB(clHighlight), -20), ShadeColor(clHighlight, -20));  // resolved first

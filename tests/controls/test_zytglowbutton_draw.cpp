@@ -304,6 +304,13 @@ TEST_F(GlowDrawTest, CaptionTextFontsAndLineBreaks) {
   ASSERT_EQ(1u, drawn.size());
   EXPECT_EQ("One Two", drawn[0]);
 
+  // Only backslash and a lower-case n break the line.
+  a.Forced = 0;
+  a.Caption = "C:\\New";
+  drawn = TextsOf(Record(a), "GdipDrawString");
+  ASSERT_EQ(1u, drawn.size());
+  EXPECT_EQ("C:\\New", drawn[0]);
+
   // Disabled text in gray.
   a.Forced = 0;
   a.Enabled = false;
