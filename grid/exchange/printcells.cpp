@@ -37,6 +37,9 @@ bool IsCheckType(TCellType T) {
   return T == ctCheckBox || T == ctDataCheckBox || T == ctVirtCheckBox || T == ctRowCheckBox;
 }
 
+// A right-to-left grid wraps its printed text in that reading order too.
+UINT ReadingFlags(const VIduZozezuVodu& G) { return G.UseRightToLeftAlignment() ? DT_RTLREADING : 0u; }
+
 // The URL without its protocol, as cells show it short.
 AnsiString ShortURL(const AnsiString& S) {
   const auto P = S.find("://");
@@ -234,7 +237,7 @@ TPoint TPrintPageBuilder::MeasurePrintCell(int Col, int Row) {
     RECT Rc{0, 0, Limit, 50};
     Canvas->RequireState(false, false, true);
     const int Hgt = DrawTextA(Canvas->GetHandle(), Text.c_str(), static_cast<int>(Text.size()), &Rc,
-                              DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX);
+                              DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX | ReadingFlags(G));
     Size = TPoint(Limit, std::abs(Hgt));
   } else {
     const bool Short = Type == ttURL && G.GetURLShow() && !G.GetURLFull();
@@ -330,8 +333,18 @@ int TPrintPageBuilder::PrintRowCells(int Y, int First, int Last, int Row) {
     const bool Rotated = G.IsRotated(Real, Row, Angle);
     int WCos = 0, HSin = 0, WSin = 0, HCos = 0;
     if (Rotated) {
-      const int Tw = TextW(Text), Th = GhHeight();
-      Canvas->GetFont()->SetOrientation(-10 * Angle);
+      // The widest of the lines the cell shows, not the whole text with
+      // its line breaks.
+      int Tw = 0;
+      AnsiString Rest = Text;
+      do {
+        Tw = std::max(Tw, TextW(GetNextLine(Rest, G.GetMultilinecells())));
+      } while (!Rest.empty());
+      const int Th = GhHeight();
+      // Placed for a text that turns counter-clockwise on the paper and so
+      // runs up from its start: the font turns the same way. Turned the
+      // other way it would run out of its rectangle and not show at all.
+      Canvas->GetFont()->SetOrientation(10 * Angle);
       const double Rad = Angle * M_PI / 180.0;
       WCos = std::abs(PrintRound(Tw * std::cos(Rad)));
       HSin = std::abs(PrintRound(Th * std::sin(Rad)));
@@ -367,7 +380,7 @@ int TPrintPageBuilder::PrintRowCells(int Y, int First, int Last, int Row) {
           break;
         case haRight:
         case haAfterText:
-          GRc.right = Rc.right - PF;
+          GRc.right = Rc.right;
           GRc.left = GRc.right - Gw;
           TextRc.right = GRc.left;
           break;
@@ -478,7 +491,7 @@ int TPrintPageBuilder::PrintRowCells(int Y, int First, int Last, int Row) {
           Canvas->RequireState(false, true, true);
           SetBkMode(DC, TRANSPARENT);
           DrawTextA(DC, Text.c_str(), static_cast<int>(Text.size()), &Rr,
-                    DT_EDITCONTROL | DT_NOPREFIX | DT_EXPANDTABS | DT_WORDBREAK | AlignFlag());
+                    DT_EDITCONTROL | DT_NOPREFIX | DT_EXPANDTABS | DT_WORDBREAK | AlignFlag() | ReadingFlags(G));
         } else if (Lines.size() <= 1) {
           const AnsiString Line = Lines.empty() ? AnsiString() : Lines[0];
           TRect T(TextRc.left, TextRc.top, std::min<int>(TextRc.right, TextRc.right > W ? BandRight : TextRc.right),
@@ -639,7 +652,9 @@ int TPrintPageBuilder::PrintRowCells(int Y, int First, int Last, int Row) {
           Checked = Graphic->CellBoolean;
         UINT State = (T == ctRadioButton ? DFCS_BUTTONRADIO : DFCS_BUTTONCHECK) | (Checked ? DFCS_CHECKED : 0u);
         if (G.GetControlLook()->GetControlStyle() == csFlat) State |= DFCS_FLAT;
-        RECT Box = GRc;
+        // As high as the graphic from its top, also in a graphic area that
+        // fills the cell.
+        RECT Box = TRect(GRc.left, GRc.top, GRc.right, GRc.top - Gh);
         DrawFrameControl(DC, &Box, DFC_BUTTON, State);
       }
     }

@@ -374,12 +374,17 @@ int TPrintPageBuilder::Run() {
   if (Rg.Right < Rg.Left || Rg.Left < 0) return 0;
   InitPrintColumnWidths();
   long long Total = 0;
+  // The columns that take room: those left out of a print of selected
+  // columns add neither width nor spacing, so they do not count in the fit.
+  long long N = 0;
   for (int C = Rg.Left; C <= Rg.Right; ++C)
-    if (IsColPrinted(C)) Total += ColWidth(C) + Spacing;
+    if (IsColPrinted(C)) {
+      Total += ColWidth(C) + Spacing;
+      ++N;
+    }
 
   // 7. Fit to page.
   if (PS.FitToPage != fpNever) {
-    const long long N = Rg.Right - Rg.Left + 1;
     if (Total != N * Spacing) {
       double Factor =
           static_cast<double>(W - PS.RightSize - PS.LeftSize - N * Spacing) / static_cast<double>(Total - N * Spacing);
@@ -480,7 +485,9 @@ int TPrintPageBuilder::Run() {
         if (Cancel) Cancelled = true;
       }
       if (Cancelled) break;
-      if ((Full && !Exhausted) || NewPage) {
+      // A break asked for after the range's last row has no row to go
+      // before: it would only add an empty sheet to the count.
+      if ((Full || NewPage) && !Exhausted) {
         PrintPageBorders(BandStart, BandEnd, Y);
         K = 0;
         StartPrintPage();

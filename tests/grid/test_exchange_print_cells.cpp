@@ -1,6 +1,9 @@
 // Printed cells as recorded drawing calls in 0.1 mm (y upward from the page
 // top): texts, backgrounds, graphics and cell lines of a small grid in the
 // fixed-metrics face (8 x 16 pixels a character: 21 x 42 units).
+#include <algorithm>
+#include <tuple>
+
 #include "print_fixture.h"
 
 namespace {
@@ -116,6 +119,17 @@ TEST_F(PrintCells, WrappedTextKeepsScreenWidthsAndBreaksLines) {
     if (K.Func == "DrawText" && !(K.Flags & DT_CALCRECT)) Texts.push_back(Line(K));
   ASSERT_EQ(Texts.size(), 3u);
   EXPECT_EQ(Texts[0], "DrawText 776,0,956,-152 \"one two three four\" f2850");
+
+  // A right-to-left grid measures and wraps in its reading order.
+  G->SetBiDiMode(bdRightToLeft);
+  int Wrapped = 0, RightToLeft = 0;
+  for (const TGdiCall& K : Preview())
+    if (K.Func == "DrawText" && (K.Flags & DT_WORDBREAK)) {
+      ++Wrapped;
+      if (K.Flags & DT_RTLREADING) ++RightToLeft;
+    }
+  EXPECT_GT(Wrapped, 6);  // measured and drawn
+  EXPECT_EQ(RightToLeft, Wrapped);
 }
 
 TEST_F(PrintCells, RotatedTextStartsAtTheLeftEdgeItsWidthBelowTheTop) {
@@ -126,6 +140,54 @@ TEST_F(PrintCells, RotatedTextStartsAtTheLeftEdgeItsWidthBelowTheTop) {
   EXPECT_EQ(Line(Calls[0]), "Rectangle 957,0,1019,-105");
   // Clipped to the text rectangle, written from (957, -85) upward.
   EXPECT_EQ(Line(Calls[1]), "ExtTextOut 957,0,1019,-105 \"abcd\" f4");
+}
+
+// Turned text on the page, in a face that is drawn turned: it runs
+// counter-clockwise from where it is placed, so it shows inside its cell
+// at every angle. A text with a line break in a grid without multi-line
+// cells shows its first line only, and is placed by that line's width.
+TEST_F(PrintCells, RotatedTextShowsInsideItsCell) {
+  struct TInk {
+    int Left = 9999, Top = 9999, Right = -1, Bottom = -1;
+  };
+  auto PrintTurned = [&](int Angle, const char* Text, TRect& Cell) {
+    TearDown();
+    SetUp();
+    for (TFont* F : {G->GetFont(), G->GetPrintSettings()->GetFont()}) F->SetName("DejaVu Sans Mono");
+    for (int R = 0; R < 2; ++R)
+      for (int Cl = 0; Cl < 3; ++Cl) G->SetCellEx(Cl, R, "");
+    G->GetPrintSettings()->Borders = pbNoborder;
+    G->AddRotated(0, 0, Angle, Text);
+    const auto Calls = FirstRow(Preview());
+    // The cell in pixels: 96 pixels are 254 units.
+    const RECT& R = Calls.at(0).Rect;
+    Cell = TRect(R.left * 96 / 254, -R.top * 96 / 254, R.right * 96 / 254 + 1, -R.bottom * 96 / 254 + 1);
+    TInk Ink;
+    for (int Y = 0; Y < 100; ++Y)
+      for (int X = 0; X < 794; ++X)
+        if (C->GetPixels(X, Y) != clWhite) {
+          Ink.Left = std::min(Ink.Left, X);
+          Ink.Top = std::min(Ink.Top, Y);
+          Ink.Right = std::max(Ink.Right, X);
+          Ink.Bottom = std::max(Ink.Bottom, Y);
+        }
+    return Ink;
+  };
+  for (int Angle : {45, 90, 135, 270}) {
+    SCOPED_TRACE(Angle);
+    TRect Cell;
+    const TInk Ink = PrintTurned(Angle, "abcdef", Cell);
+    ASSERT_GE(Ink.Right, 0) << "no text on the page";
+    EXPECT_GE(Ink.Left, Cell.left);
+    EXPECT_LE(Ink.Right, Cell.right);
+    EXPECT_GE(Ink.Top, Cell.top);
+    EXPECT_LE(Ink.Bottom, Cell.bottom);
+  }
+  TRect Cell;
+  const TInk One = PrintTurned(90, "abcd", Cell);
+  const TInk Broken = PrintTurned(90, "abcd\r\nxyz", Cell);
+  EXPECT_EQ(std::make_tuple(One.Left, One.Top, One.Right, One.Bottom),
+            std::make_tuple(Broken.Left, Broken.Top, Broken.Right, Broken.Bottom));
 }
 
 TEST_F(PrintCells, CheckBoxesCentredWithoutTextAndAtTheirOwnPlaceWithText) {
@@ -147,6 +209,46 @@ TEST_F(PrintCells, CheckBoxesCentredWithoutTextAndAtTheirOwnPlaceWithText) {
 
   G->GetPrintSettings()->PrintGraphics = false;
   for (const TGdiCall& K : Preview()) EXPECT_NE(K.Func, "DrawFrameControl");
+}
+
+// The graphic area by the graphic's alignments: one pixel factor in from
+// the cell's left, against its right edge, at its top or bottom; a check box
+// is as high as itself also in an area that fills the cell. The cell
+// (0, 0) is 957..1019 wide and 57 high, 936..1040 when its graphic (a
+// 16-pixel picture of 42 units or a check box of 40) sits beside the text.
+TEST_F(PrintCells, GraphicsTakeTheirPlaceByTheirAlignments) {
+  struct TCase {
+    const char* Name;
+    bool Box;
+    TCellHAlign HA;
+    TCellVAlign VA;
+    const char* Expected;
+  };
+  const TCase Cases[] = {
+      {"left, top", false, haLeft, vaTop, "StretchDIBits 960,0,1002,-42"},
+      {"right, top", false, haRight, vaTop, "StretchDIBits 977,0,1019,-42"},
+      {"after the text, bottom", false, haAfterText, vaBottom, "StretchDIBits 998,-15,1040,-57"},
+      {"check box filling the height", true, haLeft, vaFull, "DrawFrameControl 940,0,980,-40"},
+  };
+  TBitmap Picture;
+  Picture.SetSize(16, 16);
+  for (const TCase& K : Cases) {
+    SCOPED_TRACE(K.Name);
+    TearDown();
+    SetUp();
+    G->GetPrintSettings()->PrintGraphics = true;
+    if (K.Box) {
+      G->AddCheckBox(0, 0, true, false);
+      G->GetCellGraphic(0, 0)->CellHAlign = K.HA;
+      G->GetCellGraphic(0, 0)->CellVAlign = K.VA;
+    } else {
+      G->AddBitmap(0, 0, &Picture, false, K.HA, K.VA);
+    }
+    std::string Drawn;
+    for (const TGdiCall& Call : FirstRow(Preview()))
+      if (Call.Func == "StretchDIBits" || Call.Func == "DrawFrameControl") Drawn = Line(Call);
+    EXPECT_EQ(Drawn.substr(0, Drawn.find(" f")), K.Expected);
+  }
 }
 
 TEST_F(PrintCells, LinesOneUnitInPreviewAndThreeOnPaper) {

@@ -63,6 +63,9 @@ TEST_F(PrintPages, BreaksRepeatsAndEvents) {
       {"new page asked after row 4", 25,
        [](VIduZozezuVodu* G) { G->OnPrintNewPage = [](TObject*, int Row, bool& N) { N = Row == 5; }; }, false, 3,
        {5, 15, 25}, "c0r0", "c0r5"},
+      {"new page asked after every row, the last one too", 3,
+       [](VIduZozezuVodu* G) { G->OnPrintNewPage = [](TObject*, int, bool& N) { N = true; }; }, false, 3,
+       {1, 2, 3}, "c0r0", "c0r1"},
   };
   for (const TPageCase& K : Cases) {
     SCOPED_TRACE(K.Name);
@@ -178,6 +181,20 @@ TEST_F(PrintPages, FitToPageShrinksOnlyWhatIsTooWideAndStretchesAlways) {
   PS->LeftSize = 0;
   G->OnFitToPage = [](TObject*, double&, bool& Allow) { Allow = false; };
   EXPECT_EQ(Widths(), Natural);
+}
+
+// Columns left out of a print of selected columns take no room, so the
+// columns that print are stretched to the page and no wider.
+TEST_F(PrintPages, FitToPageStretchesOnlyThePrintedColumns) {
+  Fill(5, 3);
+  G->GetMouseActions()->SetDisjunctColSelect(true);
+  G->SetColSelect(1, true);
+  G->SetColSelect(3, true);
+  G->GetPrintSettings()->FitToPage = fpAlways;
+  G->PrintPreviewSelectedCols(C, TRect(0, 0, 794, 1123));
+  EXPECT_EQ(G->GetPrintColWidth(0) + G->GetPrintColWidth(2) + G->GetPrintColWidth(4), 0);
+  // 2101 units less two spacings of 20.
+  EXPECT_NEAR(G->GetPrintColWidth(1) + G->GetPrintColWidth(3), 2101 - 40, 2);
 }
 
 TEST_F(PrintPages, ColumnsTooWideForAPageFormBandsAndTablesGrowWithTheGrid) {
