@@ -19,7 +19,7 @@ void VIduZozezuVodu::LoadFromMDBSQL(const AnsiString& FileName, const AnsiString
   const int Count = Records.OlePropertyGet("RecordCount").AsInteger();
   if (Count > 0) SetRowCountEx(GetFixedRows() + Count);
   int I = GetFixedRows();
-  while (!Records.OlePropertyGet("EOF").AsBoolean()) {
+  while (!Records.OlePropertyGet("Eof").AsBoolean()) {
     if (GetRowCount() <= I) SetRowCountEx(I + 1);
     for (int F = 0; F < N; ++F) {
       const Variant Field = Records.OlePropertyGet("Fields", F);

@@ -32,6 +32,7 @@ constexpr long long MaxXLSAreaCells = 1LL << 25;
 }  // namespace
 
 std::unique_ptr<TStringList> VIduZozezuVodu::GetXLSSheets(const AnsiString& FileName) {
+  THourGlass Cursor(*this);
   Variant Excel = CreateServer(ExcelProgID, ExcelNotFound);
   auto List = std::make_unique<TStringList>();
   WithClosing(
@@ -98,9 +99,29 @@ void VIduZozezuVodu::LoadXLS(const AnsiString& FileName, const AnsiString& Sheet
           }
           const int LowI = VarArrayLowBound(Values, 1), HighI = VarArrayHighBound(Values, 1);
           const int LowJ = VarArrayLowBound(Values, 2), HighJ = VarArrayHighBound(Values, 2);
-          // The server hands over the cells with values only; an empty one clears
-          // what the grid held there, so only cells the grid held are looked at.
           const Variant Empty;
+          if (OnLoadCell) {
+            // The handler sees every cell of the area, row by row, an empty
+            // value as an empty text: the gaps between the values the server
+            // holds are loaded empty on the way.
+            const long long Cells = static_cast<long long>(LastI) * LastJ;
+            long long Next = 0;
+            auto LoadEmptyUpTo = [&](long long End) {
+              for (; Next < End; ++Next) Load(static_cast<int>(Next / LastJ) + 1, static_cast<int>(Next % LastJ) + 1, Empty);
+            };
+            VarArrayForEachValue(Values, [&](std::span<const int> Index, const Variant& V) {
+              if (Index[0] < 1 || Index[0] > LastI || Index[1] < 1 || Index[1] > LastJ) return;
+              const long long At = static_cast<long long>(Index[0] - 1) * LastJ + (Index[1] - 1);
+              LoadEmptyUpTo(At);
+              Load(Index[0], Index[1], V);
+              Next = At + 1;
+            });
+            LoadEmptyUpTo(Cells);
+            return;
+          }
+          // The server hands over the cells with values only. Without a handler
+          // an empty text stored over an empty cell changes nothing, so only the
+          // cells the grid held are cleared where the value is empty.
           for (int R = RO; R < std::min(GetRowCount(), HeldRows); ++R)
             for (int C = CO; C < std::min(GetColCount(), HeldCols); ++C) {
               if (FStore.CellText(C, R).empty()) continue;

@@ -120,6 +120,27 @@ TEST_F(Office, LoadXLSWithoutSaveFixedStartsAfterTheFixedCells) {
   EXPECT_EQ(G.GetCells(3, 5), "z");
 }
 
+TEST_F(Office, LoadXLSHandsEveryCellOfTheAreaToOnLoadCell) {
+  Excel();
+  Script->Set(Active + ".UsedRange.Address", "$A$1:$C$2");
+  Variant Values = Array({{"", "x", ""}, {"", "", "y"}});
+  Values.PutElement(Variant::Error(static_cast<HRESULT>(0x800A07D7u)), 2, 1);
+  Script->Set(Active + ".Range.Value", Values);
+  G.SetSaveFixedCells(false);
+  G.SetFixedCols(1);
+  G.SetFixedRows(1);
+  std::vector<std::string> Seen;
+  G.OnLoadCell = [&Seen](TObject*, int C, int R, AnsiString& V) {
+    Seen.push_back(std::to_string(C) + "," + std::to_string(R) + "=" + V);
+    if (V.empty()) V = "-";
+  };
+  G.LoadFromXLS("book.xls");
+  // Row by row after the fixed cells; the error value (first cell of the
+  // second row) is passed over.
+  EXPECT_EQ(Seen, (std::vector<std::string>{"1,1=", "2,1=x", "3,1=", "2,2=", "3,2=y"}));
+  EXPECT_EQ(CellTexts(G), (TTable{{"", "", "", ""}, {"", "-", "x", "-"}, {"", "", "-", "y"}}));
+}
+
 TEST_F(Office, LoadXLSOfOneCellAndOfANamedSheet) {
   Excel();
   // Sheets(i) answers sheet i; the last of the name wins.
@@ -164,6 +185,7 @@ TEST_F(Office, GetXLSSheets) {
   };
   Script->Set("ws1.Name", "One");
   Script->Set("ws2.Name", "Два");
+  WatchCursor("excel.WorkBooks");
   const auto List = G.GetXLSSheets("book.xls");
   EXPECT_EQ(List->GetCommaText(), "One,Два");
   EXPECT_EQ(Script->Log,
@@ -171,6 +193,8 @@ TEST_F(Office, GetXLSSheets) {
                   "get " + Book + ".WorkSheets", "get " + Book + ".WorkSheets.Count",
                   "call " + Book + ".WorkSheets.item(1)", "get ws1.Name", "call " + Book + ".WorkSheets.item(2)",
                   "get ws2.Name", "put " + Book + ".Saved = true", "call excel.Quit"}));
+  EXPECT_EQ(CursorInside, crHourGlass);
+  EXPECT_EQ(G.GetCursor(), crCross);
 }
 
 TEST_F(Office, SaveXLSIntoTheRunningServersActiveCell) {
@@ -351,7 +375,7 @@ TEST_F(Office, LoadFromMDBTable) {
   Script->Set("f1.Name", "name");
   Script->Set("rs.RecordCount", -1);  // not known: rows grow one by one
   int Rows = 0;
-  Script->Answers["rs.EOF"] = [&Rows](const TDispatchArgs&) { return Variant(Rows >= 3); };
+  Script->Answers["rs.Eof"] = [&Rows](const TDispatchArgs&) { return Variant(Rows >= 3); };
   Script->Answers["rs.MoveNext"] = [&Rows](const TDispatchArgs&) {
     ++Rows;
     return Variant();
@@ -376,7 +400,7 @@ TEST_F(Office, LoadFromMDBTable) {
                      "get rs.Fields(1)",
                      "get f1.Name",
                      "get rs.RecordCount",
-                     "get rs.EOF",
+                     "get rs.Eof",
                      "get rs.Fields(0)",
                      "get f0.ActualSize",
                      "get f0.Value",
@@ -386,7 +410,7 @@ TEST_F(Office, LoadFromMDBTable) {
                      "call rs.MoveNext"};
   ASSERT_GE(Script->Log.size(), Head.size());
   EXPECT_EQ(TLog(Script->Log.begin(), Script->Log.begin() + static_cast<std::ptrdiff_t>(Head.size())), Head);
-  EXPECT_EQ(TLog(Script->Log.end() - 3, Script->Log.end()), (TLog{"get rs.EOF", "call rs.Close", "call conn.Close"}));
+  EXPECT_EQ(TLog(Script->Log.end() - 3, Script->Log.end()), (TLog{"get rs.Eof", "call rs.Close", "call conn.Close"}));
   EXPECT_EQ(G.GetCursor(), crCross);  // the database calls leave the cursor alone
 }
 
