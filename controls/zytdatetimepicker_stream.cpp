@@ -4,6 +4,7 @@
 
 #include "controls/zytdatetimepicker.h"
 #include "platform/rtl/classes_filer.h"
+#include "platform/rtl/sysutils.h"
 
 namespace {
 
@@ -18,6 +19,15 @@ int IdentIndex(const std::vector<AnsiString>& Names, const AnsiString& Name) {
   throw EReadError("Invalid property value " + Name);
 }
 
+// A date and time read from the stream: a value outside the calendar's
+// years 1 to 9999 (or not a number) is a read error, not a date to show.
+TDateTime ReadDateTime(TReader* R) {
+  static const TDateTime First = EncodeDate(1, 1, 1), PastLast = EncodeDate(9999, 12, 31) + 1;
+  const double value = R->ReadFloat();
+  if (!(value >= First && value < PastLast)) throw EReadError("Invalid property value");
+  return value;
+}
+
 }  // namespace
 
 void TZytDateTimePicker::DefineProperties(TFiler* Filer) {
@@ -26,7 +36,7 @@ void TZytDateTimePicker::DefineProperties(TFiler* Filer) {
       "Format", [this](TReader* R) { SetFormatEx(R->ReadString()); },
       [this](TWriter* W) { W->WriteString(GetFormatEx()); }, true);
   Filer->DefineProperty(
-      "Time", [this](TReader* R) { SetTimeEx(R->ReadFloat()); }, [this](TWriter* W) { W->WriteFloat(GetTimeEx()); },
+      "Time", [this](TReader* R) { SetTimeEx(ReadDateTime(R)); }, [this](TWriter* W) { W->WriteFloat(GetTimeEx()); },
       true);
   Filer->DefineProperty(
       "Kind", [this](TReader* R) { SetKind(static_cast<TZytDateTimeKind>(IdentIndex(KindNames, R->ReadIdent()))); },
@@ -39,7 +49,7 @@ void TZytDateTimePicker::DefineProperties(TFiler* Filer) {
       "Ctl3D", [this](TReader* R) { SetCtl3D(R->ReadBoolean()); }, [this](TWriter* W) { W->WriteBoolean(GetCtl3D()); },
       true);
   Filer->DefineProperty(
-      "DateTime", [this](TReader* R) { SetDateTimeEx(R->ReadFloat()); },
+      "DateTime", [this](TReader* R) { SetDateTimeEx(ReadDateTime(R)); },
       [this](TWriter* W) { W->WriteFloat(GetDateTimeEx()); }, true);
   Filer->DefineProperty(
       "TimeFormat", [this](TReader* R) { SetTimeFormat(R->ReadString()); },

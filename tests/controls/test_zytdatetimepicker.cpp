@@ -124,6 +124,22 @@ TEST(ZytDateTimePicker, FormStream) {
   EXPECT_FALSE(q.GetCtl3D());
   EXPECT_NEAR(Day + T(10, 20, 30), q.GetDateTimeEx(), 1e-9);
   EXPECT_NEAR(T(10, 20, 30), q.GetTimeEx(), 1e-9);
+
+  // A date no calendar holds is a read error and leaves the value alone.
+  for (double bad : {std::nan(""), 1e300, -1e7}) {
+    TMemoryStream bs;
+    TWriter w(&bs);
+    w.WriteStr("TZytDateTimePicker");
+    w.WriteStr("");
+    w.WritePropName("DateTime");
+    w.WriteFloat(bad);
+    w.WriteListEnd();
+    w.WriteListEnd();
+    bs.SetPosition(0);
+    TReader r(&bs);
+    EXPECT_THROW(r.ReadComponent(&q), EReadError) << bad;
+    EXPECT_NEAR(Day + T(10, 20, 30), q.GetDateTimeEx(), 1e-9);
+  }
 }
 
 TEST(ZytDateTimePicker, SystemQuestions) {
