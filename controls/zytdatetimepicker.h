@@ -79,6 +79,8 @@ public:
   void Loaded() override;
   void Dispatch(TMessage& Message) override;
   void KeyDown(WORD& Key, TShiftState Shift) override;
+  // Every published property is written: none has a stored default.
+  void DefineProperties(TFiler* Filer) override;
 
 protected:
   void CreateWnd() override;

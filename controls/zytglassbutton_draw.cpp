@@ -14,10 +14,12 @@ namespace {
 // Painters round halves to even.
 int Round(double V) { return static_cast<int>(std::nearbyint(V)); }
 
-// A colour drawn with an alpha: system colours are resolved first, as for
-// the opaque ones.
+// A colour drawn with an alpha takes the red, green and blue bytes of the
+// value as stored: unlike the opaque outlines, a system colour is not
+// resolved here.
 ARGB AlphaColor(TColor Color, Byte Alpha) {
-  return (ColorToARGB(Color) & 0x00FFFFFFu) | (static_cast<ARGB>(Alpha) << 24);
+  const auto v = static_cast<COLORREF>(Color);
+  return MakeColor(Alpha, GetRValue(v), GetGValue(v), GetBValue(v));
 }
 
 void FillPolygon(TGPGraphics* G, TGPBrush* Brush, std::initializer_list<TGPPoint> Points) {

@@ -88,6 +88,60 @@ TEST(ZytDateTimePicker, DefaultsAndVersion) {
   EXPECT_TRUE(flat.GetThemed());  // common controls 6 here
 }
 
+// No property has a stored default: a fresh picker writes them all, and a
+// streamed picker comes back with its values.
+TEST(ZytDateTimePicker, FormStream) {
+  TestResetKernel();
+  auto written = [](TZytDateTimePicker& P) {
+    TMemoryStream s;
+    s.WriteComponent(&P);
+    const char* p = static_cast<const char*>(s.Memory());
+    return std::string(p, p + s.GetSize());
+  };
+  TZytDateTimePicker plain(nullptr);
+  const std::string all = written(plain);
+  for (const char* name : {"Format", "Time", "Kind", "BorderStyle", "Ctl3D", "DateTime", "TimeFormat", "Version"})
+    EXPECT_NE(std::string::npos, all.find(name)) << name;
+
+  TZytDateTimePicker p(nullptr);
+  p.SetFormatEx("dd.MM.yyyy");
+  p.SetTimeFormat("HH:mm");
+  p.SetDateTimeEx(Day + T(10, 20, 30));
+  p.SetKind(dkTime);
+  p.SetBorderStyle(bsNone);
+  p.SetCtl3D(false);
+  TMemoryStream s;
+  s.WriteComponent(&p);
+  s.SetPosition(0);
+  TZytDateTimePicker q(nullptr);
+  q.SetLoading(true);
+  s.ReadComponent(&q);
+  q.Loaded();
+  EXPECT_EQ("dd.MM.yyyy", q.GetFormatEx());
+  EXPECT_EQ("HH:mm", q.GetTimeFormat());
+  EXPECT_EQ(dkTime, q.GetKind());
+  EXPECT_EQ(bsNone, q.GetBorderStyle());
+  EXPECT_FALSE(q.GetCtl3D());
+  EXPECT_NEAR(Day + T(10, 20, 30), q.GetDateTimeEx(), 1e-9);
+  EXPECT_NEAR(T(10, 20, 30), q.GetTimeEx(), 1e-9);
+
+  // A date no calendar holds is a read error and leaves the value alone.
+  for (double bad : {std::nan(""), 1e300, -1e7}) {
+    TMemoryStream bs;
+    TWriter w(&bs);
+    w.WriteStr("TZytDateTimePicker");
+    w.WriteStr("");
+    w.WritePropName("DateTime");
+    w.WriteFloat(bad);
+    w.WriteListEnd();
+    w.WriteListEnd();
+    bs.SetPosition(0);
+    TReader r(&bs);
+    EXPECT_THROW(r.ReadComponent(&q), EReadError) << bad;
+    EXPECT_NEAR(Day + T(10, 20, 30), q.GetDateTimeEx(), 1e-9);
+  }
+}
+
 TEST(ZytDateTimePicker, SystemQuestions) {
   EXPECT_EQ(0x00060000u, GetDllVersion("COMCTL32.DLL"));
   EXPECT_EQ(0xFFFFFFFFu, GetDllVersion("nothing-here.dll"));

@@ -123,15 +123,22 @@ TEST_F(GlassDrawTest, GlowOnlyWhenDownAndClippedToTheBody) {
   EXPECT_GT(Find(c, "GdipResetClip", static_cast<std::size_t>(brush)), brush);
 }
 
-TEST_F(GlassDrawTest, SystemColourWithAlphaIsResolved) {
+// Colours with an alpha take the stored bytes (clBtnFace's low byte 15 as
+// red); the opaque outlines resolve the system colour.
+TEST_F(GlassDrawTest, SystemColourWithAlphaTakesTheStoredBytes) {
   auto b = Button(95, 25);
   b->SetBackColor(clBtnFace);
   b->SetOuterBorderColor(clBtnFace);
+  b->SetShineColor(clBtnFace);
   Calls c = RecordDraw(*b);
   const ARGB face = ColorToARGB(clBtnFace);
-  EXPECT_TRUE(HasSolidFill(c, (face & 0xFFFFFFu) | 0x7F000000u));
-  EXPECT_FALSE(HasSolidFill(c, 0x7F0F0000u));  // not the system-colour index
+  ASSERT_NE(0xFF0F0000u, face);
+  EXPECT_TRUE(HasSolidFill(c, 0x7F0F0000u));
+  EXPECT_FALSE(HasSolidFill(c, (face & 0xFFFFFFu) | 0x7F000000u));
   EXPECT_TRUE(Starts(ArgsOf(c, "GdipCreatePen1").front(), {static_cast<double>(face)}));
+  auto grad = ArgsOf(c, "GdipCreateLineBrushFromRect");
+  ASSERT_EQ(1u, grad.size());
+  EXPECT_TRUE(Starts(grad[0], {1, 1, 91, 12, 0x990F0000u, 0x330F0000u}));
 }
 
 TEST_F(GlassDrawTest, LowButtonsHaveNoShine) {
