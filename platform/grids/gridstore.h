@@ -8,7 +8,9 @@
 // through a slot map, so changing a count costs O(1), moving, inserting or
 // deleting a whole row or column costs O(rows) or O(columns), as does taking
 // out or opening any number of scattered rows in one batch, and a grid of
-// 1,000,000 x 20 mostly empty cells costs little memory.
+// 1,000,000 x 20 mostly empty cells costs little memory. A written cell
+// takes 16 bytes (texts up to 15 bytes in them); object slots are made per
+// row, when the row first gets an object.
 //
 // Counts and extents: lowering ColCount or RowCount keeps the cells that were
 // cut off; raw access (GetCell/SetCell/GetObject/SetObject) takes any cell
