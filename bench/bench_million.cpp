@@ -11,6 +11,9 @@
 //     parser reading and storing the same cells (same cells);
 //   - LoadFromXML of the grid's own XML file beside mapping the file and
 //     storing the same cells with a plain scan (same cells);
+//   - the bytes a cell of the filled grid holds (the heap's bytes in use
+//     and the blocks mapped apart, after the fill less before it, over the
+//     10,000,000 cells) beside 8 characters and a pointer;
 //   - the print preview of page 1 beside measuring every cell's text (read
 //     beforehand) from a table of advance widths (pages counted; with
 //     BENCH_MILLION_VERIFY=1 the page is also drawn along the measuring path
@@ -30,6 +33,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <libfccp/csv.h>
+#include <malloc.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,6 +57,7 @@
 #include "platform/graphics/printers.h"
 #include "platform/graphics/printers_qtbaseline.h"
 #include "platform/graphics/textwidths.h"
+#include "platform/rtl/bigmemory.h"
 #include "platform/rtl/classes_streams.h"
 
 namespace {
@@ -358,6 +363,30 @@ void BM_LoadFromXML(benchmark::State& State) {
   if (XmlMs > 3000) State.counters["within_goal"] = 0;
 }
 BENCHMARK(BM_LoadFromXML)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2);
+
+// Bytes the process holds: the heap's in use (its own mappings included)
+// and the large blocks mapped apart from it.
+double HeldBytes() {
+  const struct mallinfo2 M = mallinfo2();
+  return static_cast<double>(M.uordblks + M.hblkhd + BigMappedBytes());
+}
+
+void BM_BytesPerCell(benchmark::State& State) {
+  double Bytes = 0;
+  for (auto _ : State) {
+    const double Before = HeldBytes();
+    auto G = MakeGrid();
+    Bytes = (HeldBytes() - Before) / (static_cast<double>(kRows) * kCols);
+    if (G->GetCells(kCols - 1, kRows - 1) != CellText(kRows - 1, kCols - 1)) State.SkipWithError("the grid lost cells");
+  }
+  // The yardstick: a cell's 8 characters and a pointer, nothing else.
+  constexpr double Yardstick = 8 + sizeof(void*);
+  State.counters["bytes_per_cell"] = Bytes;
+  State.counters["yardstick_bytes"] = Yardstick;
+  State.counters["per_yardstick"] = Bytes / Yardstick;
+  Goal(State, Bytes, 24);
+}
+BENCHMARK(BM_BytesPerCell)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The first page as the preview draws it, and the number of pages.
 int Preview(VIduZozezuVodu& G, TBitmap& Page) {

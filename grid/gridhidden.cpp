@@ -181,12 +181,18 @@ std::uint32_t TGridItems::AddHeld(const THeldRow& Row) {
   return static_cast<std::uint32_t>(FHeld.size() - 1);
 }
 
-TGridCell* TGridItems::HeldCell(std::uint32_t Number, int ACol) {
-  THeldRow& R = FHeld[Number];
-  const TLayout& L = FLayouts[R.Layout];
-  if (ACol < 0 || ACol >= L.Cols) return nullptr;
-  auto Slot = static_cast<std::uint32_t>(L.Slots ? (*L.Slots)[static_cast<std::size_t>(ACol)] : ACol);
-  return Slot < R.Cells.Size ? &R.Cells.Cells[Slot] : nullptr;
+std::size_t TGridItems::HeldSlot(std::uint32_t Number, int ACol) const {
+  const TLayout& L = FLayouts[FHeld[Number].Layout];
+  if (ACol < 0 || ACol >= L.Cols) return SIZE_MAX;
+  return static_cast<std::size_t>(L.Slots ? (*L.Slots)[static_cast<std::size_t>(ACol)] : ACol);
+}
+
+std::string_view TGridItems::HeldText(std::uint32_t Number, int ACol) const {
+  return FHeld[Number].Cells.TextAt(HeldSlot(Number, ACol));
+}
+
+TObject* TGridItems::HeldObject(std::uint32_t Number, int ACol) const {
+  return FHeld[Number].Cells.ObjectAt(HeldSlot(Number, ACol));
 }
 
 void TGridItems::DropHeld(std::uint32_t Number) {
@@ -239,9 +245,10 @@ void TGridItems::MakeItems() const {
 void TGridItems::ForEachObject(const std::function<void(TObject*&)>& Fn) {
   for (int i = 0; i < MadeCount(); ++i) MadeItem(i)->ForEachObject(Fn);
   for (std::uint32_t n = 0; n < FHeld.size(); ++n) {
-    if (!FHeld[n].Live) continue;
+    const TGridRow& Cells = FHeld[n].Cells;
+    if (!FHeld[n].Live || !Cells.Objects) continue;
     for (int c = 0; c < FLayouts[FHeld[n].Layout].Cols; ++c)
-      if (TGridCell* Cell = HeldCell(n, c)) Fn(Cell->Object);
+      if (const std::size_t Slot = HeldSlot(n, c); Slot < Cells.Size) Fn(Cells.Objects[Slot]);
   }
 }
 
@@ -270,10 +277,7 @@ TStringList* TGridItem::GetItems() const {
   FItems->SetCapacity(FHeldCols);
   for (int c = 0; c < FHeldCols; ++c) {
     auto Slot = static_cast<std::uint32_t>(FColSlots ? (*FColSlots)[static_cast<std::size_t>(c)] : c);
-    if (Slot < FCells.Size)
-      FItems->AddObject(std::move(FCells.Cells[Slot].Text), FCells.Cells[Slot].Object);
-    else
-      FItems->AddObject(AnsiString(), nullptr);
+    FItems->AddObject(AnsiString(FCells.TextAt(Slot)), FCells.ObjectAt(Slot));
   }
   const_cast<TGridItem*>(this)->ReleaseCells();
   return FItems;
@@ -303,9 +307,10 @@ TGridRow TGridItem::TakeCells() {
 
 void TGridItem::ForEachObject(const std::function<void(TObject*&)>& Fn) {
   if (FCellStore) {
+    if (!FCells.Objects) return;
     for (int c = 0; c < FHeldCols; ++c) {
       auto Slot = static_cast<std::uint32_t>(FColSlots ? (*FColSlots)[static_cast<std::size_t>(c)] : c);
-      if (Slot < FCells.Size) Fn(FCells.Cells[Slot].Object);
+      if (Slot < FCells.Size) Fn(FCells.Objects[Slot]);
     }
     return;
   }

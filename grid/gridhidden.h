@@ -137,8 +137,10 @@ public:
   THeldRow& Held(std::uint32_t Number) { return FHeld[Number]; }
   const THeldRow& Held(std::uint32_t Number) const { return FHeld[Number]; }
   std::uint32_t HeldCount() const { return static_cast<std::uint32_t>(FHeld.size()); }
-  // The cell of column ACol in a held row's block, or null.
-  TGridCell* HeldCell(std::uint32_t Number, int ACol);
+  // The text and object of column ACol in a held row's block (none where
+  // the block has no such cell).
+  std::string_view HeldText(std::uint32_t Number, int ACol) const;
+  TObject* HeldObject(std::uint32_t Number, int ACol) const;
   // The row is shown again: its block (if still there) is freed. Its
   // number stays valid until TrimHeld.
   void DropHeld(std::uint32_t Number);
@@ -162,6 +164,8 @@ private:
     int Cols;
   };
   void DropAllHeld();
+  // Column ACol's slot in a held row's block; SIZE_MAX past its layout.
+  std::size_t HeldSlot(std::uint32_t Number, int ACol) const;
 
   bool FIndexStale = true;
   TGridItemPool* FPool;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <utility>
 
 #include "grid/sortkeys.h"
@@ -16,7 +17,7 @@ namespace sortkeys {
 // The digest of a row whose column has no numbers for the automatic style.
 struct TTextKey {
   std::uint64_t Prefix;
-  const AnsiString* Text;
+  std::string_view Text;  // no bytes (a null data()) where not kept
   unsigned Flags;
   int Row;
 };
@@ -41,7 +42,9 @@ struct TRowOrder {
     int Res;
     if (Plain && !(A.Flags & Beyond)) {
       if (A.Prefix != B.Prefix) return A.Prefix < B.Prefix ? -1 : 1;
-      Res = !A.Text || !B.Text ? Keyed(A, B) : NoCase ? NoCaseCompare(*A.Text, *B.Text) : ByteCompare(*A.Text, *B.Text);
+      Res = !A.Text.data() || !B.Text.data() ? Keyed(A, B)
+            : NoCase                         ? NoCaseCompare(A.Text, B.Text)
+                                             : ByteCompare(A.Text, B.Text);
     } else {
       Res = Keyed(A, B);
     }

@@ -2242,7 +2242,8 @@ private:
   void CopyPivotRow(int ARow);
   // The text a comparison reads, by reference wherever no display hook can
   // change it; otherwise built in Buf.
-  const AnsiString& SortText(int ACol, int ARow, AnsiString& Buf);
+  // The stored text where the sort reads it, else the text put in Buf.
+  std::string_view SortText(int ACol, int ARow, AnsiString& Buf);
   bool SortCheckState(int ACol, int ARow);
   AnsiString FSortPrefix, FSortSuffix, FSortBuf1, FSortBuf2;
   // Per-row digests of the sort column, taken once per partition sort
@@ -2252,8 +2253,9 @@ private:
     std::uint64_t Prefix;  // the first eight bytes, big-endian (a..z upper-cased without case)
     double Number;         // the number the numeric style reads
     // The stored text, where nothing can write the store while the keys
-    // live (the partition over the keys alone); nullptr elsewhere.
-    const AnsiString* Text = nullptr;
+    // live (the partition over the keys alone); no bytes (a null data())
+    // elsewhere.
+    std::string_view Text;
     unsigned Flags = 0;  // sortkeys.h
     int Row = 0;
   };

@@ -111,7 +111,7 @@ void DeleteFirst(char* Buf, std::size_t& Len, const AnsiString& Sub) {
 }
 
 // A cell text as a number for the numeric and financial styles.
-bool SortNumber(const AnsiString& S, const AnsiString& Prefix, const AnsiString& Suffix, bool Financial,
+bool SortNumber(std::string_view S, const AnsiString& Prefix, const AnsiString& Suffix, bool Financial,
                 double& Value) {
   const char Dec = FormatSettings.DecimalSeparator;
   const char Thou = FormatSettings.ThousandSeparator;
@@ -122,7 +122,7 @@ bool SortNumber(const AnsiString& S, const AnsiString& Prefix, const AnsiString&
   AnsiString Long;
   char* Buf = Local;
   if (S.size() > sizeof Local) {
-    Long = S;
+    Long.assign(S);
     Buf = Long.data();
   } else {
     std::memcpy(Local, S.data(), S.size());
@@ -138,7 +138,7 @@ bool SortNumber(const AnsiString& S, const AnsiString& Prefix, const AnsiString&
 
 // The automatic style's date test: a separator at the second or third
 // character with digits on both sides, and one anywhere in the other text.
-bool LooksLikeDates(const AnsiString& T1, const AnsiString& T2) {
+bool LooksLikeDates(std::string_view T1, std::string_view T2) {
   const char Sep = FormatSettings.DateSeparator;
   std::size_t Q = T1.find(Sep);  // 0-based: position p - 1
   if (Q == AnsiString::npos) return false;
@@ -164,14 +164,20 @@ double ShortDateValue(const AnsiString& S, bool US) {
 
 }  // namespace
 
-const AnsiString& VIduZozezuVodu::SortText(int ACol, int ARow, AnsiString& Buf) {
-  if (!FSortSettings->SortOnVirtualCells) return FStore.CellText(ACol, ARow);
+namespace {
+// Stored texts always point at bytes, empty ones too: keys that keep a
+// text are told from those that do not by them.
+std::string_view Kept(std::string_view T) { return T.data() ? T : std::string_view("", 0); }
+}  // namespace
+
+std::string_view VIduZozezuVodu::SortText(int ACol, int ARow, AnsiString& Buf) {
+  if (!FSortSettings->SortOnVirtualCells) return Kept(FStore.CellText(ACol, ARow));
   // Only this class's own display text is known to leave other cells alone.
   bool Plain = !OnGetDisplText && !OnGetDisplWideText && typeid(*this) == typeid(VIduZozezuVodu) &&
                !(FGrouping->ShowGroupCount && ACol == 1);
   if (Plain) {
     TPoint B = BaseCell(ACol, ARow);
-    return FStore.CellText(B.x, B.y);
+    return Kept(FStore.CellText(B.x, B.y));
   }
   Buf = GetCellEx(ACol, ARow);
   return Buf;
@@ -199,20 +205,20 @@ int VIduZozezuVodu::Compare(int ACol, int ARow1, int ARow2, TSortDirection ADire
   FSortPrefix.clear();
   FSortSuffix.clear();
   GetColFormat(ACol, Style, FSortPrefix, FSortSuffix);
-  const AnsiString& T1 = SortText(ACol, ARow1, FSortBuf1);
-  const AnsiString& T2 = SortText(ACol, ARow2, FSortBuf2);
+  const std::string_view T1 = SortText(ACol, ARow1, FSortBuf1);
+  const std::string_view T2 = SortText(ACol, ARow2, FSortBuf2);
   const TSortStyle TextStyle = FSortSettings->IgnoreCase ? ssAlphaNoCase : ssAlphabetic;
 
   if (Style == ssAutomatic) {
     TCellType CT = GetCellType(ACol, ARow1);
     if (CT == ctCheckBox || CT == ctDataCheckBox || CT == ctVirtCheckBox || CT == ctRowCheckBox)
       Style = ssCheckBox;
-    else if (IsNumberType(IsType(T1)))
+    else if (IsNumberType(IsType(AnsiString(T1))))
       Style = ssNumeric;
     else
       Style = LooksLikeDates(T1, T2) ? ssDate : TextStyle;
   } else if (Style == ssAlphaNumeric || Style == ssAlphaNumericNoCase) {
-    if (IsNumberType(IsType(T1)) && IsNumberType(IsType(T2)))
+    if (IsNumberType(IsType(AnsiString(T1))) && IsNumberType(IsType(AnsiString(T2))))
       Style = ssNumeric;
     else
       Style = Style == ssAlphaNumeric ? ssAlphabetic : ssAlphaNoCase;
@@ -238,25 +244,25 @@ int VIduZozezuVodu::Compare(int ACol, int ARow1, int ARow2, TSortDirection ADire
       break;
     }
     case ssDate:
-      Res = Order(DateValue(T1), DateValue(T2));
+      Res = Order(DateValue(AnsiString(T1)), DateValue(AnsiString(T2)));
       break;
     case ssShortDateEU:
     case ssShortDateUS:
-      Res = Order(ShortDateValue(T1, Style == ssShortDateUS), ShortDateValue(T2, Style == ssShortDateUS));
+      Res = Order(ShortDateValue(AnsiString(T1), Style == ssShortDateUS), ShortDateValue(AnsiString(T2), Style == ssShortDateUS));
       break;
     case ssCustom:
       if (OnCustomCompare) {
         // Copies: the handler may write cells while it looks at these.
-        AnsiString S1 = T1, S2 = T2;
+        AnsiString S1(T1), S2(T2);
         OnCustomCompare(this, S1, S2, Res);
         Res = Sign(Res);
       }
       break;
     case ssAnsiAlphaCase:
-      Res = Sign(AnsiCompareStr(T1, T2));
+      Res = Sign(AnsiCompareStr(AnsiString(T1), AnsiString(T2)));
       break;
     case ssAnsiAlphaNoCase:
-      Res = Sign(AnsiCompareText(T1, T2));
+      Res = Sign(AnsiCompareText(AnsiString(T1), AnsiString(T2)));
       break;
     case ssRaw:
       if (OnRawCompare) {
@@ -321,7 +327,7 @@ namespace {
 
 using namespace sortkeys;
 
-std::uint64_t PrefixOf(const AnsiString& S, bool NoCase) {
+std::uint64_t PrefixOf(std::string_view S, bool NoCase) {
   std::uint64_t P = 0;
   for (std::size_t i = 0; i < 8; ++i) {
     char C = i < S.size() ? S[i] : '\0';
@@ -342,12 +348,13 @@ bool VIduZozezuVodu::SortKeysUsable(int ACol) {
 }
 
 VIduZozezuVodu::TSortKey VIduZozezuVodu::MakeSortKey(int ACol, int ARow, bool KeepText, bool WithNumber) {
-  const AnsiString& T = SortText(ACol, ARow, FSortBuf1);
-  TSortKey K{PrefixOf(T, FSortSettings->IgnoreCase), 0, KeepText && &T != &FSortBuf1 ? &T : nullptr, 0, ARow};
+  const std::string_view T = SortText(ACol, ARow, FSortBuf1);
+  TSortKey K{PrefixOf(T, FSortSettings->IgnoreCase), 0, KeepText && T.data() != FSortBuf1.data() ? T : std::string_view(),
+             0, ARow};
   if (T.empty()) K.Flags |= kEmpty;
   TCellType CT = GetCellType(ACol, ARow);
   if (CT == ctCheckBox || CT == ctDataCheckBox || CT == ctVirtCheckBox || CT == ctRowCheckBox) K.Flags |= kCheckBox;
-  if (MayBeNumber(T) && IsNumberType(IsType(T))) K.Flags |= kNumeric;
+  if (MayBeNumber(T) && IsNumberType(IsType(AnsiString(T)))) K.Flags |= kNumeric;
   if (WithNumber && (SortNumber(T, AnsiString(), AnsiString(), false, K.Number) || T.empty())) K.Flags |= kNumberOk;
   if (T.empty()) K.Number = 0;
   // A plain loop: the texts are short, and a library search costs more
@@ -377,11 +384,11 @@ int VIduZozezuVodu::CompareKeyed(int ACol, const TSortKey& A, int ARow1, const T
     return Compare(ACol, ARow1, ARow2, FSortSettings->Direction);
   } else if (A.Prefix != B.Prefix) {
     Res = A.Prefix < B.Prefix ? -1 : 1;
-  } else if (A.Text && B.Text) {
-    Res = FSortSettings->IgnoreCase ? NoCaseCompare(*A.Text, *B.Text) : ByteCompare(*A.Text, *B.Text);
+  } else if (A.Text.data() && B.Text.data()) {
+    Res = FSortSettings->IgnoreCase ? NoCaseCompare(A.Text, B.Text) : ByteCompare(A.Text, B.Text);
   } else {
-    const AnsiString& T1 = SortText(ACol, ARow1, FSortBuf1);
-    const AnsiString& T2 = SortText(ACol, ARow2, FSortBuf2);
+    const std::string_view T1 = SortText(ACol, ARow1, FSortBuf1);
+    const std::string_view T2 = SortText(ACol, ARow2, FSortBuf2);
     Res = FSortSettings->IgnoreCase ? NoCaseCompare(T1, T2) : ByteCompare(T1, T2);
   }
   if (FSortSettings->IgnoreBlanks) {

@@ -168,11 +168,11 @@ void VIduZozezuVodu::Group(int ACol) {
   // first row is compared with the sentinel.
   std::vector<int> Starts;
   {
-    const AnsiString* Prev = &GroupSentinel;
+    std::string_view Prev = GroupSentinel;
     for (int r = First; r <= Last; ++r) {
-      const AnsiString& V = FStore.CellText(ACol, r);
-      if (V != *Prev) Starts.push_back(r);
-      Prev = &V;
+      const std::string_view V = FStore.CellText(ACol, r);
+      if (V != Prev) Starts.push_back(r);
+      Prev = V;
     }
   }
   const int G = static_cast<int>(Starts.size());

@@ -143,8 +143,7 @@ bool VIduZozezuVodu::IsHiddenRow(int ARow) const { return FindHidden(ARow) != nu
 
 AnsiString VIduZozezuVodu::HiddenText(const THiddenRef& Ref, int ACol) const {
   if (!Ref.Item) {
-    const TGridCell* Cell = FHiddenRows->HeldCell(Ref.Held, ACol);
-    return Cell ? Cell->Text : AnsiString();
+    return AnsiString(FHiddenRows->HeldText(Ref.Held, ACol));
   }
   const TStringList* L = Ref.Item->GetItems();
   return ACol >= 0 && ACol < L->GetCount() ? L->Get(ACol) : AnsiString();
@@ -152,8 +151,7 @@ AnsiString VIduZozezuVodu::HiddenText(const THiddenRef& Ref, int ACol) const {
 
 TObject* VIduZozezuVodu::HiddenObject(const THiddenRef& Ref, int ACol) const {
   if (!Ref.Item) {
-    const TGridCell* Cell = FHiddenRows->HeldCell(Ref.Held, ACol);
-    return Cell ? Cell->Object : nullptr;
+    return FHiddenRows->HeldObject(Ref.Held, ACol);
   }
   const TStringList* L = Ref.Item->GetItems();
   return ACol >= 0 && ACol < L->GetCount() ? L->GetObject(ACol) : nullptr;
@@ -344,9 +342,8 @@ void VIduZozezuVodu::RestoreHiddenRows(std::span<const THiddenRef> Refs) {
         FStore.PutRowCells(Pos[i], Take(H.Cells));
       } else {
         for (int c = 0; c < std::min(Cols, FStore.GetColExtent()); ++c) {
-          TGridCell* Cell = FHiddenRows->HeldCell(R.Held, c);
-          FStore.SetCell(c, Pos[i], Cell ? std::move(Cell->Text) : AnsiString());
-          FStore.SetObject(c, Pos[i], Cell ? Cell->Object : nullptr);
+          FStore.SetCell(c, Pos[i], AnsiString(FHiddenRows->HeldText(R.Held, c)));
+          FStore.SetObject(c, Pos[i], FHiddenRows->HeldObject(R.Held, c));
         }
       }
     }

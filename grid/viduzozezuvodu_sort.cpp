@@ -89,7 +89,7 @@ void VIduZozezuVodu::CopyPivotRow(int ARow) {
     if (Hook && Virtual)
       FStore.SetCell(c, P, GetCellEx(c, ARow));
     else
-      FStore.SetCell(c, P, FStore.CellText(c, ARow));
+      FStore.SetCell(c, P, AnsiString(FStore.CellText(c, ARow)));
     FStore.SetObject(c, P, FStore.GetObject(c, ARow));
   }
 }

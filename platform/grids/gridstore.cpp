@@ -66,16 +66,16 @@ std::size_t TGridStore::Slot(int ACol) const {
   return c < FColMap.size() ? static_cast<std::size_t>(FColMap[c]) : c;
 }
 
-const TGridStore::TCell* TGridStore::FindCell(int ACol, int ARow) const {
+const TGridRow* TGridStore::FindCell(int ACol, int ARow, std::size_t& ASlot) const {
   CheckCell(ACol, ARow);
   auto r = static_cast<std::size_t>(ARow);
   if (r >= FRows.size()) return nullptr;
   const TGridRow& row = FRows[r];
-  std::size_t slot = Slot(ACol);
-  return slot < row.Size ? &row.Cells[slot] : nullptr;
+  ASlot = Slot(ACol);
+  return ASlot < row.Size ? &row : nullptr;
 }
 
-TGridStore::TCell& TGridStore::TouchCell(int ACol, int ARow) {
+TGridRow& TGridStore::TouchCell(int ACol, int ARow, std::size_t& ASlot) {
   CheckCell(ACol, ARow);
   // A cell written past the extent is kept there, unseen until a count
   // reaches it: the extent grows to hold it.
@@ -94,7 +94,7 @@ TGridStore::TCell& TGridStore::TouchCell(int ACol, int ARow) {
     FRows.resize(r + 1);
   }
   TGridRow& row = FRows[r];
-  std::size_t slot = Slot(ACol);
+  const std::size_t slot = ASlot = Slot(ACol);
   if (slot >= row.Size) {
     if (slot >= row.Capacity) {
       // A new row first written at its left takes room for the current
@@ -112,34 +112,41 @@ TGridStore::TCell& TGridStore::TouchCell(int ACol, int ARow) {
     }
     FArena.Extend(row, static_cast<std::uint32_t>(slot + 1));
   }
-  return row.Cells[slot];
+  return row;
 }
 
-AnsiString TGridStore::GetCell(int ACol, int ARow) const {
-  const TCell* cell = FindCell(ACol, ARow);
-  return cell ? cell->Text : AnsiString();
-}
+AnsiString TGridStore::GetCell(int ACol, int ARow) const { return AnsiString(CellText(ACol, ARow)); }
 
-const AnsiString& TGridStore::CellText(int ACol, int ARow) const {
-  static const AnsiString Empty;
-  const TCell* cell = FindCell(ACol, ARow);
-  return cell ? cell->Text : Empty;
+std::string_view TGridStore::CellText(int ACol, int ARow) const {
+  std::size_t slot = 0;
+  const TGridRow* row = FindCell(ACol, ARow, slot);
+  return row ? row->Cells[slot].View() : std::string_view();
 }
 
 void TGridStore::SetCell(int ACol, int ARow, const AnsiString& Value) {
+  std::size_t slot = 0;
   // An empty text needs no storage where there is none yet.
-  if (Value.empty() && !FindCell(ACol, ARow)) return;
-  TouchCell(ACol, ARow).Text = Value;
+  if (Value.empty() && !FindCell(ACol, ARow, slot)) return;
+  TouchCell(ACol, ARow, slot).Cells[slot].Assign(Value);
 }
 
 TObject* TGridStore::GetObject(int ACol, int ARow) const {
-  const TCell* cell = FindCell(ACol, ARow);
-  return cell ? cell->Object : nullptr;
+  std::size_t slot = 0;
+  const TGridRow* row = FindCell(ACol, ARow, slot);
+  return row ? row->ObjectAt(slot) : nullptr;
 }
 
 void TGridStore::SetObject(int ACol, int ARow, TObject* Value) {
-  if (!Value && !FindCell(ACol, ARow)) return;
-  TouchCell(ACol, ARow).Object = Value;
+  std::size_t slot = 0;
+  if (!Value) {
+    // Clearing a slot the row never made changes nothing.
+    const TGridRow* row = FindCell(ACol, ARow, slot);
+    if (row && row->Objects) FRows[static_cast<std::size_t>(ARow)].Objects[slot] = nullptr;
+    return;
+  }
+  TGridRow& row = TouchCell(ACol, ARow, slot);
+  FArena.AddObjects(row);
+  row.Objects[slot] = Value;
 }
 
 std::vector<TGridStore::TCellObject> TGridStore::ObjectsIn(int ACol1, int ARow1, int ACol2, int ARow2) const {
@@ -154,8 +161,9 @@ std::vector<TGridStore::TCellObject> TGridStore::ObjectsIn(int ACol1, int ARow1,
   for (std::size_t c = 0; c < FColMap.size(); ++c) colOf[static_cast<std::size_t>(FColMap[c])] = static_cast<int>(c);
   for (int r = ARow1; r <= ARow2; ++r) {
     const TGridRow& row = FRows[static_cast<std::size_t>(r)];
+    if (!row.Objects) continue;
     for (std::size_t slot = 0; slot < row.Size; ++slot) {
-      TObject* object = row.Cells[slot].Object;
+      TObject* object = row.Objects[slot];
       if (!object) continue;
       int col = slot < colOf.size() ? colOf[slot] : static_cast<int>(slot);
       if (col >= ACol1 && col <= ACol2) found.push_back(TCellObject{col, r, object});
@@ -296,7 +304,7 @@ bool TGridStore::RowEmpty(std::size_t Row) const {
   if (Row >= FRows.size()) return true;
   const TGridRow& row = FRows[Row];
   for (std::uint32_t c = 0; c < row.Size; ++c)
-    if (!row.Cells[c].Text.empty() || row.Cells[c].Object) return false;
+    if (!row.Cells[c].empty() || row.ObjectAt(c)) return false;
   return true;
 }
 
@@ -418,7 +426,10 @@ void TGridStore::DeleteCols(int Index, int Count) {
   for (auto it = first; it != last; ++it) {
     auto slot = static_cast<std::size_t>(*it);
     for (TGridRow& row : FRows)
-      if (slot < row.Size) row.Cells[slot] = TCell{};
+      if (slot < row.Size) {
+        row.Cells[slot].Clear();
+        if (row.Objects) row.Objects[slot] = nullptr;
+      }
   }
   std::rotate(first, last, FColMap.end());
   FColWidths.Delete(Index, Count);

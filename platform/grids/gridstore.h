@@ -8,7 +8,9 @@
 // through a slot map, so changing a count costs O(1), moving, inserting or
 // deleting a whole row or column costs O(rows) or O(columns), as does taking
 // out or opening any number of scattered rows in one batch, and a grid of
-// 1,000,000 x 20 mostly empty cells costs little memory.
+// 1,000,000 x 20 mostly empty cells costs little memory. A written cell
+// takes 16 bytes (texts up to 15 bytes in them); object slots are made per
+// row, when the row first gets an object.
 //
 // Counts and extents: lowering ColCount or RowCount keeps the cells that were
 // cut off; raw access (GetCell/SetCell/GetObject/SetObject) takes any cell
@@ -23,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -61,9 +64,9 @@ class TGridStore {
 
   // -- raw cell access (0 <= col < MaxColCount, 0 <= row < MaxRowCount)
   AnsiString GetCell(int ACol, int ARow) const;
-  // The stored text by reference (an empty text for a cell never written),
-  // valid until the next write to the store: for readers that must not copy.
-  const AnsiString& CellText(int ACol, int ARow) const;
+  // The stored text's bytes (none for a cell never written), valid until
+  // the next write to the store: for readers that must not copy.
+  std::string_view CellText(int ACol, int ARow) const;
   void SetCell(int ACol, int ARow, const AnsiString& Value);
   TObject* GetObject(int ACol, int ARow) const;
   void SetObject(int ACol, int ARow, TObject* Value);
@@ -151,13 +154,14 @@ class TGridStore {
   int RowAt(Int64 Y) const { return FRowHeights.IndexAt(Y, FRowCount); }
 
  private:
-  using TCell = TGridCell;
-
   void CheckCell(int ACol, int ARow) const;
   bool RowEmpty(std::size_t Row) const;
   std::size_t Slot(int ACol) const;
-  const TCell* FindCell(int ACol, int ARow) const;
-  TCell& TouchCell(int ACol, int ARow);
+  // The row holding the cell, with the cell's slot; nullptr where the cell
+  // was never written.
+  const TGridRow* FindCell(int ACol, int ARow, std::size_t& ASlot) const;
+  // The same, the cell made (empty) where it was not.
+  TGridRow& TouchCell(int ACol, int ARow, std::size_t& ASlot);
   void MapColumns(std::size_t Count);
   void ReleaseRows(std::size_t From, std::size_t To);
   void TakeOutRowsInto(std::span<const int> Rows, TGridRow* Taken,

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <mutex>
 #include <new>
+#include <stdexcept>
 #include <utility>
 
 #include <sys/mman.h>
@@ -49,7 +50,10 @@ TSpareChunks& SpareChunks() {
 
 TGridChunks::TChunk TGridChunks::NewChunk(std::size_t Size) {
   if (Size == LargeChunkBytes) {
-    if (void* kept = SpareChunks().Take()) return {static_cast<std::byte*>(kept), Size, true};
+    if (void* kept = SpareChunks().Take()) {
+      CountBigMapped(static_cast<std::ptrdiff_t>(Size));
+      return {static_cast<std::byte*>(kept), Size, true};
+    }
     // Map twice the size and keep the aligned middle, so that the chunk can
     // lie on one huge page.
     void* map = ::mmap(nullptr, 2 * Size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -61,6 +65,7 @@ TGridChunks::TChunk TGridChunks::NewChunk(std::size_t Size) {
       if (std::byte* end = start + Size; end < raw + 2 * Size)
         ::munmap(end, static_cast<std::size_t>(raw + 2 * Size - end));
       AdviseHugePages(start, Size);
+      CountBigMapped(static_cast<std::ptrdiff_t>(Size));
       return {start, Size, true};
     }
   }
@@ -70,6 +75,7 @@ TGridChunks::TChunk TGridChunks::NewChunk(std::size_t Size) {
 
 void TGridChunks::FreeChunk(const TChunk& Chunk) {
   if (Chunk.Mapped) {
+    CountBigMapped(-static_cast<std::ptrdiff_t>(Chunk.Size));
     if (!SpareChunks().Keep(Chunk.Start, Chunk.Size)) ::munmap(Chunk.Start, Chunk.Size);
   } else {
     ::operator delete(Chunk.Start);
@@ -94,46 +100,87 @@ void* TGridChunks::Carve(std::size_t Bytes) {
   return piece;
 }
 
-TGridCell* TGridRowArena::TakeBlock(std::uint32_t Capacity) {
-  const std::size_t bytes = sizeof(TGridCell) * Capacity;
-  if (Capacity > MaxPooled) return static_cast<TGridCell*>(::operator new(bytes));
-  // A block given back holds the next free block of its size in its first
-  // bytes.
-  if (void* block = FFree[Capacity]) {
-    FFree[Capacity] = *static_cast<void**>(block);
-    return static_cast<TGridCell*>(block);
+void TGridText::Assign(std::string_view S) {
+  const bool Held = OnHeap();
+  char* Old = Held ? HeapPtr() : nullptr;
+  if (S.size() <= InPlaceMax) {
+    // S may be the old heap bytes: they go only after the copy.
+    std::memmove(FBytes, S.data(), S.size());
+    FBytes[InPlaceMax] = static_cast<unsigned char>(S.size());
+  } else {
+    if (S.size() > SizeMask) throw std::length_error("cell text too long");
+    auto* Bytes = static_cast<char*>(::operator new(S.size()));
+    std::memcpy(Bytes, S.data(), S.size());
+    const std::uint64_t Word = static_cast<std::uint64_t>(S.size()) | (std::uint64_t{HeapTag} << 56);
+    std::memcpy(FBytes, &Bytes, sizeof Bytes);
+    std::memcpy(FBytes + 8, &Word, sizeof Word);
   }
-  return static_cast<TGridCell*>(FChunks.Carve(bytes));
+  if (Held) ::operator delete(Old);
 }
 
-void TGridRowArena::GiveBlock(TGridCell* Block, std::uint32_t Capacity) {
+void TGridText::Clear() noexcept {
+  if (OnHeap()) ::operator delete(HeapPtr());
+  std::memset(FBytes, 0, sizeof FBytes);
+}
+
+void* TGridRowArena::TakeBlock(std::size_t Words) {
+  if (Words > MaxPooledWords) return ::operator new(Words * 8);
+  // A block given back holds the next free block of its size in its first
+  // bytes.
+  if (void* block = FFree[Words]) {
+    FFree[Words] = *static_cast<void**>(block);
+    return block;
+  }
+  return FChunks.Carve(Words * 8);
+}
+
+void TGridRowArena::GiveBlock(void* Block, std::size_t Words) {
   if (!Block) return;
-  if (Capacity > MaxPooled) {
+  if (Words > MaxPooledWords) {
     ::operator delete(Block);
     return;
   }
-  *reinterpret_cast<void**>(Block) = FFree[Capacity];
-  FFree[Capacity] = Block;
+  *static_cast<void**>(Block) = FFree[Words];
+  FFree[Words] = Block;
 }
+
+namespace {
+constexpr std::size_t TextWords = sizeof(TGridText) / 8;
+static_assert(sizeof(TObject*) == 8);
+}  // namespace
 
 void TGridRowArena::Reserve(TGridRow& Row, std::uint32_t Capacity) {
   if (Capacity <= Row.Capacity) return;
-  TGridCell* block = TakeBlock(Capacity);
-  for (std::uint32_t i = 0; i < Row.Size; ++i) {
-    new (block + i) TGridCell(std::move(Row.Cells[i]));
-    Row.Cells[i].~TGridCell();
+  // Texts move by their bytes (see TGridText).
+  auto* cells = static_cast<TGridText*>(TakeBlock(TextWords * Capacity));
+  if (Row.Size) std::memcpy(static_cast<void*>(cells), Row.Cells, sizeof(TGridText) * Row.Size);
+  GiveBlock(Row.Cells, TextWords * Row.Capacity);
+  Row.Cells = cells;
+  if (Row.Objects) {
+    auto* objects = static_cast<TObject**>(TakeBlock(Capacity));
+    std::copy_n(Row.Objects, Row.Size, objects);
+    std::fill(objects + Row.Size, objects + Capacity, nullptr);
+    GiveBlock(Row.Objects, Row.Capacity);
+    Row.Objects = objects;
   }
-  GiveBlock(Row.Cells, Row.Capacity);
-  Row.Cells = block;
   Row.Capacity = Capacity;
 }
 
 void TGridRowArena::Extend(TGridRow& Row, std::uint32_t Size) {
-  for (; Row.Size < Size; ++Row.Size) new (Row.Cells + Row.Size) TGridCell();
+  if (Size <= Row.Size) return;
+  std::memset(static_cast<void*>(Row.Cells + Row.Size), 0, sizeof(TGridText) * (Size - Row.Size));
+  Row.Size = Size;
+}
+
+void TGridRowArena::AddObjects(TGridRow& Row) {
+  if (Row.Objects || !Row.Capacity) return;
+  Row.Objects = static_cast<TObject**>(TakeBlock(Row.Capacity));
+  std::fill(Row.Objects, Row.Objects + Row.Capacity, nullptr);
 }
 
 void TGridRowArena::Release(TGridRow& Row) {
-  for (std::uint32_t i = 0; i < Row.Size; ++i) Row.Cells[i].~TGridCell();
-  GiveBlock(Row.Cells, Row.Capacity);
+  std::destroy_n(Row.Cells, Row.Size);
+  GiveBlock(Row.Cells, TextWords * Row.Capacity);
+  GiveBlock(Row.Objects, Row.Capacity);
   Row = TGridRow{};
 }

@@ -4,26 +4,79 @@
 // fewer fresh pages than one allocation per row.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <new>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/rtl/bigmemory.h"
 #include "platform/rtl/sysbase.h"
 
-struct TGridCell {
-  AnsiString Text;
-  TObject* Object = nullptr;
+// A cell's text in 16 bytes: up to 15 bytes in place, longer ones on the
+// heap with their length kept here. Sixteen zero bytes are the empty text,
+// so fresh cells need only zeroing, and the record may be moved by copying
+// its bytes. The bytes are kept as given, NULs included.
+class TGridText {
+public:
+  static constexpr std::size_t InPlaceMax = 15;
+
+  TGridText() noexcept = default;
+  TGridText(const TGridText&) = delete;
+  TGridText& operator=(const TGridText&) = delete;
+  ~TGridText() {
+    if (OnHeap()) ::operator delete(HeapPtr());
+  }
+
+  std::string_view View() const noexcept {
+    if (!OnHeap()) return {reinterpret_cast<const char*>(FBytes), FBytes[InPlaceMax]};
+    return {HeapPtr(), HeapSize()};
+  }
+  bool empty() const noexcept { return FBytes[InPlaceMax] == 0; }
+  // S may be this text's own bytes.
+  void Assign(std::string_view S);
+  void Clear() noexcept;
+
+private:
+  static constexpr unsigned char HeapTag = 0x80;
+  static constexpr std::uint64_t SizeMask = (std::uint64_t{1} << 56) - 1;
+  static_assert(std::endian::native == std::endian::little, "the tag is the size word's top byte");
+
+  bool OnHeap() const noexcept { return (FBytes[InPlaceMax] & HeapTag) != 0; }
+  char* HeapPtr() const noexcept {
+    char* Ptr;
+    std::memcpy(&Ptr, FBytes, sizeof Ptr);
+    return Ptr;
+  }
+  std::size_t HeapSize() const noexcept {
+    std::uint64_t Word;
+    std::memcpy(&Word, FBytes + 8, sizeof Word);
+    return static_cast<std::size_t>(Word & SizeMask);
+  }
+
+  // In place: the bytes, then their count in the last byte. On the heap:
+  // the pointer, then the size with HeapTag in its top byte.
+  alignas(8) unsigned char FBytes[16] = {};
 };
+static_assert(sizeof(TGridText) == 16);
 
 // One row's cells by slot. A plain record: the store moves rows by copying
-// it and clearing the source (Take).
+// it and clearing the source (Take). The object slots come apart from the
+// texts, made when the row first gets an object, so that rows without
+// objects pay nothing for them; they are Capacity long and empty from Size
+// on.
 struct TGridRow {
-  TGridCell* Cells = nullptr;
+  TGridText* Cells = nullptr;
+  TObject** Objects = nullptr;
   std::uint32_t Size = 0;
   std::uint32_t Capacity = 0;
+
+  std::string_view TextAt(std::size_t Slot) const { return Slot < Size ? Cells[Slot].View() : std::string_view(); }
+  TObject* ObjectAt(std::size_t Slot) const { return Objects && Slot < Size ? Objects[Slot] : nullptr; }
 };
 
 inline TGridRow Take(TGridRow& Row) {
@@ -85,17 +138,19 @@ public:
   void Reserve(TGridRow& Row, std::uint32_t Capacity);
   // Adds empty cells up to Size (within the capacity).
   void Extend(TGridRow& Row, std::uint32_t Size);
-  // Destroys the row's cells and takes its block back; the row is empty.
+  // Gives a row without object slots its slots, all empty.
+  void AddObjects(TGridRow& Row);
+  // Destroys the row's cells and takes its blocks back; the row is empty.
   void Release(TGridRow& Row);
 
 private:
-  // Blocks up to this many cells come from the chunks, each size with its
-  // own list of blocks given back; wider rows go to the heap.
-  static constexpr std::uint32_t MaxPooled = 64;
+  // Blocks up to this many 8-byte words come from the chunks, each size
+  // with its own list of blocks given back; larger ones go to the heap.
+  static constexpr std::size_t MaxPooledWords = 128;
 
-  TGridCell* TakeBlock(std::uint32_t Capacity);
-  void GiveBlock(TGridCell* Block, std::uint32_t Capacity);
+  void* TakeBlock(std::size_t Words);
+  void GiveBlock(void* Block, std::size_t Words);
 
   TGridChunks FChunks;
-  void* FFree[MaxPooled + 1] = {};
+  void* FFree[MaxPooledWords + 1] = {};
 };

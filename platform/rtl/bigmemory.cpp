@@ -2,6 +2,8 @@
 
 #include <sys/mman.h>
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <new>
 
@@ -10,7 +12,11 @@
 namespace {
 constexpr std::size_t BigBytes = std::size_t{1} << 20;
 constexpr std::size_t HugePage = std::size_t{2} << 20;
+std::atomic<std::ptrdiff_t> MappedBytes{0};
 }  // namespace
+
+std::size_t BigMappedBytes() { return static_cast<std::size_t>(MappedBytes.load(std::memory_order_relaxed)); }
+void CountBigMapped(std::ptrdiff_t Bytes) { MappedBytes.fetch_add(Bytes, std::memory_order_relaxed); }
 
 void* BigAlloc(std::size_t Bytes) {
   if (Bytes < BigBytes) return ::operator new(Bytes);
@@ -24,6 +30,7 @@ void* BigAlloc(std::size_t Bytes) {
   if (std::byte* end = start + size; end < raw + size + HugePage)
     ::munmap(end, static_cast<std::size_t>(raw + size + HugePage - end));
   AdviseHugePages(start, size);
+  CountBigMapped(static_cast<std::ptrdiff_t>(size));
   return start;
 }
 
@@ -33,5 +40,7 @@ void BigFree(void* P, std::size_t Bytes) {
     ::operator delete(P);
     return;
   }
-  ::munmap(P, (Bytes + HugePage - 1) / HugePage * HugePage);
+  const std::size_t size = (Bytes + HugePage - 1) / HugePage * HugePage;
+  ::munmap(P, size);
+  CountBigMapped(-static_cast<std::ptrdiff_t>(size));
 }

@@ -11,6 +11,11 @@
 
 void* BigAlloc(std::size_t Bytes);
 void BigFree(void* P, std::size_t Bytes);
+// Bytes now mapped apart for large blocks (here and by the grid's row
+// chunks), which the heap's own statistics do not see: for measuring the
+// memory a structure holds. Mappers count what they map and unmap.
+std::size_t BigMappedBytes();
+void CountBigMapped(std::ptrdiff_t Bytes);
 
 template <class T>
 struct TBigAllocator {

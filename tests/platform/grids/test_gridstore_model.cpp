@@ -1,5 +1,8 @@
 // The cell store against a plain dense model under random sequences of
-// edits: every cell within the extent, every size, offset and hit must agree.
+// edits: every cell within the extent (text and object), every size, offset
+// and hit must agree. Texts cross the length kept in a cell's own bytes and
+// hold NULs; objects go on a few cells, so rows gain their object slots at
+// any point of their life.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,13 +14,20 @@
 
 namespace {
 
+struct Cell {
+  std::string Text;
+  TObject* Object = nullptr;
+  bool empty() const { return Text.empty() && !Object; }
+};
+using Line = std::vector<Cell>;
+
 struct Model {
   int Cols, Rows, DefW = 8, DefH = 5;
-  std::vector<std::vector<std::string>> Cells;  // [row][col] over the extent
+  std::vector<Line> Cells;  // [row][col] over the extent
   std::vector<int> Widths, Heights;             // over the counts
 
   Model(int c, int r)
-      : Cols(c), Rows(r), Cells(r, std::vector<std::string>(c)), Widths(c, 8), Heights(r, 5) {}
+      : Cols(c), Rows(r), Cells(r, Line(c)), Widths(c, 8), Heights(r, 5) {}
   int ColExtent() const { return Cells.empty() ? Cols : static_cast<int>(Cells[0].size()); }
 };
 
@@ -35,9 +45,12 @@ void ExpectSame(const TGridStore& s, const Model& m) {
   ASSERT_EQ(s.GetRowExtent(), static_cast<int>(m.Cells.size()));
   ASSERT_EQ(s.GetColExtent(), m.ColExtent());
   for (int r = 0; r < s.GetRowExtent(); ++r)
-    for (int c = 0; c < s.GetColExtent(); ++c)
-      ASSERT_EQ(s.GetCell(c, r), m.Cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])
-          << c << "," << r;
+    for (int c = 0; c < s.GetColExtent(); ++c) {
+      const Cell& want = m.Cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+      ASSERT_EQ(s.GetCell(c, r), want.Text) << c << "," << r;
+      ASSERT_EQ(s.CellText(c, r), want.Text) << c << "," << r;
+      ASSERT_EQ(s.GetObject(c, r), want.Object) << c << "," << r;
+    }
   auto axis = [](const std::vector<int>& sizes, auto size, auto offset, auto at) {
     Int64 x = 0;
     std::vector<int> owner;  // pixel -> index
@@ -60,24 +73,60 @@ void ExpectSame(const TGridStore& s, const Model& m) {
 }
 
 TEST(GridStoreModel, RandomEditsMatchADenseModel) {
+  TObject tokens[3];
   for (unsigned run = 1; run <= 40; ++run) {
     SCOPED_TRACE(run);
     std::mt19937 rng(run);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    // Lengths around 15 and 16 bytes, some with a NUL inside.
+    auto text = [&](int step) {
+      if (pick(4) == 0) return std::string();
+      std::string t = std::to_string(step);
+      t.resize(static_cast<std::size_t>(std::max<int>(static_cast<int>(t.size()), 13 + pick(6))), 'x');
+      if (pick(3) == 0) t[1] = '\0';
+      return pick(2) ? t : t.substr(0, 3);
+    };
     TGridStore s(3, 4, 8, 5);
     Model m(3, 4);
     for (int step = 0; step < 150; ++step) {
-      int op = pick(16);
+      int op = pick(19);
       int ce = m.ColExtent(), re = static_cast<int>(m.Cells.size());
       switch (op) {
         case 0:
         case 1: {  // a cell anywhere in the extent
           int c = pick(ce), r = pick(re);
-          std::string t = pick(4) == 0 ? "" : std::to_string(step);
+          std::string t = text(step);
           s.SetCell(c, r, t);
-          m.Cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = t;
+          m.Cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)].Text = t;
           break;
         }
+        case 15: {  // an object (or none) on a cell anywhere in the extent
+          int c = pick(ce), r = pick(re);
+          TObject* o = pick(3) == 0 ? nullptr : &tokens[pick(3)];
+          s.SetObject(c, r, o);
+          m.Cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)].Object = o;
+          break;
+        }
+        case 16:
+          if (m.Rows > 0) {
+            int a = pick(m.Rows), b = pick(m.Rows);
+            s.SwapRowCells(a, b);
+            std::swap(m.Cells[static_cast<std::size_t>(a)], m.Cells[static_cast<std::size_t>(b)]);
+          }
+          break;
+        case 17:
+          if (m.Rows > 0) {  // a shuffled stretch of rows, with or without room lent
+            int first = pick(m.Rows), n = 1 + pick(m.Rows - first);
+            std::vector<int> order(static_cast<std::size_t>(n));
+            for (int p = 0; p < n; ++p) order[static_cast<std::size_t>(p)] = first + p;
+            std::shuffle(order.begin(), order.end(), rng);
+            std::vector<std::byte> room(pick(2) ? 0 : order.size() * sizeof(TGridRow) + 8);
+            s.PermuteRowCells(first, order, room);
+            std::vector<Line> moved;
+            for (int from : order) moved.push_back(m.Cells[static_cast<std::size_t>(from)]);
+            std::copy(moved.begin(), moved.end(), m.Cells.begin() + first);
+          }
+          break;
         case 2:
           if (m.Cols > 0) {
             int c = pick(m.Cols), w = pick(12) - 1;
@@ -107,7 +156,7 @@ TEST(GridStoreModel, RandomEditsMatchADenseModel) {
           m.Rows = n;
           if (n > re)
             m.Cells.resize(static_cast<std::size_t>(n),
-                           std::vector<std::string>(static_cast<std::size_t>(ce)));
+                           Line(static_cast<std::size_t>(ce)));
           break;
         }
         case 6:
@@ -130,7 +179,7 @@ TEST(GridStoreModel, RandomEditsMatchADenseModel) {
           int at = pick(m.Rows + 1), n = pick(3);
           s.InsertRows(at, n);
           m.Cells.insert(m.Cells.begin() + at, static_cast<std::size_t>(n),
-                         std::vector<std::string>(static_cast<std::size_t>(ce)));
+                         Line(static_cast<std::size_t>(ce)));
           m.Heights.insert(m.Heights.begin() + at, static_cast<std::size_t>(n), m.DefH);
           m.Rows += n;
           break;
@@ -141,7 +190,7 @@ TEST(GridStoreModel, RandomEditsMatchADenseModel) {
             s.DeleteRows(at, n);
             m.Cells.erase(m.Cells.begin() + at, m.Cells.begin() + at + n);
             m.Cells.resize(static_cast<std::size_t>(re),
-                           std::vector<std::string>(static_cast<std::size_t>(ce)));
+                           Line(static_cast<std::size_t>(ce)));
             m.Heights.erase(m.Heights.begin() + at, m.Heights.begin() + at + n);
             m.Rows -= n;
           }
@@ -150,7 +199,7 @@ TEST(GridStoreModel, RandomEditsMatchADenseModel) {
           int at = pick(m.Cols + 1), n = pick(3);
           s.InsertCols(at, n);
           for (auto& row : m.Cells)
-            row.insert(row.begin() + at, static_cast<std::size_t>(n), std::string());
+            row.insert(row.begin() + at, static_cast<std::size_t>(n), Cell());
           m.Widths.insert(m.Widths.begin() + at, static_cast<std::size_t>(n), m.DefW);
           m.Cols += n;
           break;
@@ -180,7 +229,7 @@ TEST(GridStoreModel, RandomEditsMatchADenseModel) {
             for (int r = 0; r < m.Rows; ++r)
               if (pick(3) == 0) out.push_back(r);
             s.TakeOutRows(out);
-            std::vector<std::vector<std::string>> kept;
+            std::vector<Line> kept;
             std::vector<int> heights;
             for (int r = 0, j = 0; r < m.Rows; ++r) {
               if (j < static_cast<int>(out.size()) && out[static_cast<std::size_t>(j)] == r) {
@@ -190,7 +239,7 @@ TEST(GridStoreModel, RandomEditsMatchADenseModel) {
               kept.push_back(m.Cells[static_cast<std::size_t>(r)]);
               heights.push_back(m.Heights[static_cast<std::size_t>(r)]);
             }
-            kept.resize(static_cast<std::size_t>(m.Rows), std::vector<std::string>(static_cast<std::size_t>(ce)));
+            kept.resize(static_cast<std::size_t>(m.Rows), Line(static_cast<std::size_t>(ce)));
             heights.resize(static_cast<std::size_t>(m.Rows), m.DefH);
             std::copy(kept.begin(), kept.end(), m.Cells.begin());
             m.Heights = heights;
@@ -204,7 +253,7 @@ TEST(GridStoreModel, RandomEditsMatchADenseModel) {
           k = static_cast<int>(at.size());
           s.OpenRows(at);
           for (int p : at) {
-            m.Cells.insert(m.Cells.begin() + p, std::vector<std::string>(static_cast<std::size_t>(ce)));
+            m.Cells.insert(m.Cells.begin() + p, Line(static_cast<std::size_t>(ce)));
             m.Heights.insert(m.Heights.begin() + p, m.DefH);
           }
           m.Rows += k;

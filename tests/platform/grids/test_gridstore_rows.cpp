@@ -54,4 +54,70 @@ TEST(GridStoreRows, RowsFirstWrittenRightOfTheirLeftGrowWhenFilled) {
     for (int c = 0; c < 10; ++c) ASSERT_EQ(s.GetCell(c, r), Long(c, r));
 }
 
+// A cell keeps up to 15 bytes in itself and longer texts on the heap: every
+// length across that line, NULs included, reads back byte for byte, and a
+// cell rewritten from one form to the other keeps only the new text.
+TEST(GridStoreRows, TextsOnBothSidesOfTheInPlaceLengthKeepTheirBytes) {
+  using namespace std::string_literals;
+  const std::vector<std::string> texts = {
+      ""s, "a"s, "\0"s, "abcdefgh"s, "fourteen bytes"s, "fifteen bytes.."s, "sixteen bytes..."s,
+      "seventeen bytes.."s, "nul\0in fifteen"s, "nul\0in sixteen."s, std::string(1000, 'L'), "\0\0\0"s};
+  TGridStore s(2, 2);
+  for (const std::string& was : texts)
+    for (const std::string& now : texts) {
+      SCOPED_TRACE(was.size() * 1000 + now.size());
+      s.SetCell(1, 1, was);
+      ASSERT_EQ(s.GetCell(1, 1), was);
+      s.SetCell(1, 1, now);
+      ASSERT_EQ(s.CellText(1, 1), now);
+      ASSERT_EQ(s.GetCell(1, 1).size(), now.size());
+      // A cell written with its own text.
+      s.SetCell(1, 1, s.GetCell(1, 1));
+      ASSERT_EQ(s.GetCell(1, 1), now);
+    }
+  EXPECT_EQ(s.CellText(0, 1), "");
+}
+
+// Objects sit beside the texts, made when a row gets its first one: rows
+// handed out and back, grown, or cut by a column delete keep them apart
+// from their texts.
+TEST(GridStoreRows, ObjectsFollowRowsHandedOutGrownAndCut) {
+  TObject a, b;
+  TGridStore s(3, 6);
+  for (int r = 0; r < 6; ++r)
+    for (int c = 0; c < 3; ++c) s.SetCell(c, r, Long(c, r));
+  s.SetObject(2, 1, &a);
+  // Row 3 goes out without objects and gets one after coming back.
+  std::vector<TGridRow> out = s.TakeOutRowCells({1, 3});
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].ObjectAt(static_cast<std::size_t>(s.ColSlot(2))), &a);
+  EXPECT_EQ(out[1].Objects, nullptr);
+  s.PutRowCells(0, out[1]);
+  s.PutRowCells(5, out[0]);
+  EXPECT_EQ(s.GetCell(2, 0), Long(2, 3));
+  EXPECT_EQ(s.GetObject(2, 5), &a);
+  EXPECT_EQ(s.GetCell(1, 5), Long(1, 1));
+  s.SetObject(0, 0, &b);
+  EXPECT_EQ(s.GetObject(0, 0), &b);
+  EXPECT_EQ(s.GetObject(1, 0), nullptr);
+  // The row outgrows its block: objects and texts move with it.
+  s.SetColCount(200);
+  s.SetCell(150, 0, "far");
+  s.SetObject(151, 0, &a);
+  EXPECT_EQ(s.GetObject(0, 0), &b);
+  EXPECT_EQ(s.GetObject(151, 0), &a);
+  EXPECT_EQ(s.GetCell(2, 0), Long(2, 3));
+  // A deleted column takes its objects along; the empty columns that
+  // come in at the end of the extent hold none.
+  s.DeleteCols(0, 1);
+  EXPECT_EQ(s.GetObject(150, 0), &a);
+  EXPECT_EQ(s.GetObject(199, 0), nullptr);
+  EXPECT_EQ(s.GetObject(0, 0), nullptr);
+  const auto found = s.ObjectsIn(0, 0, 199, 5);
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].Col, 150);
+  EXPECT_EQ(found[1].Row, 5);
+  EXPECT_EQ(found[1].Col, 1);
+}
+
 }  // namespace
