@@ -217,7 +217,10 @@ TEST_F(PrintPages, RowHeightsOfAnEarlierPreviewDoNotServeALaterOne) {
   TPrintSettings* PS = G->GetPrintSettings();
   auto Preview = [&](bool ScreenWidths, int Size) {
     PS->NoAutoSize = ScreenWidths;
-    for (TFont* F : {G->GetFont(), PS->GetFont()}) F->SetSize(Size);
+    for (TFont* F : {G->GetFont(), PS->GetFont()}) {
+      F->SetName("DejaVu Sans");
+      F->SetSize(Size);
+    }
     G->PrintPreview(C, SmallPage);
     return E.Counted;
   };
