@@ -15,6 +15,8 @@
 #pragma once
 
 #include <bitset>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "platform/graphics/graphics_color.h"
@@ -33,7 +35,23 @@ using TCharSet = std::bitset<256>;
 TCharSet MakeCharSet(std::string_view Chars);
 
 // ---- Text classification ---------------------------------------------------
-TTextType TextType(const AnsiString& S, bool HtmlEnabled);
+// Whether S holds Ch: eight bytes a step, for the short texts that a
+// million cells ask about one by one.
+inline bool HasChar(std::string_view S, char Ch) {
+  constexpr std::uint64_t Ones = 0x0101010101010101ull, Highs = 0x8080808080808080ull;
+  const std::uint64_t Spread = Ones * static_cast<unsigned char>(Ch);
+  std::size_t I = 0;
+  for (; I + 8 <= S.size(); I += 8) {
+    std::uint64_t Word;
+    std::memcpy(&Word, S.data() + I, 8);
+    Word ^= Spread;  // a zero byte where Ch was
+    if ((Word - Ones) & ~Word & Highs) return true;
+  }
+  for (; I < S.size(); ++I)
+    if (S[I] == Ch) return true;
+  return false;
+}
+TTextType TextType(std::string_view S, bool HtmlEnabled);
 TAutoType IsType(const AnsiString& S);
 bool IsURL(const AnsiString& S);
 bool IsDateStr(const AnsiString& S);

@@ -27,7 +27,7 @@ TCharSet MakeCharSet(std::string_view Chars) {
 
 // ---- Text classification ---------------------------------------------------
 
-TTextType TextType(const AnsiString& S, bool HtmlEnabled) {
+TTextType TextType(std::string_view S, bool HtmlEnabled) {
   // Read as if one blank were appended (so a 4-character text has no 5th
   // character 0), without copying the text.
   if (S.empty()) return ttText;
@@ -42,7 +42,7 @@ TTextType TextType(const AnsiString& S, bool HtmlEnabled) {
     return ttUnicode;
   }
   if (S[0] == '{' && Second == '\\') return ttRTF;
-  if (HtmlEnabled) {
+  if (HtmlEnabled && HasChar(S, '<')) {
     // "</", "<B", "<I" or "<C" anywhere: one pass over the text.
     for (std::size_t P = 0; P + 1 < S.size(); ++P) {
       if (S[P] != '<') continue;

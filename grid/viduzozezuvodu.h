@@ -2337,6 +2337,9 @@ private:
   // In 0.1 mm by display column; grown with the grid, never below 512.
   std::vector<int> FPrintColWidths = std::vector<int>(512);
   std::vector<int> FPrintColOffsets = std::vector<int>(512);
+  // The row heights of the last print's measuring: their room is reused by
+  // the next, so a million rows are not fresh memory every preview.
+  std::vector<TPrintRowHeights> FPrintRowHeights;
   // Print state kept between print calls.
   friend class TPrintPageBuilder;
   void PrivatePrintRect(const TGridRect& ARect, bool SelectedOnly);

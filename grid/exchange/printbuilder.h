@@ -51,6 +51,11 @@ public:
 
   // -- cells (printcells.cpp)
   TPoint MeasurePrintCell(int Col, int Row);
+  // The size of a cell that takes its stored text and the grid's font
+  // whole and shows it on one line; false (Size untouched) for any other.
+  bool PlainCellSize(int Col, int Row, TPoint& Size);
+  // Any cell, its whole look asked for.
+  TPoint MeasureCellLook(int Col, int Row);
   int PrintRowCells(int Y, int First, int Last, int Row);
 
   // -- headers, footers and frames (printheaders.cpp)
@@ -149,16 +154,23 @@ public:
     const TTextWidthTable* Widths = nullptr;
   };
   TPlainFont PlainFonts[2];
+  // The table and line height of plain cells outside ([0]) and inside
+  // ([1]) the fixed area, found once until a pass starts or a cell's whole
+  // look is asked for.
+  struct TPlainTable {
+    const TTextWidthTable* Widths = nullptr;
+    double Scale = 0;
+    int Height = 0;
+  };
+  TPlainTable PlainTables[2];
   void ForgetPlainFonts();
   TFont* PlainLook(int Col, int Row, TPrintCellLook& Look);
+  TFont* PlainFont(int Col, int Row);
   const TTextWidthTable& PlainWidths(TFont* Source);
   // The heights that measuring the columns found for the rows of the range
   // (at the fit factor 1): a row's height is then not measured again. Empty
-  // when a size handler may answer differently each time.
-  struct TRowHeights {
-    int Largest = 0;  // over the cells that are not vertically merged
-    int Last = 0;     // of the last of them
-    bool Any = false;
-  };
+  // when a size handler may answer differently each time. Its room is taken
+  // from the grid and given back when the builder ends.
+  using TRowHeights = TPrintRowHeights;
   std::vector<TRowHeights> MeasuredRows;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string_view>
 #include <typeinfo>
 #include <vector>
 
@@ -122,16 +123,21 @@ void TPrintPageBuilder::ForgetPlainFonts() {
   PlainWordWrap = G.GetWordWrapEx();
   PlainRowCheck = G.GetMouseActions()->GetHotmailRowSelect();
   PlainFonts[0] = PlainFonts[1] = TPlainFont{};
+  PlainTables[0] = PlainTables[1] = TPlainTable{};
 }
 
 // What GetVisualProperties gives such a cell for its size: the grid's font
 // as the fixed area and the print settings choose it, and its word wrap.
 // The brush, the alignment and the selection colours do not size a cell.
 TFont* TPrintPageBuilder::PlainLook(int Col, int Row, TPrintCellLook& Look) {
-  const bool Fixed = Col < PlainFixedCols || Row < PlainFixedRows;
-  const bool PrintFonts = !PS.UseDisplayFont;
   Look.WW = PlainWordWrap;
   if (G.OnGetWordWrap) G.GetCellWordWrap(Col, Row, Look.WW);
+  return PlainFont(Col, Row);
+}
+
+TFont* TPrintPageBuilder::PlainFont(int Col, int Row) {
+  const bool Fixed = Col < PlainFixedCols || Row < PlainFixedRows;
+  const bool PrintFonts = !PS.UseDisplayFont;
   if (Fixed) return PrintFonts ? PS.GetFixedFont() : G.FFixedFont.get();
   return PrintFonts ? PS.GetFont() : G.GetFont();
 }
@@ -148,7 +154,39 @@ const TTextWidthTable& TPrintPageBuilder::PlainWidths(TFont* Source) {
   return Widths;
 }
 
+bool TPrintPageBuilder::PlainCellSize(int Col, int Row, TPoint& Size) {
+  // Most cells of a big grid: their stored plain text on one line in the
+  // grid's font, read where it lies and measured from the font's table, as
+  // MeasureCellLook would measure it. A cell without a properties object is
+  // no data cell and has no graphic, except the row check box that the
+  // first column may show.
+  if (!PlainTexts || G.OnGetWordWrap || G.OnCustomCellSize || (PlainWordWrap && PS.NoAutoSize) ||
+      (Col == 0 && PlainRowCheck) || G.PropsOf(Col, Row))
+    return false;
+  const std::string_view Stored = G.FStore.CellText(Col, Row);
+  if (TextType(Stored, G.GetEnableHTML()) != ttText || HasChar(Stored, '\r')) return false;
+  const bool Fixed = Col < PlainFixedCols || Row < PlainFixedRows;
+  TPlainTable& Plain = PlainTables[Fixed ? 1 : 0];
+  if (!Plain.Widths || Plain.Scale != G.FPrintFontScale) {
+    Plain.Widths = &PlainWidths(PlainFont(Col, Row));
+    Plain.Scale = G.FPrintFontScale;
+    Plain.Height = Plain.Widths->Height();
+  }
+  Size = TPoint(Plain.Widths->Width(Stored.empty() ? std::string_view("gh") : Stored), Plain.Height);
+  LastMeasuredHeight = Size.y;
+  return true;
+}
+
 TPoint TPrintPageBuilder::MeasurePrintCell(int Col, int Row) {
+  TPoint Size;
+  if (PlainCellSize(Col, Row, Size)) return Size;
+  return MeasureCellLook(Col, Row);
+}
+
+TPoint TPrintPageBuilder::MeasureCellLook(int Col, int Row) {
+  // Its handlers may change fonts and this measuring may change the
+  // context's mapping: the plain cells after it look their tables up again.
+  PlainTables[0] = PlainTables[1] = TPlainTable{};
   // A cell without a properties object is no data cell and has no graphic,
   // except the row check box that the first column may show.
   const bool Plain = PlainLooks && !G.PropsOf(Col, Row) && !(Col == 0 && PlainRowCheck);

@@ -9,6 +9,13 @@
 // The first two draw, the last two only count pages.
 enum TPrintMethod { prPreview, prPrint, prCalcPrint, prCalcPreview };
 
+// The heights that measuring the columns found for one row of the range.
+struct TPrintRowHeights {
+  int Largest = 0;  // over the cells that are not vertically merged
+  int Last = 0;     // of the last of them
+  bool Any = false;
+};
+
 // After counting, before drawing; FromPage arrives 1 and ToPage the count.
 using TPrintStartEvent = std::function<void(TObject* Sender, int NrOfPages, int& FromPage, int& ToPage)>;
 // PageYSize is the page bottom as a negative y (0.1 mm, y upward).

@@ -170,6 +170,10 @@ TPrintPageBuilder::TPrintPageBuilder(VIduZozezuVodu& AGrid, TCanvas* ACanvas, TP
   SavedFont->Assign(Canvas->GetFont());
   SavedBrush = std::make_unique<TBrush>();
   SavedBrush->Assign(Canvas->GetBrush());
+  // A builder within another's handler finds the room taken and makes its
+  // own.
+  MeasuredRows.swap(G.FPrintRowHeights);
+  MeasuredRows.clear();
 }
 
 TPrintPageBuilder::~TPrintPageBuilder() {
@@ -177,6 +181,7 @@ TPrintPageBuilder::~TPrintPageBuilder() {
   Canvas->GetFont()->Assign(SavedFont.get());
   Canvas->GetBrush()->Assign(SavedBrush.get());
   G.FPrintFontScale = 1.0;
+  G.FPrintRowHeights = std::move(MeasuredRows);
 }
 
 TRect TPrintPageBuilder::ToDevice(const TRect& Rc) {
@@ -231,9 +236,12 @@ void TPrintPageBuilder::InitPrintColumnWidths() {
     for (int C = 0; C <= Rg.Right; ++C) {
       if (!Measured(C) || !IsColPrinted(C)) continue;
       const int Real = G.RemapCol(C);
-      const TPoint Size = PS.UseFixedWidth ? TPoint(PS.FixedWidth, 0) : MeasurePrintCell(Real, Row);
-      if (Size.x > ColWidth(C) && !G.IsXMergedCell(Real, Row)) ColWidth(C) = Size.x;
-      if (Heights && C >= Rg.Left && !G.IsYMergedCell(Real, Row)) {
+      // A plain cell has no properties object, so no merge either.
+      TPoint Size;
+      const bool Plain = !PS.UseFixedWidth && PlainCellSize(Real, Row, Size);
+      if (!Plain) Size = PS.UseFixedWidth ? TPoint(PS.FixedWidth, 0) : MeasureCellLook(Real, Row);
+      if (Size.x > ColWidth(C) && (Plain || !G.IsXMergedCell(Real, Row))) ColWidth(C) = Size.x;
+      if (Heights && C >= Rg.Left && (Plain || !G.IsYMergedCell(Real, Row))) {
         Heights->Largest = std::max(Heights->Largest, Size.y);
         Heights->Last = Size.y;
         Heights->Any = true;

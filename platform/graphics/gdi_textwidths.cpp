@@ -3,7 +3,9 @@
 #include "platform/graphics/textwidths.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/graphics/gdi_internal.h"
@@ -65,6 +67,15 @@ int TTextWidthTable::Width(std::string_view Text) const {
   }
   int Dev = 0;
   std::size_t I = 0;
+  // Eight characters a step while none of them lies past ASCII.
+  for (; I + 8 <= Text.size(); I += 8) {
+    std::uint64_t Word;
+    std::memcpy(&Word, Text.data() + I, 8);
+    if (Word & 0x8080808080808080ull) break;
+    const auto* C = reinterpret_cast<const unsigned char*>(Text.data() + I);
+    Dev += FAscii[C[0]] + FAscii[C[1]] + FAscii[C[2]] + FAscii[C[3]] + FAscii[C[4]] + FAscii[C[5]] + FAscii[C[6]] +
+           FAscii[C[7]];
+  }
   for (; I < Text.size(); ++I) {
     const unsigned char C = static_cast<unsigned char>(Text[I]);
     if (C >= 0x80) break;

@@ -354,6 +354,9 @@ TEST_F(PrintCells, MeasuringFromAdvanceTablesLaysOutWhatTheCanvasMeasures) {
     G->SetMultilinecells(F.Multi);
     G->SetColCount(4);
     G->SetRowCount(40);
+    // Cells of the fixed area take the fixed fonts.
+    G->SetFixedRows(F.OwnFonts ? 1 : 0);
+    G->SetFixedCols(F.PrintFonts ? 1 : 0);
     const char* Texts[] = {"iiii", "WWWW", "Привет, мир", "two\r\nlines", "", "http://example.org/a", "a\tb", "ŝ€𝄞"};
     for (int R = 0; R < 40; ++R)
       for (int Cl = 0; Cl < 4; ++Cl) {

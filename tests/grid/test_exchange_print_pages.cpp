@@ -207,4 +207,27 @@ TEST_F(PrintPages, ColumnsTooWideForAPageFormBandsAndTablesGrowWithTheGrid) {
   EXPECT_GT(G->GetPrintColOffset(600), G->GetPrintColOffset(599));
 }
 
+// The row heights found while sizing the columns serve only the preview
+// that found them: one that keeps the screen's widths measures its rows
+// afresh, whatever previews of other fonts came before.
+TEST_F(PrintPages, RowHeightsOfAnEarlierPreviewDoNotServeALaterOne) {
+  Fill(2, 25);
+  TPageEvents E;
+  Watch(E);
+  TPrintSettings* PS = G->GetPrintSettings();
+  auto Preview = [&](bool ScreenWidths, int Size) {
+    PS->NoAutoSize = ScreenWidths;
+    for (TFont* F : {G->GetFont(), PS->GetFont()}) {
+      F->SetName("DejaVu Sans");
+      F->SetSize(Size);
+    }
+    G->PrintPreview(C, SmallPage);
+    return E.Counted;
+  };
+  const int Large = Preview(true, 20);
+  const int Small = Preview(false, 10);
+  EXPECT_NE(Large, Small);
+  EXPECT_EQ(Preview(true, 20), Large);
+}
+
 }  // namespace

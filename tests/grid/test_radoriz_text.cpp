@@ -34,8 +34,38 @@ TEST_F(RadOrizText, TextTypeTable) {
       {kEncodedEq1, true, ttFormula},
       {kEncodedEq, true, ttUnicode},
       {EncodeWideStr(u"жук"), true, ttUnicode},
+      // Tags past the first eight bytes, and across them.
+      {"abcdefghij</b>", true, ttHTML},
+      {"abcdefg<Ix", true, ttHTML},
+      {"abcdefgh<x", true, ttText},
   };
   for (const auto& c : cases) EXPECT_EQ(TextType(c.text, c.html), c.want) << c.text;
+}
+
+// Eight bytes are looked at together: a byte next to the one sought, or
+// differing from it only in its top bit, must not count, and one in the
+// last word or the tail must.
+TEST_F(RadOrizText, HasCharTable) {
+  struct Case {
+    AnsiString text;
+    char ch;
+    bool want;
+  } cases[] = {
+      {"", 'a', false},
+      {"abcdefgh", 'h', true},
+      {"abcdefgh", 'z', false},
+      {"abcdefghi", 'i', true},
+      {AnsiString(16, 'x') + "\r", '\r', true},
+      {AnsiString(17, 'x'), '\r', false},
+      {"========", '<', false},
+      {"\xbc\xbc\xbc\xbc\xbc\xbc\xbc\xbc\xbc", '<', false},
+      {"\xbc\xbc\xbc<\xbc\xbc\xbc\xbc", '<', true},
+      {AnsiString("\x01\x01\x01\x01\x01\x01\x01\x01", 8), '\0', false},
+      {AnsiString("\x01\x01\x01\0\x01\x01\x01\x01", 8), '\0', true},
+      {"\x80\x81\xff\xfe\x01\x02\x03\x7f", '\x7f', true},
+      {"\x80\x81\xff\xfe\x01\x02\x03\x7f", '\xff', true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HasChar(c.text, c.ch), c.want) << c.text << " " << int(c.ch);
 }
 
 TEST_F(RadOrizText, IsTypeWithPointDecimal) {

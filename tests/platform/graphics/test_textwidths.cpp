@@ -39,7 +39,9 @@ TEST(TextWidthTable, MeasuresWhatTheContextMeasuresUnderEveryMapping) {
   // Runs of narrow letters with a wide one cross the rounding of device to
   // logical widths at many points; the long line lies past any lookup of
   // short widths.
-  std::vector<std::string> Texts = {"", "gh", "Привет, мир", "a€𝄞b", "tab\there", std::string(900, 'W')};
+  // Past eight ASCII characters a text may turn to others.
+  std::vector<std::string> Texts = {"",         "gh",           "Привет, мир",     "a€𝄞b",
+                                    "tab\there", "abcdefgh€ijk", "abcdefghijkl𝄞mn", std::string(900, 'W')};
   for (int N = 1; N <= 120; ++N) Texts.push_back(std::string(static_cast<std::size_t>(N), 'i') + "W");
   const TMapping Mappings[] = {
       {MM_LOMETRIC, {1, 1}, {1, 1}},    {MM_TEXT, {1, 1}, {1, 1}},        {MM_HIMETRIC, {1, 1}, {1, 1}},
