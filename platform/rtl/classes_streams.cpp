@@ -1,11 +1,13 @@
 #include "platform/rtl/classes_streams.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -119,6 +121,22 @@ int TMemoryStream::Write(const void* Buffer, int Count) {
 
 void TMemoryStream::TFree::operator()(Byte* P) const { std::free(P); }
 
+namespace {
+
+// A large stream grows into fresh pages that its writes would fault in one
+// at a time; asking for the grown part's pages at once costs a fraction of
+// that. Refused (older kernels) is fine: the writes fault them in.
+void PrefaultGrowth(Byte* Data, Int64 OldCapacity, Int64 NewCapacity) {
+  constexpr Int64 MinBytes = Int64{1} << 20;
+  if (NewCapacity - OldCapacity < MinBytes) return;
+  const auto Page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto From = (reinterpret_cast<std::uintptr_t>(Data + OldCapacity) + Page - 1) & ~(Page - 1);
+  const auto To = reinterpret_cast<std::uintptr_t>(Data + NewCapacity) & ~(Page - 1);
+  if (To > From) ::madvise(reinterpret_cast<void*>(From), To - From, MADV_POPULATE_WRITE);
+}
+
+}  // namespace
+
 void TMemoryStream::SetCapacity(Int64 NewCapacity) {
   if (NewCapacity < FSize) NewCapacity = FSize;
   if (NewCapacity == FCapacity) return;
@@ -129,6 +147,7 @@ void TMemoryStream::SetCapacity(Int64 NewCapacity) {
     if (!P) throw std::bad_alloc();
     (void)FData.release();
     FData.reset(static_cast<Byte*>(P));
+    if (NewCapacity > FCapacity) PrefaultGrowth(FData.get(), FCapacity, NewCapacity);
   }
   FCapacity = NewCapacity;
   SetPointer(FData.get(), FSize);
