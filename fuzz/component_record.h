@@ -1,5 +1,5 @@
 // The record the component stream target reads: every value type,
-// sub-properties and a string list (the seeds are written from it).
+// sub-properties and a string list (the sample inputs are written from it).
 #pragma once
 
 #include "platform/rtl/classes.h"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of a -DYUNT_FUZZ=ON build: first over each of its
-# seed files once, then fuzzing from the seeds for a short time; one target
+# sample inputs once, then fuzzing from them for a short time; one target
 # per core at a time. A crash, a hang (an input over 10 s), memory over 2 GB
 # or a broken property fails.
 #   scripts/fuzz.sh <build-dir> [seconds per target, default 4]
@@ -8,26 +8,26 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=$(cd "$1" && pwd)
 secs=${2:-4}
-seeds=$dir/fuzz-seeds
+made=$dir/fuzz-corpus
 work=$dir/fuzz-work
-rm -rf "$seeds" "$work"
+rm -rf "$made" "$work"
 mkdir -p "$work"
 export QT_QPA_PLATFORM=offscreen
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp
-"$dir/fuzz/yunt_fuzz_seeds" "$seeds"
+"$dir/fuzz/yunt_fuzz_corpus" "$made"
 
 # Runs one target; its verdict goes to $work/<name>/result, its output to log.
 run_target() {
   local target=$1 name=${1##*/fuzz_}
   mkdir -p "$work/$name/corpus"
   local log=$work/$name/log result=$work/$name/result
-  # Seeds made by the project's writers and seeds kept as files.
+  # Sample inputs made by the project's writers and those kept as files.
   local dirs=() d
-  for d in "$seeds/$name" "$root/fuzz/corpus/$name"; do
+  for d in "$made/$name" "$root/fuzz/corpus/$name"; do
     [[ -d $d ]] && dirs+=("$d")
   done
   if ((${#dirs[@]} == 0)); then
-    echo "no seeds" >"$result"
+    echo "no sample inputs" >"$result"
     return
   fi
   local files=()

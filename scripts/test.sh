@@ -2,7 +2,7 @@
 # Sets up a fresh machine, builds once with clang — AddressSanitizer and
 # UndefinedBehaviorSanitizer on everything, libFuzzer's coverage on what the
 # fuzz targets share with the tests — and runs the whole test suite headless,
-# then every fuzz target over its seeds and for a few seconds.
+# then every fuzz target over its sample inputs and for a few seconds.
 #   scripts/test.sh [ctest arguments...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -1,7 +1,7 @@
-// Writes each fuzz target's seed files into <dir>/<target>/: small files
+// Writes each fuzz target's sample files into <dir>/<target>/: small files
 // made with the project's own writers, plus the inputs that once hung or
 // crashed a reader, so that a regression on a known input fails at once.
-//   yunt_fuzz_seeds <dir>
+//   yunt_fuzz_corpus <dir>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -171,7 +171,7 @@ void IniFile() {
 }
 
 void Registry() {
-  const fs::path dir = fs::temp_directory_path() / ("yunt_fuzz_seeds_reg_" + std::to_string(::getpid()));
+  const fs::path dir = fs::temp_directory_path() / ("yunt_fuzz_corpus_reg_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   SetRegistryStoreDir(dir.string());
   {
@@ -234,7 +234,7 @@ void Pictures() {
     }
   AddInput("jpeg", "huge-header", bomb);
 
-  const fs::path png = fs::temp_directory_path() / ("yunt_fuzz_seed_" + std::to_string(::getpid()) + ".png");
+  const fs::path png = fs::temp_directory_path() / ("yunt_fuzz_sample_" + std::to_string(::getpid()) + ".png");
   GdiSaveBitmapPNG(b.GetHandle(), png.string());
   AddInput("picture", "png", ReadAll(png));
   fs::remove(png);
@@ -327,7 +327,7 @@ void GridSettings() {
   g.HideColumn(1);
   AddInput("gridsettings", "column-states", "\x00"s + g.ColumnStatesToString());
   AddInput("gridsettings", "column-order", "\x00" "3#64,80,50#2,0,1#1,1,0"s);
-  const fs::path file = fs::temp_directory_path() / ("yunt_fuzz_seed_" + std::to_string(::getpid()) + ".txt");
+  const fs::path file = fs::temp_directory_path() / ("yunt_fuzz_sample_" + std::to_string(::getpid()) + ".txt");
   g.SaveVisualProps(file.string());
   AddInput("gridsettings", "visual-props", "\x01"s + ReadAll(file));
   fs::remove(file);
@@ -342,7 +342,7 @@ void GridSettings() {
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <seed-dir>\n", argv[0]);
+    std::fprintf(stderr, "usage: %s <corpus-dir>\n", argv[0]);
     return 2;
   }
   gRoot = argv[1];
