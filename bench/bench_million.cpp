@@ -115,6 +115,22 @@ using bench::CpuMs;
 using bench::Ms;
 using bench::TStamp;
 
+// One side's times in a run.
+struct TSide {
+  const char* Name;  // its counter
+  double Ms, Cpu;
+};
+
+// Ours beside the yardstick: both times, their ratio in wall and in
+// processor time, and the goal on the wall ratio.
+void ReportBeside(benchmark::State& State, TSide Ours, TSide Yard, const char* RatioName, double Limit) {
+  State.counters[Ours.Name] = Ours.Ms;
+  State.counters[Yard.Name] = Yard.Ms;
+  State.counters[RatioName] = Ours.Ms / Yard.Ms;
+  State.counters["cpu_ratio"] = Ours.Cpu / Yard.Cpu;
+  Goal(State, Ours.Ms / Yard.Ms, Limit);
+}
+
 std::string ReadFile(const std::string& Name) {
   std::ifstream F(Name, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(F), std::istreambuf_iterator<char>());
@@ -161,14 +177,10 @@ void BM_FirstSortByColumn(benchmark::State& State) {
         break;
       }
   }
-  State.counters["grid_ms"] = GridMs;
-  State.counters["std_sort_ms"] = StdMs;
-  State.counters["grid_per_std_sort"] = GridMs / StdMs;
-  State.counters["cpu_ratio"] = GridCpu / StdCpu;
   // The yardstick's processor time tells how much a busy machine slows
   // both sides.
   State.counters["std_sort_cpu_ms"] = StdCpu;
-  Goal(State, GridMs / StdMs, 1.5);
+  ReportBeside(State, {"grid_ms", GridMs, GridCpu}, {"std_sort_ms", StdMs, StdCpu}, "grid_per_std_sort", 1.5);
 }
 BENCHMARK(BM_FirstSortByColumn)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -202,12 +214,8 @@ void BM_SaveToCSV(benchmark::State& State) {
   }
   std::remove(Out.c_str());
   std::remove(Plain.c_str());
-  State.counters["grid_ms"] = GridMs;
-  State.counters["ofstream_ms"] = PlainMs;
-  State.counters["grid_per_ofstream"] = GridMs / PlainMs;
   State.counters["save_peak_MB"] = static_cast<double>(PeakMB);
-  State.counters["cpu_ratio"] = GridCpu / PlainCpu;
-  Goal(State, GridMs / PlainMs, 1.3);
+  ReportBeside(State, {"grid_ms", GridMs, GridCpu}, {"ofstream_ms", PlainMs, PlainCpu}, "grid_per_ofstream", 1.3);
 }
 BENCHMARK(BM_SaveToCSV)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
@@ -234,11 +242,7 @@ void BM_BinStreamSaveBesideLoad(benchmark::State& State) {
                     static_cast<const char*>(Again.Memory())))
       State.SkipWithError("the loaded grid saves other bytes");
   }
-  State.counters["save_ms"] = SaveMs;
-  State.counters["load_ms"] = LoadMs;
-  State.counters["save_per_load"] = SaveMs / LoadMs;
-  State.counters["cpu_ratio"] = SaveCpu / LoadCpu;
-  Goal(State, SaveMs / LoadMs, 1.5);
+  ReportBeside(State, {"save_ms", SaveMs, SaveCpu}, {"load_ms", LoadMs, LoadCpu}, "save_per_load", 1.5);
 }
 BENCHMARK(BM_BinStreamSaveBesideLoad)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
@@ -284,11 +288,7 @@ void BM_LoadFromCSV(benchmark::State& State) {
     if (!SameCells(G, 0, Cells)) State.SkipWithError("the parser read other cells");
   }
   std::remove(Csv.c_str());
-  State.counters["grid_ms"] = GridMs;
-  State.counters["fccp_ms"] = FccpMs;
-  State.counters["grid_per_fccp"] = GridMs / FccpMs;
-  State.counters["cpu_ratio"] = GridCpu / FccpCpu;
-  Goal(State, GridMs / FccpMs, 1.5);
+  ReportBeside(State, {"grid_ms", GridMs, GridCpu}, {"fccp_ms", FccpMs, FccpCpu}, "grid_per_fccp", 1.5);
 }
 BENCHMARK(BM_LoadFromCSV)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
@@ -354,12 +354,8 @@ void BM_LoadFromXML(benchmark::State& State) {
     if (!SameCells(G, 0, Cells)) State.SkipWithError("the scan read other cells");
   }
   std::remove(Xml.c_str());
-  State.counters["xml_ms"] = XmlMs;
-  State.counters["mapped_ms"] = MapMs;
-  State.counters["xml_per_mapped"] = XmlMs / MapMs;
-  State.counters["cpu_ratio"] = XmlCpu / MapCpu;
   State.counters["goal_ms"] = 3000;
-  Goal(State, XmlMs / MapMs, 4.0);
+  ReportBeside(State, {"xml_ms", XmlMs, XmlCpu}, {"mapped_ms", MapMs, MapCpu}, "xml_per_mapped", 4.0);
   if (XmlMs > 3000) State.counters["within_goal"] = 0;
 }
 BENCHMARK(BM_LoadFromXML)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2);
@@ -468,11 +464,7 @@ void BM_PrintPreviewPage1(benchmark::State& State) {
     PreviewCpu = CpuMs(T0);
   }
   State.counters["pages"] = Pages;
-  State.counters["preview_ms"] = PreviewMs;
-  State.counters["table_ms"] = TableMs;
-  State.counters["preview_per_table"] = PreviewMs / TableMs;
-  State.counters["cpu_ratio"] = PreviewCpu / TableCpu;
-  Goal(State, PreviewMs / TableMs, 20);
+  ReportBeside(State, {"preview_ms", PreviewMs, PreviewCpu}, {"table_ms", TableMs, TableCpu}, "preview_per_table", 20);
   if (const char* V = std::getenv("BENCH_MILLION_VERIFY"); V && *V == '1') {
     // The low 32 bits of the page's checksum, to compare runs of builds.
     State.counters["page_sum"] = static_cast<double>(PageSum(Page) & 0xFFFFFFFFu);
