@@ -121,6 +121,11 @@ bool TSaveFile::Fail(const AnsiString& Text) {
 
 bool TSaveFile::Open() {
   if (FOpen) return true;
+  // Opened again after a failure: what the failed try made goes first.
+  Discard();
+  FExisted = FInPlace = false;
+  FWritten = 0;
+  FErrorText.clear();
   FTarget = FGiven;
   if (FTarget.empty()) return Fail(ENOENT);
   if (const int Err = FollowLinks(FTarget)) return Fail(Err);

@@ -1,6 +1,6 @@
 // Faults a save meets for real, each for the life of a guard: a file-size
 // limit, a folder the process may not write, a folder that goes away just
-// before the save is committed.
+// before the save is committed; and what a test reads back after a save.
 #pragma once
 
 #include <linux/capability.h>
@@ -11,6 +11,9 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 
 #include "platform/rtl/savefile.h"
@@ -90,3 +93,32 @@ private:
     std::filesystem::rename(Folder, Gone(Folder), Ignored);
   }
 };
+
+namespace saves {
+
+inline std::string Slurp(const std::filesystem::path& File) {
+  std::ifstream F(File, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(F), std::istreambuf_iterator<char>());
+}
+
+inline void Put(const std::filesystem::path& File, const std::string& Bytes, mode_t Mode = 0644) {
+  std::ofstream(File, std::ios::binary) << Bytes;
+  ::chmod(File.c_str(), Mode);
+}
+
+inline mode_t ModeOf(const std::filesystem::path& File) {
+  struct stat St {};
+  ::stat(File.c_str(), &St);
+  return St.st_mode & 07777;
+}
+
+// The names in Folder, sorted, each followed by a space.
+inline std::string Listing(const std::filesystem::path& Folder) {
+  std::set<std::string> Sorted;
+  for (const auto& E : std::filesystem::directory_iterator(Folder)) Sorted.insert(E.path().filename().string());
+  std::string Names;
+  for (const std::string& N : Sorted) Names += N + " ";
+  return Names;
+}
+
+}  // namespace saves

@@ -8,10 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
-#include <set>
 #include <string>
 
 #include "platform/rtl/savefile.h"
@@ -21,35 +18,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Slurp(const std::string& File) {
-  std::ifstream F(File, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(F), std::istreambuf_iterator<char>());
-}
-
-void Put(const std::string& File, const std::string& Bytes, mode_t Mode = 0644) {
-  std::ofstream(File, std::ios::binary) << Bytes;
-  ::chmod(File.c_str(), Mode);
-}
-
-mode_t ModeOf(const std::string& File) {
-  struct stat St {};
-  ::stat(File.c_str(), &St);
-  return St.st_mode & 07777;
-}
+using saves::Listing;
+using saves::ModeOf;
+using saves::Put;
+using saves::Slurp;
 
 ino_t InodeOf(const std::string& File) {
   struct stat St {};
   ::stat(File.c_str(), &St);
   return St.st_ino;
-}
-
-// The names in Folder, sorted, each followed by a space.
-std::string Listing(const std::string& Folder) {
-  std::set<std::string> Sorted;
-  for (const auto& E : fs::directory_iterator(Folder)) Sorted.insert(E.path().filename().string());
-  std::string Names;
-  for (const std::string& N : Sorted) Names += N + " ";
-  return Names;
 }
 
 // Saves into Dir/work; the system's temporary folder is Dir/tmp, so a
