@@ -15,6 +15,7 @@
 #include "grid/gridlists.h"
 #include "grid/viduzozezuvodu.h"
 #include "platform/forms/dialogfolder.h"
+#include "platform/graphics/printers.h"
 #include "platform/ole/comobj.h"
 #include "platform/ole/officeservers.h"
 #include "platform/settings/inifiles.h"
@@ -42,6 +43,8 @@ std::string Raised(const std::function<void()>& Save) {
     return "EIniFileException: " + E.Message;
   } catch (const EOleException& E) {
     return "EOleException: " + E.Message;
+  } catch (const EPrinter& E) {
+    return "EPrinter: " + E.Message;
   } catch (const Exception& E) {
     return "Exception: " + E.Message;
   }
@@ -176,6 +179,16 @@ TEST_F(FileSaves, EveryWriterKeepsLinksAndPermissionsAndTheOldFileOnAnyFailure) 
        "EOleException: Cannot create \"{}\": ", "EOleException: "},
       {"document", "doc.docx", [](const std::string& F) { return OfficeSave(&CreateWordApplication, &NewDocument, F); },
        "EOleException: Cannot create \"{}\": ", "EOleException: "},
+      {"printed document", "printed.pdf",
+       [](const std::string& F) {
+         return Raised([&] {
+           Printer()->SetFileName(F);
+           Printer()->BeginDoc();
+           Printer()->GetCanvas()->TextOut(10, 10, "some text");
+           Printer()->EndDoc();
+         });
+       },
+       "EPrinter: ", "EPrinter: Cannot write {}: "},
       // A folder that cannot be remembered is no error of a dialog.
       {"dialog folder", "dialogs.conf",
        [this](const std::string&) {
