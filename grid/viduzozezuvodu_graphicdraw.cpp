@@ -752,8 +752,10 @@ void VIduZozezuVodu::DrawNodeGlyph(TCellPaintInfo& Info, TCellGraphic* G) {
     C->GetPen()->SetWidth(1);
     const int x = areaLeft + ni / 2 + 2;
     const int mid = (R.top + R.bottom) / 2;
-    if (row + 1 < GetRowCount() && NodeIndent(row + 1) > indent &&
-        !(contracted && NodeIndent(row + 1) < indent)) {
+    // A node shares its level with its own rows: any indented row below
+    // continues the tree, unless a contracted node is followed by a row
+    // further out.
+    if (row + 1 < GetRowCount() && NodeIndent(row + 1) > 0 && !(contracted && NodeIndent(row + 1) < indent)) {
       C->MoveTo(x, mid);
       C->LineTo(x, R.bottom);
     }

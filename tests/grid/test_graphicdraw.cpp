@@ -269,6 +269,41 @@ TEST_F(GraphicDraw, NodeStubDownToChildren) {
   EXPECT_EQ(Px(x, 19), clRed);
 }
 
+// A node and its own rows share one level: the stub runs down to an
+// expanded node's children and, below a contracted node, to a sibling node;
+// a contracted node followed by a row outside every node, or by none, has
+// no stub.
+TEST_F(GraphicDraw, NodeStubDownFollowsTheNextRowsIndent) {
+  Grid->GetCellNode()->SetNodeType(cnFlat);
+  Grid->GetCellNode()->SetShowTree(true);
+  Grid->GetCellNode()->SetTreeColor(clRed);
+  Grid->GetCellNode()->NodeColor = clBlack;
+  const TRect R(0, 0, 60, 20);
+  const int x = 1 + Grid->GetCellNode()->GetNodeIndent() / 2 + 2;
+  const struct {
+    const char* Name;
+    int SiblingRows;  // a sibling node of that span right after the first; 0 none
+    int Rows;         // row count
+    bool Contract;
+    bool Stub;
+  } Cases[] = {{"expanded, children below", 0, 6, false, true},
+               {"contracted, sibling node below", 2, 6, true, true},
+               {"contracted, plain row below", 0, 6, true, false},
+               {"contracted, last row", 0, 4, true, false}};
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    Grid->RemoveAllNodes();
+    Grid->SetRowCount(c.Rows);
+    Grid->AddNode(1, 3);
+    if (c.SiblingRows) Grid->AddNode(4, c.SiblingRows);
+    if (c.Contract) Grid->ContractNode(1);
+    Clear();
+    Paint(0, 1, R);
+    EXPECT_EQ(Px(x, 19) == clRed, c.Stub);
+    if (c.Contract) Grid->ExpandNode(1);
+  }
+}
+
 // The glyph's transparent corners show the cell's background colour, the
 // selection colour for a selected cell.
 TEST_F(GraphicDraw, NodeGlyphTakesTheCellBackground) {
