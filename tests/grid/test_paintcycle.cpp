@@ -357,6 +357,14 @@ TEST_F(PaintCycle, EditFrameAroundTheCurrentCell) {
   Shoot();
   const TRect R = G->CellRect(G->GetCol(), G->GetRow());
   EXPECT_EQ(Px(R.left + 5, R.top), 0x00FF00);
+  // Without grid lines the frame takes the grid's colour.
+  G->SetColor(0x0000FF);
+  G->SetOptions(G->GetOptions() & ~TGridOptions(goHorzLine | goVertLine));
+  G->Invalidate();
+  PumpUntilIdle();
+  Shoot();
+  const TRect N = G->CellRect(G->GetCol(), G->GetRow());
+  EXPECT_EQ(Px(N.left + 5, N.top), 0x0000FF);
 }
 
 TEST_F(PaintCycle, SizingLineTwiceLeavesTheImage) {
