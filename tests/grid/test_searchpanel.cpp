@@ -173,6 +173,22 @@ TEST_F(SearchPanel, FooterSettingsReachTheBar) {
   EXPECT_LT(Top & 0xFF, Bottom & 0xFF);
 }
 
+// A change of the footer's settings lays a right-to-left bar out mirrored,
+// the match-case box included, whether or not the highlight button shows.
+TEST_F(SearchPanel, SettingsChangeKeepsARightToLeftLayout) {
+  G->SetBiDiMode(bdRightToLeft);
+  P->SetBiDiMode(bdRightToLeft);
+  for (bool Highlight : {false, true}) {
+    SCOPED_TRACE(Highlight);
+    G->GetSearchFooter()->SetShowHighLight(Highlight);
+    PumpUntilIdle();
+    const int W = P->GetWidth();
+    TCheckBox* M = P->GetMatchCase();
+    EXPECT_EQ(M->GetLeft(), W - M->GetWidth() - (Highlight ? 425 : 330));
+    EXPECT_EQ(P->GetEdit()->GetLeft(), W - 110 - 25);
+  }
+}
+
 // Return and line feed reach a key-press handler of the edit before they
 // are swallowed.
 TEST_F(SearchPanel, LineBreakCharactersReachTheKeyPressHandler) {
