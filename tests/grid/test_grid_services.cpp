@@ -12,6 +12,7 @@
 #include "grid/viduzozezuvodu.h"
 #include "platform/forms/forms.h"
 #include "platform/windows/winkernel_testing.h"
+#include "platform/windows/winuser.h"
 
 namespace {
 
@@ -192,6 +193,42 @@ TEST_F(GridServices, MovedColumnsKeepTheOrderList) {
   std::vector<int> Order;
   for (int i = 0; i < O->GetCount(); ++i) Order.push_back((*O)[i]);
   EXPECT_EQ(Order, (std::vector<int>{0, 2, 3, 1, 4, 5}));
+}
+
+// A theme change takes the system's colour scheme only with AutoThemeAdapt.
+TEST_F(GridServices, ThemeChangeAdaptsOnlyWhenAsked) {
+  auto Saved = VIduZozezuVodu::IsVistaQuery;
+  VIduZozezuVodu::IsVistaQuery = [] { return true; };
+  G->GetFixedGradient().MirrorFrom = 0x010203;
+  G->Perform(0x031A, 0, 0);  // WM_THEMECHANGED
+  EXPECT_EQ(G->GetFixedGradient().MirrorFrom, 0x010203);
+  G->SetAutoThemeAdapt(true);
+  G->GetFixedGradient().MirrorFrom = 0x010203;
+  G->Perform(0x031A, 0, 0);
+  EXPECT_EQ(G->GetFixedGradient().MirrorFrom, 0xFAF8F7);
+  VIduZozezuVodu::IsVistaQuery = Saved;
+}
+
+// Moving the current row lights the row header of the new row in the
+// active-cell colours and puts the old one back.
+TEST_F(GridServices, ActiveCellHeaderFollowsTheCurrentRow) {
+  G->SetLook(glXP);
+  G->SetActiveCellShow(true);
+  G->SetActiveCellColor(0x0000FF);
+  G->SetActiveCellColorTo(0x0000FF);
+  G->SetRow(2);
+  PumpUntilIdle();
+  G->SetRow(5);
+  PumpUntilIdle();
+  TBitmap Shot;
+  SnapshotControl(G, &Shot);
+  RECT W{};
+  GetWindowRect(G->Handle(), &W);
+  const POINT O = ClientPointToScreen(G->Handle(), 0, 0);
+  auto Px = [&](int X, int Y) { return Shot.GetCanvas()->GetPixels(X + O.x - W.left, Y + O.y - W.top); };
+  const TRect New = G->CellRect(0, 5), Old = G->CellRect(0, 2);
+  EXPECT_EQ(Px(New.left + 5, (New.top + New.bottom) / 2), 0x0000FF);
+  EXPECT_NE(Px(Old.left + 5, (Old.top + Old.bottom) / 2), 0x0000FF);
 }
 
 }  // namespace
