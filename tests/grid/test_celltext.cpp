@@ -2,6 +2,7 @@
 // record on a recorded bitmap canvas; and the formatted cell text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "grid/radoriz.h"
@@ -615,6 +616,43 @@ TEST_F(CellText, DisjunctRowOfARowSelectGridRecolours) {
   TCellPaintInfo I = Info(2, 2);
   Paint(I);
   EXPECT_EQ(Texts().at(0).TextColor, 0x123456u);
+}
+
+// HTML text starts where plain text does, keeps 18 pixels clear of the
+// filter glyph, and a wide-text header has its mark 3 pixels past its text
+// rectangle, 10 pixels in from the margin.
+TEST_F(CellText, HTMLAndWideTextRectangles) {
+  G->SetCells(1, 1, "abc");
+  TCellPaintInfo I = Info(1, 1);
+  Paint(I);
+  const int PlainLeft = Texts().at(0).Rect.left;
+  G->SetCells(1, 1, "<i></i>abc");
+  I = Info(1, 1);
+  Paint(I);
+  ASSERT_FALSE(Texts().empty());
+  EXPECT_EQ(Texts()[0].Rect.left, PlainLeft);
+
+  G->OnGetColumnFilter = [](TObject*, int ACol, TStrings* F) {
+    if (ACol == 2) F->Add("x");
+  };
+  G->GetSortSettings()->SetShow(false);
+  G->SetCells(2, 0, "<b>abcdefghijklmnop</b>");
+  G->SetColWidths(2, 60);
+  I = Info(2, 0, gdFixed);
+  Paint(I);
+  int Right = 0;
+  for (const TGdiCall& c : Texts()) Right = std::max<int>(Right, c.Rect.right);
+  EXPECT_LE(Right, I.CellRect.right - 2 - 18);
+
+  G->OnGetColumnFilter = nullptr;
+  G->GetSortSettings()->SetShow(true);
+  G->GetSortSettings()->Column = 3;
+  G->SetCells(3, 0, EncodeWideStr(u"\u0416"));
+  I = Info(3, 0, gdFixed);
+  Paint(I);
+  ASSERT_FALSE(Lines().empty());
+  // Ascending: the first white line starts at X - 4.
+  EXPECT_EQ(Lines()[0].Rect.left + 4, I.CellRect.right - 2 - 10 + 3);
 }
 
 }  // namespace

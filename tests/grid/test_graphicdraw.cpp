@@ -490,6 +490,46 @@ TEST_F(GraphicDraw, ButtonCaptionKeepsTheFaceAroundIt) {
   EXPECT_EQ(Lime, 0);
 }
 
+// A button's caption is centred in the face (2 in, 3 when pressed), one
+// pixel to the right, after a bit button's glyph; a caption with a carriage
+// return breaks into lines.
+TEST_F(GraphicDraw, ButtonCaptionPlaceAndLines) {
+  TBitmap Glyph;
+  Glyph.SetSize(12, 10);
+  Grid->AddButton(1, 1, 80, 24, "Press", haLeft, vaTop);
+  Grid->AddBitButton(1, 2, 80, 24, "Go", &Glyph, haLeft, vaTop);
+  Grid->AddButton(1, 3, 80, 30, "a\rb", haLeft, vaTop);
+  TCanvas* C = Bmp.GetCanvas();
+  auto Caption = [&](int Row) {
+    GdiStartRecording(C->GetHandle());
+    GdiClearRecording(C->GetHandle());
+    Paint(1, Row, TRect(10, 10, 110, 50));
+    TGdiCall Found;
+    for (const TGdiCall& k : GdiRecordedCalls(C->GetHandle()))
+      if (k.Func == "DrawText" && !k.Text.empty()) Found = k;
+    GdiStopRecording(C->GetHandle());
+    return Found;
+  };
+  auto BoxLeft = [&](int Row) {
+    return 10 + static_cast<int>(static_cast<long long>(Grid->GetCellGraphic(1, Row)->CellValue) & 0xFFFF);
+  };
+  TGdiCall K = Caption(1);
+  EXPECT_EQ(K.Text, "Press");
+  EXPECT_EQ(K.Rect.left, BoxLeft(1) + 2 + 1);
+  EXPECT_EQ(K.Rect.right, BoxLeft(1) + 80 - 2 + 1);
+  EXPECT_TRUE(K.Flags & DT_CENTER);
+  EXPECT_TRUE(K.Flags & DT_SINGLELINE);
+  Grid->PushButton(1, 1, true);
+  K = Caption(1);
+  EXPECT_EQ(K.Rect.left, BoxLeft(1) + 3 + 1);
+  K = Caption(2);
+  EXPECT_EQ(K.Text, "Go");
+  EXPECT_EQ(K.Rect.left, BoxLeft(2) + 2 + 12 + 2 + 1);
+  K = Caption(3);
+  EXPECT_TRUE(K.Flags & DT_WORDBREAK);
+  EXPECT_FALSE(K.Flags & DT_SINGLELINE);
+}
+
 // Radio groups: where the boxes and captions of each item stand, for the
 // classic painter and the 16-pixel bitmap styles, in a row and stacked.
 TEST_F(GraphicDraw, RadioItemGeometry) {
