@@ -7,10 +7,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cxxabi.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+#include <typeinfo>
 
 #include "grid/gridlists.h"
 #include "grid/viduzozezuvodu.h"
@@ -26,27 +30,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using saves::Listing;
-using saves::ModeOf;
-using saves::Put;
-using saves::Slurp;
+using namespace saves;
 
 // What a save raised, as "class: message"; "" when it raised nothing.
 std::string Raised(const std::function<void()>& Save) {
   try {
     Save();
-  } catch (const EDidAvovError& E) {
-    return "EDidAvovError: " + E.Message;
-  } catch (const EFCreateError& E) {
-    return "EFCreateError: " + E.Message;
-  } catch (const EIniFileException& E) {
-    return "EIniFileException: " + E.Message;
-  } catch (const EOleException& E) {
-    return "EOleException: " + E.Message;
-  } catch (const EPrinter& E) {
-    return "EPrinter: " + E.Message;
   } catch (const Exception& E) {
-    return "Exception: " + E.Message;
+    int Status = 0;
+    const std::unique_ptr<char, void (*)(void*)> Name(abi::__cxa_demangle(typeid(E).name(), nullptr, nullptr, &Status),
+                                                      std::free);
+    return std::string(Status == 0 ? Name.get() : typeid(E).name()) + ": " + E.Message;
   }
   return "";
 }

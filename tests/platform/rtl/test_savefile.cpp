@@ -18,10 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using saves::Listing;
-using saves::ModeOf;
-using saves::Put;
-using saves::Slurp;
+using namespace saves;
 
 ino_t InodeOf(const std::string& File) {
   struct stat St {};
