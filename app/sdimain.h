@@ -149,6 +149,11 @@ public:
   // with the box of bad input shown and nothing changed, when a cell does
   // not convert (or, ForMeter, holds no tariff 1..4).
   bool ReadScheduleBack(TFrame1* Frame, bool ForMeter);
+  // Saves the schedule of Frame's grids as the ".tar" file Path. The file is
+  // made before the grids are read back, so one that cannot be made changes
+  // no table; a failure shows its box (the file's or the bad input's) and
+  // keeps any old file as it was.
+  bool SaveScheduleFile(TFrame1* Frame, const AnsiString& Path);
 
   // ---- The other pages; their own controls come with their operations.
   TTabSheet* TabSheet16;

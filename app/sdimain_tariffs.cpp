@@ -3,6 +3,7 @@
 #include "app/sdimain.h"
 #include "app/tarfile.h"
 #include "meter/Comands.h"
+#include "platform/rtl/savefile.h"
 
 // ---- Display methods: the plain ones serve Frame11, the R_ ones Frame12.
 
@@ -38,6 +39,21 @@ bool TMainForm::ReadScheduleBack(TFrame1* Frame, bool ForMeter) {
   return true;
 }
 
+bool TMainForm::SaveScheduleFile(TFrame1* Frame, const AnsiString& Path) {
+  TSaveFile file(Path);
+  if (!file.Open()) {
+    Application->MessageBox(kTarOpenErrorText, Application->GetTitle(), MB_OK);
+    return false;
+  }
+  if (!ReadScheduleBack(Frame, false)) return false;
+  const std::vector<uint8_t> bytes = TarFileBytes(TarifTable, SpecialDays);
+  if (!file.Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())) || !file.Commit()) {
+    Application->MessageBox(kTarOpenErrorText, Application->GetTitle(), MB_OK);
+    return false;
+  }
+  return true;
+}
+
 // ---- Frame commands. They share the tables with the operations and are
 // refused while one runs.
 
@@ -67,10 +83,7 @@ void LoadTar(TMainForm& F, TFrame1* Frame) {
 void SaveTar(TMainForm& F, TFrame1* Frame) {
   TSaveDialog* dialog = Frame->SaveDialog1;
   SetupTarDialog(dialog, false);
-  if (!dialog->Execute()) return;
-  if (!F.ReadScheduleBack(Frame, false)) return;
-  if (!SaveTarFile(dialog->GetFileName(), TarFileBytes(F.TarifTable, F.SpecialDays)))
-    Application->MessageBox(kTarOpenErrorText, Application->GetTitle(), MB_OK);
+  if (dialog->Execute()) F.SaveScheduleFile(Frame, dialog->GetFileName());
 }
 
 }  // namespace

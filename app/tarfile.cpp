@@ -1,16 +1,9 @@
 #include "app/tarfile.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
+#include <cstdio>
 #include <memory>
-#include <string>
 
 #include "platform/dialogs/dialogs.h"
-
-TTarWrite TarFileWrite = &std::fwrite;
 
 namespace {
 
@@ -64,30 +57,6 @@ bool ReadTarFile(const AnsiString& Path, std::vector<std::uint8_t>& Bytes) {
   data.resize(got);
   Bytes = std::move(data);
   return true;
-}
-
-bool SaveTarFile(const AnsiString& Path, const std::vector<std::uint8_t>& Bytes) {
-  std::string temp = Path + ".XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
-  std::FILE* file = fdopen(fd, "wb");
-  if (!file) {
-    close(fd);
-    unlink(temp.c_str());
-    return false;
-  }
-  bool ok = Bytes.empty() || TarFileWrite(Bytes.data(), 1, Bytes.size(), file) == Bytes.size();
-  ok = std::fflush(file) == 0 && ok;
-  ok = fsync(fileno(file)) == 0 && ok;
-  ok = std::fclose(file) == 0 && ok;
-  // mkstemp makes the file readable by its owner only; a schedule file is
-  // an ordinary document.
-  const mode_t mask = umask(0);
-  umask(mask);
-  ok = ok && chmod(temp.c_str(), 0666 & ~mask) == 0;
-  ok = ok && std::rename(temp.c_str(), Path.c_str()) == 0;
-  if (!ok) unlink(temp.c_str());
-  return ok;
 }
 
 void SetupTarDialog(TOpenDialog* Dialog, bool Open) {

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 #include "app/tariftypes.h"
@@ -32,14 +31,6 @@ void ReadTarBytes(const std::uint8_t* Data, std::size_t Size, TTarifMonth* Month
 // Reads a file's first kTarMaxSize bytes (what the layout can use); false,
 // with Bytes untouched, when it cannot be opened or read.
 bool ReadTarFile(const AnsiString& Path, std::vector<std::uint8_t>& Bytes);
-
-// Writes Bytes to a temporary file beside Path and renames it over Path
-// only once complete; false, with any old file kept as it was, otherwise.
-bool SaveTarFile(const AnsiString& Path, const std::vector<std::uint8_t>& Bytes);
-
-// The write step of SaveTarFile, replaceable to make a write fail.
-using TTarWrite = std::size_t (*)(const void* Data, std::size_t Size, std::size_t Count, std::FILE* File);
-extern TTarWrite TarFileWrite;
 
 // The filter, filter index and extension of the ".tar" dialogs; an open
 // dialog also wants an existing file.

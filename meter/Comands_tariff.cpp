@@ -146,11 +146,5 @@ int TMainForm::LoadFileKalendar() {
   TSaveDialog* dialog = Frame11->SaveDialog1;
   SetupTarDialog(dialog, false);
   if (!dialog->Execute()) return 1;
-  // Everything is read back and checked before the file is touched.
-  if (!ReadScheduleBack(Frame11, false)) return 2;
-  if (!SaveTarFile(dialog->GetFileName(), TarFileBytes(TarifTable, SpecialDays))) {
-    Application->MessageBox(kTarOpenErrorText, Application->GetTitle(), MB_OK);
-    return 2;
-  }
-  return 0;
+  return SaveScheduleFile(Frame11, dialog->GetFileName()) ? 0 : 2;
 }

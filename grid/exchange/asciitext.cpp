@@ -115,7 +115,7 @@ void VIduZozezuVodu::SaveToASCIIInt(const AnsiString& FileName, bool Append) {
 }
 
 void VIduZozezuVodu::SaveToFixed(const AnsiString& FileName, TIntList* Widths) {
-  TFileReplacer File(FileName, "Cannot Create file ");
+  TFileReplacer File(FileName, TCreateError::OfGrid("Cannot Create file "));
   const int H = FSaveHiddenCells ? FHiddenCols : 0;
   SetColCountEx(GetColCount() + H);
   std::string Out;

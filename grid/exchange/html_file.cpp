@@ -44,7 +44,7 @@ void VIduZozezuVodu::OutputToHTML(const AnsiString& FileName, bool Append) {
       throw EDidAvovError("Cannot Create file " + FileName);
     }
   }
-  TFileReplacer File(FileName, "Cannot Create file ");
+  TFileReplacer File(FileName, TCreateError::OfGrid("Cannot Create file "));
   CopyLines(Out, FHTMLSettings->HeaderFile);
   const AnsiString Folder = StringReplace(ExtractFilePath(FileName), "\\", "/", rfReplaceAll);
   Out += SaveToHTMLString(Folder);

@@ -2,14 +2,6 @@
 // percentages for the grid's text exchange.
 #include "grid/exchange/textfile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
-#include <cstring>
-
 #include "grid/viduzozezuvodu.h"
 #include "platform/rtl/classes_streams.h"
 #include "platform/rtl/codepages.h"
@@ -28,57 +20,27 @@ std::string ReadWholeFile(const AnsiString& FileName) {
 
 namespace {
 
-[[noreturn]] void WriteFailed(const AnsiString& FileName, int Err) {
-  throw EFCreateError("Cannot create file \"" + FileName + "\". " + SysErrorMessage(Err));
+[[noreturn]] void WriteFailed(const AnsiString& FileName, const AnsiString& Reason) {
+  throw EFCreateError("Cannot create file \"" + FileName + "\". " + Reason);
 }
 
 }  // namespace
 
-TFileReplacer::TFileReplacer(const AnsiString& FileName, const char* CreateError) : FFileName(FileName) {
-  static std::atomic<unsigned> Serial{0};
-  FTemp = ExtractFilePath(FileName) + "." + ExtractFileName(FileName) + "." + std::to_string(::getpid()) + "." +
-          std::to_string(Serial++) + ".tmp";
-  FFd = ::open(FTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (FFd < 0) {
-    int Err = errno;
-    if (CreateError) throw EDidAvovError(CreateError + FileName);
-    WriteFailed(FileName, Err);
-  }
-  // A replaced file keeps its permissions.
-  struct stat St {};
-  if (::stat(FileName.c_str(), &St) == 0 && S_ISREG(St.st_mode)) ::fchmod(FFd, St.st_mode & 07777);
-}
-
-TFileReplacer::~TFileReplacer() {
-  if (FFd < 0) return;
-  ::close(FFd);
-  ::unlink(FTemp.c_str());
+TFileReplacer::TFileReplacer(const AnsiString& FileName, TCreateError OnCreate) : FFileName(FileName), FFile(FileName) {
+  if (FFile.Open()) return;
+  if (!OnCreate.Text) WriteFailed(FileName, FFile.ErrorText());
+  if (OnCreate.Grid) throw EDidAvovError(OnCreate.Text + FileName);
+  throw Exception(OnCreate.Text + FileName);
 }
 
 void TFileReplacer::Write(std::string_view Data) {
-  std::size_t Done = 0;
-  while (Done < Data.size()) {
-    ssize_t N = ::write(FFd, Data.data() + Done, Data.size() - Done);
-    if (N < 0) {
-      if (errno == EINTR) continue;
-      // The destructor takes the new file away.
-      WriteFailed(FFileName, errno);
-    }
-    Done += static_cast<std::size_t>(N);
-  }
+  // On a failure the new file goes with the replacer.
+  if (!FFile.Write(Data)) WriteFailed(FFileName, FFile.ErrorText());
 }
 
 void TFileReplacer::Commit(std::string_view Data) {
   Write(Data);
-  int Err = 0;
-  int Fd = FFd;
-  FFd = -1;
-  if (::close(Fd) != 0) Err = errno;
-  if (Err == 0 && ::rename(FTemp.c_str(), FFileName.c_str()) != 0) Err = errno;
-  if (Err != 0) {
-    ::unlink(FTemp.c_str());
-    WriteFailed(FFileName, Err);
-  }
+  if (!FFile.Commit()) WriteFailed(FFileName, FFile.ErrorText());
 }
 
 TLineWalker::TLineWalker(std::string_view Text) : FText(Text) {

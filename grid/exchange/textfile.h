@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/rtl/savefile.h"
 #include "platform/rtl/sysbase.h"
 
 class VIduZozezuVodu;
@@ -14,24 +15,31 @@ class VIduZozezuVodu;
 // The whole file; a missing or unreadable file raises EFOpenError.
 std::string ReadWholeFile(const AnsiString& FileName);
 
-// A save that writes a new file beside FileName and renames it over
-// FileName only once it is complete, so a failed save keeps the old file.
-// The new file is made at construction: when that fails, EDidAvovError
-// (CreateError + FileName) when CreateError is given, else EFCreateError.
-// Write errors raise EFCreateError. Without Commit the new file goes away.
+// What a writer raises when its file cannot be made: by default the
+// stream's EFCreateError with the system's reason; a writer whose error is
+// its own text followed by the file name gives the text, raised as the
+// grid's EDidAvovError or the platform's general Exception.
+struct TCreateError {
+  const char* Text = nullptr;
+  bool Grid = true;
+  static TCreateError OfGrid(const char* Text) { return {Text, true}; }
+  static TCreateError General(const char* Text) { return {Text, false}; }
+};
+
+// A save of a grid's file through the platform's safe save (TSaveFile): the
+// old file stays until the new one is complete and on the disk. The new
+// file is made at construction (failures as TCreateError says); write and
+// commit failures raise EFCreateError. Without Commit the new file goes away.
 // A large save writes its bytes in pieces (Write) and then commits.
 class TFileReplacer {
 public:
-  explicit TFileReplacer(const AnsiString& FileName, const char* CreateError = nullptr);
-  ~TFileReplacer();
-  TFileReplacer(const TFileReplacer&) = delete;
-  TFileReplacer& operator=(const TFileReplacer&) = delete;
+  explicit TFileReplacer(const AnsiString& FileName, TCreateError OnCreate = {});
   void Write(std::string_view Data);
   void Commit(std::string_view Data = {});
 
 private:
-  AnsiString FFileName, FTemp;
-  int FFd = -1;
+  AnsiString FFileName;
+  TSaveFile FFile;
 };
 
 inline void ReplaceFile(const AnsiString& FileName, std::string_view Data) { TFileReplacer(FileName).Commit(Data); }

@@ -192,7 +192,7 @@ AnsiString LowerKey(const AnsiString& S) {
 
 void VIduZozezuVodu::SaveVisualProps(const AnsiString& FileName) {
   // The old file stays until the new one is complete.
-  TFileReplacer File(FileName, "Cannot Create ");
+  TFileReplacer File(FileName, TCreateError::General("Cannot Create "));
   AnsiString Text;
   for (const TVisualKey& K : BuildTable(*this).Keys) Text += K.Name + "=" + K.Get() + "\r\n";
   File.Commit(Text);

@@ -118,7 +118,7 @@ void AppendName(std::string& Out, const AnsiString& S, TXmlCharset Set) {
 
 void VIduZozezuVodu::SaveToXML(const AnsiString& FileName, const AnsiString& ListDescr, const AnsiString& RecordDescr,
                                TStrings* FieldNames, bool ExportEmptyCells) {
-  TFileReplacer File(FileName, "Cannot Create file ");
+  TFileReplacer File(FileName, TCreateError::OfGrid("Cannot Create file "));
   const TXmlCharset Set = CharsetOf(FXMLEncoding);
   std::string Out = "<?xml version=\"1.0\" encoding=\"" + FXMLEncoding + "\" ?>\r\n";
   Out += '<';

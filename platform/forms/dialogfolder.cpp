@@ -1,13 +1,12 @@
 // The file dialogs' remembered folder (see dialogfolder.h).
 #include "platform/forms/dialogfolder.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
+#include "platform/rtl/savefile.h"
 
 namespace fs = std::filesystem;
 
@@ -45,17 +44,8 @@ void RememberDialogFolder(const AnsiString& Folder) {
   if (file.empty() || Folder.empty() || Folder.size() > kLongest || Folder.find('\n') != AnsiString::npos) return;
   std::error_code e;
   fs::create_directories(fs::path(file).parent_path(), e);
-  // Written whole beside the file, then put in its place.
-  const std::string temp = file + ".new" + std::to_string(::getpid());
-  {
-    std::ofstream out(temp, std::ios::trunc);
-    out << kKey << Folder << '\n';
-    out.flush();
-    if (!out) {
-      out.close();
-      fs::remove(temp, e);
-      return;
-    }
-  }
-  if (std::rename(temp.c_str(), file.c_str()) != 0) fs::remove(temp, e);
+  // A folder that cannot be kept is no error of the dialog: the one kept
+  // before stays.
+  AnsiString why;
+  (void)SaveWholeFile(file, kKey + Folder + "\n", why);
 }

@@ -9,13 +9,14 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
+#include <QFile>
 
 #include <memory>
 
 #include "platform/graphics/gdi_vector.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/printers_testing.h"
+#include "platform/rtl/savefile.h"
 
 namespace {
 // A PDF file's pixels: fine enough for text placed on whole pixels and
@@ -105,8 +106,10 @@ TCanvas* NewPageCanvas(const gdi::TVectorPage& Page, HDC& DC) {
 
 // One open document: its paint device and the painter on it.
 struct TPrinterJob {
-  // Members go in reverse order: the writer before the file it writes.
-  std::unique_ptr<QSaveFile> File;
+  // Members go in reverse order: the writer before the file it writes,
+  // that file before the save it belongs to.
+  std::unique_ptr<TSaveFile> Save;
+  std::unique_ptr<QFile> File;
   std::unique_ptr<QPdfWriter> Pdf;
   std::unique_ptr<QPrinter> Desktop;
   QPainter Painter;
@@ -194,8 +197,10 @@ void TPrinter::BeginDoc() {
   gdi::EnsureGuiApp();
   auto Job = std::make_unique<TPrinterJob>();
   if (!FFileName.empty()) {
-    // Written beside the name and put in its place when the document ends.
-    Job->File = std::make_unique<QSaveFile>(QString::fromStdString(FFileName));
+    // A safe save: put in the name's place only when the document ends.
+    Job->Save = std::make_unique<TSaveFile>(FFileName);
+    if (!Job->Save->Open()) throw EPrinter(Job->Save->ErrorText());
+    Job->File = std::make_unique<QFile>(QString::fromStdString(Job->Save->NewFileName()));
     if (!Job->File->open(QIODevice::WriteOnly)) throw EPrinter(Job->File->errorString().toStdString());
     Job->Pdf = std::make_unique<QPdfWriter>(Job->File.get());
     Job->Pdf->setTitle(QString::fromStdString(FTitle));
@@ -240,8 +245,12 @@ void TPrinter::EndDoc() {
   const bool Ended = Job->Painter.end();
   ClearPage();
   FPageNumber = 0;
-  if (Job->File && !(Ended && Job->File->commit()))
+  if (!Job->File) return;
+  Job->Pdf.reset();
+  Job->File->close();
+  if (!Ended || Job->File->error() != QFileDevice::NoError)
     throw EPrinter("Cannot write " + FFileName + ": " + Job->File->errorString().toStdString());
+  if (!Job->Save->Commit()) throw EPrinter("Cannot write " + FFileName + ": " + Job->Save->ErrorText());
 }
 
 void TPrinter::Abort() {
@@ -251,8 +260,7 @@ void TPrinter::Abort() {
   gdi::SetVectorPainter(FDC, nullptr);
   if (Job->Desktop) Job->Desktop->abort();
   Job->Painter.end();
-  // The file begun is dropped; an earlier one of the name stays.
-  if (Job->File) Job->File->cancelWriting();
+  // The file begun is dropped with the job; an earlier one of the name stays.
   Job.reset();
   ClearPage();
   FPageNumber = 0;

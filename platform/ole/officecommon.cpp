@@ -1,13 +1,5 @@
 #include "platform/ole/officecommon.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-
 #include "platform/rtl/codepages.h"
 #include "platform/rtl/sysutils.h"
 
@@ -89,42 +81,10 @@ bool IsCompoundDocument(std::string_view Head) {
 
 std::size_t CharCount(const std::string& S) { return Utf8CharCount(S); }
 
-TReplacingFile::TReplacingFile(const AnsiString& Target, const char* Source) : FTarget(Target), FSource(Source) {
-  namespace fs = std::filesystem;
-  const fs::path P(Target);
-  const fs::path Dir = P.parent_path().empty() ? fs::path(".") : P.parent_path();
-  struct stat St {};
-  if (::stat(Target.c_str(), &St) == 0) {
-    if (!S_ISREG(St.st_mode)) RaiseServerError(Source, "Cannot write \"" + Target + "\": not a regular file");
-    FMode = St.st_mode & 07777;
-  } else {
-    const mode_t Mask = ::umask(0);
-    ::umask(Mask);
-    FMode = 0666 & ~Mask;
-  }
-  std::string Hidden(".");
-  Hidden += P.filename().string();
-  Hidden += ".XXXXXX";
-  FTemp = (Dir / Hidden).string();
-  const int Fd = ::mkstemp(FTemp.data());
-  if (Fd < 0) RaiseServerError(Source, "Cannot create \"" + Target + "\": " + std::strerror(errno));
-  ::close(Fd);
-}
-
-TReplacingFile::~TReplacingFile() {
-  if (!FDone) ::unlink(FTemp.c_str());
+TReplacingFile::TReplacingFile(const AnsiString& Target, const char* Source) : FFile(Target), FSource(Source) {
+  if (!FFile.Open()) RaiseServerError(Source, "Cannot create \"" + Target + "\": " + FFile.ErrorText());
 }
 
 void TReplacingFile::Commit() {
-  // On the disk before it takes the old file's place: a write error the
-  // system reports only now (a full disk, a quota) still keeps the old file.
-  const int Fd = ::open(FTemp.c_str(), O_RDONLY | O_CLOEXEC);
-  int Err = Fd < 0 ? errno : 0;
-  if (Fd >= 0) {
-    if (::fsync(Fd) != 0) Err = errno;
-    ::close(Fd);
-  }
-  if (Err == 0 && (::chmod(FTemp.c_str(), FMode) != 0 || ::rename(FTemp.c_str(), FTarget.c_str()) != 0)) Err = errno;
-  if (Err != 0) RaiseServerError(FSource, "Cannot write \"" + FTarget + "\": " + std::strerror(Err));
-  FDone = true;
+  if (!FFile.Commit()) RaiseServerError(FSource, "Cannot write \"" + FFile.FileName() + "\": " + FFile.ErrorText());
 }

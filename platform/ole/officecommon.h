@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/ole/comobj.h"
+#include "platform/rtl/savefile.h"
 
 inline constexpr HRESULT DISP_E_PARAMNOTFOUND = static_cast<HRESULT>(0x80020004u);
 inline constexpr HRESULT DISP_E_TYPEMISMATCH = static_cast<HRESULT>(0x80020005u);
@@ -43,23 +44,17 @@ bool IsCompoundDocument(std::string_view Head);
 // Characters in a UTF-8 text (invalid bytes count one each).
 std::size_t CharCount(const std::string& S);
 
-// A file written under a temporary name beside Target and put in Target's
-// place only by Commit, so a failed write never leaves Target half written.
-// The temporary file is removed unless committed. A Target that exists keeps
-// its permissions.
+// A server's save through the platform's safe save (TSaveFile): the
+// library writes the new file by name (TempName) and Commit puts it in
+// Target's place; a failed or abandoned save keeps Target as it was. Both
+// steps raise the server's error.
 class TReplacingFile {
 public:
-  // Raises through Fail (a server's error) when no file can be made there.
   TReplacingFile(const AnsiString& Target, const char* Source);
-  ~TReplacingFile();
-  TReplacingFile(const TReplacingFile&) = delete;
-  TReplacingFile& operator=(const TReplacingFile&) = delete;
-  const AnsiString& TempName() const { return FTemp; }
+  const AnsiString& TempName() const { return FFile.NewFileName(); }
   void Commit();
 
 private:
-  AnsiString FTarget, FTemp;
+  TSaveFile FFile;
   const char* FSource;
-  unsigned FMode = 0;
-  bool FDone = false;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/rtl/classes.h"
+#include "platform/rtl/savefile.h"
 #include "platform/settings/inifiles_support.h"
 
 // ---- TCustomIniFile: typed access through the string readers and writers --
@@ -228,7 +229,7 @@ void Modify(const AnsiString& FileName, F Change) {
   AnsiString out = doc.Serialize();
   if (out == doc.Original) return;
   AnsiString why;
-  if (!SettingsWriteFileAtomic(FileName, out, why)) WriteError(FileName, why);
+  if (!SaveWholeFile(FileName, out, why)) WriteError(FileName, why);
 }
 
 bool HasLineBreak(const AnsiString& S) { return S.find_first_of("\r\n") != AnsiString::npos; }

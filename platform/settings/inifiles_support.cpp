@@ -1,9 +1,7 @@
 #include "platform/settings/inifiles_support.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -146,70 +144,4 @@ TSettingsRead SettingsReadFile(const AnsiString& FileName, AnsiString& Data) {
   }
   ::close(fd);
   return TSettingsRead::Ok;
-}
-
-bool SettingsWriteFileAtomic(const AnsiString& FileName, const AnsiString& Data,
-                             AnsiString& Error) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::path target(FileName);
-  if (target.empty()) {
-    Error = "no file name";
-    return false;
-  }
-  // Write through a symbolic link to the file it names.
-  for (int hops = 0; hops < 16 && fs::is_symlink(target, ec); ++hops) {
-    fs::path next = fs::read_symlink(target, ec);
-    if (ec) break;
-    target = next.is_absolute() ? next : target.parent_path() / next;
-  }
-  mode_t mode = 0644;
-  struct stat st {};
-  if (::stat(target.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode)) {
-      Error = "not a regular file";
-      return false;
-    }
-    // Renaming over a read-only file would succeed; refuse as the platform does.
-    if (::access(target.c_str(), W_OK) != 0) {
-      Error = std::strerror(errno);
-      return false;
-    }
-    mode = st.st_mode & 07777;
-  }
-  fs::path dir = target.parent_path();
-  AnsiString tmpl = (dir.empty() ? fs::path(".") : dir).string() + "/." +
-                    target.filename().string() + ".XXXXXX";
-  int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) {
-    Error = std::strerror(errno);
-    return false;
-  }
-  auto fail = [&](int err) {
-    ::close(fd);
-    ::unlink(tmpl.c_str());
-    Error = std::strerror(err);
-    return false;
-  };
-  size_t done = 0;
-  while (done < Data.size()) {
-    ssize_t n = ::write(fd, Data.data() + done, Data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return fail(errno);
-    done += static_cast<size_t>(n);
-  }
-  if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) return fail(errno);
-  if (::close(fd) != 0) {
-    int err = errno;
-    ::unlink(tmpl.c_str());
-    Error = std::strerror(err);
-    return false;
-  }
-  if (::rename(tmpl.c_str(), target.c_str()) != 0) {
-    int err = errno;
-    ::unlink(tmpl.c_str());
-    Error = std::strerror(err);
-    return false;
-  }
-  return true;
 }

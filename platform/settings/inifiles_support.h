@@ -27,9 +27,3 @@ enum class TSettingsRead { Ok, Missing, Failed };
 // Failed: it exists but cannot be read (a directory, no permission...).
 TSettingsRead SettingsReadFile(const AnsiString& FileName, AnsiString& Data);
 
-// Replaces the file's contents at once: writes a temporary file next to it
-// and renames it over the target, so readers never see half a file. A
-// symbolic link is followed and the link kept; an existing file keeps its
-// permission bits. Returns false with a short reason in Error.
-bool SettingsWriteFileAtomic(const AnsiString& FileName, const AnsiString& Data,
-                             AnsiString& Error);

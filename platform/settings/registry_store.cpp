@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "platform/rtl/codepages.h"
+#include "platform/rtl/savefile.h"
 #include "platform/settings/inifiles_support.h"
 
 namespace {
@@ -472,7 +473,7 @@ LONG Mutate(TState& S, int Root, F Change) {
   std::error_code ec;
   std::filesystem::create_directories(StoreDir(S), ec);
   AnsiString why;
-  if (!SettingsWriteFileAtomic(file, Serialize(rs.Tree, Root), why)) {
+  if (!SaveWholeFile(file, Serialize(rs.Tree, Root), why)) {
     rs.Tree = std::move(backup);
     return ERROR_CANTWRITE;
   }

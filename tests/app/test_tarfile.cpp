@@ -15,6 +15,7 @@
 #include "app/tarfile.h"
 #include "meter/Comands.h"
 #include "tests/app/test_mainwin_fixture.h"
+#include "tests/support/save_faults.h"
 
 namespace fs = std::filesystem;
 
@@ -45,7 +46,6 @@ protected:
   }
   void TearDown() override {
     fs::remove_all(Dir);
-    TarFileWrite = &std::fwrite;
     MainWindowTest::TearDown();
   }
   // The frames' file commands: load and save of Frame11 and Frame12.
@@ -207,9 +207,10 @@ TEST_F(TarFiles, FailingSaveKeepsTheOldFileByteForByte) {
   WriteAll(Dir / "out.tar", old);
   Form->Frame11N5Click(nullptr);
 
-  TarFileWrite = [](const void*, size_t, size_t Count, std::FILE*) -> size_t { return Count / 2; };
-  EXPECT_EQ(Save(Save11), old);
-  TarFileWrite = &std::fwrite;
+  {
+    TFileSizeLimit limit(100);
+    EXPECT_EQ(Save(Save11), old);
+  }
   // A folder that is not there.
   TestScriptFileDialogs({{(Dir / "none" / "out.tar").string()}});
   Form->Frame11N8Click(nullptr);
@@ -220,6 +221,21 @@ TEST_F(TarFiles, FailingSaveKeepsTheOldFileByteForByte) {
                                                    comands::kNotANumberText}));
   // Nothing but the old file is left in the folder.
   EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(TarFiles, AFileThatCannotBeMadeLeavesTheTablesAsTheyWere) {
+  Load(Open11, Reference("three_days.tar"));
+  const std::vector<uint8_t> loaded = TarFileBytes(Form->TarifTable, Form->SpecialDays);
+  Form->Frame11->ZytSG2->SetCells(1, 2, Form->Frame11->ZytSG2->GetCells(1, 2) == "4" ? "3" : "4");
+  Form->Frame11->ZytSG1->SetCells(1, 1, DateToStr(EncodeDate(2026, 5, 5)));
+  TestScriptFileDialogs({{(Dir / "none" / "out.tar").string()}, {(Dir / "none" / "x.tar").string()}});
+  Run(Save11);
+  EXPECT_EQ(Form->LoadFileKalendar(), 2);
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"ошибка открытия файла", "ошибка открытия файла"}));
+  EXPECT_EQ(TarFileBytes(Form->TarifTable, Form->SpecialDays), loaded);
+  // Saved where the file can be made, the edits reach the tables.
+  EXPECT_NE(Save(Save11), loaded);
+  EXPECT_NE(TarFileBytes(Form->TarifTable, Form->SpecialDays), loaded);
 }
 
 TEST_F(TarFiles, MainScheduleSaveOfTheExchangeUnitAnswersItsCodes) {

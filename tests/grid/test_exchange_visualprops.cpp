@@ -168,6 +168,8 @@ TEST(VisualProps, FileErrors) {
     ADD_FAILURE();
   } catch (const Exception& E) {
     EXPECT_EQ(std::string(E.Message), "Cannot Create /no/such/dir/file.txt");
+    // The platform's general exception, not the grid's own.
+    EXPECT_EQ(dynamic_cast<const EDidAvovError*>(&E), nullptr);
   }
 }
 
