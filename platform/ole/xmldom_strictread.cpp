@@ -4,8 +4,8 @@
 // the predefined entities and character references, CDATA sections and
 // comments. Anything else (a document type, namespaces, processing
 // instructions, other encodings, a byte order mark) and every error make
-// it decline, and Qt's reader reads the document instead: what it accepts
-// is read exactly as Qt's reader reads it.
+// it decline, and libxml2 reads the document instead: what it accepts
+// is read exactly as libxml2 reads it.
 #include <array>
 #include <cstring>
 
@@ -94,7 +94,7 @@ private:
     if (P == E || !IsNameStart(*P)) return false;
     ++P;
     while (P < E && IsNameChar(*P)) ++P;
-    // A prefix or a letter beyond ASCII: Qt's reader decides.
+    // A prefix or a letter beyond ASCII: libxml2 decides.
     if (P < E && (*P == ':' || static_cast<unsigned char>(*P) >= 0x80)) return false;
     Out = std::string_view(S, static_cast<std::size_t>(P - S));
     return true;
@@ -117,7 +117,7 @@ private:
   }
 
   bool Declaration() {
-    // A byte order mark or a wider encoding: Qt's reader.
+    // A byte order mark or a wider encoding: libxml2.
     if (P < E && (static_cast<unsigned char>(*P) >= 0x80 || *P == '\0')) return false;
     if (!Starts("<?")) return true;
     if (!Starts("<?xml") || P + 5 == E || !IsSpace(P[5])) return false;
