@@ -160,26 +160,12 @@ private:
       ++P;
       return true;
     }
-    int N = 0;
-    char32_t C = 0, Min = 0;
-    if (B >= 0xC2 && B <= 0xDF) {
-      N = 1, C = B & 0x1F, Min = 0x80;
-    } else if (B >= 0xE0 && B <= 0xEF) {
-      N = 2, C = B & 0x0F, Min = 0x800;
-    } else if (B >= 0xF0 && B <= 0xF4) {
-      N = 3, C = B & 0x07, Min = 0x10000;
-    } else {
-      return false;
-    }
-    if (E - P <= N) return false;
-    for (int K = 1; K <= N; ++K) {
-      const unsigned char T = static_cast<unsigned char>(P[K]);
-      if ((T & 0xC0) != 0x80) return false;
-      C = (C << 6) | (T & 0x3F);
-    }
-    if (C < Min || !IsXmlChar(C)) return false;
-    Out.append(P, static_cast<std::size_t>(N + 1));
-    P += N + 1;
+    const std::string_view Rest(P, static_cast<std::size_t>(E - P));
+    std::size_t Length = 0;
+    char32_t C = 0;
+    if (!Utf8TryDecode(Rest, Length, C) || !IsXmlChar(C)) return false;
+    Out.append(P, Length);
+    P += Length;
     return true;
   }
 
