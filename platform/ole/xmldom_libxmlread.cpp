@@ -10,7 +10,7 @@
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 
-#include <climits>
+#include <algorithm>
 #include <mutex>
 
 #include "platform/ole/xmldom_tree.h"
@@ -30,6 +30,7 @@ struct TReading {
   // comments and processing instructions do not end it.
   std::size_t Pending = std::string::npos;
   bool PendingCData = false;
+  bool CDataEndedInCR = false;
   std::string Name;  // scratch for qualified names
 
   void Fail(xmlParserCtxtPtr Ctxt, int Code, std::string Reason) {
@@ -70,6 +71,7 @@ TReading& ReadingOf(void* Ctx) { return *static_cast<TReading*>(ContextOf(Ctx)->
 void StartElement(void* Ctx, const xmlChar* Local, const xmlChar* Prefix, const xmlChar*, int, const xmlChar**,
                   int Attributes, int, const xmlChar** Attrs) {
   TReading& R = ReadingOf(Ctx);
+  R.CDataEndedInCR = false;
   if (R.Failed) return;
   R.Flush(ContextOf(Ctx));
   if (!R.Tree.StartElement(R.Qualified(Prefix, Local))) return R.TooLarge(ContextOf(Ctx));
@@ -85,6 +87,7 @@ void StartElement(void* Ctx, const xmlChar* Local, const xmlChar* Prefix, const 
 
 void EndElement(void* Ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
   TReading& R = ReadingOf(Ctx);
+  R.CDataEndedInCR = false;
   if (R.Failed) return;
   R.Flush(ContextOf(Ctx));
   R.Tree.EndElement();
@@ -94,8 +97,24 @@ void Text(void* Ctx, const xmlChar* Chars, int Length, bool CData) {
   TReading& R = ReadingOf(Ctx);
   if (R.Failed || !R.Tree.Open()) return;
   if (R.Pending == std::string::npos) R.Pending = R.Tree.PoolMark();
-  R.Tree.Pool().append(reinterpret_cast<const char*>(Chars), static_cast<std::size_t>(Length));
-  if (CData) R.PendingCData = true;
+  const std::string_view T(reinterpret_cast<const char*>(Chars), static_cast<std::size_t>(Length));
+  if (!CData) {
+    R.Tree.Pool().append(T);
+    R.CDataEndedInCR = false;
+    return;
+  }
+  // The push parser hands CDATA sections over with their line ends as
+  // written; XML reads CR LF and a lone CR as LF there as everywhere (no
+  // reference can stand for a CR inside CDATA). A CR LF may straddle two
+  // pieces.
+  R.PendingCData = true;
+  std::size_t I = R.CDataEndedInCR && !T.empty() && T[0] == '\n' ? 1 : 0;
+  for (std::size_t CR; (CR = T.find('\r', I)) != std::string_view::npos; I = CR + 1 + (CR + 1 < T.size() && T[CR + 1] == '\n')) {
+    R.Tree.Pool().append(T.substr(I, CR - I));
+    R.Tree.Pool() += '\n';
+  }
+  if (I < T.size()) R.Tree.Pool().append(T.substr(I));
+  R.CDataEndedInCR = !T.empty() && T.back() == '\r';
 }
 void Characters(void* Ctx, const xmlChar* Chars, int Length) { Text(Ctx, Chars, Length, false); }
 void CData(void* Ctx, const xmlChar* Chars, int Length) { Text(Ctx, Chars, Length, true); }
@@ -152,13 +171,12 @@ std::unique_ptr<TXmlTree> ReadXmlLibxml(std::string_view Bytes, TXmlReadError& E
     Error = {XML_ERR_DOCUMENT_EMPTY, 1, 1, "Document is empty"};
     return nullptr;
   }
-  if (Bytes.size() > static_cast<std::size_t>(INT_MAX)) {
-    Error = {-1, 0, 0, "The document is too large."};
-    return nullptr;
-  }
   auto Tree = std::make_unique<TXmlTree>();
   Tree->Reserve(Bytes.size());
-  xmlParserCtxtPtr Ctxt = xmlCreateMemoryParserCtxt(Bytes.data(), static_cast<int>(Bytes.size()));
+  // Pushed in pieces: libxml2 converts and keeps only what it has not read
+  // yet, never a second copy of the whole document.
+  constexpr std::size_t Piece = 1 << 16;
+  xmlParserCtxtPtr Ctxt = xmlCreatePushParserCtxt(nullptr, nullptr, nullptr, 0, nullptr);
   if (!Ctxt) {
     Error = {-1, 0, 0, "Not enough memory to read the document."};
     return nullptr;
@@ -178,9 +196,14 @@ std::unique_ptr<TXmlTree> ReadXmlLibxml(std::string_view Bytes, TXmlReadError& E
   H.resolveEntity = NoExternal;
   H.externalSubset = nullptr;
   H.serror = OnError;
-  TReading Reading{*Tree, Error, false, std::string::npos, false, {}};
+  TReading Reading{*Tree, Error, false, std::string::npos, false, false, {}};
   Ctxt->_private = &Reading;
-  xmlParseDocument(Ctxt);
+  for (std::size_t At = 0; At < Bytes.size() && !Reading.Failed && !Ctxt->disableSAX;) {
+    const std::size_t Size = std::min(Piece, Bytes.size() - At);
+    xmlParseChunk(Ctxt, Bytes.data() + At, static_cast<int>(Size), 0);
+    At += Size;
+  }
+  xmlParseChunk(Ctxt, nullptr, 0, 1);
   const bool WellFormed = Ctxt->wellFormed && Ctxt->nsWellFormed;
   if (!Reading.Failed && !WellFormed) {
     const xmlError* E = xmlCtxtGetLastError(Ctxt);

@@ -9,6 +9,7 @@
 #include "platform/ole/comobj.h"
 #include "platform/ole/xmldom.h"
 #include "platform/ole/xmldom_tree.h"
+#include "tests/support/invalid_utf8.h"
 
 namespace {
 
@@ -195,6 +196,19 @@ TEST(XmlDom, OwnReaderReadsAsLibxmlOrDeclines) {
     ASSERT_NE(Libxml, nullptr) << C.Bytes << ": " << E.Reason;
     EXPECT_EQ(XmlTreeOutline(*Own), XmlTreeOutline(*Libxml)) << C.Bytes;
   }
+  // Long texts and CDATA sections with CR LF, which libxml2 takes in
+  // pieces: line ends read alike wherever a piece ends.
+  std::string Long = "<a><b>";
+  for (int I = 0; I < 30000; ++I) Long += "ab\r\n";
+  Long += "</b><![CDATA[";
+  for (int I = 0; I < 30000; ++I) Long += I % 3 ? "cd\r\n" : "e\r";
+  Long += "]]></a>";
+  const std::unique_ptr<TXmlTree> Own = ReadXmlStrict(Long);
+  TXmlReadError E;
+  const std::unique_ptr<TXmlTree> Libxml = ReadXmlLibxml(Long, E);
+  ASSERT_NE(Own, nullptr);
+  ASSERT_NE(Libxml, nullptr) << E.Reason;
+  EXPECT_TRUE(XmlTreeOutline(*Own) == XmlTreeOutline(*Libxml));
 }
 
 // Large lists: the records of a long list by index in any order, and a
@@ -340,4 +354,16 @@ TEST(XmlDom, SampleDocumentsReadAlike) {
       EXPECT_EQ(XmlTreeOutline(*Own), XmlTreeOutline(*Libxml)) << Entry.path();
     }
   EXPECT_GT(Compared, 5);
+}
+
+// Bytes that are no UTF-8 character make a document that is not well-formed:
+// the strict reader declines it and libxml2 reports it.
+TEST(XmlDom, InvalidUtf8IsNotWellFormed) {
+  for (const TInvalidUtf8& C : InvalidUtf8)
+    for (const std::string& Bytes : {"<a>" + std::string(C.Bytes) + "</a>", "<a b=\"" + std::string(C.Bytes) + "\"/>"}) {
+      EXPECT_EQ(ReadXmlStrict(Bytes), nullptr) << C.What;
+      TXmlReadError E;
+      EXPECT_EQ(ReadXmlLibxml(Bytes, E), nullptr) << C.What;
+      EXPECT_EQ(E.Line, 1) << C.What;
+    }
 }
