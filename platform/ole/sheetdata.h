@@ -7,7 +7,6 @@
 #include <map>
 #include <memory>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "platform/ole/variants.h"
@@ -21,32 +20,6 @@ struct TCellArea {
   int Left = 1, Top = 1, Right = 1, Bottom = 1;
   long long CellCount() const { return static_cast<long long>(Right - Left + 1) * (Bottom - Top + 1); }
 };
-
-// The entries of an ordered set or map keyed by (row, column) that lie in
-// Area, in order, as Visit(row, column, entry): the cost follows the rows
-// of the area that hold entries, not the size of the container.
-template <class TKeyed, class F>
-void ForEachKeyIn(const TKeyed& Keyed, const TCellArea& Area, F&& Visit) {
-  const auto KeyOf = [](const auto& E) -> const std::pair<int, int>& {
-    if constexpr (requires { E.first.first; })
-      return E.first;
-    else
-      return E;
-  };
-  auto It = Keyed.lower_bound({Area.Top, Area.Left});
-  while (It != Keyed.end()) {
-    const auto [Row, Col] = KeyOf(*It);
-    if (Row > Area.Bottom) break;
-    if (Col < Area.Left) {
-      It = Keyed.lower_bound({Row, Area.Left});
-    } else if (Col > Area.Right) {
-      It = Keyed.lower_bound({Row + 1, Area.Left});
-    } else {
-      Visit(Row, Col, *It);
-      ++It;
-    }
-  }
-}
 
 // "A" for 1, "AA" for 27; empty for a column outside the sheet.
 AnsiString ColumnName(int Col);
@@ -99,10 +72,22 @@ public:
     for (const auto& [At, Text] : FFormulas) Visit(At.first, At.second, Text);
   }
 
-  // The formulas inside Area, as ForEachFormula.
+  // The formulas inside Area, as ForEachFormula: the cost follows the rows
+  // of the area that hold formulas, not the formulas of the sheet.
   template <class F>
   void ForEachFormulaIn(const TCellArea& Area, F&& Visit) const {
-    ForEachKeyIn(FFormulas, Area, [&](int Row, int Col, const auto& E) { Visit(Row, Col, E.second); });
+    auto It = FFormulas.lower_bound({Area.Top, Area.Left});
+    while (It != FFormulas.end() && It->first.first <= Area.Bottom) {
+      const auto [Row, Col] = It->first;
+      if (Col < Area.Left) {
+        It = FFormulas.lower_bound({Row, Area.Left});
+      } else if (Col > Area.Right) {
+        It = FFormulas.lower_bound({Row + 1, Area.Left});
+      } else {
+        Visit(Row, Col, It->second);
+        ++It;
+      }
+    }
   }
 
   // Cells with values and formulas without one (Value null), in order.

@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <exception>
 #include <map>
-#include <queue>
-#include <set>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -110,8 +108,7 @@ enum TState : char { sPending, sWaiting, sBusy, sDone, sFailed };
 
 class TCalculator {
 public:
-  TCalculator(TWorkbookData& Book, const TCalcInput& Input)
-      : ArrayCells(Book.Sheets.size()), FBook(Book), FInput(Input) {}
+  TCalculator(TWorkbookData& Book, const TCalcInput& Input) : FBook(Book), FInput(Input) {}
 
   std::unordered_map<TCellKey, TState, TKeyHash> State;
   std::unordered_map<TCellKey, TNodeRef, TKeyHash> Parsed;
@@ -167,8 +164,6 @@ public:
       auto It = State.find({Sheet, Row, Col});
       if (It != State.end() && It->second == sFailed) throw TUnsupported{};
       if (It == State.end() || It->second != sDone) throw TNeed{{{Sheet, Row, Col}}};
-    } else if (FArrays && ArrayCells[static_cast<std::size_t>(Sheet)].count({Row, Col})) {
-      throw TUnsupported{};
     }
     const Variant* V = S.Get(Row, Col);
     return FromVariant(V);
@@ -192,25 +187,12 @@ public:
     }
   }
 
-  // Cells filled by array formulas, which are not evaluated, by sheet.
-  std::vector<std::set<std::pair<int, int>>> ArrayCells;
-  void AddArrayCell(int Sheet, int Row, int Col) {
-    ArrayCells[static_cast<std::size_t>(Sheet)].insert({Row, Col});
-    FArrays = true;
-  }
 
 private:
   TWorkbookData& FBook;
   const TCalcInput& FInput;
   int FNameDepth = 0;
   int FEvalDepth = 0;
-  bool FArrays = false;
-
-  bool AnyArrayCellIn(int Sheet, const TCellArea& Area) const {
-    bool Any = false;
-    if (FArrays) ForEachKeyIn(ArrayCells[static_cast<std::size_t>(Sheet)], Area, [&](int, int, const auto&) { Any = true; });
-    return Any;
-  }
 
   int SheetOf(const TToken& T, int Sheet) const {
     if (T.Sheet.empty()) return Sheet;
@@ -329,7 +311,6 @@ private:
           else if (It->second != sDone) throw TUnsupported{};
         });
         if (!Need.Cells.empty()) throw Need;
-        if (AnyArrayCellIn(V.Sheet, V.Area)) throw TUnsupported{};
         TValue Error;
         S.ForEachIn(V.Area, [&](int, int, const Variant& E) {
           if (++Work > MaxWork) throw TUnsupported{};
@@ -405,59 +386,6 @@ private:
   }
 };
 
-// How many areas cover each column: areas are added and taken away as a
-// sweep enters and leaves their rows.
-class TColumnCover {
-public:
-  void Add(const TCellArea& A, int By) {
-    Step(std::max(A.Left, 1), By);
-    Step(std::min(A.Right, MaxSheetCols) + 1, -By);
-  }
-  bool Covers(int Col) const {
-    int Sum = 0;
-    for (int I = Col; I > 0; I -= I & -I) Sum += FTree[static_cast<std::size_t>(I)];
-    return Sum > 0;
-  }
-
-private:
-  std::vector<int> FTree = std::vector<int>(MaxSheetCols + 2, 0);
-  void Step(int Col, int By) {
-    for (int I = Col; I <= MaxSheetCols + 1; I += I & -I) FTree[static_cast<std::size_t>(I)] += By;
-  }
-};
-
-// The cells array formulas fill lose their values (placeholders, or
-// results that calculating would replace) and are marked as not
-// evaluated: one pass over each sheet's cells, however many areas.
-void MarkArrayCells(TCalculator& Calc, TWorkbookData& Book, const std::vector<TArrayFormula>& Arrays) {
-  for (std::size_t I = 0; I < Book.Sheets.size(); ++I) {
-    std::vector<TCellArea> Areas;
-    for (const TArrayFormula& A : Arrays)
-      if (A.Sheet == static_cast<int>(I)) Areas.push_back(A.Area);
-    if (Areas.empty()) continue;
-    std::sort(Areas.begin(), Areas.end(), [](const TCellArea& A, const TCellArea& B) { return A.Top < B.Top; });
-    using TEnd = std::pair<int, std::size_t>;  // bottom row, area
-    std::priority_queue<TEnd, std::vector<TEnd>, std::greater<>> Ends;
-    TColumnCover Cover;
-    std::size_t Next = 0;
-    std::vector<std::pair<int, int>> Marked;
-    TSheetData& Sheet = *Book.Sheets[I];
-    Sheet.ForEachCell([&](int Row, int Col, const Variant*) {
-      for (; Next < Areas.size() && Areas[Next].Top <= Row; ++Next) {
-        Cover.Add(Areas[Next], 1);
-        Ends.push({Areas[Next].Bottom, Next});
-      }
-      for (; !Ends.empty() && Ends.top().first < Row; Ends.pop()) Cover.Add(Areas[Ends.top().second], -1);
-      if (Cover.Covers(Col)) Marked.emplace_back(Row, Col);
-    });
-    for (const auto& [Row, Col] : Marked) {
-      Calc.AddArrayCell(static_cast<int>(I), Row, Col);
-      if (Sheet.Formula(Row, Col)) Calc.State[{static_cast<int>(I), Row, Col}] = sFailed;
-      Sheet.SetResult(Row, Col, Variant());
-    }
-  }
-}
-
 }  // namespace
 
 void CalculateWorkbook(TWorkbookData& Book, const TCalcInput& Input, TShownAsDate ShownAsDate, const void* Context) {
@@ -469,7 +397,6 @@ void CalculateWorkbook(TWorkbookData& Book, const TCalcInput& Input, TShownAsDat
       Order.push_back(K);
       Calc.State[K] = sPending;
     });
-  MarkArrayCells(Calc, Book, Input.ArrayFormulas);
   auto Finish = [&](const TCellKey& K, const TValue* V) {
     auto& [S, R, C] = K;
     TSheetData& Sheet = *Book.Sheets[static_cast<std::size_t>(S)];

@@ -5,14 +5,14 @@
 // constants; + - * / ^ %, the comparisons and & ; references to cells and
 // ranges (on the formula's sheet or another sheet of the workbook by
 // name); defined names; SUM, AVERAGE, MIN, MAX, COUNT, IF and ROUND. A
-// formula with anything else, one in a reference cycle, one that needs
-// such a cell, and the cells of an array formula get no value (never a
-// wrong one). Nothing a formula holds escapes as an exception.
+// formula with anything else, one in a reference cycle and one that needs
+// such a cell get no value (never a wrong one). An array formula is
+// evaluated as an ordinary one in its own cell: one that needs a range as
+// one value gets none. Nothing a formula holds escapes as an exception.
 #pragma once
 
 #include <map>
 #include <string>
-#include <vector>
 
 #include "platform/ole/sheetdata.h"
 
@@ -24,14 +24,9 @@ struct TDefinedName {
 // Formula cells of a workbook that shows dates as serial day numbers from
 // our origin less DateBase; ShownAsDate tells, for a result, whether its
 // cell shows it as a date.
-struct TArrayFormula {
-  int Sheet = 0;
-  TCellArea Area;  // the cells it fills, its own among them
-};
 struct TCalcInput {
   std::multimap<std::string, TDefinedName> Names;  // by upper-case name
   double DateBase = 0;
-  std::vector<TArrayFormula> ArrayFormulas;
 };
 using TShownAsDate = bool (*)(const void* Context, int Sheet, int Row, int Col);
 

@@ -268,7 +268,7 @@ struct TDateCells {
 };
 
 void ReadSheet(const TZipReader& Zip, const std::string& Part, TSheetData& Sheet, const TBookShared& Shared,
-               TReadBudget& Budget, int SheetIndex, TDateCells& DateCells, std::vector<TArrayFormula>& Arrays) {
+               TReadBudget& Budget, int SheetIndex, TDateCells& DateCells) {
   // Shared formulas by their index: where the first was written and its text.
   struct TShared {
     int Row, Col;
@@ -311,13 +311,8 @@ void ReadSheet(const TZipReader& Zip, const std::string& Part, TSheetData& Sheet
             C.Value = Utf8(R.readElementText());
             C.HasValue = true;
           } else if (R.name() == QLatin1StringView("f")) {
-            const std::string Kind = Attr(R, "t"), Index = Attr(R, "si"), Area = Attr(R, "ref");
+            const std::string Kind = Attr(R, "t"), Index = Attr(R, "si");
             C.Formula = Utf8(R.readElementText());
-            if (Kind == "array") {
-              TArrayFormula A{SheetIndex, {Col, Row, Col, Row}};
-              Arrays.push_back(A);
-              if (ParseCellArea(Area, A.Area)) Arrays.push_back(A);
-            }
             // A cell sharing a formula holds only its index: its own text is
             // the first cell's, moved along.
             if (Kind == "shared" && !Index.empty()) {
@@ -459,8 +454,7 @@ TWorkbookData ReadXlsxWorkbook(std::string Bytes) {
     TWorkbookData Book;
     for (const TSheetEntry& E : Entries) {
       auto Sheet = std::make_shared<TSheetData>(DecodeEscapes(E.Name));
-      ReadSheet(Zip, E.Part, *Sheet, Shared, Budget, static_cast<int>(Book.Sheets.size()), DateCells,
-                Calc.ArrayFormulas);
+      ReadSheet(Zip, E.Part, *Sheet, Shared, Budget, static_cast<int>(Book.Sheets.size()), DateCells);
       Book.Sheets.push_back(std::move(Sheet));
     }
     if (FullCalcOnLoad) {

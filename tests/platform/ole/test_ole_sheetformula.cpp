@@ -179,7 +179,8 @@ TEST(SheetFormulas, ARangeArgumentCostsWhatItsRangeHolds) {
   EXPECT_LT(Seconds, 20.0);
 }
 
-TEST(SheetFormulas, ArrayFormulasAndTheCellsTheyFillGetNoValue) {
+TEST(SheetFormulas, ArrayFormulasTakingRangesElementByElementGetNoValue) {
+  // A4 and A5, filled by A3's array formula, keep what the file holds.
   EXPECT_EQ(Shown(ReadSample("formula_array.xlsx")),
-            "A1=(none) B1=2 C1=3 D1=(none) E1=(none) F1=6 B2=4 C2=5 A3=(none) B5=(none)");
+            "A1=(none) B1=2 C1=3 D1=(none) E1=(none) F1=6 B2=4 C2=5 A3=(none) A4=0 A5=0 B5=0");
 }
