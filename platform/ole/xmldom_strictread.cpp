@@ -28,6 +28,12 @@ constexpr std::array<unsigned char, 256> TextClasses() {
 }
 constexpr std::array<unsigned char, 256> kText = TextClasses();
 
+// Past libxml2's default limits (a name of more than 50,000 bytes, a tag,
+// comment or CDATA section of about 10,000,000) a document is libxml2's to
+// refuse: declined here, with room to spare for the latter.
+constexpr std::ptrdiff_t MaxNameBytes = 50000;
+constexpr std::ptrdiff_t MaxMarkupBytes = 9000000;
+
 bool IsSpace(char C) { return C == ' ' || C == '\t' || C == '\n' || C == '\r'; }
 bool IsNameStart(char C) { return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || C == '_'; }
 bool IsNameChar(char C) { return IsNameStart(C) || (C >= '0' && C <= '9') || C == '.' || C == '-'; }
@@ -96,6 +102,7 @@ private:
     while (P < E && IsNameChar(*P)) ++P;
     // A prefix or a letter beyond ASCII: libxml2 decides.
     if (P < E && (*P == ':' || static_cast<unsigned char>(*P) >= 0x80)) return false;
+    if (P - S > MaxNameBytes) return false;
     Out = std::string_view(S, static_cast<std::size_t>(P - S));
     return true;
   }
@@ -205,6 +212,7 @@ private:
   }
 
   bool Comment() {
+    const char* const Start = P;
     P += 4;
     TBigString Scratch;
     for (;;) {
@@ -212,7 +220,7 @@ private:
       if (*P == '-' && P + 1 < E && P[1] == '-') {
         if (P + 2 < E && P[2] == '>') {
           P += 3;
-          return true;
+          return P - Start <= MaxMarkupBytes;
         }
         return false;
       }
@@ -231,13 +239,14 @@ private:
 
   // Characters up to "]]>" into the pool, line ends made LF.
   bool CData() {
+    const char* const Start = P;
     P += 9;
     TBigString& Out = Tree.Pool();
     for (;;) {
       if (!PlainInto(Out)) return false;
       if (Starts("]]>")) {
         P += 3;
-        return true;
+        return P - Start <= MaxMarkupBytes;
       }
       if (*P == '\r') {
         Out += '\n';
@@ -322,6 +331,7 @@ private:
 
   // A start tag at P; Empty when it closes itself.
   bool StartTag(bool& Empty) {
+    const char* const Start = P;
     ++P;
     std::string_view N;
     if (!Name(N) || !Tree.StartElement(N)) return false;
@@ -334,12 +344,12 @@ private:
       if (*P == '>') {
         ++P;
         Empty = false;
-        return true;
+        return P - Start <= MaxMarkupBytes;
       }
       if (Starts("/>")) {
         P += 2;
         Empty = true;
-        return true;
+        return P - Start <= MaxMarkupBytes;
       }
       std::string_view A, V;
       if (!Spaced || !Name(A) || A == "xmlns" || !Quoted(V)) return false;

@@ -337,6 +337,34 @@ TEST(XmlDom, LibxmlTreesOfDocumentsTheStrictReaderDeclines) {
   }
 }
 
+// Past libxml2's default limits the strict reader leaves a document to
+// libxml2, which refuses it; within them both read it alike.
+TEST(XmlDom, LibxmlsLimitsHoldForEveryDocument) {
+  const std::string Name(50001, 'n'), Huge(10000100, 'c');
+  const std::string Past[] = {
+      "<" + Name + "/>",
+      "<a " + Name + "=\"1\"/>",
+      "<a b=\"" + Huge + "\"/>",
+      "<a><!--" + Huge + "--></a>",
+      "<a><![CDATA[" + Huge + "]]></a>",
+  };
+  for (const std::string& Bytes : Past) {
+    EXPECT_EQ(ReadXmlStrict(Bytes), nullptr) << Bytes.substr(0, 20);
+    TXmlReadError E;
+    EXPECT_EQ(ReadXmlLibxml(Bytes, E), nullptr) << Bytes.substr(0, 20);
+    EXPECT_GT(E.Error, 0) << Bytes.substr(0, 20);
+  }
+  const std::string Within[] = {"<" + Name.substr(1) + " a=\"1\"/>", "<a>" + Huge + "</a>"};
+  for (const std::string& Bytes : Within) {
+    const std::unique_ptr<TXmlTree> Own = ReadXmlStrict(Bytes);
+    TXmlReadError E;
+    const std::unique_ptr<TXmlTree> Libxml = ReadXmlLibxml(Bytes, E);
+    ASSERT_NE(Own, nullptr) << Bytes.substr(0, 20);
+    ASSERT_NE(Libxml, nullptr) << Bytes.substr(0, 20) << ": " << E.Reason;
+    EXPECT_TRUE(XmlTreeOutline(*Own) == XmlTreeOutline(*Libxml)) << Bytes.substr(0, 20);
+  }
+}
+
 // The sample documents of the fuzz targets: wherever the strict reader
 // reads one, libxml2 reads the same tree.
 TEST(XmlDom, SampleDocumentsReadAlike) {
