@@ -62,12 +62,10 @@ int TFooterPanel::ColumnAtX(int X) {
   int Sum = 0, I = 0;
   while (I < FGrid->GetFixedCols() && Sum < X) Sum += FGrid->GetColWidths(I++);
   if (Sum >= X) return I;
+  // The scrolled columns count on from LeftCol, not from the fixed ones.
   int C = FGrid->GetLeftCol();
-  while (C < FGrid->GetColCount() && Sum < X) {
-    Sum += FGrid->GetColWidths(C++);
-    ++I;
-  }
-  return Sum >= X ? I : -1;
+  while (C < FGrid->GetColCount() && Sum < X) Sum += FGrid->GetColWidths(C++);
+  return Sum >= X ? C : -1;
 }
 
 TRect TFooterPanel::FooterArea(TColor AreaColor) {

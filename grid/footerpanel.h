@@ -18,8 +18,8 @@ public:
   AnsiString HTMLColReplace(const AnsiString& Template);
   // The rectangle mirrored around the client width when right-to-left.
   TRect RTLCoord(bool RightToLeft, TRect R);
-  // The column whose right edge lies past X (as a 1-based index, fixed
-  // columns first, then from LeftCol), -1 beyond the last column.
+  // One past the column under X: the fixed columns are counted first,
+  // then the columns from LeftCol on; -1 beyond the last column.
   int ColumnAtX(int X);
   int GetLastHintColumn() const { return FLastHintCol; }
   // Width of the fixed columns and of the columns from LeftCol on.

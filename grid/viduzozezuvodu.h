@@ -287,6 +287,11 @@ public:
   void SetRowEx(int Value);
   int GetTopRowEx() const { return GetTopRow(); }
   void SetTopRowEx(int Value) { SetTopRow(Value); }
+  // A row and a column in view whatever the scrolling (the first fixed one,
+  // else the top row or the left column): out of view, CellRect keeps only
+  // a cell's size, so edges are read on these.
+  int RowInView() const { return GetFixedRows() > 0 ? 0 : GetTopRow(); }
+  int ColInView() const { return GetFixedCols() > 0 ? 0 : GetLeftCol(); }
   int GetRealCol() const { return RemapCol(GetCol()); }
   int GetRealRow() const { return RemapRowInv(GetRow()); }
   TRowChangedEvent OnRowUpdate;

@@ -203,8 +203,10 @@ void VIduZozezuVodu::SearchChanged(TObject*) {
   Hint(P->GetHighlightButton(), F->GetHintHighlight());
   P->SetHeight(F->GetVisible() ? 32 : 0);
   Realign();
+  // The layout places the match-case box by the highlight button, mirrored
+  // for a right-to-left bar; a bar without a window is laid out when it
+  // gets one.
   if (P->HandleAllocated()) P->LayoutControls();
-  P->GetMatchCase()->SetLeft(P->GetHighlightButton()->GetVisible() ? 425 : 330);
   for (TDidAvovButton* B : Buttons) B->SetHeight(B->GetVisible() ? 23 : 0);
   P->GetMatchCase()->SetHeight(P->GetMatchCase()->GetVisible() ? 17 : 0);
   if (F->GetVisible()) ScrollToLastRow();

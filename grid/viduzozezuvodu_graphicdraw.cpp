@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "grid/filepicture.h"
 #include "grid/icellgraphic.h"
@@ -65,6 +66,16 @@ void DrawResourceGlyph(TCanvas* C, int X, int Y, const AnsiString& Name, TColor 
 }
 
 TColor Complement(TColor C) { return static_cast<TColor>(static_cast<unsigned>(C) ^ 0xFFFFFFu); }
+
+// The cell's integer for a graphic that shows it; none for a text that is
+// no integer, so that painting goes on.
+std::optional<int> CellInteger(VIduZozezuVodu* G, int ACol, int ARow) {
+  try {
+    return G->GetInts(ACol, ARow);
+  } catch (const EDidAvovError&) {
+    return std::nullopt;
+  }
+}
 
 }  // namespace
 
@@ -512,7 +523,8 @@ void VIduZozezuVodu::DrawCellGraphic(TCellPaintInfo& Info, bool UnderText) {
       break;
     case ctDataImage:
       if (FGridImages) {
-        const int idx = GetInts(Info.RCol, Info.ARow) + G->CellIndex;
+        const std::optional<int> v = CellInteger(this, Info.RCol, Info.ARow);
+        const int idx = v ? *v + G->CellIndex : -1;
         if (idx >= 0 && idx < FGridImages->GetCount()) FGridImages->Draw(C, Box.left, Box.top, idx, true);
       }
       break;
@@ -616,7 +628,7 @@ void VIduZozezuVodu::DrawCellGraphic(TCellPaintInfo& Info, bool UnderText) {
     case ctRangeIndicator: {
       const int mx = FControlLook->GetProgressMarginX(), my = FControlLook->GetProgressMarginY();
       DrawRangeIndicator(C, TRect(R.left + mx, R.top + my, R.right - mx, R.bottom - my),
-                         GetInts(Info.RCol, Info.ARow), G->CellIndex, G->CellBoolean, G->CellContentColor,
+                         CellInteger(this, Info.RCol, Info.ARow).value_or(0), G->CellIndex, G->CellBoolean, G->CellContentColor,
                          G->CellExtraColor);
       break;
     }
@@ -652,7 +664,8 @@ void VIduZozezuVodu::DrawCellGraphic(TCellPaintInfo& Info, bool UnderText) {
       const int range = G->CellErrLen - G->CellErrFrom;
       const int pct = range == 0 ? 0
                                  : static_cast<int>(std::lround(
-                                       (GetInts(Info.RCol, Info.ARow) - G->CellErrFrom) * 100.0 / range));
+                                       (CellInteger(this, Info.RCol, Info.ARow).value_or(0) - G->CellErrFrom) *
+                                       100.0 / range));
       DrawGauge(C, TRect(R.left + mx, R.top + my, R.right - mx - 1, R.bottom - my - 1), pct, S);
       break;
     }
@@ -752,8 +765,10 @@ void VIduZozezuVodu::DrawNodeGlyph(TCellPaintInfo& Info, TCellGraphic* G) {
     C->GetPen()->SetWidth(1);
     const int x = areaLeft + ni / 2 + 2;
     const int mid = (R.top + R.bottom) / 2;
-    if (row + 1 < GetRowCount() && NodeIndent(row + 1) > indent &&
-        !(contracted && NodeIndent(row + 1) < indent)) {
+    // A node shares its level with its own rows: any indented row below
+    // continues the tree, unless a contracted node is followed by a row
+    // further out.
+    if (row + 1 < GetRowCount() && NodeIndent(row + 1) > 0 && !(contracted && NodeIndent(row + 1) < indent)) {
       C->MoveTo(x, mid);
       C->LineTo(x, R.bottom);
     }

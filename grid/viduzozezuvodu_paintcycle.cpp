@@ -54,7 +54,7 @@ void VIduZozezuVodu::PaintBackground() {
   HRGN Rgn = CreateRectRgn(0, 0, 0, 0);
   bool Any = false;
   if (LastColIn && GetColCount() > 0) {
-    const int X = CellRect(GetColCount() - 1, 0).right + LW;
+    const int X = CellRect(GetColCount() - 1, RowInView()).right + LW;
     if (X < CR.right) {
       HRGN S = CreateRectRgn(X, 0, CR.right, CR.bottom);
       CombineRgn(Rgn, Rgn, S, RGN_OR);
@@ -63,7 +63,7 @@ void VIduZozezuVodu::PaintBackground() {
     }
   }
   if (LastRowIn && GetRowCount() > 0) {
-    const int Y = CellRect(0, GetRowCount() - 1).bottom + LW;
+    const int Y = CellRect(ColInView(), GetRowCount() - 1).bottom + LW;
     if (Y < CR.bottom) {
       HRGN S = CreateRectRgn(0, Y, CR.right, CR.bottom);
       CombineRgn(Rgn, Rgn, S, RGN_OR);

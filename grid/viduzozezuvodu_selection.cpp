@@ -247,7 +247,8 @@ void VIduZozezuVodu::RepaintRow(int ARow) {
   if (!HandleAllocated()) return;
   if (ARow < 0 || ARow >= GetRowCount() || GetColCount() == 0) return;
   // The column after the last visible one, or the last column.
-  TRect A = CellRect(0, ARow), B = CellRect(std::min(GetLeftCol() + GetVisibleColCount(), GetColCount() - 1), ARow);
+  TRect A = CellRect(ColInView(), ARow);
+  TRect B = CellRect(std::min(GetLeftCol() + GetVisibleColCount(), GetColCount() - 1), ARow);
   TRect R(A.left, A.top, B.right, A.bottom);
   InvalidateRect(GetHandle(), &R, FALSE);
 }

@@ -2,6 +2,7 @@
 // record on a recorded bitmap canvas; and the formatted cell text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "grid/radoriz.h"
@@ -500,6 +501,158 @@ TEST_F(CellText, FormattedCell) {
   G->OnGetFloatFormat = nullptr;
   G->SetCells(1, 1, "12.7");
   EXPECT_EQ(G->GetFormattedCell(1, 1), "12.7");
+}
+
+// Which header cells get the sort mark: the sort row of a grid with more
+// than two rows and a fixed row, a sorted column that is not fixed (unless
+// fixed columns are asked for), the first sort column only unless the index
+// is shown. The mark stands 8 pixels from the top, in the middle or 8 from
+// the bottom by the vertical alignment.
+TEST_F(CellText, SortMarkOnlyWhereTheHeaderQualifies) {
+  G->GetSortSettings()->SetShow(true);
+  G->GetSortSettings()->Column = 2;
+  for (int c = 0; c < 4; ++c) G->SetCells(c, 0, "Hd");
+  auto MarkY = [&](int Col, TVAlignment VA = vtaTop) {
+    TCellPaintInfo I = Info(Col, 0, gdFixed);
+    I.VA = VA;
+    Paint(I);
+    const auto L = Lines();
+    return L.empty() ? -1 : static_cast<int>(L[0].Rect.top);
+  };
+  const TRect R = G->CellRect(2, 0);
+  const int Lw = G->GetGridLineWidth();
+  // Ascending: the first white line starts at Y + 4.
+  EXPECT_EQ(MarkY(2), R.top + Lw + 8 + 4);
+  EXPECT_EQ(MarkY(2, vtaBottom), R.bottom - 8 + 4);
+  EXPECT_EQ(MarkY(2, vtaCenter), (R.top + Lw + R.bottom) / 2 + 4);
+  EXPECT_EQ(MarkY(3), -1);
+
+  G->SetRowCount(2);
+  EXPECT_EQ(MarkY(2), -1);
+  G->SetRowCount(6);
+
+  G->GetSortSettings()->Column = 0;
+  EXPECT_EQ(MarkY(0), -1);
+  G->GetSortSettings()->FixedCols = true;
+  EXPECT_NE(MarkY(0), -1);
+
+  G->GetSortSettings()->Column = -1;
+  G->GetSortIndexes()->AddIndex(2, true);
+  G->GetSortIndexes()->AddIndex(3, true);
+  EXPECT_NE(MarkY(2), -1);
+  EXPECT_EQ(MarkY(3), -1);
+}
+
+// A left-aligned header's mark follows the text and a graphic at its left.
+TEST_F(CellText, SortMarkAfterTextAndLeftGraphic) {
+  G->GetSortSettings()->SetShow(true);
+  G->GetSortSettings()->Column = 2;
+  G->SetCells(2, 0, "Hd");
+  const int Lw = G->GetGridLineWidth();
+  for (int Gw : {0, 20}) {
+    TCellPaintInfo I = Info(2, 0, gdFixed);
+    if (Gw) {
+      I.Graphic = G->CreateCellGraphic(2, 0);
+      I.GraphicWidth = Gw;
+      I.GraphicHAlign = haLeft;
+    }
+    Paint(I);
+    ASSERT_FALSE(Lines().empty()) << Gw;
+    EXPECT_EQ(Lines()[0].Rect.left + 4, I.CellRect.left + Lw + 2 * kTestFixedAdvance + Gw + 10) << Gw;
+  }
+}
+
+// A selected cell shows no background bitmap; a focused one does unless
+// focused cells are drawn selected.
+TEST_F(CellText, BackgroundBitmapLeavesSelectedCells) {
+  TBitmap Red;
+  Red.SetSize(400, 250);
+  Red.GetCanvas()->GetBrush()->SetColor(clRed);
+  Red.GetCanvas()->FillRect(TRect(0, 0, 400, 250));
+  G->GetBackGround()->SetBitmap(&Red);
+  G->GetBackGround()->SetDisplay(bdFixed);
+  const struct {
+    TGridDrawState State;
+    bool DrawFocusSelected;
+    bool Shown;
+  } Cases[] = {{0, false, true},
+               {gdSelected, false, false},
+               {gdSelected | gdFocused, false, true},
+               {gdSelected | gdFocused, true, false}};
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(testing::Message() << c.State << " " << c.DrawFocusSelected);
+    TGridOptions O = G->GetOptions();
+    G->SetOptions(c.DrawFocusSelected ? (O | goDrawFocusSelected) : (O & ~TGridOptions(goDrawFocusSelected)));
+    C->FillRect(TRect(0, 0, 400, 250));
+    TCellPaintInfo I = Info(2, 2, c.State);
+    Paint(I);
+    EXPECT_EQ(C->GetPixels(I.CellRect.left + 5, I.CellRect.top + 5) == clRed, c.Shown);
+  }
+}
+
+// An empty filter glyph falls back to the grid's own funnel picture.
+TEST_F(CellText, FilterRowWithoutGlyphDrawsTheBuiltInOne) {
+  G->OnGetColumnFilter = [](TObject*, int ACol, TStrings* F) {
+    if (ACol == 2) F->Add("Big");
+  };
+  TCellPaintInfo I = Info(2, 0, gdFixed);
+  Paint(I);
+  const TRect R = G->CellRect(2, 0);
+  const int Top = R.top + G->GetGridLineWidth();
+  int Ink = 0;
+  for (int x = R.right - 16; x < R.right; ++x)
+    for (int y = Top; y < Top + 16; ++y) Ink += C->GetPixels(x, y) != clWhite;
+  EXPECT_GT(Ink, 0);
+}
+
+// In a row-select grid a row chosen in disjunct row selection takes the
+// selection colours even without the selected state.
+TEST_F(CellText, DisjunctRowOfARowSelectGridRecolours) {
+  G->GetMouseActions()->SetDisjunctRowSelect(true);
+  G->SetOptions(G->GetOptions() | goRowSelect);
+  G->SetRowSelect(2, true);
+  G->SelectionTextColor = 0x123456;
+  G->SetCells(2, 2, "abc");
+  TCellPaintInfo I = Info(2, 2);
+  Paint(I);
+  EXPECT_EQ(Texts().at(0).TextColor, 0x123456u);
+}
+
+// HTML text starts where plain text does, keeps 18 pixels clear of the
+// filter glyph, and a wide-text header has its mark 3 pixels past its text
+// rectangle, 10 pixels in from the margin.
+TEST_F(CellText, HTMLAndWideTextRectangles) {
+  G->SetCells(1, 1, "abc");
+  TCellPaintInfo I = Info(1, 1);
+  Paint(I);
+  const int PlainLeft = Texts().at(0).Rect.left;
+  G->SetCells(1, 1, "<i></i>abc");
+  I = Info(1, 1);
+  Paint(I);
+  ASSERT_FALSE(Texts().empty());
+  EXPECT_EQ(Texts()[0].Rect.left, PlainLeft);
+
+  G->OnGetColumnFilter = [](TObject*, int ACol, TStrings* F) {
+    if (ACol == 2) F->Add("x");
+  };
+  G->GetSortSettings()->SetShow(false);
+  G->SetCells(2, 0, "<b>abcdefghijklmnop</b>");
+  G->SetColWidths(2, 60);
+  I = Info(2, 0, gdFixed);
+  Paint(I);
+  int Right = 0;
+  for (const TGdiCall& c : Texts()) Right = std::max<int>(Right, c.Rect.right);
+  EXPECT_LE(Right, I.CellRect.right - 2 - 18);
+
+  G->OnGetColumnFilter = nullptr;
+  G->GetSortSettings()->SetShow(true);
+  G->GetSortSettings()->Column = 3;
+  G->SetCells(3, 0, EncodeWideStr(u"\u0416"));
+  I = Info(3, 0, gdFixed);
+  Paint(I);
+  ASSERT_FALSE(Lines().empty());
+  // Ascending: the first white line starts at X - 4.
+  EXPECT_EQ(Lines()[0].Rect.left + 4, I.CellRect.right - 2 - 10 + 3);
 }
 
 }  // namespace

@@ -178,6 +178,43 @@ TEST_F(Checks, CellKinds) {
   EXPECT_TRUE(Grid->HasStaticEdit(2, 1));
 }
 
+// Radio groups and radio buttons are worked in the cell; a data check box
+// keeps its state as the check text; a radio button set by the user clears
+// the others of its column; cells without a scroll bar answer -1.
+TEST_F(Checks, CellControlServices) {
+  TStringList Caps;
+  Caps.Add("a");
+  Caps.Add("b");
+  Grid->AddRadio(1, 1, 0, 1, &Caps);
+  Grid->AddRadioButton(2, 1);
+  Grid->AddRadioButton(2, 2, true);
+  Grid->AddComment(3, 1, "c");
+  EXPECT_TRUE(Grid->HasStaticEdit(1, 1));
+  EXPECT_TRUE(Grid->HasStaticEdit(2, 1));
+  EXPECT_FALSE(Grid->HasStaticEdit(3, 1));
+  EXPECT_FALSE(Grid->HasStaticEdit(3, 3));
+  int Idx = -1;
+  EXPECT_TRUE(Grid->GetRadioIdx(1, 1, Idx));
+  EXPECT_EQ(Idx, 1);
+  EXPECT_FALSE(Grid->GetRadioIdx(3, 1, Idx));
+
+  Grid->AddCheckBox(3, 3, false, true);
+  EXPECT_TRUE(Grid->SetCheckBoxState(3, 3, true));
+  EXPECT_EQ(Grid->GetCells(3, 3), "Y");
+  EXPECT_TRUE(Grid->SetCheckBoxState(3, 3, false));
+  EXPECT_EQ(Grid->GetCells(3, 3), "N");
+
+  Grid->ToggleRadioButton(2, 1, true);
+  EXPECT_TRUE(Grid->IsRadioButtonChecked(2, 1));
+  EXPECT_FALSE(Grid->IsRadioButtonChecked(2, 2));
+
+  EXPECT_FALSE(Grid->HasScrollBar(1, 4));
+  EXPECT_EQ(Grid->GetScrollPosition(1, 4), -1);
+  const TScrollProp P = Grid->GetScrollProp(1, 4);
+  EXPECT_EQ(P.PageSize, -1);
+  EXPECT_EQ(P.Range, -1);
+}
+
 TEST_F(Checks, HiddenRowsReadTheRealRow) {
   Grid->AddCheckBox(1, 2, false, false);
   Grid->AddCheckBox(1, 4, true, false);

@@ -195,4 +195,54 @@ TEST_F(Designer, Choices) {
   EXPECT_FALSE(Grid->GetShowDesignHelper());
 }
 
+// Each menu id names the look of ordinal id - 1, whatever its place in the
+// menu; the look's own id is the checked item; a menu closed without a
+// choice still nudges the form.
+TEST_F(Designer, LookMenuIdsAndTheCheckedItem) {
+  Grid->SetDesigning(true);
+  const struct {
+    int Id;
+    TGridLook Look;
+    int CheckedItem;  // place of that look in the menu
+  } Cases[] = {{5, glXP, 6}, {6, glListView, 4}, {7, glVista, 7}, {8, glWin7, 8}, {1, glStandard, 0}, {4, glZyt, 3}};
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Id);
+    TestResetPopupMenus();
+    TestScriptPopupMenus({c.Id, 0});
+    Grid->HandleDesignChoice(LookPoint().x, LookPoint().y);
+    EXPECT_EQ(Grid->GetLook(), c.Look);
+    int resized = 0;
+    Form->OnResize = [&](TObject*) { ++resized; };
+    Grid->HandleDesignChoice(LookPoint().x, LookPoint().y);
+    Form->OnResize = nullptr;
+    EXPECT_EQ(Grid->GetLook(), c.Look);
+    EXPECT_GE(resized, 2);
+    ASSERT_EQ(TestRecordedPopupMenus().size(), 2u);
+    const auto& Checked = TestRecordedPopupMenus()[1].Checked;
+    for (int i = 0; i < static_cast<int>(Checked.size()); ++i) EXPECT_EQ(Checked[i], i == c.CheckedItem) << i;
+  }
+}
+
+// The choices' edges: each bound is strict.
+TEST_F(Designer, ChoiceEdges) {
+  TCanvas* C = Grid->GetCanvas();
+  C->GetFont()->SetName("Tahoma");
+  C->GetFont()->SetSize(8);
+  const int lh = H + 2, EditW = C->TextWidth("Allow edit");
+  const int LookW = C->TextWidth("Set look: " + Grid->GetLookAsFriendlyString(Grid->GetLook()));
+  const int EditY = Top + lh + 5, LookY = Top + 2 * lh + 5;
+  const struct {
+    int X, Y, Choice;
+  } Cases[] = {{CW - 150, EditY, -1},           {CW - 149, EditY, 1},
+               {CW - 133 + EditW, EditY, 1},    {CW - 132 + EditW, EditY, -1},
+               {CW - 140, Top + lh + 4, -1},    {CW - 140, Top + 2 * lh + 3, 1},
+               {CW - 151 + LookW, LookY, 2}, {CW - 150 + LookW, LookY, -1},
+               {CW - 140, Top + 3 * lh + 3, 2}, {CW - 140, Top + 3 * lh + 4, -1},
+               {CW - 16, CH - 3 * H - 8, -1},   {CW - 15, CH - 3 * H - 8, 3},
+               {CW - 8, CH - 3 * H - 16, -1},   {CW - 8, CH - 3 * H - 15, 3},
+               {CW - 8, CH - 3 * H - 1, 3},     {CW - 8, CH - 3 * H, -1}};
+  for (const auto& c : Cases)
+    EXPECT_EQ(Grid->MouseOverDesignChoice(c.X, c.Y), c.Choice) << c.X - CW << "," << c.Y - Top;
+}
+
 }  // namespace

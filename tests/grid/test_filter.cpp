@@ -9,6 +9,8 @@
 #include "grid/droplist.h"
 #include "grid/radoriz.h"
 #include "grid/viduzozezuvodu.h"
+#include "platform/windows/winuser.h"
+#include "tests/grid/shown_grid.h"
 
 namespace {
 
@@ -334,3 +336,96 @@ TEST_F(Filter, FilterRowIsAFixedRow) {
 }
 
 }  // namespace
+
+// Opening the filter list by a click on a header's drop-down part.
+namespace {
+
+class FilterClick : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Form = OpenTestForm(500, 300);
+    G = PlaceGrid(Form, 480, 280, 4, 6);
+    G->OnGetColumnFilter = [](TObject*, int ACol, TStrings* F) {
+      if (ACol != 2) return;
+      F->Add("Big=>100");
+      F->Add("Small entries=<10");
+      F->Add("All");
+    };
+    ShowTestForm(Form, G);
+  }
+  void TearDown() override { CloseTestForm(Form); }
+  void ClickAt(int X, int Y) {
+    TestClick(ClientPointToScreen(G->Handle(), X, Y));
+    PumpUntilIdle();
+  }
+  TForm* Form = nullptr;
+  VIduZozezuVodu* G = nullptr;
+};
+
+}  // namespace
+
+// Only the part 16 to 3 pixels from the right edge within 19 pixels of the
+// top opens the list; any other click closes it.
+TEST_F(FilterClick, TheDropDownPartOpensTheListUnderTheCell) {
+  const TRect R = G->CellRect(2, 0);
+  TDropList* L = G->GetDropList();
+  const struct {
+    int X, Y;
+    bool Opens;
+  } Cases[] = {{R.right - 16, R.top + 5, false}, {R.right - 15, R.top + 5, true}, {R.right - 4, R.top + 5, true},
+               {R.right - 3, R.top + 5, false},  {R.right - 10, R.top + 18, true}, {R.right - 10, R.top + 19, false}};
+  int Step = 0;
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.X - R.right);
+    // Clicks at one place would make a double click: each case starts away.
+    ClickAt(G->CellRect(1, 3 + (Step++ % 2)).left + 5, G->CellRect(1, 3).top + 5);
+    EXPECT_FALSE(L->GetVisible());
+    EXPECT_EQ(G->GetDropDownCol(), -1);
+    ClickAt(c.X, c.Y);
+    EXPECT_EQ(L->GetVisible(), c.Opens);
+    EXPECT_EQ(G->GetDropDownCol(), c.Opens ? 2 : -1);
+  }
+  // The texts before "=", the list's own size, under the cell at its right.
+  ClickAt(R.right - 10, R.top + 5);
+  ASSERT_TRUE(L->GetVisible());
+  ASSERT_EQ(L->GetItems()->GetCount(), 3);
+  EXPECT_EQ(L->GetItems()->Get(0), "Big");
+  EXPECT_EQ(L->GetItems()->Get(1), "Small entries");
+  EXPECT_EQ(L->GetItems()->Get(2), "All");
+  EXPECT_EQ(L->GetWidth(), G->GetFilterDropDown()->GetWidth());
+  EXPECT_EQ(L->GetHeight(), G->GetFilterDropDown()->GetHeight());
+  const TPoint At = G->ScreenToClient(L->ClientToScreen(TPoint(0, 0)));
+  const int Edge = (L->GetWidth() - L->GetClientWidth()) / 2;
+  EXPECT_EQ(At.x - Edge, R.right - 16);
+  EXPECT_EQ(At.y - Edge, R.top + 16);
+  // Outside the filter row nothing opens.
+  ClickAt(G->CellRect(2, 2).right - 10, G->CellRect(2, 2).top + 5);
+  EXPECT_FALSE(L->GetVisible());
+  EXPECT_EQ(G->GetDropDownCol(), -1);
+}
+
+// Sized to its items, or placed over the column's width.
+TEST_F(FilterClick, AutoSizeAndColumnWidth) {
+  const TRect R = G->CellRect(2, 0);
+  TDropList* L = G->GetDropList();
+  G->GetFilterDropDown()->SetAutoSize(true);
+  G->GetFilterDropDown()->SetColor(clAqua);
+  ClickAt(R.right - 10, R.top + 5);
+  ASSERT_TRUE(L->GetVisible());
+  EXPECT_EQ(L->GetColor(), clAqua);
+  TCanvas* C = L->Canvas();
+  C->GetFont()->Assign(L->GetFont());
+  const int Widest = C->TextWidth("Small entries");
+  EXPECT_EQ(L->GetWidth(), Widest + 8 + 2 * GetSystemMetrics(SM_CXEDGE));
+  EXPECT_EQ(L->GetHeight(), 3 * L->GetItemHeight() + 2 * GetSystemMetrics(SM_CYEDGE));
+  ClickAt(G->CellRect(1, 3).left + 5, G->CellRect(1, 3).top + 5);
+
+  G->GetFilterDropDown()->SetAutoSize(false);
+  G->GetFilterDropDown()->SetColumnWidth(true);
+  ClickAt(R.right - 10, R.top + 6);
+  ASSERT_TRUE(L->GetVisible());
+  EXPECT_EQ(L->GetWidth(), R.Width());
+  const TPoint At = G->ScreenToClient(L->ClientToScreen(TPoint(0, 0)));
+  const int Edge = (L->GetWidth() - L->GetClientWidth()) / 2;
+  EXPECT_EQ(At.x - Edge, R.left);
+}

@@ -9,6 +9,7 @@
 #include "grid/viduzozezuvodu.h"
 #include "grid/viduzozezuvodu_graphicdraw.h"
 #include "platform/forms/forms.h"
+#include "platform/graphics/gdi.h"
 #include "platform/graphics/graphics_color.h"
 #include "platform/windows/winkernel_testing.h"
 
@@ -269,6 +270,41 @@ TEST_F(GraphicDraw, NodeStubDownToChildren) {
   EXPECT_EQ(Px(x, 19), clRed);
 }
 
+// A node and its own rows share one level: the stub runs down to an
+// expanded node's children and, below a contracted node, to a sibling node;
+// a contracted node followed by a row outside every node, or by none, has
+// no stub.
+TEST_F(GraphicDraw, NodeStubDownFollowsTheNextRowsIndent) {
+  Grid->GetCellNode()->SetNodeType(cnFlat);
+  Grid->GetCellNode()->SetShowTree(true);
+  Grid->GetCellNode()->SetTreeColor(clRed);
+  Grid->GetCellNode()->NodeColor = clBlack;
+  const TRect R(0, 0, 60, 20);
+  const int x = 1 + Grid->GetCellNode()->GetNodeIndent() / 2 + 2;
+  const struct {
+    const char* Name;
+    int SiblingRows;  // a sibling node of that span right after the first; 0 none
+    int Rows;         // row count
+    bool Contract;
+    bool Stub;
+  } Cases[] = {{"expanded, children below", 0, 6, false, true},
+               {"contracted, sibling node below", 2, 6, true, true},
+               {"contracted, plain row below", 0, 6, true, false},
+               {"contracted, last row", 0, 4, true, false}};
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    Grid->RemoveAllNodes();
+    Grid->SetRowCount(c.Rows);
+    Grid->AddNode(1, 3);
+    if (c.SiblingRows) Grid->AddNode(4, c.SiblingRows);
+    if (c.Contract) Grid->ContractNode(1);
+    Clear();
+    Paint(0, 1, R);
+    EXPECT_EQ(Px(x, 19) == clRed, c.Stub);
+    if (c.Contract) Grid->ExpandNode(1);
+  }
+}
+
 // The glyph's transparent corners show the cell's background colour, the
 // selection colour for a selected cell.
 TEST_F(GraphicDraw, NodeGlyphTakesTheCellBackground) {
@@ -452,6 +488,179 @@ TEST_F(GraphicDraw, ButtonCaptionKeepsTheFaceAroundIt) {
   for (int py = y + 3; py < y + 24 - 3; ++py)
     for (int px = x + 3; px < x + 80 - 3; ++px) Lime += ColorToRGB(Px(px, py)) == ColorToRGB(clLime);
   EXPECT_EQ(Lime, 0);
+}
+
+// A button's caption is centred in the face (2 in, 3 when pressed), one
+// pixel to the right, after a bit button's glyph; a caption with a carriage
+// return breaks into lines.
+TEST_F(GraphicDraw, ButtonCaptionPlaceAndLines) {
+  TBitmap Glyph;
+  Glyph.SetSize(12, 10);
+  Grid->AddButton(1, 1, 80, 24, "Press", haLeft, vaTop);
+  Grid->AddBitButton(1, 2, 80, 24, "Go", &Glyph, haLeft, vaTop);
+  Grid->AddButton(1, 3, 80, 30, "a\rb", haLeft, vaTop);
+  TCanvas* C = Bmp.GetCanvas();
+  auto Caption = [&](int Row) {
+    GdiStartRecording(C->GetHandle());
+    GdiClearRecording(C->GetHandle());
+    Paint(1, Row, TRect(10, 10, 110, 50));
+    TGdiCall Found;
+    for (const TGdiCall& k : GdiRecordedCalls(C->GetHandle()))
+      if (k.Func == "DrawText" && !k.Text.empty()) Found = k;
+    GdiStopRecording(C->GetHandle());
+    return Found;
+  };
+  auto BoxLeft = [&](int Row) {
+    return 10 + static_cast<int>(static_cast<long long>(Grid->GetCellGraphic(1, Row)->CellValue) & 0xFFFF);
+  };
+  TGdiCall K = Caption(1);
+  EXPECT_EQ(K.Text, "Press");
+  EXPECT_EQ(K.Rect.left, BoxLeft(1) + 2 + 1);
+  EXPECT_EQ(K.Rect.right, BoxLeft(1) + 80 - 2 + 1);
+  EXPECT_TRUE(K.Flags & DT_CENTER);
+  EXPECT_TRUE(K.Flags & DT_SINGLELINE);
+  Grid->PushButton(1, 1, true);
+  K = Caption(1);
+  EXPECT_EQ(K.Rect.left, BoxLeft(1) + 3 + 1);
+  K = Caption(2);
+  EXPECT_EQ(K.Text, "Go");
+  EXPECT_EQ(K.Rect.left, BoxLeft(2) + 2 + 12 + 2 + 1);
+  K = Caption(3);
+  EXPECT_TRUE(K.Flags & DT_WORDBREAK);
+  EXPECT_FALSE(K.Flags & DT_SINGLELINE);
+}
+
+// Radio groups: where the boxes and captions of each item stand, for the
+// classic painter and the 16-pixel bitmap styles, in a row and stacked.
+TEST_F(GraphicDraw, RadioItemGeometry) {
+  TStringList caps;
+  caps.Add("ab");
+  caps.Add("cd");
+  TCanvas* C = Bmp.GetCanvas();
+  const int tw = C->TextWidth("ab"), lh = C->TextHeight("gh");
+  const TRect R(10, 4, 190, 56);
+  auto Draw = [&](TCellControlStyle Style, bool Horizontal, std::vector<TRect>& Boxes, std::vector<TPoint>& Texts) {
+    Boxes.clear();
+    Texts.clear();
+    GdiStartRecording(C->GetHandle());
+    GdiClearRecording(C->GetHandle());
+    Grid->DrawRadio(C, R, 2, 0, Horizontal, false, &caps, false, 1, 1, Style, 1.0, false);
+    for (const TGdiCall& k : GdiRecordedCalls(C->GetHandle())) {
+      if (k.Func == "DrawFrameControl" || k.Func == "TransparentBlt" || k.Func == "BitBlt" ||
+          k.Func == "StretchBlt")
+        Boxes.push_back(TRect(k.Rect.left, k.Rect.top, k.Rect.right, k.Rect.bottom));
+      if (k.Func == "TextOut") Texts.push_back(TPoint(k.Rect.left, k.Rect.top));
+    }
+    GdiStopRecording(C->GetHandle());
+  };
+  std::vector<TRect> B;
+  std::vector<TPoint> T;
+  const int RS = Grid->GetControlLook()->GetRadioSize();
+  // Classic in a row: each box after the previous caption, centred for a
+  // RadioSize box; its caption RadioSize on, 2 pixels higher.
+  Draw(csClassic, true, B, T);
+  ASSERT_EQ(B.size(), 2u);
+  ASSERT_EQ(T.size(), 2u);
+  const int cy = R.top + (R.Height() - RS) / 2;
+  EXPECT_EQ(B[0].left, R.left + 2);
+  EXPECT_EQ(B[0].top, cy);
+  EXPECT_EQ(B[0].Width(), RS);
+  EXPECT_EQ(B[1].left, R.left + 2 + RS + tw);
+  EXPECT_EQ(T[0], TPoint(R.left + 2 + RS, cy - 2));
+  // Classic stacked: one text line apart.
+  Draw(csClassic, false, B, T);
+  ASSERT_EQ(B.size(), 2u);
+  EXPECT_EQ(TPoint(B[0].left, B[0].top), TPoint(R.left + 2, R.top + 2));
+  EXPECT_EQ(TPoint(B[1].left, B[1].top), TPoint(R.left + 2, R.top + lh + 2));
+  EXPECT_EQ(T[1], TPoint(R.left + 2 + RS + 4, R.top + lh));
+  // A bitmap style in a row: 16-pixel boxes at left + 16 i - 14 plus the
+  // earlier captions, the caption right after the box, 1 pixel lower.
+  Draw(csWinXP, true, B, T);
+  ASSERT_EQ(B.size(), 2u);
+  ASSERT_EQ(T.size(), 2u);
+  const int by = R.top + (R.Height() - 16) / 2;
+  EXPECT_EQ(TPoint(B[0].left, B[0].top), TPoint(R.left + 2, by));
+  EXPECT_EQ(B[1].left, R.left + 32 - 14 + tw);
+  EXPECT_EQ(T[0], TPoint(R.left + 2 + 16, by + 1));
+  // Stacked: line height at least 16, caption at left + 18, one pixel lower.
+  Draw(csWinXP, false, B, T);
+  const int slh = std::max(16, lh);
+  EXPECT_EQ(TPoint(B[1].left, B[1].top), TPoint(R.left + 2, R.top + slh));
+  EXPECT_EQ(T[1], TPoint(R.left + 18, R.top + slh + 1));
+}
+
+// Check boxes look enabled only in cells the user may edit, or when the
+// control look asks for the enabled look always.
+TEST_F(GraphicDraw, CheckBoxLooksDisabledInACellThatCannotBeEdited) {
+  Grid->GetControlLook()->SetControlStyle(csWinXP);
+  Grid->AddCheckBox(1, 1, true, false);
+  const TRect R(0, 0, 60, 20);
+  auto Pixels = [&] {
+    std::vector<TColor> v;
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 60; ++x) v.push_back(Px(x, y));
+    return v;
+  };
+  auto Painted = [&] {
+    Clear();
+    Paint(1, 1, R);
+    return Pixels();
+  };
+  auto Direct = [&](bool Enabled) {
+    Clear();
+    TGraphicPlacement P;
+    P.Rect = R;
+    bool DrawText;
+    Grid->GetGraphicDetails(1, 1, P.W, P.H, DrawText, P.GraphicHAlign, P.GraphicVAlign);
+    P.Type = ctCheckBox;
+    Grid->DrawCheck(Bmp.GetCanvas(), PlaceCellGraphic(P), true, csWinXP, Enabled);
+    return Pixels();
+  };
+  const auto On = Direct(true), Off = Direct(false);
+  ASSERT_NE(On, Off);
+  Grid->SetOptions(Grid->GetOptions() & ~TGridOptions(goEditing));
+  EXPECT_EQ(Painted(), Off);
+  Grid->SetOptions(Grid->GetOptions() | goEditing);
+  EXPECT_EQ(Painted(), On);
+  Grid->OnCanEditCell = [](TObject*, int, int, bool& Can) { Can = false; };
+  EXPECT_EQ(Painted(), Off);
+  Grid->GetControlLook()->SetNoDisabledCheckRadioLook(true);
+  EXPECT_EQ(Painted(), On);
+}
+
+// Graphics that read a number from their cell text paint a text that is
+// no number as 0 (no image for a data image) instead of failing the paint.
+TEST_F(GraphicDraw, NumberReadingGraphicsPaintTextThatIsNoNumber) {
+  TImageList Images(nullptr);
+  Images.SetWidth(16);
+  Images.SetHeight(16);
+  TBitmap Img;
+  Img.SetSize(16, 16);
+  Img.GetCanvas()->GetBrush()->SetColor(clRed);
+  Img.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
+  Images.Add(&Img, nullptr);
+  Grid->SetImages(&Images);
+  Grid->AddDataImage(1, 1, 0, haLeft, vaTop);
+  Grid->AddRangeIndicator(1, 2, 100, clRed, clGreen, true);
+  Grid->AddZytProgress(1, 3, 0, 100);
+  for (int r = 1; r <= 3; ++r) {
+    SCOPED_TRACE(r);
+    Grid->SetCells(1, r, "abc");
+    Clear();
+    EXPECT_NO_THROW(Paint(1, r, TRect(0, 0, 120, 40)));
+  }
+  auto RedPixels = [&] {
+    Clear();
+    Paint(1, 1, TRect(0, 0, 120, 40));
+    int n = 0;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 120; ++x) n += Px(x, y) == clRed;
+    return n;
+  };
+  EXPECT_EQ(RedPixels(), 0);  // no image for a text that is no number
+  Grid->SetCells(1, 1, "0");
+  EXPECT_GT(RedPixels(), 0);
+  Grid->SetImages(nullptr);
 }
 
 }  // namespace

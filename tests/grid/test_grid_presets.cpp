@@ -252,6 +252,111 @@ TEST(GridPresets, ThemeSchemesAndAdapt) {
   VIduZozezuVodu::IsVistaQuery = saved;
 }
 
+// The hover and pressed sets of the three presets that have them, in the
+// control look and in the grid's working sets; the sort header colours.
+TEST(GridPresets, HoverPressedAndSortHeaderSets) {
+  struct Row {
+    TDidAvovStyle Style;
+    TFixedGradientSet Hover, Down;
+  } rows[] = {
+      {gsOffice2007Luna,
+       {0xE4E2DF, 0xDBD3CD, 0xDBD3CD, 0xD2C5BC, 0xB79F87},
+       {0xE4C19D, 0xE4C19D, 0xE4C19D, 0xE4C19D, 0xE4C19D}},
+      {gsWindowsVista,
+       {0xFFF7E3, 0xFFF7E3, 0xFFEDBD, 0xFBE7B7, 0xE3C993},
+       {0xF9E4BC, 0xF9E4BC, 0xF7D68D, 0xF5D18A, 0xAE904F}},
+      {gsWindows7,
+       {0xFEFBF8, 0xFAF2ED, 0xF4E4D7, 0xE8D2C1, 0xEEE8E3},
+       {0xF1E8DD, 0xF1E4D8, 0xECDBCF, 0xEDDCCF, 0xD5BCAA}},
+  };
+  auto Same = [](const TFixedGradientSet& A, const TFixedGradientSet& B) {
+    return A.From == B.From && A.To == B.To && A.MirrorFrom == B.MirrorFrom && A.MirrorTo == B.MirrorTo &&
+           A.Border == B.Border;
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.Style);
+    VIduZozezuVodu g(nullptr);
+    g.SetStyle(r.Style);
+    EXPECT_TRUE(Same(g.GetHoverGradient(), r.Hover));
+    EXPECT_TRUE(Same(g.GetDownGradient(), r.Down));
+    TControlLook* cl = g.GetControlLook();
+    EXPECT_EQ(cl->GetFixedGradientHoverFrom(), r.Hover.From);
+    EXPECT_EQ(cl->GetFixedGradientHoverMirrorFrom(), r.Hover.MirrorFrom);
+    EXPECT_EQ(cl->GetFixedGradientDownTo(), r.Down.To);
+    EXPECT_EQ(cl->GetFixedGradientDownBorder(), r.Down.Border);
+    if (r.Style != gsOffice2007Luna) {
+      TSortSettings* ss = g.GetSortSettings();
+      EXPECT_EQ(ss->GetHeaderColor(), 0xFCF9F2);
+      EXPECT_EQ(ss->GetHeaderColorTo(), 0xFCF9F2);
+      EXPECT_EQ(ss->GetHeaderMirrorColor(), 0xF9F1E1);
+      EXPECT_EQ(ss->GetHeaderMirrorColorTo(), 0xF6ECD8);
+    }
+  }
+}
+
+// The control look's fixed gradient ends with the preset's colours for the
+// Office styles and as none for the others; an ordinal past the last style
+// only resets the selection. A preset repaints.
+TEST(GridPresets, ControlLookGradientAndOrdinalsPastTheLast) {
+  const struct {
+    TDidAvovStyle Style;
+    TColor To;
+  } rows[] = {{gsOffice2003Blue, 0xE0A57D},   {gsOffice2007Obsidian, 0xDEDEDE}, {gsOffice2003Classic, clNone},
+              {gsWindowsXP, clNone},          {gsWhidbey, clNone},              {gsWindowsVista, clNone},
+              {gsWindows7, clNone}};
+  for (const auto& r : rows) {
+    TCountingGrid g(nullptr);
+    g.GetControlLook()->SetFixedGradientTo(0x123456);
+    g.Invalidates = 0;
+    g.SetStyle(r.Style);
+    EXPECT_EQ(g.GetControlLook()->GetFixedGradientTo(), r.To) << r.Style;
+    EXPECT_GT(g.Invalidates, 0) << r.Style;
+  }
+  VIduZozezuVodu g(nullptr);
+  g.GetFixedGradient().From = 0x010203;
+  g.SelectionColor = clRed;
+  g.SetStyle(static_cast<TDidAvovStyle>(12));
+  EXPECT_EQ(g.SelectionColor, clHighlight);
+  EXPECT_EQ(g.GetFixedGradient().From, 0x010203);
+}
+
+// The looks that stand on a preset take it, and the Office 2007 look its
+// own selection style.
+TEST(GridPresets, LooksApplyTheirPresets) {
+  VIduZozezuVodu g(nullptr);
+  g.SetLook(glOffice2007);
+  EXPECT_EQ(g.GetFixedGradient().From, 0xFBF9F6);
+  EXPECT_EQ(g.GetSelectionStyle(), ssOffice2007);
+  g.SetLook(glVista);
+  EXPECT_EQ(g.GetFixedGradient().MirrorFrom, 0xFAF8F7);
+  EXPECT_EQ(g.GetSelectionStyle(), ssVista);
+  g.SetLook(glWin7);
+  EXPECT_EQ(g.GetFixedGradient().From, 0xFDFCFA);
+  EXPECT_EQ(g.GetSelectionStyle(), ssWin7);
+}
+
+// The theme schemes' second colours: active cell end, mirror start and the
+// control look's gradient end.
+TEST(GridPresets, ThemeSchemesSecondColours) {
+  const struct {
+    TXPColorScheme Scheme;
+    TColor ActiveTo, MirrorFrom, CLTo;
+  } cases[] = {{xpBlue, 0x1595EE, clNone, 0xE0A57D},
+               {xpGreen, 0x1595EE, clNone, 0x8CC0B1},
+               {xpGray, 0x1595EE, clNone, 0xB39698},
+               {vistaAero, 0x1595EE, 0xFAF8F7, 0xFFFFFF},
+               {xpNone, 0xFFD9B3, clNone, clNone}};
+  for (const auto& c : cases) {
+    VIduZozezuVodu g(nullptr);
+    g.GetFixedGradient().MirrorFrom = 0x010203;
+    g.GetControlLook()->SetFixedGradientTo(0x123456);
+    g.SetTheme(c.Scheme);
+    EXPECT_EQ(g.ActiveCellColorTo, c.ActiveTo) << c.Scheme;
+    EXPECT_EQ(g.GetFixedGradient().MirrorFrom, c.MirrorFrom) << c.Scheme;
+    EXPECT_EQ(g.GetControlLook()->GetFixedGradientTo(), c.CLTo) << c.Scheme;
+  }
+}
+
 TEST(SearchFooter, DefaultsChangesAndCopy) {
   TSearchFooter f;
   EXPECT_EQ(f.GetFindNextCaption(), "Find &next");

@@ -2,6 +2,7 @@
 // (8 pixels a character, 9 bold, 16 high).
 #include <gtest/gtest.h>
 
+#include "grid/radoriz.h"
 #include "grid/viduzozezuvodu.h"
 #include "platform/graphics/gdi_testfont.h"
 #include "platform/windows/winkernel_testing.h"
@@ -77,6 +78,20 @@ TEST_F(Metrics, RTFWithoutAWindow) {
   const TSize S = G->GetCellTextSize(1, 1, false, false);
   EXPECT_EQ(S.cx, 4 * kTestFixedAdvance + 4);
   EXPECT_EQ(S.cy, 16 + 4);
+}
+
+// Wide text is measured in one line unless the grid wraps words; its
+// height is the text's alone.
+TEST_F(Metrics, WideTextOnOneLineUnlessTheGridWraps) {
+  G->SetWordWrapEx(false);
+  G->SetColWidths(1, 3 * kTestFixedAdvance + 4);
+  G->SetCells(1, 1, EncodeWideStr(u"\u0416\u0443\u043a \u0416\u0443\u043a"));
+  TSize S = G->GetCellTextSize(1, 1, false, false);
+  EXPECT_EQ(S.cx, 7 * kTestFixedAdvance + 4);
+  EXPECT_EQ(S.cy, 16);
+  G->SetWordWrapEx(true);
+  S = G->GetCellTextSize(1, 1, false, false);
+  EXPECT_EQ(S.cy, 2 * 16);
 }
 
 TEST(RotatedSize, SumOfProjections) {

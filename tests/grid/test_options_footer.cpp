@@ -126,6 +126,29 @@ TEST_F(FooterFixture, HintNamesTheColumnUnderTheMouse) {
   EXPECT_EQ(P->GetLastHintColumn(), -1);
 }
 
+// Scrolled sideways, the columns after the fixed ones are counted from
+// LeftCol: the hint names the column that is under the mouse.
+TEST_F(FooterFixture, HintColumnCountsFromTheLeftColumn) {
+  G->SetColCount(12);
+  G->SetLeftCol(4);
+  ASSERT_EQ(G->GetLeftCol(), 4);
+  std::vector<int> Asked;
+  G->OnGridHint = [&](TObject*, int, int C, AnsiString&) { Asked.push_back(C); };
+  P->SetShowHint(true);
+  const int W0 = G->GetColWidths(0);
+  const struct {
+    int X, Col;
+  } Cases[] = {{10, 0}, {W0 + 10, 4}, {W0 + G->GetColWidths(4) + 10, 5}};
+  for (const auto& c : Cases) {
+    THintInfo Info;
+    Info.CursorPos = TPoint(c.X, 5);
+    P->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&Info));
+    EXPECT_EQ(P->GetLastHintColumn(), c.Col) << c.X;
+    ASSERT_FALSE(Asked.empty());
+    EXPECT_EQ(Asked.back(), c.Col) << c.X;
+  }
+}
+
 TEST_F(FooterFixture, ColumnPreviewFollowsTheCurrentRow) {
   TFloatingFooter* F = G->GetFloatingFooter();
   F->SetFooterStyle(fsColumnPreview);

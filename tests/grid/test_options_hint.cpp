@@ -3,11 +3,13 @@
 // repaint on a new text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "grid/htmlhint.h"
 #include "grid/radoriz.h"
 #include "grid/viduzozezuvodu.h"
+#include "platform/graphics/gdi.h"
 #include "platform/windows/winkernel_testing.h"
 
 namespace {
@@ -76,6 +78,48 @@ TEST_F(HintFixture, NewTextRepaints) {
   ASSERT_FALSE(GetUpdateRect(H->Handle(), &R, FALSE));
   H->SetText("second");
   EXPECT_TRUE(GetUpdateRect(H->Handle(), &R, FALSE));
+}
+
+// The painted hint: its colour, a 3D frame light at the top and left and
+// dark at the bottom and right, the text 4 pixels in and centred for its
+// height, links in blue.
+TEST_F(HintFixture, PaintFrameAndTextPlace) {
+  H->SetColor(0x00FFFF);
+  H->ActivateHint(TRect(100, 100, 101, 101), "ab <a href=\"x\">cd</a>");
+  PumpUntilIdle();
+  TBitmap Shot;
+  SnapshotControl(H.get(), &Shot);
+  const int W = Shot.GetWidth(), Ht = Shot.GetHeight();
+  const TColor Light = ColorToRGB(cl3DLight), Dark = ColorToRGB(cl3DDkShadow);
+  EXPECT_EQ(Shot.GetCanvas()->GetPixels(0, Ht / 2), Light);
+  EXPECT_EQ(Shot.GetCanvas()->GetPixels(W / 2, 0), Light);
+  EXPECT_EQ(Shot.GetCanvas()->GetPixels(W / 2, Ht - 1), Dark);
+  EXPECT_EQ(Shot.GetCanvas()->GetPixels(W - 1, Ht / 2), Dark);
+  EXPECT_EQ(Shot.GetCanvas()->GetPixels(2, 2), 0x00FFFF);
+
+  HDC Screen = GetDC(nullptr);
+  HDC DC = CreateCompatibleDC(Screen);
+  HBITMAP Bmp = CreateCompatibleBitmap(Screen, W, Ht);
+  ReleaseDC(nullptr, Screen);
+  HGDIOBJ Old = SelectObject(DC, Bmp);
+  GdiStartRecording(DC);
+  H->PaintTo(DC, 0, 0);
+  int Left = W, Top = Ht;
+  bool Link = false;
+  for (const TGdiCall& c : GdiRecordedCalls(DC))
+    if ((c.Func == "TextOut" || c.Func == "DrawText" || c.Func == "ExtTextOut") && !c.Text.empty() &&
+        !(c.Flags & DT_CALCRECT)) {
+      Left = std::min<int>(Left, c.Rect.left);
+      Top = std::min<int>(Top, c.Rect.top);
+      if (c.Text == "cd") Link = c.TextColor == 0xFF0000;
+    }
+  GdiStopRecording(DC);
+  SelectObject(DC, Old);
+  DeleteObject(Bmp);
+  DeleteDC(DC);
+  EXPECT_EQ(Left, 4 + 1);  // the HTML engine starts one pixel into its rectangle
+  EXPECT_EQ(Top, (H->GetClientHeight() - H->GetTextHeight()) / 2);
+  EXPECT_TRUE(Link);
 }
 
 TEST(HintClass, UseHTMLHintsSwitchesTheApplicationHintWindow) {

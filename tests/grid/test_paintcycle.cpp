@@ -286,6 +286,44 @@ TEST_F(PaintCycle, BackgroundLayoutLeavesTheBottomBars) {
   }
 }
 
+// Scrolled without fixed rows or columns, the strips start after the last
+// row and column in view: the cells in view keep their own colour.
+TEST_F(PaintCycle, BackgroundStripsOfAScrolledGridWithoutFixedCells) {
+  TBitmap Red;
+  FillBitmap(Red, 480, 300, clRed);
+  G->GetBackGround()->SetBitmap(&Red);
+  G->GetBackGround()->SetDisplay(bdFixed);
+  G->GetBackGround()->SetCells(bcFixed);
+  G->SetColor(clWhite);
+  G->SetFixedCols(0);
+  G->SetFixedRows(0);
+  const struct {
+    const char* Name;
+    int Cols, Rows;
+  } Cases[] = {{"scrolled sideways, strip below", 12, 5}, {"scrolled down, strip beside", 3, 40}};
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    G->SetColCount(c.Cols);
+    G->SetRowCount(c.Rows);
+    G->SetLeftCol(c.Cols - G->GetVisibleColCount());
+    G->SetTopRow(c.Rows - G->GetVisibleRowCount());
+    ASSERT_GT(G->GetLeftCol() + G->GetTopRow(), 0);
+    G->Invalidate();
+    PumpUntilIdle();
+    Shoot();
+    const int Col = c.Cols - 1, Row = c.Rows - 1;
+    for (int r = G->GetTopRow(); r <= Row; ++r)
+      for (int k = G->GetLeftCol(); k <= Col; ++k) {
+        const TRect R = G->CellRect(k, r);
+        if (R.bottom > G->GetClientHeight()) continue;
+        ASSERT_EQ(Px(R.left + 5, R.top + 5), clWhite) << k << "," << r;
+      }
+    const TRect Last = G->CellRect(Col, Row);
+    if (c.Rows == 5) EXPECT_EQ(Px(Last.left + 5, Last.bottom + 3), clRed);
+    else EXPECT_EQ(Px(Last.right + 5, Last.top + 5), clRed);
+  }
+}
+
 TEST_F(PaintCycle, WallpaperInTheStrips) {
   TBitmap Red;
   FillBitmap(Red, 20, 20, clRed);
@@ -319,6 +357,14 @@ TEST_F(PaintCycle, EditFrameAroundTheCurrentCell) {
   Shoot();
   const TRect R = G->CellRect(G->GetCol(), G->GetRow());
   EXPECT_EQ(Px(R.left + 5, R.top), 0x00FF00);
+  // Without grid lines the frame takes the grid's colour.
+  G->SetColor(0x0000FF);
+  G->SetOptions(G->GetOptions() & ~TGridOptions(goHorzLine | goVertLine));
+  G->Invalidate();
+  PumpUntilIdle();
+  Shoot();
+  const TRect N = G->CellRect(G->GetCol(), G->GetRow());
+  EXPECT_EQ(Px(N.left + 5, N.top), 0x0000FF);
 }
 
 TEST_F(PaintCycle, SizingLineTwiceLeavesTheImage) {

@@ -348,4 +348,122 @@ TEST_F(RenderLook, ResolvingAllocatesNothingWithoutEvents) {
   }
 }
 
+// Fixed cells take the look's gradient from glZyt on in the enumeration,
+// on screen and on paper; the older looks keep the fixed colour.
+TEST_F(RenderLook, FixedGradientFromTheZytLookOn) {
+  const struct {
+    TGridLook Look;
+    bool Gradient;
+  } Cases[] = {{glStandard, false}, {glSoft, false},  {glClassic, false},     {glZyt, true},   {glXP, true},
+               {glListView, true},  {glVista, true}, {glOffice2007, true}, {glWin7, true}};
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(static_cast<int>(c.Look));
+    G.SetLook(c.Look);
+    G.GetFixedGradient().From = 0x010203;
+    for (bool Print : {false, true})
+      EXPECT_EQ(Resolve(2, 0, 0, Print).Brush, c.Gradient ? TColor(0x010203) : G.GetFixedColor()) << Print;
+  }
+}
+
+// A cell that the fixed query calls fixed looks fixed on screen; on paper
+// it keeps the cell font but still takes the look's gradient.
+TEST_F(RenderLook, CellsFixedByTheQuery) {
+  G.OnIsFixedCell = [](TObject*, int ARow, int ACol, bool& V) { V = V || (ACol == 2 && ARow == 3); };
+  G.GetFixedGradient().From = 0x010203;
+  const TLook Screen = Resolve(2, 3);
+  EXPECT_EQ(Screen.Brush, TColor(0x010203));
+  EXPECT_EQ(Screen.FontName, "FixedFace");
+  EXPECT_TRUE(Screen.State & gdFixed);
+  const TLook Paper = Resolve(2, 3, 0, true);
+  EXPECT_EQ(Paper.Brush, TColor(0x010203));
+  EXPECT_EQ(Paper.FontName, "CellFace");
+  EXPECT_FALSE(Paper.State & gdFixed);
+  TBrush b;
+  TFont f;
+  TGridDrawState s = 0;
+  G.GetFontProperties(2, 2, 3, s, &f, &b, false);
+  EXPECT_EQ(f.GetName(), "FixedFace");
+}
+
+// Right fixed columns and footer rows take the fixed colour over the bands.
+TEST_F(RenderLook, BandsStopAtRightFixedColumnsAndFooters) {
+  G.SetLook(glStandard);
+  G.GetBands()->SetActive(true);
+  G.GetBands()->SetPrimaryColor(0x111111);
+  G.GetBands()->SetSecondaryColor(0x111111);
+  G.SetFixedRightCols(1);
+  G.SetFixedFooters(1);
+  EXPECT_EQ(Resolve(3, 2).Brush, TColor(0x111111));
+  EXPECT_EQ(Resolve(4, 2).Brush, G.GetFixedColor());
+  EXPECT_EQ(Resolve(2, 7).Brush, G.GetFixedColor());
+}
+
+// Disjunct row selection while a plain click selects: the current row
+// shows selected only through the draw state, any other listed row shows
+// selected, and an unlisted row with the selected state too.
+TEST_F(RenderLook, DisjunctRowsDuringAPlainClick) {
+  G.SelectionColor = 0x0000AA;
+  G.GetMouseActions()->SetDisjunctRowSelect(true);
+  G.SetRowSelect(5, true);
+  G.SetRowSelect(6, true);
+  G.SetRow(5);
+  G.SetPlainClickSelecting(true);
+  EXPECT_EQ(Resolve(3, 5, 0, false, true).Brush, G.GetColor());
+  EXPECT_EQ(Resolve(3, 6, 0, false, true).Brush, TColor(0x0000AA));
+  const TLook Unlisted = Resolve(3, 4, gdSelected | gdFocused, false, true);
+  EXPECT_EQ(Unlisted.Brush, TColor(0x0000AA));
+  EXPECT_EQ(Unlisted.State, static_cast<TGridDrawState>(gdSelected));
+  EXPECT_EQ(Resolve(3, 3, 0, false, true).Brush, G.GetColor());
+  // Fixed cells never show the row selection.
+  EXPECT_NE(Resolve(0, 6, 0, false, true).Brush, TColor(0x0000AA));
+  G.SetPlainClickSelecting(false);
+  EXPECT_EQ(Resolve(3, 5, 0, false, true).Brush, TColor(0x0000AA));
+}
+
+TEST_F(RenderLook, DisjunctColumnsShowTheirSelection) {
+  G.SelectionColor = 0x0000AA;
+  G.GetMouseActions()->SetDisjunctColSelect(true);
+  G.SetColSelect(3, true);
+  EXPECT_EQ(Resolve(3, 2, 0, false, true).Brush, TColor(0x0000AA));
+  EXPECT_EQ(Resolve(2, 2, 0, false, true).Brush, G.GetColor());
+  EXPECT_EQ(Resolve(3, 2, 0, false, false).Brush, G.GetColor());
+  EXPECT_NE(Resolve(3, 0, 0, false, true).Brush, TColor(0x0000AA));
+}
+
+// With persistent row selection the selected-row flags are kept by real
+// row: a displayed row below a hidden one asks the flag of its real row.
+TEST_F(RenderLook, PersistentRowSelectionAsksTheRealRow) {
+  G.SelectionColor = 0x0000AA;
+  G.GetMouseActions()->SetDisjunctRowSelect(true);
+  G.HideRow(2);
+  G.SetRowSelect(4, true);
+  EXPECT_EQ(Resolve(2, 4, 0, false, true).Brush, TColor(0x0000AA));
+  G.GetMouseActions()->RowSelectPersistent = true;
+  EXPECT_EQ(Resolve(2, 3, 0, false, true).Brush, TColor(0x0000AA));
+  EXPECT_EQ(Resolve(2, 4, 0, false, true).Brush, G.GetColor());
+}
+
+TEST_F(RenderLook, DisjunctCellsNeedShowSelection) {
+  G.SelectionColor = 0x0000AA;
+  G.GetMouseActions()->SetDisjunctCellSelect(true);
+  G.SetSelectedCells(3, 4, true);
+  G.SetShowSelection(false);
+  const TLook L = Resolve(3, 4);
+  EXPECT_EQ(L.Brush, G.GetColor());
+  EXPECT_FALSE(L.State & gdSelected);
+}
+
+// Word wrap comes from the cell properties and then from the query.
+TEST_F(RenderLook, WordWrapFromPropertiesThenTheQuery) {
+  EXPECT_FALSE(Resolve(2, 2).WW);
+  G.SetWordWraps(2, 2, true);
+  EXPECT_TRUE(Resolve(2, 2).WW);
+  G.OnGetWordWrap = [](TObject*, int ACol, int, bool& W) {
+    if (ACol == 3) W = true;
+    if (ACol == 2) W = false;
+  };
+  EXPECT_TRUE(Resolve(3, 2).WW);
+  EXPECT_FALSE(Resolve(2, 2).WW);
+}
+
 }  // namespace

@@ -414,6 +414,40 @@ TEST_F(RenderPaint, InCellScrollBarAtTheRightEdge) {
   EXPECT_EQ(G->InCellScrollBar, nullptr);
 }
 
+// Always-visible combo and spin buttons take 16 pixels each from the
+// right of a normal cell's text; the row indicator takes its width + 2
+// from the left of column 0 in the current row.
+TEST_F(RenderPaint, EditorButtonsAndRowIndicatorTakeRoomFromTheText) {
+  G->SetLook(glStandard);
+  for (int c = 0; c < 4; ++c) {
+    G->SetCells(c, 3, "abc");
+    G->SetAlignments(c, 3, taRightJustify);
+  }
+  auto TextRect = [&](int Col) {
+    RECT r{};
+    for (const TGdiCall& c : Record(Col, 3))
+      if (c.Func == "DrawText" && c.Text == "abc") r = c.Rect;
+    return r;
+  };
+  const int Plain = TextRect(2).right;
+  ASSERT_GT(Plain, 0);
+  G->OnHasComboBox = [](TObject*, int ACol, int, bool& V) { V = ACol == 2; };
+  G->OnHasSpinEdit = [](TObject*, int ACol, int, bool& V) { V = ACol == 2; };
+  G->GetControlLook()->SetDropDownAlwaysVisible(true);
+  EXPECT_EQ(TextRect(2).right, Plain - 16);
+  G->GetControlLook()->SetSpinButtonsAlwaysVisible(true);
+  EXPECT_EQ(TextRect(2).right, Plain - 32);
+  EXPECT_EQ(TextRect(3).right, Plain + G->CellRect(3, 3).left - G->CellRect(2, 3).left);
+
+  G->SetAlignments(0, 3, taLeftJustify);
+  const int Left = TextRect(0).left;
+  TBitmap ind;
+  ind.SetSize(8, 6);
+  G->SetRowIndicator(&ind);
+  G->SetRow(3);
+  EXPECT_EQ(TextRect(0).left, Left + 8 + 2);
+}
+
 TEST_F(RenderPaint, MultilineFlagsStayWithTheirGrid) {
   auto* other = new TPaintGrid(Form);
   other->SetParent(Form);

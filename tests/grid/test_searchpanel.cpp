@@ -4,6 +4,7 @@
 // filter drop list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -142,6 +143,62 @@ TEST_F(SearchPanel, PaintsFlatWithTheTopLine) {
   SnapshotControl(P, &Shot);
   C = Shot.GetCanvas();
   EXPECT_NE(ColorToRGB(C->GetPixels(600, 2)), ColorToRGB(C->GetPixels(600, 30)));
+}
+
+// Settings of the search footer reach the bar: hints show only when not
+// empty, shown buttons follow the footer, the colours and captions too.
+TEST_F(SearchPanel, FooterSettingsReachTheBar) {
+  TSearchFooter* F = G->GetSearchFooter();
+  F->SetHintFindNext("");
+  F->SetHintFindPrev("back");
+  F->SetColor(0x00AA00);
+  F->SetColorTo(0x0000AA);
+  F->SetShowFindPrev(false);
+  PumpUntilIdle();
+  P->LayoutControls();
+  EXPECT_FALSE(P->GetForwardButton()->GetShowHint());
+  EXPECT_TRUE(P->GetBackwardButton()->GetShowHint());
+  EXPECT_EQ(P->GetBackwardButton()->GetHint(), "back");
+  EXPECT_FALSE(P->GetBackwardButton()->GetVisible());
+  EXPECT_EQ(P->GetColor(), 0x00AA00);
+  EXPECT_EQ(P->GetColorTo(), 0x0000AA);
+  // The gradient runs from the top to the bottom of the bar.
+  P->Repaint();
+  PumpUntilIdle();
+  TBitmap Shot;
+  SnapshotControl(P, &Shot);
+  const TColor Top = ColorToRGB(Shot.GetCanvas()->GetPixels(600, 1));
+  const TColor Bottom = ColorToRGB(Shot.GetCanvas()->GetPixels(600, 31));
+  EXPECT_GT(Top & 0xFF00, Bottom & 0xFF00);
+  EXPECT_LT(Top & 0xFF, Bottom & 0xFF);
+}
+
+// A change of the footer's settings lays a right-to-left bar out mirrored,
+// the match-case box included, whether or not the highlight button shows.
+TEST_F(SearchPanel, SettingsChangeKeepsARightToLeftLayout) {
+  G->SetBiDiMode(bdRightToLeft);
+  P->SetBiDiMode(bdRightToLeft);
+  for (bool Highlight : {false, true}) {
+    SCOPED_TRACE(Highlight);
+    G->GetSearchFooter()->SetShowHighLight(Highlight);
+    PumpUntilIdle();
+    const int W = P->GetWidth();
+    TCheckBox* M = P->GetMatchCase();
+    EXPECT_EQ(M->GetLeft(), W - M->GetWidth() - (Highlight ? 425 : 330));
+    EXPECT_EQ(P->GetEdit()->GetLeft(), W - 110 - 25);
+  }
+}
+
+// Return and line feed reach a key-press handler of the edit before they
+// are swallowed.
+TEST_F(SearchPanel, LineBreakCharactersReachTheKeyPressHandler) {
+  std::vector<int> Keys;
+  P->GetEdit()->OnKeyPress = [&](TObject*, char16_t& Key) { Keys.push_back(Key); };
+  Type("a");
+  TestTypeText("\n");
+  PumpUntilIdle();
+  EXPECT_EQ(P->GetEdit()->GetText(), "a");
+  EXPECT_NE(std::find(Keys.begin(), Keys.end(), 10), Keys.end());
 }
 
 TEST_F(SearchPanel, FooterHandlersFindAndHighlight) {

@@ -7,6 +7,9 @@
 
 #include "core_check.h"
 #include "grid/viduzozezuvodu.h"
+#include "platform/forms/forms.h"
+#include "platform/windows/winkernel_testing.h"
+#include "platform/windows/winuser.h"
 
 namespace {
 
@@ -164,6 +167,32 @@ TEST(StructureSelection, RepaintRectWithANegativeCoordinateDoesNothing) {
   EXPECT_EQ(G.Invalidates, Before);
   G.RepaintRect(TGridRect{1, 1, 2, 2});  // no window: the whole grid
   EXPECT_EQ(G.Invalidates, Before + 1);
+}
+
+// Scrolled sideways without fixed columns, a row's repaint still covers
+// that row.
+TEST(StructureSelection, RowRepaintOfAGridScrolledSideways) {
+  TestResetKernel();
+  TForm Form(nullptr);
+  Form.SetBounds(0, 0, 400, 300);
+  auto* G = new VIduZozezuVodu(&Form);
+  G->SetParent(&Form);
+  G->SetBounds(0, 0, 380, 280);
+  G->SetFixedCols(0);
+  G->SetColCount(20);
+  G->SetRowCount(10);
+  G->SetLeftCol(5);
+  Form.Show();
+  PumpUntilIdle();
+  ASSERT_FALSE(GetUpdateRect(G->Handle(), nullptr, FALSE));
+  G->RepaintRow(6);
+  RECT U{};
+  ASSERT_TRUE(GetUpdateRect(G->Handle(), &U, FALSE));
+  const TRect Row = G->CellRect(G->GetLeftCol(), 6);
+  EXPECT_LE(U.top, Row.top);
+  EXPECT_GE(U.bottom, Row.bottom);
+  EXPECT_LE(U.left, Row.left);
+  TestResetKernel();
 }
 
 TEST(StructureSelection, SwapCellsMovesTextAndProperties) {
