@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "grid/radoriz.h"
-#include "grid/radoriz_utf8.h"
+#include "platform/rtl/codepages.h"
 #include "platform/rtl/sysutils.h"
 
 namespace {
@@ -127,7 +127,7 @@ bool ReadDate(sv s, double& value) {
 // The first Count characters of s.
 sv FirstChars(sv s, std::size_t count) {
   std::size_t i = 0;
-  for (std::size_t k = 0; k < count && i < s.size(); ++k) i += Utf8CharLen(s, i);
+  for (std::size_t k = 0; k < count && i < s.size(); ++k) i += Utf8CharLength(s, i);
   return s.substr(0, i);
 }
 
@@ -203,7 +203,7 @@ private:
           if (vi >= v.size()) return true;
         } else if (vi < v.size()) {
           if (c == '?') {
-            vi += Utf8CharLen(v, vi);
+            vi += Utf8CharLength(v, vi);
             ++pi;
             continue;
           }
@@ -219,7 +219,7 @@ private:
       }
       // Mismatch: let the last star take one more character.
       if (starP == npos || starV >= v.size()) return false;
-      starV += Utf8CharLen(v, starV);
+      starV += Utf8CharLength(v, starV);
       pi = starP;
       vi = starV;
     }
@@ -256,7 +256,7 @@ private:
         break;
       }
       if (c == '?') {
-        vi += Utf8CharLen(v, vi);
+        vi += Utf8CharLength(v, vi);
         ++pi;
         continue;
       }
@@ -274,7 +274,7 @@ private:
   // Does the pattern from pi match some suffix of the value from vi on?
   bool AnySuffix(std::size_t pi, std::size_t vi) {
     if (!fMemo) {
-      for (std::size_t x = vi;; x += Utf8CharLen(v, x)) {
+      for (std::size_t x = vi;; x += Utf8CharLength(v, x)) {
         if (Step(pi, x)) return true;
         if (x >= v.size()) return false;
       }
@@ -288,7 +288,7 @@ private:
     while (row[x] == kUnknown) {
       chain.push_back(x);
       if (x >= v.size()) break;
-      x += Utf8CharLen(v, x);
+      x += Utf8CharLength(v, x);
     }
     bool after = row[x] == kTrue;
     while (chain.size() > base) {

@@ -16,27 +16,10 @@ namespace {
 constexpr int BalloonTextLimit = 1024;
 constexpr int BalloonTitleLimit = 100;
 
-// Byte offset of character N of a UTF-8 text (its size past the last).
-std::size_t Utf8Offset(const AnsiString& S, std::size_t N) {
-  std::size_t i = 0;
-  for (; i < S.size() && N > 0; --N) {
-    ++i;
-    while (i < S.size() && (static_cast<unsigned char>(S[i]) & 0xC0) == 0x80) ++i;
-  }
-  return i;
-}
-
-std::size_t Utf8Length(const AnsiString& S) {
-  std::size_t N = 0;
-  for (char Ch : S)
-    if ((static_cast<unsigned char>(Ch) & 0xC0) != 0x80) ++N;
-  return N;
-}
-
 // Longer than Limit characters: the first Limit - 3 and "...".
 AnsiString CutWithEllipsis(const AnsiString& S, std::size_t Limit) {
-  if (Utf8Length(S) <= Limit) return S;
-  return S.substr(0, Utf8Offset(S, Limit - 3)) + "...";
+  if (Utf8CharCount(S) <= Limit) return S;
+  return S.substr(0, Utf8ByteOffset(S, Limit - 3)) + "...";
 }
 
 }  // namespace
@@ -76,8 +59,7 @@ void VIduZozezuVodu::BalloonDispInfo(TMessage& Message) {
   BalloonCellRow = ARow;
 
   // Whatever the handlers left, the buffer holds whole characters only.
-  std::size_t N = std::min<std::size_t>(Text.size(), BalloonTextSize - 1);
-  while (N > 0 && N < Text.size() && (static_cast<unsigned char>(Text[N]) & 0xC0) == 0x80) --N;
+  const std::size_t N = Utf8PrefixBytes(Text, BalloonTextSize - 1);
   std::memcpy(BalloonText, Text.data(), N);
   BalloonText[N] = '\0';
   if (Info) Info->lpszText = BalloonText;

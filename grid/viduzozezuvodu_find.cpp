@@ -32,23 +32,6 @@ std::size_t FoldedFind(const AnsiString& Needle, const AnsiString& Hay) {
   return AnsiString::npos;
 }
 
-// The first Count characters of S.
-AnsiString FirstChars(const AnsiString& S, std::size_t Count) {
-  std::size_t i = 0;
-  for (std::size_t k = 0; k < Count && i < S.size(); ++k) {
-    const auto b = static_cast<unsigned char>(S[i]);
-    i += b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
-  }
-  return S.substr(0, std::min(i, S.size()));
-}
-
-std::size_t CharCount(const AnsiString& S) {
-  std::size_t n = 0;
-  for (char c : S)
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-  return n;
-}
-
 }  // namespace
 
 // ---- matching one cell ---------------------------------------------------------------------
@@ -236,9 +219,11 @@ int VIduZozezuVodu::Search(const AnsiString& Text) {
       Col = FSortIndexes->GetSortColumns(0);
   }
   if (Col == -1) return -1;
-  const std::size_t Len = CharCount(Text);
-  for (int r = GetFixedRows(); r < GetRowCount(); ++r)
-    if (AnsiUpperCase(FirstChars(GetStrippedCell(Col, r), Len)) == Text) return r;
+  const std::size_t Len = Utf8CharCount(Text);
+  for (int r = GetFixedRows(); r < GetRowCount(); ++r) {
+    const AnsiString Cell = GetStrippedCell(Col, r);
+    if (AnsiUpperCase(Cell.substr(0, Utf8ByteOffset(Cell, Len))) == Text) return r;
+  }
   return -1;
 }
 

@@ -5,6 +5,7 @@
 #include "grid/picturecontainer.h"
 #include "grid/vzvhtmle_engine.h"
 #include "grid/zytxpvs.h"
+#include "platform/rtl/codepages.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/shell/shellapi.h"
 
@@ -12,12 +13,6 @@ namespace vzvhtml {
 
 namespace {
 constexpr int kMaxObject = 100000;  // object sizes beyond any screen or page
-
-int Utf8Chars(const AnsiString& s) {
-  int n = 0;
-  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-  return n;
-}
 
 // Draws a themed part when themes are on and the theme opens; false for the
 // classic fallback.
@@ -81,7 +76,7 @@ void TEngine::DrawControl(const TFormatState& St, const TLineGeom& G, const TCon
   const AnsiString& t = C.Type;
   if (t == "EDIT" || t == "MASK" || t == "PASSWORD" || t == "COMBO") {
     Rectangle(DC, x, bottom - lh + 3, x + w, bottom + 1);
-    AnsiString shown = t == "PASSWORD" ? AnsiString(static_cast<std::size_t>(Utf8Chars(C.Value)), '*') : C.Value;
+    AnsiString shown = t == "PASSWORD" ? AnsiString(Utf8CharCount(C.Value), '*') : C.Value;
     if (t == "COMBO") {
       RECT v{x + 2, bottom - lh + 6, x + w - 17, bottom};
       DrawTextA(DC, shown.c_str(), static_cast<int>(shown.size()), &v, textFlags);

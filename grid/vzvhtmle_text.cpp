@@ -1,7 +1,7 @@
 // Text functions of the markup: stripping, highlighting and escaping.
 #include <cstring>
 
-#include "grid/radoriz_utf8.h"
+#include "platform/rtl/codepages.h"
 #include "grid/vzvhtmle_internal.h"
 #include "platform/rtl/sysutils.h"
 
@@ -32,7 +32,7 @@ AnsiString RemoveTags(std::string_view S) {
 AnsiString FoldSameLength(const AnsiString& S) {
   AnsiString r = S;
   for (std::size_t i = 0; i < r.size();) {
-    std::size_t n = Utf8CharLen(r, i);
+    std::size_t n = Utf8CharLength(r, i);
     if (n == 1) {
       r[i] = UpAscii(r[i]);
     } else {
@@ -147,7 +147,7 @@ AnsiString FixMarkup(const AnsiString& S) {
       ++i;
       continue;
     }
-    std::size_t n = Utf8CharLen(S, i);
+    std::size_t n = Utf8CharLength(S, i);
     const char* name = nullptr;
     if (n > 1)
       for (const THTMLEntity& e : HTMLEntities)

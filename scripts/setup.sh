@@ -7,7 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config ccache
   clang libclang-rt-14-dev lld llvm
   qt6-base-dev qt6-translations-l10n libjpeg62-turbo-dev
-  libxlsxwriter-dev libfreexl-dev libzip-dev python3-openpyxl python3-docx
+  libxlsxwriter-dev libfreexl-dev libzip-dev libxml2-dev python3-openpyxl python3-docx
   libgtest-dev libgmock-dev libbenchmark-dev libfccp-dev
   fonts-dejavu-core fonts-liberation fonts-liberation2
   xvfb xauth

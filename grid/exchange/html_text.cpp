@@ -93,7 +93,7 @@ bool NamedToNumeric(const AnsiString& S, std::size_t Pos, std::size_t& Len, std:
     for (const THTMLEntity& E : HTMLEntities)
       if (Ref == E.Name) {
         std::size_t P = 0;
-        Code = Utf8DecodeNext(AnsiString(E.Char), P);
+        Code = Utf8DecodeNext(E.Char, P);
         break;
       }
   }

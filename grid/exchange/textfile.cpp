@@ -89,16 +89,15 @@ void TFileProgress::Report(long long Done, long long Total) {
   FGrid.OnFileProgress(&FGrid, static_cast<short>(V));
 }
 
-int Utf8Length(std::string_view S) { return static_cast<int>(Utf8CharCount(AnsiString(S))); }
+int Utf8Length(std::string_view S) { return static_cast<int>(Utf8CharCount(S)); }
 
 std::string_view Utf8Left(std::string_view S, int N) {
   if (N <= 0) return S.substr(0, 0);
-  return S.substr(0, Utf8ByteOffset(AnsiString(S), static_cast<std::size_t>(N)));
+  return S.substr(0, Utf8ByteOffset(S, static_cast<std::size_t>(N)));
 }
 
 void Utf8Starts(std::string_view S, std::vector<std::size_t>& Starts) {
-  const AnsiString Text(S);
   Starts.clear();
-  for (std::size_t Pos = 0; Pos < Text.size(); Utf8DecodeNext(Text, Pos)) Starts.push_back(Pos);
-  Starts.push_back(Text.size());
+  for (std::size_t Pos = 0; Pos < S.size(); Utf8DecodeNext(S, Pos)) Starts.push_back(Pos);
+  Starts.push_back(S.size());
 }

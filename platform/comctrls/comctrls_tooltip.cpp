@@ -3,6 +3,7 @@
 #include "platform/comctrls/comctrls_tooltip.h"
 
 #include "platform/windows/winregion.h"
+#include "platform/rtl/codepages.h"
 
 #include <algorithm>
 #include <cstring>
@@ -416,14 +417,8 @@ void TakeText(TTool& tool, const TOOLINFOA* ti) {
 
 // A title is at most 100 characters (UTF-8 sequences kept whole).
 AnsiString TitleText(const char* Title) {
-  std::size_t end = 0;
-  int chars = 0;
-  while (Title[end] && chars < 100) {
-    ++end;
-    while ((static_cast<unsigned char>(Title[end]) & 0xC0) == 0x80) ++end;
-    ++chars;
-  }
-  return AnsiString(Title, end);
+  const std::string_view Text(Title);
+  return AnsiString(Text.substr(0, Utf8ByteOffset(Text, 100)));
 }
 
 LRESULT TipProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {

@@ -12,6 +12,7 @@
 
 #include "platform/graphics/gdi_internal.h"
 #include "platform/graphics/gdi_vector.h"
+#include "platform/rtl/codepages.h"
 
 using namespace gdi;
 
@@ -31,32 +32,9 @@ void Utf8To16(const char* s, int n, std::u16string& out, std::vector<bool>* seco
   out.clear();
   if (second) second->clear();
   if (n < 0) n = static_cast<int>(std::strlen(s));
-  const auto* p = reinterpret_cast<const unsigned char*>(s);
-  int i = 0;
-  while (i < n) {
-    unsigned c = p[i];
-    if (c < 0x80) {
-      out.push_back(static_cast<char16_t>(c));
-      ++i;
-      continue;
-    }
-    int len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
-    if (len == 0 || i + len > n) {
-      out.push_back(u'\uFFFD');
-      ++i;
-      continue;
-    }
-    unsigned cp = c & (0xFF >> (len + 1));
-    bool ok = true;
-    for (int k = 1; k < len; ++k) {
-      if ((p[i + k] & 0xC0) != 0x80) ok = false;
-      cp = (cp << 6) | (p[i + k] & 0x3F);
-    }
-    if (!ok || cp > 0x10FFFF) {
-      out.push_back(u'\uFFFD');
-      ++i;
-      continue;
-    }
+  const std::string_view text(s, static_cast<std::size_t>(n));
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t cp = Utf8DecodeNext(text, i);
     if (cp >= 0x10000) {
       cp -= 0x10000;
       out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
@@ -68,7 +46,6 @@ void Utf8To16(const char* s, int n, std::u16string& out, std::vector<bool>* seco
     } else {
       out.push_back(static_cast<char16_t>(cp));
     }
-    i += len;
   }
   if (second) second->resize(out.size(), false);
 }

@@ -72,6 +72,24 @@ public:
     for (const auto& [At, Text] : FFormulas) Visit(At.first, At.second, Text);
   }
 
+  // The formulas inside Area, as ForEachFormula: the cost follows the rows
+  // of the area that hold formulas, not the formulas of the sheet.
+  template <class F>
+  void ForEachFormulaIn(const TCellArea& Area, F&& Visit) const {
+    auto It = FFormulas.lower_bound({Area.Top, Area.Left});
+    while (It != FFormulas.end() && It->first.first <= Area.Bottom) {
+      const auto [Row, Col] = It->first;
+      if (Col < Area.Left) {
+        It = FFormulas.lower_bound({Row, Area.Left});
+      } else if (Col > Area.Right) {
+        It = FFormulas.lower_bound({Row + 1, Area.Left});
+      } else {
+        Visit(Row, Col, It->second);
+        ++It;
+      }
+    }
+  }
+
   // Cells with values and formulas without one (Value null), in order.
   template <class F>
   void ForEachCell(F&& Visit) const {

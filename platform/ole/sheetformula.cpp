@@ -1,325 +1,45 @@
 #include "platform/ole/sheetformula.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
+#include <exception>
+#include <map>
 #include <tuple>
-#include <memory>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/ole/sheetformula_syntax.h"
+#include "platform/rtl/codepages.h"
 #include "platform/rtl/sysutils.h"
 
 namespace {
 
-// ---- tokens ----------------------------------------------------------------
+using namespace sheetformula;
 
-enum TTok { tNum, tStr, tBool, tErr, tRef, tName, tFunc, tOp, tLParen, tRParen, tComma, tColon, tEnd };
-
-struct TToken {
-  TTok Kind = tEnd;
-  std::string Text;   // operator, name, function (upper case), text, sheet
-  double Num = 0;
-  std::string Sheet;  // a reference's sheet ("" for the formula's own)
-  int Row = 0, Col = 0;
-  bool AbsRow = false, AbsCol = false;
-  std::size_t From = 0, To = 0;  // where it lies in the formula
-};
-
-// Thrown for what is not evaluated here.
-struct TUnsupported {};
-
-// A whole text as a number in the file's notation ("1.5", "2E3").
-bool TryStrToFloatC(const std::string& S, double& D) {
-  const char* B = S.data();
-  const char* E = B + S.size();
-  if (B < E && *B == '+') ++B;
-  const auto R = std::from_chars(B, E, D);
-  return R.ec == std::errc() && R.ptr == E && B != E;
-}
-
-bool IsAlpha(char C) { return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z'); }
 bool IsDigit(char C) { return C >= '0' && C <= '9'; }
-std::string Upper(std::string S) {
-  for (char& C : S)
-    if (C >= 'a' && C <= 'z') C = static_cast<char>(C - 32);
-  return S;
-}
 
-// "$A$1", "B7" as a cell; false when Word is not one.
-bool ParseRef(const std::string& Word, TToken& T) {
-  std::size_t P = 0;
-  T.AbsCol = P < Word.size() && Word[P] == '$';
-  if (T.AbsCol) ++P;
-  int Col = 0;
-  const std::size_t Letters = P;
-  while (P < Word.size() && IsAlpha(Word[P]) && P - Letters < 3) Col = Col * 26 + ((Word[P++] | 0x20) - 'a' + 1);
-  if (P == Letters) return false;
-  T.AbsRow = P < Word.size() && Word[P] == '$';
-  if (T.AbsRow) ++P;
-  long long Row = 0;
-  const std::size_t Digits = P;
-  while (P < Word.size() && IsDigit(Word[P]) && P - Digits < 8) Row = Row * 10 + (Word[P++] - '0');
-  if (P == Digits || P != Word.size() || Row < 1 || Row > MaxSheetRows || Col > MaxSheetCols) return false;
-  T.Row = static_cast<int>(Row);
-  T.Col = Col;
-  return true;
-}
+// The longest text a cell holds.
+constexpr std::size_t MaxTextChars = 32767;
+// Nested evaluation (names evaluating formulas evaluating names) stops
+// here, well within any thread's stack.
+constexpr int MaxEvalDepth = 1000;
 
-std::vector<TToken> Tokenize(const std::string& F) {
-  std::vector<TToken> Out;
-  std::size_t P = 0;
-  while (P < F.size()) {
-    const char C = F[P];
-    if (C == ' ' || C == '\n' || C == '\r' || C == '\t') {
-      ++P;
-      continue;
-    }
-    TToken T;
-    T.From = P;
-    if (IsDigit(C) || (C == '.' && P + 1 < F.size() && IsDigit(F[P + 1]))) {
-      std::size_t E = P;
-      while (E < F.size() && (IsDigit(F[E]) || F[E] == '.')) ++E;
-      if (E < F.size() && (F[E] == 'E' || F[E] == 'e')) {
-        std::size_t X = E + 1;
-        if (X < F.size() && (F[X] == '+' || F[X] == '-')) ++X;
-        if (X < F.size() && IsDigit(F[X])) {
-          E = X;
-          while (E < F.size() && IsDigit(F[E])) ++E;
-        }
-      }
-      T.Kind = tNum;
-      if (!TryStrToFloatC(F.substr(P, E - P), T.Num)) throw TUnsupported{};
-      P = E;
-    } else if (C == '"') {
-      T.Kind = tStr;
-      ++P;
-      for (;;) {
-        if (P >= F.size()) throw TUnsupported{};
-        if (F[P] == '"') {
-          if (P + 1 < F.size() && F[P + 1] == '"') {
-            T.Text += '"';
-            P += 2;
-            continue;
-          }
-          ++P;
-          break;
-        }
-        T.Text += F[P++];
-      }
-    } else if (C == '#') {
-      static const char* const Errors[] = {"#DIV/0!", "#N/A", "#NAME?", "#NULL!", "#NUM!", "#REF!", "#VALUE!"};
-      T.Kind = tErr;
-      for (const char* E : Errors)
-        if (F.compare(P, std::strlen(E), E) == 0) T.Text = E;
-      if (T.Text.empty()) throw TUnsupported{};
-      P += T.Text.size();
-    } else if (C == '\'' || IsAlpha(C) || C == '_' || C == '$' || C == '\\' || static_cast<unsigned char>(C) >= 0x80) {
-      // A word: a sheet name before "!", a cell, a function or a name.
-      std::string Word;
-      if (C == '\'') {
-        ++P;
-        for (;;) {
-          if (P >= F.size()) throw TUnsupported{};
-          if (F[P] == '\'') {
-            if (P + 1 < F.size() && F[P + 1] == '\'') {
-              Word += '\'';
-              P += 2;
-              continue;
-            }
-            ++P;
-            break;
-          }
-          Word += F[P++];
-        }
-        if (P >= F.size() || F[P] != '!') throw TUnsupported{};
-      } else {
-        while (P < F.size() && (IsAlpha(F[P]) || IsDigit(F[P]) || F[P] == '_' || F[P] == '.' || F[P] == '$' ||
-                                F[P] == '\\' || static_cast<unsigned char>(F[P]) >= 0x80))
-          Word += F[P++];
-      }
-      if (P < F.size() && F[P] == '!') {
-        ++P;
-        T.Sheet = Word;
-        Word.clear();
-        while (P < F.size() && (IsAlpha(F[P]) || IsDigit(F[P]) || F[P] == '$')) Word += F[P++];
-        if (!ParseRef(Word, T)) throw TUnsupported{};
-        T.Kind = tRef;
-      } else if (P < F.size() && F[P] == '(') {
-        T.Kind = tFunc;
-        T.Text = Upper(Word);
-      } else if (ParseRef(Word, T)) {
-        T.Kind = tRef;
-      } else if (Upper(Word) == "TRUE" || Upper(Word) == "FALSE") {
-        T.Kind = tBool;
-        T.Num = Upper(Word) == "TRUE";
-      } else {
-        T.Kind = tName;
-        T.Text = Upper(Word);
-      }
-    } else {
-      ++P;
-      switch (C) {
-        case '(': T.Kind = tLParen; break;
-        case ')': T.Kind = tRParen; break;
-        case ',': T.Kind = tComma; break;
-        case ':': T.Kind = tColon; break;
-        case '<':
-        case '>':
-          T.Kind = tOp;
-          T.Text = C;
-          if (P < F.size() && (F[P] == '=' || (C == '<' && F[P] == '>'))) T.Text += F[P++];
-          break;
-        case '+': case '-': case '*': case '/': case '^': case '&': case '=': case '%':
-          T.Kind = tOp;
-          T.Text = C;
-          break;
-        default: throw TUnsupported{};  // arrays, structured references, ...
-      }
-    }
-    T.To = P;
-    Out.push_back(std::move(T));
-  }
-  Out.push_back(TToken{});
-  return Out;
-}
-
-// ---- syntax ----------------------------------------------------------------
-
-struct TNode;
-using TNodeRef = std::unique_ptr<TNode>;
-struct TNode {
-  enum TKind { nConst, nRef, nRange, nName, nUnary, nPercent, nBinary, nCall } Kind;
-  TToken Tok;  // constants, references, names, operators, functions
-  TToken Tok2;  // a range's second corner
-  std::vector<TNodeRef> Args;
-};
-
-class TParser {
+// Raises a count for as long as it lives, however the scope is left.
+class TDepth {
 public:
-  explicit TParser(std::vector<TToken> Tokens) : T(std::move(Tokens)) {}
-  TNodeRef Formula() {
-    TNodeRef N = Compare();
-    if (T[P].Kind != tEnd) throw TUnsupported{};
-    return N;
+  TDepth(int& Count, int Limit) : FCount(Count) {
+    if (++FCount > Limit) {
+      --FCount;
+      throw TUnsupported{};
+    }
   }
+  ~TDepth() { --FCount; }
+  TDepth(const TDepth&) = delete;
+  TDepth& operator=(const TDepth&) = delete;
 
 private:
-  std::vector<TToken> T;
-  std::size_t P = 0;
-
-  bool IsOp(const char* Op) const { return T[P].Kind == tOp && T[P].Text == Op; }
-  TNodeRef Binary(TNodeRef L, TNodeRef R, const TToken& Op) {
-    auto N = std::make_unique<TNode>(TNode{TNode::nBinary, Op, {}, {}});
-    N->Args.push_back(std::move(L));
-    N->Args.push_back(std::move(R));
-    return N;
-  }
-  TNodeRef Compare() {
-    TNodeRef L = Concat();
-    while (IsOp("=") || IsOp("<>") || IsOp("<") || IsOp(">") || IsOp("<=") || IsOp(">=")) {
-      const TToken Op = T[P++];
-      L = Binary(std::move(L), Concat(), Op);
-    }
-    return L;
-  }
-  TNodeRef Concat() {
-    TNodeRef L = Additive();
-    while (IsOp("&")) {
-      const TToken Op = T[P++];
-      L = Binary(std::move(L), Additive(), Op);
-    }
-    return L;
-  }
-  TNodeRef Additive() {
-    TNodeRef L = Multiplicative();
-    while (IsOp("+") || IsOp("-")) {
-      const TToken Op = T[P++];
-      L = Binary(std::move(L), Multiplicative(), Op);
-    }
-    return L;
-  }
-  TNodeRef Multiplicative() {
-    TNodeRef L = Power();
-    while (IsOp("*") || IsOp("/")) {
-      const TToken Op = T[P++];
-      L = Binary(std::move(L), Power(), Op);
-    }
-    return L;
-  }
-  TNodeRef Power() {
-    TNodeRef L = Percent();
-    while (IsOp("^")) {
-      const TToken Op = T[P++];
-      L = Binary(std::move(L), Percent(), Op);
-    }
-    return L;
-  }
-  TNodeRef Percent() {
-    TNodeRef N = Unary();
-    while (IsOp("%")) {
-      auto W = std::make_unique<TNode>(TNode{TNode::nPercent, T[P++], {}, {}});
-      W->Args.push_back(std::move(N));
-      N = std::move(W);
-    }
-    return N;
-  }
-  TNodeRef Unary() {
-    if (IsOp("-") || IsOp("+")) {
-      auto N = std::make_unique<TNode>(TNode{TNode::nUnary, T[P++], {}, {}});
-      N->Args.push_back(Unary());
-      return N;
-    }
-    return Primary();
-  }
-  TNodeRef Primary() {
-    const TToken& Tok = T[P];
-    switch (Tok.Kind) {
-      case tNum: case tStr: case tBool: case tErr:
-        ++P;
-        return std::make_unique<TNode>(TNode{TNode::nConst, Tok, {}, {}});
-      case tName:
-        ++P;
-        return std::make_unique<TNode>(TNode{TNode::nName, Tok, {}, {}});
-      case tRef: {
-        ++P;
-        if (T[P].Kind != tColon) return std::make_unique<TNode>(TNode{TNode::nRef, Tok, {}, {}});
-        ++P;
-        if (T[P].Kind != tRef || (!T[P].Sheet.empty() && T[P].Sheet != Tok.Sheet)) throw TUnsupported{};
-        return std::make_unique<TNode>(TNode{TNode::nRange, Tok, T[P++], {}});
-      }
-      case tLParen: {
-        ++P;
-        TNodeRef N = Compare();
-        if (T[P].Kind != tRParen) throw TUnsupported{};
-        ++P;
-        return N;
-      }
-      case tFunc: {
-        auto N = std::make_unique<TNode>(TNode{TNode::nCall, Tok, {}, {}});
-        P += 2;  // the name and "("
-        if (T[P].Kind == tRParen) {
-          ++P;
-          return N;
-        }
-        for (;;) {
-          // An argument left out ("IF(A1,,2)") is empty.
-          if (T[P].Kind == tComma || T[P].Kind == tRParen)
-            N->Args.push_back(nullptr);
-          else
-            N->Args.push_back(Compare());
-          if (T[P].Kind == tRParen) {
-            ++P;
-            return N;
-          }
-          if (T[P].Kind != tComma) throw TUnsupported{};
-          ++P;
-        }
-      }
-      default: throw TUnsupported{};
-    }
-  }
+  int& FCount;
 };
 
 // ---- values ----------------------------------------------------------------
@@ -396,6 +116,8 @@ public:
   static constexpr long long MaxWork = 1LL << 27;
 
   TValue Eval(const TNode& N, int Sheet) {
+    const TDepth Depth(FEvalDepth, MaxEvalDepth);
+    if (++Work > MaxWork) throw TUnsupported{};
     switch (N.Kind) {
       case TNode::nConst:
         switch (N.Tok.Kind) {
@@ -418,13 +140,18 @@ public:
       case TNode::nUnary: {
         const TValue V = Number(Scalar(Eval(*N.Args[0], Sheet)));
         if (V.Kind == TValue::vErr) return V;
-        return Num(N.Tok.Text == "-" ? -V.Num : V.Num);
+        return Num(N.Count % 2 ? -V.Num : V.Num);
       }
       case TNode::nPercent: {
-        const TValue V = Number(Scalar(Eval(*N.Args[0], Sheet)));
-        return V.Kind == TValue::vErr ? V : Num(V.Num / 100);
+        TValue V = Number(Scalar(Eval(*N.Args[0], Sheet)));
+        for (int I = 0; I < N.Count && V.Kind != TValue::vErr; ++I) V = Num(V.Num / 100);
+        return V;
       }
-      case TNode::nBinary: return Binary(N.Tok.Text, Scalar(Eval(*N.Args[0], Sheet)), Scalar(Eval(*N.Args[1], Sheet)));
+      case TNode::nBinary: {
+        TValue V = Scalar(Eval(*N.Args[0], Sheet));
+        for (std::size_t I = 1; I < N.Args.size(); ++I) V = Binary(N.Ops[I - 1], V, Scalar(Eval(*N.Args[I], Sheet)));
+        return V;
+      }
       case TNode::nCall: return Call(N, Sheet);
     }
     throw TUnsupported{};
@@ -460,10 +187,12 @@ public:
     }
   }
 
+
 private:
   TWorkbookData& FBook;
   const TCalcInput& FInput;
   int FNameDepth = 0;
+  int FEvalDepth = 0;
 
   int SheetOf(const TToken& T, int Sheet) const {
     if (T.Sheet.empty()) return Sheet;
@@ -479,12 +208,10 @@ private:
       if (It->second.SheetIndex == Sheet) Found = &It->second;
       if (It->second.SheetIndex < 0 && !Found) Found = &It->second;
     }
-    if (!Found || FNameDepth > 16) throw TUnsupported{};
-    ++FNameDepth;
-    const TNodeRef Def = TParser(Tokenize(Found->Formula)).Formula();
-    TValue V = Eval(*Def, Found->SheetIndex >= 0 ? Found->SheetIndex : Sheet);
-    --FNameDepth;
-    return V;
+    if (!Found) throw TUnsupported{};
+    const TDepth Depth(FNameDepth, 17);
+    const TNodeRef Def = ParseFormula(Found->Formula);
+    return Eval(*Def, Found->SheetIndex >= 0 ? Found->SheetIndex : Sheet);
   }
 
   // A reference used as one value: the cell it names.
@@ -535,7 +262,13 @@ private:
   TValue Binary(const std::string& Op, const TValue& A, const TValue& B) {
     if (A.Kind == TValue::vErr) return A;
     if (B.Kind == TValue::vErr) return B;
-    if (Op == "&") return Str(Text(A) + Text(B));
+    if (Op == "&") {
+      // Measured before it is built: doubling texts would ask for gigabytes.
+      std::string L = Text(A), R = Text(B);
+      if (L.size() + R.size() > MaxTextChars && Utf8CharCount(L) + Utf8CharCount(R) > MaxTextChars)
+        return Err("#VALUE!");
+      return Str(L + R);
+    }
     if (Op == "=" || Op == "<>" || Op == "<" || Op == ">" || Op == "<=" || Op == ">=") {
       const int C = Compare(A, B);
       if (Op == "=") return Bool(C == 0);
@@ -571,8 +304,8 @@ private:
         const TSheetData& S = *FBook.Sheets[static_cast<std::size_t>(V.Sheet)];
         // Formula cells of the range come first, all at once.
         TNeed Need;
-        S.ForEachFormula([&](int Row, int Col, const AnsiString&) {
-          if (Row < V.Area.Top || Row > V.Area.Bottom || Col < V.Area.Left || Col > V.Area.Right) return;
+        S.ForEachFormulaIn(V.Area, [&](int Row, int Col, const AnsiString&) {
+          if (++Work > MaxWork) throw TUnsupported{};
           auto It = State.find({V.Sheet, Row, Col});
           if (It == State.end() || It->second == sPending) Need.Cells.emplace_back(V.Sheet, Row, Col);
           else if (It->second != sDone) throw TUnsupported{};
@@ -642,15 +375,16 @@ private:
       const double Digits = std::trunc(D.Num);
       if (std::fabs(Digits) > 300) throw TUnsupported{};
       const double Scale = std::pow(10.0, Digits);
-      // Half away from zero, on the decimal the number shows.
-      const double Scaled = std::stod(NumberText(X.Num * Scale));
+      // Half away from zero, on the decimal the number shows. A number too
+      // large to scale has no digits there to round.
+      double Scaled = X.Num * Scale;
+      if (!std::isfinite(Scaled)) return X;
+      if (!TryStrToFloatC(NumberText(Scaled), Scaled)) return X;
       return Num(std::round(Scaled) / Scale);
     }
     throw TUnsupported{};
   }
 };
-
-TNodeRef ParseFormula(const std::string& Text) { return TParser(Tokenize(Text)).Formula(); }
 
 }  // namespace
 
@@ -725,7 +459,8 @@ void CalculateWorkbook(TWorkbookData& Book, const TCalcInput& Input, TShownAsDat
       } catch (const TUnsupported&) {
         Finish(K, nullptr);
         Stack.pop_back();
-      } catch (const Exception&) {
+      } catch (const std::exception&) {
+        // Whatever a formula runs into stays with its cell.
         Finish(K, nullptr);
         Stack.pop_back();
       }
@@ -733,27 +468,3 @@ void CalculateWorkbook(TWorkbookData& Book, const TCalcInput& Input, TShownAsDat
   }
 }
 
-std::string ShiftFormula(const std::string& Formula, int DRow, int DCol) {
-  std::vector<TToken> Tokens;
-  try {
-    Tokens = Tokenize(Formula);
-  } catch (const TUnsupported&) {
-    return Formula;  // kept as it is: it is not evaluated here anyway
-  }
-  std::string Out;
-  std::size_t From = 0;
-  for (const TToken& T : Tokens) {
-    if (T.Kind != tRef) continue;
-    const int Row = T.AbsRow ? T.Row : T.Row + DRow, Col = T.AbsCol ? T.Col : T.Col + DCol;
-    if (Row < 1 || Row > MaxSheetRows || Col < 1 || Col > MaxSheetCols) return Formula;
-    // The reference's cell part is the end of its token.
-    std::string Cell = (T.AbsCol ? "$" : "") + ColumnName(Col) + (T.AbsRow ? "$" : "") + std::to_string(Row);
-    std::size_t CellFrom = T.To;
-    while (CellFrom > T.From && Formula[CellFrom - 1] != '!') --CellFrom;
-    Out.append(Formula, From, CellFrom - From);
-    Out += Cell;
-    From = T.To;
-  }
-  Out.append(Formula, From, std::string::npos);
-  return Out;
-}

@@ -15,7 +15,6 @@
 #include <utility>
 
 #include "platform/ole/comobj.h"
-#include "platform/ole/xmlcheck.h"
 #include "platform/ole/xmldom_tree.h"
 #include "platform/rtl/sysutils.h"
 
@@ -325,7 +324,6 @@ constexpr int ErrFileUnreadable = 1;
 constexpr int ErrNoDocumentElement = 2;
 constexpr int ErrTooLarge = 3;
 constexpr int ErrNotWellFormed = 4;
-constexpr int ErrParserBase = 10;  // plus Qt's reader error
 
 class TXMLDocument : public TXmlObject {
 public:
@@ -359,13 +357,9 @@ private:
     if (!File.Ok()) return Fail(ErrFileUnreadable, 0, 0, "The system cannot locate the object specified.");
     std::unique_ptr<TXmlTree> Tree = ReadXmlStrict(File.Bytes());
     if (!Tree) {
-      // Qt's reader lets some documents through that are not well-formed.
-      const TXmlCheck Check = CheckXmlWellFormed(File.Bytes());
-      if (!Check.WellFormed) return Fail(ErrNotWellFormed, Check.Line, Check.Column, Check.Reason);
       TXmlReadError E;
-      Tree = ReadXmlQt(File.Bytes(), E);
-      if (!Tree)
-        return Fail(E.Error < 0 ? ErrTooLarge : ErrParserBase + E.Error, E.Line, E.Column, std::move(E.Reason));
+      Tree = ReadXmlLibxml(File.Bytes(), E);
+      if (!Tree) return Fail(E.Error < 0 ? ErrTooLarge : ErrNotWellFormed, E.Line, E.Column, std::move(E.Reason));
     }
     if (Tree->Root() < 0) return Fail(ErrNoDocumentElement, 0, 0, "The document has no element.");
     FTree = TTreeRef(std::move(Tree));

@@ -4,8 +4,8 @@
 // the predefined entities and character references, CDATA sections and
 // comments. Anything else (a document type, namespaces, processing
 // instructions, other encodings, a byte order mark) and every error make
-// it decline, and Qt's reader reads the document instead: what it accepts
-// is read exactly as Qt's reader reads it.
+// it decline, and libxml2 reads the document instead: what it accepts
+// is read exactly as libxml2 reads it.
 #include <array>
 #include <cstring>
 
@@ -27,6 +27,12 @@ constexpr std::array<unsigned char, 256> TextClasses() {
   return T;
 }
 constexpr std::array<unsigned char, 256> kText = TextClasses();
+
+// Past libxml2's default limits (a name of more than 50,000 bytes, a tag,
+// comment or CDATA section of about 10,000,000) a document is libxml2's to
+// refuse: declined here, with room to spare for the latter.
+constexpr std::ptrdiff_t MaxNameBytes = 50000;
+constexpr std::ptrdiff_t MaxMarkupBytes = 9000000;
 
 bool IsSpace(char C) { return C == ' ' || C == '\t' || C == '\n' || C == '\r'; }
 bool IsNameStart(char C) { return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || C == '_'; }
@@ -94,8 +100,9 @@ private:
     if (P == E || !IsNameStart(*P)) return false;
     ++P;
     while (P < E && IsNameChar(*P)) ++P;
-    // A prefix or a letter beyond ASCII: Qt's reader decides.
+    // A prefix or a letter beyond ASCII: libxml2 decides.
     if (P < E && (*P == ':' || static_cast<unsigned char>(*P) >= 0x80)) return false;
+    if (P - S > MaxNameBytes) return false;
     Out = std::string_view(S, static_cast<std::size_t>(P - S));
     return true;
   }
@@ -117,7 +124,7 @@ private:
   }
 
   bool Declaration() {
-    // A byte order mark or a wider encoding: Qt's reader.
+    // A byte order mark or a wider encoding: libxml2.
     if (P < E && (static_cast<unsigned char>(*P) >= 0x80 || *P == '\0')) return false;
     if (!Starts("<?")) return true;
     if (!Starts("<?xml") || P + 5 == E || !IsSpace(P[5])) return false;
@@ -160,26 +167,12 @@ private:
       ++P;
       return true;
     }
-    int N = 0;
-    char32_t C = 0, Min = 0;
-    if (B >= 0xC2 && B <= 0xDF) {
-      N = 1, C = B & 0x1F, Min = 0x80;
-    } else if (B >= 0xE0 && B <= 0xEF) {
-      N = 2, C = B & 0x0F, Min = 0x800;
-    } else if (B >= 0xF0 && B <= 0xF4) {
-      N = 3, C = B & 0x07, Min = 0x10000;
-    } else {
-      return false;
-    }
-    if (E - P <= N) return false;
-    for (int K = 1; K <= N; ++K) {
-      const unsigned char T = static_cast<unsigned char>(P[K]);
-      if ((T & 0xC0) != 0x80) return false;
-      C = (C << 6) | (T & 0x3F);
-    }
-    if (C < Min || !IsXmlChar(C)) return false;
-    Out.append(P, static_cast<std::size_t>(N + 1));
-    P += N + 1;
+    const std::string_view Rest(P, static_cast<std::size_t>(E - P));
+    std::size_t Length = 0;
+    char32_t C = 0;
+    if (!Utf8TryDecode(Rest, Length, C) || !IsXmlChar(C)) return false;
+    Out.append(P, Length);
+    P += Length;
     return true;
   }
 
@@ -219,6 +212,7 @@ private:
   }
 
   bool Comment() {
+    const char* const Start = P;
     P += 4;
     TBigString Scratch;
     for (;;) {
@@ -226,7 +220,7 @@ private:
       if (*P == '-' && P + 1 < E && P[1] == '-') {
         if (P + 2 < E && P[2] == '>') {
           P += 3;
-          return true;
+          return P - Start <= MaxMarkupBytes;
         }
         return false;
       }
@@ -245,13 +239,14 @@ private:
 
   // Characters up to "]]>" into the pool, line ends made LF.
   bool CData() {
+    const char* const Start = P;
     P += 9;
     TBigString& Out = Tree.Pool();
     for (;;) {
       if (!PlainInto(Out)) return false;
       if (Starts("]]>")) {
         P += 3;
-        return true;
+        return P - Start <= MaxMarkupBytes;
       }
       if (*P == '\r') {
         Out += '\n';
@@ -336,6 +331,7 @@ private:
 
   // A start tag at P; Empty when it closes itself.
   bool StartTag(bool& Empty) {
+    const char* const Start = P;
     ++P;
     std::string_view N;
     if (!Name(N) || !Tree.StartElement(N)) return false;
@@ -348,12 +344,12 @@ private:
       if (*P == '>') {
         ++P;
         Empty = false;
-        return true;
+        return P - Start <= MaxMarkupBytes;
       }
       if (Starts("/>")) {
         P += 2;
         Empty = true;
-        return true;
+        return P - Start <= MaxMarkupBytes;
       }
       std::string_view A, V;
       if (!Spaced || !Name(A) || A == "xmlns" || !Quoted(V)) return false;

@@ -6,8 +6,8 @@
 // that text itself, and the text node is only named by its parent.
 //
 // Two readers build it: a strict reader of its own for the documents it
-// fully understands (it declines everything else), and Qt's XML stream
-// reader for the rest and for every error.
+// fully understands (it declines everything else), and libxml2's parser
+// for the rest and for every error.
 #pragma once
 
 #include <cstdint>
@@ -97,14 +97,16 @@ std::string XmlTreeOutline(const TXmlTree& Tree);
 // The strict reader: the tree of Bytes when it is a document it reads
 // entirely as the XML rules say (UTF-8 or ISO-8859-1, no document type,
 // no namespaces, no processing instructions past the declaration), else
-// nullptr and the document goes to Qt's reader.
+// nullptr and the document goes to libxml2.
 std::unique_ptr<TXmlTree> ReadXmlStrict(std::string_view Bytes);
 
-// Qt's reader: the tree, or nullptr with the error's code (Qt's reader
-// error), line, column and reason.
+// libxml2's reading: the tree of a well-formed document, or nullptr with
+// the error's code (libxml2's, -1 when the tree cannot hold the document),
+// line, column and reason. Nothing outside the document is read: a
+// reference to an external entity is an error.
 struct TXmlReadError {
   int Error = 0;
   long long Line = 0, Column = 0;
   std::string Reason;
 };
-std::unique_ptr<TXmlTree> ReadXmlQt(std::string_view Bytes, TXmlReadError& Error);
+std::unique_ptr<TXmlTree> ReadXmlLibxml(std::string_view Bytes, TXmlReadError& Error);

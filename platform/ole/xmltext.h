@@ -1,6 +1,6 @@
 // XML bytes as UTF-8 text: the encoding is told by a byte order mark or,
-// failing that, by the declaration (UTF-8 when it names none). Shared by
-// the readers that keep a document's text and by the XML server's check.
+// failing that, by the declaration (UTF-8 when it names none), for the
+// readers that keep a document's text.
 #pragma once
 
 #include <string>

@@ -9,25 +9,38 @@
 #include "platform/rtl/sysbase.h"
 
 #include <cstddef>
+#include <string_view>
 
 inline constexpr char32_t ReplacementChar = 0xFFFD;
 
 // ---- UTF-8 character helpers ----------------------------------------------------
+// The one UTF-8 decoder of the system: whoever steps through, counts, cuts
+// or decodes UTF-8 text does it with these, so every part treats invalid
+// bytes alike (each one a character of its own, U+FFFD).
 
 // Decodes the character that starts at byte Pos and moves Pos past it. An
 // invalid, overlong, surrogate or truncated sequence yields U+FFFD and
 // advances by one byte. At or past the end returns 0 and leaves Pos.
-char32_t Utf8DecodeNext(const AnsiString& S, std::size_t& Pos);
+char32_t Utf8DecodeNext(std::string_view S, std::size_t& Pos);
+// As Utf8DecodeNext for a valid character; false, Pos left, for a byte
+// that starts none (or at the end), for callers that keep such bytes.
+bool Utf8TryDecode(std::string_view S, std::size_t& Pos, char32_t& Ch);
+// Bytes of the character that starts at Pos as Utf8DecodeNext steps (1 for
+// an invalid byte); 0 at or past the end.
+std::size_t Utf8CharLength(std::string_view S, std::size_t Pos);
 // Appends the UTF-8 bytes of a code point (U+FFFD for surrogates and values
 // above U+10FFFF).
 void Utf8Append(AnsiString& S, char32_t Ch);
 AnsiString Utf8Encode(char32_t Ch);
 // Number of characters as Utf8DecodeNext counts them.
-std::size_t Utf8CharCount(const AnsiString& S);
+std::size_t Utf8CharCount(std::string_view S);
 // Byte offset of the character with 0-based index CharIndex; S.size() when
 // the text has no such character.
-std::size_t Utf8ByteOffset(const AnsiString& S, std::size_t CharIndex);
-bool Utf8IsValid(const AnsiString& S);
+std::size_t Utf8ByteOffset(std::string_view S, std::size_t CharIndex);
+// The longest start of S of at most MaxBytes bytes that ends between two
+// characters: a buffer filled with it never ends inside one.
+std::size_t Utf8PrefixBytes(std::string_view S, std::size_t MaxBytes);
+bool Utf8IsValid(std::string_view S);
 
 // ---- UTF-8 <-> UTF-16 ------------------------------------------------------------
 

@@ -7,15 +7,16 @@ bool IsCont(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 }  // namespace
 
-char32_t Utf8DecodeNext(const AnsiString& S, std::size_t& Pos) {
-  if (Pos >= S.size()) return 0;
+bool Utf8TryDecode(std::string_view S, std::size_t& Pos, char32_t& Ch) {
+  if (Pos >= S.size()) return false;
   const auto at = [&](std::size_t i) { return static_cast<unsigned char>(S[i]); };
   const unsigned char c = at(Pos);
   if (c < 0x80) {
     ++Pos;
-    return c;
+    Ch = c;
+    return true;
   }
-  int len;
+  std::size_t len;
   char32_t cp;
   char32_t min;
   if ((c & 0xE0) == 0xC0) {
@@ -25,27 +26,43 @@ char32_t Utf8DecodeNext(const AnsiString& S, std::size_t& Pos) {
   } else if ((c & 0xF8) == 0xF0) {
     len = 4, cp = c & 0x07, min = 0x10000;
   } else {
-    ++Pos;  // stray continuation byte or 0xF8..0xFF
-    return ReplacementChar;
+    return false;  // stray continuation byte or 0xF8..0xFF
   }
-  if (Pos + len > S.size()) {
-    ++Pos;
-    return ReplacementChar;
-  }
-  for (int i = 1; i < len; ++i) {
-    if (!IsCont(at(Pos + i))) {
-      ++Pos;
-      return ReplacementChar;
-    }
+  if (len > S.size() - Pos) return false;
+  for (std::size_t i = 1; i < len; ++i) {
+    if (!IsCont(at(Pos + i))) return false;
     cp = (cp << 6) | (at(Pos + i) & 0x3F);
   }
   // Overlong forms, surrogates and values past Unicode are not characters.
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-    ++Pos;
-    return ReplacementChar;
-  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
   Pos += len;
-  return cp;
+  Ch = cp;
+  return true;
+}
+
+char32_t Utf8DecodeNext(std::string_view S, std::size_t& Pos) {
+  if (Pos >= S.size()) return 0;
+  char32_t Ch;
+  if (Utf8TryDecode(S, Pos, Ch)) return Ch;
+  ++Pos;
+  return ReplacementChar;
+}
+
+std::size_t Utf8CharLength(std::string_view S, std::size_t Pos) {
+  if (Pos >= S.size()) return 0;
+  std::size_t Next = Pos;
+  Utf8DecodeNext(S, Next);
+  return Next - Pos;
+}
+
+std::size_t Utf8PrefixBytes(std::string_view S, std::size_t MaxBytes) {
+  if (MaxBytes >= S.size()) return S.size();
+  // Only a valid sequence spans bytes, and its lead is the nearest byte
+  // before the cut that is no continuation byte: no need to walk from the
+  // start.
+  std::size_t Lead = MaxBytes;
+  while (Lead > 0 && MaxBytes - Lead < 3 && IsCont(static_cast<unsigned char>(S[Lead]))) --Lead;
+  return Lead + Utf8CharLength(S, Lead) > MaxBytes ? Lead : MaxBytes;
 }
 
 void Utf8Append(AnsiString& S, char32_t Ch) {
@@ -73,24 +90,22 @@ AnsiString Utf8Encode(char32_t Ch) {
   return s;
 }
 
-std::size_t Utf8CharCount(const AnsiString& S) {
+std::size_t Utf8CharCount(std::string_view S) {
   std::size_t n = 0;
   for (std::size_t pos = 0; pos < S.size(); ++n) Utf8DecodeNext(S, pos);
   return n;
 }
 
-std::size_t Utf8ByteOffset(const AnsiString& S, std::size_t CharIndex) {
+std::size_t Utf8ByteOffset(std::string_view S, std::size_t CharIndex) {
   std::size_t pos = 0;
   for (std::size_t i = 0; i < CharIndex && pos < S.size(); ++i) Utf8DecodeNext(S, pos);
   return pos;
 }
 
-bool Utf8IsValid(const AnsiString& S) {
-  for (std::size_t pos = 0; pos < S.size();) {
-    const std::size_t start = pos;
-    // A genuine U+FFFD takes three bytes; a replacement for a bad byte takes one.
-    if (Utf8DecodeNext(S, pos) == ReplacementChar && pos - start != 3) return false;
-  }
+bool Utf8IsValid(std::string_view S) {
+  char32_t Ch;
+  for (std::size_t pos = 0; pos < S.size();)
+    if (!Utf8TryDecode(S, pos, Ch)) return false;
   return true;
 }
 

@@ -56,10 +56,9 @@ AnsiString MapChars(const AnsiString& S, F Map) {
   AnsiString out;
   out.reserve(S.size());
   for (std::size_t pos = 0; pos < S.size();) {
-    const std::size_t start = pos;
-    const char32_t c = Utf8DecodeNext(S, pos);
-    if (c == ReplacementChar && pos - start == 1) out += S[start];  // keep a stray byte as it was
-    else Utf8Append(out, Map(c));
+    char32_t c;
+    if (Utf8TryDecode(S, pos, c)) Utf8Append(out, Map(c));
+    else out += S[pos++];  // keep a stray byte as it was
   }
   return out;
 }

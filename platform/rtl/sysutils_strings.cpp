@@ -30,11 +30,11 @@ int Pos(const AnsiString& Substr, const AnsiString& S) {
 }
 
 int AnsiPos(const AnsiString& Substr, const AnsiString& S) {
-  // A match of valid UTF-8 starts on a lead byte, so it is never inside a
-  // character; scanning for the next start keeps that true for any input.
+  // A match of valid UTF-8 starts between characters; scanning for the
+  // next such start keeps that true for any input.
   if (Substr.empty()) return 0;
   for (std::size_t p = S.find(Substr); p != AnsiString::npos; p = S.find(Substr, p + 1))
-    if ((static_cast<unsigned char>(S[p]) & 0xC0) != 0x80) return static_cast<int>(p) + 1;
+    if (Utf8PrefixBytes(S, p) == p) return static_cast<int>(p) + 1;
   return 0;
 }
 

@@ -5,39 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/rtl/codepages.h"
+
 namespace {
-
-// Decodes one UTF-8 sequence at S[i]; returns its length, 0 when malformed.
-size_t DecodeUtf8(const AnsiString& S, size_t i, char32_t& Cp) {
-  auto b = static_cast<unsigned char>(S[i]);
-  size_t len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-  if (len == 0 || i + len > S.size()) return 0;
-  Cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-  for (size_t k = 1; k < len; ++k) {
-    auto c = static_cast<unsigned char>(S[i + k]);
-    if ((c >> 6) != 2) return 0;
-    Cp = (Cp << 6) | (c & 0x3F);
-  }
-  return len;
-}
-
-void EncodeUtf8(char32_t Cp, AnsiString& Out) {
-  if (Cp < 0x80) {
-    Out += static_cast<char>(Cp);
-  } else if (Cp < 0x800) {
-    Out += static_cast<char>(0xC0 | (Cp >> 6));
-    Out += static_cast<char>(0x80 | (Cp & 0x3F));
-  } else if (Cp < 0x10000) {
-    Out += static_cast<char>(0xE0 | (Cp >> 12));
-    Out += static_cast<char>(0x80 | ((Cp >> 6) & 0x3F));
-    Out += static_cast<char>(0x80 | (Cp & 0x3F));
-  } else {
-    Out += static_cast<char>(0xF0 | (Cp >> 18));
-    Out += static_cast<char>(0x80 | ((Cp >> 12) & 0x3F));
-    Out += static_cast<char>(0x80 | ((Cp >> 6) & 0x3F));
-    Out += static_cast<char>(0x80 | (Cp & 0x3F));
-  }
-}
 
 char32_t FoldCodePoint(char32_t Cp) {
   if (Cp >= U'A' && Cp <= U'Z') return Cp + 0x20;
@@ -61,17 +31,10 @@ AnsiString SettingsFoldCase(const AnsiString& S) {
   out.reserve(S.size());
   for (size_t i = 0; i < S.size();) {
     char32_t cp = 0;
-    size_t len = DecodeUtf8(S, i, cp);
-    if (len == 0) {
-      out += S[i++];
-      continue;
-    }
-    if (len == 1) {
-      out += static_cast<char>(FoldCodePoint(cp));
-    } else {
-      EncodeUtf8(FoldCodePoint(cp), out);
-    }
-    i += len;
+    if (Utf8TryDecode(S, i, cp))
+      Utf8Append(out, FoldCodePoint(cp));
+    else
+      out += S[i++];  // kept as it is: a name's bytes are never lost
   }
   return out;
 }

@@ -136,20 +136,12 @@ TFileSig Signature(const AnsiString& Path) {
 
 // ---- text form ----------------------------------------------------------------
 
-bool IsUtf8At(const std::string& S, size_t I, size_t& Len) {
-  auto b = static_cast<unsigned char>(S[I]);
-  Len = (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-  if (Len == 0 || I + Len > S.size()) return false;
-  for (size_t k = 1; k < Len; ++k)
-    if ((static_cast<unsigned char>(S[I + k]) >> 6) != 2) return false;
-  return true;
-}
-
 AnsiString Quote(const std::string& S) {
   AnsiString out = "\"";
   for (size_t i = 0; i < S.size();) {
     auto c = static_cast<unsigned char>(S[i]);
-    size_t len = 0;
+    size_t next = i;
+    char32_t ch = 0;
     if (c == '\\' || c == '"') {
       out += '\\';
       out += static_cast<char>(c);
@@ -159,9 +151,9 @@ AnsiString Quote(const std::string& S) {
       out += "\\r";
     } else if (c == '\t') {
       out += "\\t";
-    } else if (c >= 0x80 && IsUtf8At(S, i, len)) {
-      out.append(S, i, len);
-      i += len;
+    } else if (c >= 0x80 && Utf8TryDecode(S, next, ch)) {
+      out.append(S, i, next - i);
+      i = next;
       continue;
     } else if (c < 0x20 || c >= 0x7F) {
       char buf[8];

@@ -587,9 +587,8 @@ LRESULT EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       int n = static_cast<int>(wp);
       if (!buf || n <= 0) return 0;
       AnsiString s = WideToUtf8(e->Text);
-      int len = std::min<int>(static_cast<int>(s.size()), n - 1);
       // Never end inside a multi-byte character.
-      while (len > 0 && len < static_cast<int>(s.size()) && (static_cast<unsigned char>(s[len]) & 0xC0) == 0x80) --len;
+      const int len = static_cast<int>(Utf8PrefixBytes(s, static_cast<std::size_t>(n - 1)));
       std::memcpy(buf, s.data(), static_cast<std::size_t>(len));
       buf[len] = 0;
       return len;
@@ -849,8 +848,7 @@ LRESULT EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       if (line < 0 || line >= static_cast<int>(e->Lines.size())) return 0;
       const auto& l = e->Lines[static_cast<std::size_t>(line)];
       AnsiString s = WideToUtf8(e->Text.substr(static_cast<std::size_t>(l.Start), static_cast<std::size_t>(l.Len)));
-      int len = std::min<int>(static_cast<int>(s.size()), size);
-      while (len > 0 && len < static_cast<int>(s.size()) && (static_cast<unsigned char>(s[len]) & 0xC0) == 0x80) --len;
+      const int len = static_cast<int>(Utf8PrefixBytes(s, size));
       std::memcpy(buf, s.data(), static_cast<std::size_t>(len));
       return len;
     }

@@ -8,6 +8,7 @@
 
 #include "grid/radoriz.h"
 #include "grid/viduzozezuvodu.h"
+#include "tests/support/invalid_utf8.h"
 
 namespace {
 
@@ -197,3 +198,13 @@ TEST_F(Find, IsCellComparesStoredTexts) {
 }
 
 }  // namespace
+
+// Type-ahead compares as many characters as were typed; each byte that is
+// no UTF-8 character counts as one.
+TEST_F(Find, TypeAheadCountsInvalidUtf8BytesAsCharacters) {
+  for (const TInvalidUtf8& C : InvalidUtf8) {
+    Load({{"zz"}, {std::string(C.Bytes) + "x"}, {std::string(C.Bytes) + "\xD0\x96"}});
+    EXPECT_EQ(G.Search(C.Bytes), 2) << C.What;
+    EXPECT_EQ(G.Search(std::string(C.Bytes) + "\xD0\x96"), 3) << C.What;
+  }
+}

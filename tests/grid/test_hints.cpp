@@ -9,6 +9,7 @@
 #include "platform/comctrls/comctrls_tooltip.h"
 #include "platform/rtl/codepages.h"
 #include "platform/windows/winregion.h"
+#include "tests/support/invalid_utf8.h"
 
 namespace {
 
@@ -246,6 +247,24 @@ TEST_F(Balloons, ShownRoundedAndLayered) {
   EXPECT_FALSE(PtInRegion(Rgn, 0, 0));  // the rounded corner
   EXPECT_TRUE(PtInRegion(Rgn, (W.right - W.left) / 2, 8));
   DeleteObject(Rgn);
+}
+
+}  // namespace
+
+namespace {
+
+// A title of more than 100 characters keeps 97 and "..."; each byte that
+// is no UTF-8 character counts as one.
+TEST_F(Balloons, TitlesCountInvalidUtf8BytesAsCharacters) {
+  for (const TInvalidUtf8& C : InvalidUtf8) {
+    const std::string Title = RepeatedTo(C.Bytes, 120);
+    G->OnCellBalloon = [&](TObject*, int, int, AnsiString& T, AnsiString& Text, TBalloonIcon&) {
+      T = Title;
+      Text = "t";
+    };
+    Request(1, 1);
+    EXPECT_EQ(TooltipTitle(G->BalloonWindow), Title.substr(0, 97) + "...") << C.What;
+  }
 }
 
 }  // namespace

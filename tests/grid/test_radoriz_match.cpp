@@ -5,11 +5,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <vector>
 
 #include "grid/radoriz.h"
 #include "platform/rtl/sysutils.h"
+#include "tests/support/invalid_utf8.h"
 
 // Counts heap allocations so that a test can check the matcher's steady state.
 static std::atomic<long> gAllocations{0};
@@ -162,3 +164,15 @@ TEST_F(Matching, PlainPatternsDoNotAllocate) {
 }
 
 }  // namespace
+
+// "?" steps over one character, and each byte that is no UTF-8 character
+// is one.
+TEST(RadorizMatch, QuestionMarksStepOverEachInvalidByte) {
+  for (const TInvalidUtf8& C : InvalidUtf8) {
+    const std::size_t N = std::strlen(C.Bytes);
+    const std::string Value = std::string(C.Bytes) + "x";
+    EXPECT_TRUE(Matches(std::string(N, '?') + "x", Value)) << C.What;
+    EXPECT_FALSE(Matches(std::string(N - 1, '?') + "x", Value)) << C.What;
+    EXPECT_FALSE(Matches(std::string(N + 1, '?') + "x", Value)) << C.What;
+  }
+}

@@ -1,10 +1,12 @@
 // The markup engine's objects and paint: form controls, pictures, system
 // icons, and pixel probes of what the tags paint.
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "grid/picturecontainer.h"
 #include "platform/uxtheme/uxtheme.h"
+#include "tests/support/invalid_utf8.h"
 #include "vzvhtmle_fixture.h"
 
 namespace {
@@ -317,6 +319,20 @@ TEST_F(Objects, PrintedPicturesAreScaledBitmaps) {
   ASSERT_EQ(blits.size(), 1u);
   EXPECT_EQ(blits[0].Rect, (RECT{1, 0, 33, 32}));
   EXPECT_EQ(Pixel(30, 30), kRed);
+}
+
+}  // namespace
+
+namespace {
+
+// A password shows one star a character; each byte that is no UTF-8
+// character is one.
+TEST_F(Objects, PasswordStarsCountInvalidUtf8BytesAsCharacters) {
+  for (const TInvalidUtf8& C : InvalidUtf8) {
+    Draw("<CONTROL TYPE=\"PASSWORD\" ID=\"p\" VALUE=\"" + std::string(C.Bytes) + "\" WIDTH=\"60\">",
+         TRect(0, 0, 200, 50));
+    EXPECT_EQ(DrawnText(), "[" + std::string(std::strlen(C.Bytes), '*') + "]") << C.What;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/comctrls/comctrls_tooltip.h"
 #include "tests/platform/forms/test_controls_support.h"
+#include "tests/support/invalid_utf8.h"
 
 namespace {
 
@@ -281,3 +282,13 @@ TEST_F(TooltipTest, DestroyingTheTooltipLeavesTheToolWindowWorking) {
 }
 
 }  // namespace
+
+// A title keeps its first 100 characters, each byte that is no UTF-8
+// character counting as one.
+TEST_F(TooltipTest, TitlesCountInvalidUtf8BytesAsCharacters) {
+  for (const TInvalidUtf8& C : InvalidUtf8) {
+    const std::string Title = RepeatedTo(C.Bytes, 120);
+    SendMessageA(Tip, TTM_SETTITLEA, TTI_INFO, reinterpret_cast<LPARAM>(Title.c_str()));
+    EXPECT_EQ(TooltipTitle(Tip), Title.substr(0, 100)) << C.What;
+  }
+}

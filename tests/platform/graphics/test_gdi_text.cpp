@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/graphics/gdi.h"
+#include "tests/support/invalid_utf8.h"
 
 namespace {
 
@@ -483,3 +484,16 @@ TEST_F(Text, RecorderLogsCalls) {
 }
 
 }  // namespace
+
+// Bytes that are no UTF-8 character are drawn and measured as one U+FFFD
+// each: no overlong NUL, no lone surrogate.
+TEST_F(Text, InvalidUtf8MeasuresAsOneReplacementPerByte) {
+  for (const TInvalidUtf8& C : InvalidUtf8) {
+    const std::string Narrow = std::string("a") + C.Bytes + "b";
+    const std::u16string Wide = u"a" + std::u16string(std::strlen(C.Bytes), u'\uFFFD') + u"b";
+    SIZE A, W;
+    ASSERT_TRUE(GetTextExtentPoint32A(dc, Narrow.c_str(), static_cast<int>(Narrow.size()), &A));
+    ASSERT_TRUE(GetTextExtentPoint32W(dc, Wide.c_str(), static_cast<int>(Wide.size()), &W));
+    EXPECT_EQ(A.cx, W.cx) << C.What;
+  }
+}

@@ -3,11 +3,14 @@
 // a value otherwise; workbooks that ask for nothing keep their results.
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "platform/ole/officeservers.h"
+#include "platform/ole/sheetformula.h"
 #include "platform/ole/workbookfiles.h"
 #include "platform/ole/ziparchive.h"
 #include "platform/rtl/sysutils.h"
@@ -115,4 +118,69 @@ TEST(SheetFormulas, WrittenResultsAreReadBackAsResults) {
   const TWorkbookData Back = ReadWorkbookFile(File);
   EXPECT_EQ(Shown(Back), "A1=(none)");
   EXPECT_EQ(*Back.Sheets[0]->Formula(1, 1), "VLOOKUP(1,B1:C1,2)");
+}
+
+// ---- workbooks made to break the calculation (kept as fuzz sample inputs) --
+
+namespace {
+
+TWorkbookData ReadSample(const std::string& Name) {
+  std::ifstream F(std::filesystem::path(YUNT_FUZZ_CORPUS_DIR) / "xlsx" / Name, std::ios::binary);
+  const std::string Bytes((std::istreambuf_iterator<char>(F)), std::istreambuf_iterator<char>());
+  EXPECT_FALSE(Bytes.empty()) << Name;
+  return ReadXlsxWorkbook(Bytes);
+}
+
+}  // namespace
+
+TEST(SheetFormulas, RoundingToASubnormalKeepsTheValue) {
+  EXPECT_EQ(Shown(ReadSample("formula_round_subnormal.xlsx")), "A1=0 B1=1 C1=1E300 D1=2");
+}
+
+TEST(SheetFormulas, FormulasPastTheFormatsLimitsGetNoValueAndLongOnesAreEvaluated) {
+  // 1,500 nested parentheses; 4,000 terms; 4,001 signs; 64 levels; 65.
+  EXPECT_EQ(Shown(ReadSample("formula_deep_nesting.xlsx")), "A1=(none) B1=4000 C1=-1 D1=2 E1=(none)");
+}
+
+TEST(SheetFormulas, NamesWaitingForFormulaCellsKeepWorking) {
+  std::string Expected;
+  for (int Row = 1; Row <= 2; ++Row)
+    for (int Col = 1; Col <= 20; ++Col)
+      Expected += (Expected.empty() ? "" : " ") + ColumnName(Col) + std::to_string(Row) + "=2";
+  EXPECT_EQ(Shown(ReadSample("formula_name_waits.xlsx")), Expected);
+}
+
+TEST(SheetFormulas, TextsLongerThanACellHoldsAreValueErrors) {
+  const TWorkbookData Book = ReadSample("formula_text_doubling.xlsx");
+  const TSheetData& S = *Book.Sheets[0];
+  // B1 holds 2 characters, P1 32,768: one past what a cell holds.
+  EXPECT_EQ(S.Get(1, 15)->AsString(), std::string(16384, 'x'));
+  for (int Col : {16, 17, 29}) {
+    ASSERT_NE(S.Get(1, Col), nullptr) << Col;
+    EXPECT_EQ(SheetErrorText(S.Get(1, Col)->ErrorCode()), "#VALUE!") << Col;
+  }
+}
+
+TEST(SheetFormulas, ARangeArgumentCostsWhatItsRangeHolds) {
+  // As formula_many_ranges.xlsx, twice as tall: with every range walking
+  // every formula of the sheet the time grew with the square of the cells.
+  // Processor time, so a busy machine does not fail it.
+  TWorkbookData Book;
+  Book.Sheets.push_back(std::make_shared<TSheetData>("Data"));
+  TSheetData& S = *Book.Sheets[0];
+  S.Set(1, 26, 3.0);
+  constexpr int Rows = 40000;
+  for (int Row = 1; Row <= Rows; ++Row) S.SetFormula(Row, 1, "SUM(Z1)");
+  const std::clock_t Start = std::clock();
+  CalculateWorkbook(Book, TCalcInput{}, [](const void*, int, int, int) { return false; }, nullptr);
+  const double Seconds = static_cast<double>(std::clock() - Start) / CLOCKS_PER_SEC;
+  EXPECT_EQ(S.Get(1, 1)->AsDouble(), 3);
+  EXPECT_EQ(S.Get(Rows, 1)->AsDouble(), 3);
+  EXPECT_LT(Seconds, 20.0);
+}
+
+TEST(SheetFormulas, ArrayFormulasTakingRangesElementByElementGetNoValue) {
+  // A4 and A5, filled by A3's array formula, keep what the file holds.
+  EXPECT_EQ(Shown(ReadSample("formula_array.xlsx")),
+            "A1=(none) B1=2 C1=3 D1=(none) E1=(none) F1=6 B2=4 C2=5 A3=(none) A4=0 A5=0 B5=0");
 }

@@ -1,12 +1,15 @@
 // The XML document server: the tree and text values it offers, entity and
-// encoding decoding, its parse errors, and its own reader beside Qt's.
+// encoding decoding, its parse errors, and its own reader beside libxml2's.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "platform/ole/comobj.h"
 #include "platform/ole/xmldom.h"
 #include "platform/ole/xmldom_tree.h"
+#include "tests/support/invalid_utf8.h"
 
 namespace {
 
@@ -107,13 +110,13 @@ TEST(XmlDom, DeclaredEncodings) {
 TEST(XmlDom, ParseErrorsCarryTheirLine) {
   struct Case {
     const char* Bytes;
-    int Line;
+    int Line, Column;
   } Cases[] = {
-      {"<a>\n<b>\n</a>\n", 3},
-      {"<a>\n\n\n<b x=1/></a>", 4},
-      {"<a>&nope;</a>", 1},
-      {"", 1},
-      {"<a></a><b/>", 1},
+      {"<a>\n<b>\n</a>\n", 3, 5},
+      {"<a>\n\n\n<b x=1/></a>", 4, 6},
+      {"<a>&nope;</a>", 1, 10},
+      {"", 1, 1},
+      {"<a></a><b/>", 1, 8},
   };
   for (const Case& C : Cases) {
     const Variant Doc = CreateOleObject(XMLDOMProgID);
@@ -121,6 +124,8 @@ TEST(XmlDom, ParseErrorsCarryTheirLine) {
     const Variant E = Doc.OlePropertyGet("parseError");
     EXPECT_NE(E.OlePropertyGet("errorCode").AsInteger(), 0) << C.Bytes;
     EXPECT_EQ(E.OlePropertyGet("line").AsInteger(), C.Line) << C.Bytes;
+    EXPECT_EQ(E.OlePropertyGet("linepos").AsInteger(), C.Column) << C.Bytes;
+    EXPECT_FALSE(VarToStr(E.OlePropertyGet("reason")).empty()) << C.Bytes;
     EXPECT_TRUE(VarIsNull(Doc.OlePropertyGet("documentElement")));
   }
   const Variant Doc = CreateOleObject(XMLDOMProgID);
@@ -128,9 +133,9 @@ TEST(XmlDom, ParseErrorsCarryTheirLine) {
   EXPECT_NE(Doc.OlePropertyGet("parseError").OlePropertyGet("errorCode").AsInteger(), 0);
 }
 
-// The server's own reader takes the documents it reads as Qt's reader
-// does, and leaves every other one to Qt's reader.
-TEST(XmlDom, OwnReaderReadsAsQtReaderOrDeclines) {
+// The server's own reader takes the documents it reads as libxml2 does,
+// and leaves every other one to libxml2.
+TEST(XmlDom, OwnReaderReadsAsLibxmlOrDeclines) {
   struct Case {
     const char* Bytes;
     bool Own;
@@ -147,7 +152,7 @@ TEST(XmlDom, OwnReaderReadsAsQtReaderOrDeclines) {
       {"<a>]> ] ]]</a>", true},
       {"<a>\x7F</a>", true},
       {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\x80\x9F\xFF</a>", true},
-      // Left to Qt's reader, which reads them or reports them.
+      // Left to libxml2, which reads them or reports them.
       {"<!DOCTYPE a><a/>", false},
       {"<a><?pi x?></a>", false},
       {"<?pi?><a/>", false},
@@ -187,10 +192,23 @@ TEST(XmlDom, OwnReaderReadsAsQtReaderOrDeclines) {
     EXPECT_EQ(Own != nullptr, C.Own) << C.Bytes;
     if (!Own) continue;
     TXmlReadError E;
-    const std::unique_ptr<TXmlTree> Qt = ReadXmlQt(Bytes, E);
-    ASSERT_NE(Qt, nullptr) << C.Bytes << ": " << E.Reason;
-    EXPECT_EQ(XmlTreeOutline(*Own), XmlTreeOutline(*Qt)) << C.Bytes;
+    const std::unique_ptr<TXmlTree> Libxml = ReadXmlLibxml(Bytes, E);
+    ASSERT_NE(Libxml, nullptr) << C.Bytes << ": " << E.Reason;
+    EXPECT_EQ(XmlTreeOutline(*Own), XmlTreeOutline(*Libxml)) << C.Bytes;
   }
+  // Long texts and CDATA sections with CR LF, which libxml2 takes in
+  // pieces: line ends read alike wherever a piece ends.
+  std::string Long = "<a><b>";
+  for (int I = 0; I < 30000; ++I) Long += "ab\r\n";
+  Long += "</b><![CDATA[";
+  for (int I = 0; I < 30000; ++I) Long += I % 3 ? "cd\r\n" : "e\r";
+  Long += "]]></a>";
+  const std::unique_ptr<TXmlTree> Own = ReadXmlStrict(Long);
+  TXmlReadError E;
+  const std::unique_ptr<TXmlTree> Libxml = ReadXmlLibxml(Long, E);
+  ASSERT_NE(Own, nullptr);
+  ASSERT_NE(Libxml, nullptr) << E.Reason;
+  EXPECT_TRUE(XmlTreeOutline(*Own) == XmlTreeOutline(*Libxml));
 }
 
 // Large lists: the records of a long list by index in any order, and a
@@ -227,8 +245,8 @@ TEST(XmlDom, LongListsAndFieldTexts) {
   }
 }
 
-// Documents the own reader declines go to Qt's reader only once they are
-// known to be well-formed: what Qt's reader would let through is refused.
+// Documents the own reader declines load only when they are well-formed
+// and need nothing outside themselves.
 TEST(XmlDom, OnlyWellFormedDocumentsLoad) {
   const std::string Ns = "<?xml version=\"1.0\"?>\n<r xmlns:a=\"urn:a\">";
   const std::string Refused[] = {
@@ -239,7 +257,6 @@ TEST(XmlDom, OnlyWellFormedDocumentsLoad) {
       "<!DOCTYPE r [<!ENTITY e \"<b>\">]><r>&e;</r>",
       "<!DOCTYPE r [<!ENTITY e \"&e;\">]><r>&e;</r>",
       "<!DOCTYPE r [<!ENTITY e SYSTEM \"x.txt\">]><r a=\"&e;\"/>",
-      "<!DOCTYPE r [<!ENTITY % p \"\">%p;]><r/>",
       Ns + "<?xml version=\"1.0\"?></r>",
       Ns + "<!-- a -- b --></r>",
       "<r>]]></r>",
@@ -249,11 +266,132 @@ TEST(XmlDom, OnlyWellFormedDocumentsLoad) {
     EXPECT_FALSE(Doc.OleFunction("load", Scratch(Bytes)).AsBoolean()) << Bytes;
     EXPECT_NE(Doc.OlePropertyGet("parseError").OlePropertyGet("errorCode").AsInteger(), 0) << Bytes;
   }
-  // Well-formed ones the own reader leaves to Qt's still load.
+  // Well-formed ones the own reader leaves to libxml2 still load.
   const Variant Named = Loaded(Ns + "<a:row b=\"1\">x</a:row><?pi data?></r>");
   EXPECT_EQ(Str(Named.OlePropertyGet("documentElement").OlePropertyGet("Text")), "x");
   const Variant Typed = Loaded(
       "<?xml version=\"1.0\"?><!DOCTYPE r [<!ELEMENT r (#PCDATA|b)*><!ATTLIST r x CDATA #IMPLIED>"
       "<!ENTITY e \"&#60;b>in&#60;/b>\">]><r x=\"1\">&e;</r>");
   EXPECT_EQ(Str(Typed.OlePropertyGet("documentElement").OlePropertyGet("Text")), "in");
+}
+
+// Nothing outside the document is read: external entities, external
+// parameter entities and external document types are refused even where
+// the file they name is there to read.
+TEST(XmlDom, NothingOutsideTheDocumentIsRead) {
+  const std::string Outside = ::testing::TempDir() + "xmldom_outside.txt";
+  std::ofstream(Outside) << "secret";
+  const std::string Dtd = ::testing::TempDir() + "xmldom_outside.dtd";
+  std::ofstream(Dtd) << "<!ENTITY e \"secret\">";
+  const std::string Refused[] = {
+      "<!DOCTYPE r [<!ENTITY e SYSTEM \"file://" + Outside + "\">]><r>&e;</r>",
+      "<!DOCTYPE r [<!ENTITY e SYSTEM \"" + Outside + "\">]><r><x>&e;</x></r>",
+      "<!DOCTYPE r [<!ENTITY % p SYSTEM \"" + Dtd + "\">%p;]><r>&e;</r>",
+      "<!DOCTYPE r SYSTEM \"" + Dtd + "\"><r>&e;</r>",
+      "<!DOCTYPE r [<!ENTITY e SYSTEM \"http://127.0.0.1:1/x\">]><r>&e;</r>",
+  };
+  for (const std::string& Bytes : Refused) {
+    TXmlReadError E;
+    EXPECT_EQ(ReadXmlLibxml(Bytes, E), nullptr) << Bytes;
+    EXPECT_GT(E.Error, 0) << Bytes;
+    EXPECT_FALSE(E.Reason.empty()) << Bytes;
+    EXPECT_EQ(E.Reason.find("secret"), std::string::npos) << Bytes;
+  }
+  // An external document type that is only named, and parameter entities
+  // of the document's own, need nothing from outside.
+  const Variant Named = Loaded("<!DOCTYPE r SYSTEM \"" + Dtd + "\"><r>in</r>");
+  EXPECT_EQ(Str(Named.OlePropertyGet("documentElement").OlePropertyGet("Text")), "in");
+  const Variant Own = Loaded("<!DOCTYPE r [<!ENTITY % p \"<!ENTITY e 'in'>\">%p;]><r>&e;</r>");
+  EXPECT_EQ(Str(Own.OlePropertyGet("documentElement").OlePropertyGet("Text")), "in");
+}
+
+// What the strict reader leaves to libxml2 reads as the toolkit's reader
+// read it before: prefixed names, no namespace declarations among the
+// attributes, defaulted attributes after the given ones, texts across
+// comments, encodings beyond the two the strict reader knows.
+TEST(XmlDom, LibxmlTreesOfDocumentsTheStrictReaderDeclines) {
+  struct Case {
+    std::string Bytes, Outline;
+  } Cases[] = {
+      {"<a xmlns=\"u\" xmlns:p=\"v\" p:x=\"1\" y=\"2\"><p:b/></a>", ""},
+      {"<!DOCTYPE a [<!ATTLIST a d CDATA \"dv\">]><a y=\"2\"/>", ""},
+      {"<!DOCTYPE a [<!ENTITY e \"x&amp;y\">]><a y=\"&e; &#10;\n\">&e;</a>", ""},
+      {"<a>x<!--c-->y<?p q?>z<![CDATA[w]]></a>", ""},
+      {"<?xml version=\"1.0\" encoding=\"windows-1251\"?><a>\xC6</a>", ""},
+      {std::string("\xFF\xFE<\0a\0>\0\x16\x04<\0/\0a\0>\0", 18), ""},
+  };
+  // Outlines of the same trees as the strict reader would build them.
+  Cases[0].Outline = XmlTreeOutline(*ReadXmlStrict("<a x=\"1\" y=\"2\"><b/></a>"));
+  Cases[1].Outline = XmlTreeOutline(*ReadXmlStrict("<a y=\"2\" d=\"dv\"/>"));
+  Cases[2].Outline = XmlTreeOutline(*ReadXmlStrict("<a y=\"x&amp;y &#10; \">x&amp;y</a>"));
+  Cases[3].Outline = XmlTreeOutline(*ReadXmlStrict("<a>xyz<![CDATA[w]]></a>"));
+  Cases[4].Outline = XmlTreeOutline(*ReadXmlStrict("<a>\xD0\x96</a>"));
+  Cases[5].Outline = Cases[4].Outline;
+  Cases[0].Outline.replace(Cases[0].Outline.find("x="), 2, "p:x=");
+  Cases[0].Outline.replace(Cases[0].Outline.find("<b"), 2, "<p:b");
+  for (const Case& C : Cases) {
+    TXmlReadError E;
+    const std::unique_ptr<TXmlTree> Tree = ReadXmlLibxml(C.Bytes, E);
+    ASSERT_NE(Tree, nullptr) << C.Bytes << ": " << E.Reason;
+    EXPECT_EQ(XmlTreeOutline(*Tree), C.Outline) << C.Bytes;
+  }
+}
+
+// Past libxml2's default limits the strict reader leaves a document to
+// libxml2, which refuses it; within them both read it alike.
+TEST(XmlDom, LibxmlsLimitsHoldForEveryDocument) {
+  const std::string Name(50001, 'n'), Huge(10000100, 'c');
+  const std::string Past[] = {
+      "<" + Name + "/>",
+      "<a " + Name + "=\"1\"/>",
+      "<a b=\"" + Huge + "\"/>",
+      "<a><!--" + Huge + "--></a>",
+      "<a><![CDATA[" + Huge + "]]></a>",
+  };
+  for (const std::string& Bytes : Past) {
+    EXPECT_EQ(ReadXmlStrict(Bytes), nullptr) << Bytes.substr(0, 20);
+    TXmlReadError E;
+    EXPECT_EQ(ReadXmlLibxml(Bytes, E), nullptr) << Bytes.substr(0, 20);
+    EXPECT_GT(E.Error, 0) << Bytes.substr(0, 20);
+  }
+  const std::string Within[] = {"<" + Name.substr(1) + " a=\"1\"/>", "<a>" + Huge + "</a>"};
+  for (const std::string& Bytes : Within) {
+    const std::unique_ptr<TXmlTree> Own = ReadXmlStrict(Bytes);
+    TXmlReadError E;
+    const std::unique_ptr<TXmlTree> Libxml = ReadXmlLibxml(Bytes, E);
+    ASSERT_NE(Own, nullptr) << Bytes.substr(0, 20);
+    ASSERT_NE(Libxml, nullptr) << Bytes.substr(0, 20) << ": " << E.Reason;
+    EXPECT_TRUE(XmlTreeOutline(*Own) == XmlTreeOutline(*Libxml)) << Bytes.substr(0, 20);
+  }
+}
+
+// The sample documents of the fuzz targets: wherever the strict reader
+// reads one, libxml2 reads the same tree.
+TEST(XmlDom, SampleDocumentsReadAlike) {
+  int Compared = 0;
+  for (const char* Folder : {"xml", "xmldom"})
+    for (const auto& Entry : std::filesystem::directory_iterator(std::filesystem::path(YUNT_FUZZ_CORPUS_DIR) / Folder)) {
+      std::ifstream F(Entry.path(), std::ios::binary);
+      const std::string Bytes((std::istreambuf_iterator<char>(F)), std::istreambuf_iterator<char>());
+      const std::unique_ptr<TXmlTree> Own = ReadXmlStrict(Bytes);
+      TXmlReadError E;
+      const std::unique_ptr<TXmlTree> Libxml = ReadXmlLibxml(Bytes, E);
+      if (!Own) continue;
+      ++Compared;
+      ASSERT_NE(Libxml, nullptr) << Entry.path() << ": " << E.Reason;
+      EXPECT_EQ(XmlTreeOutline(*Own), XmlTreeOutline(*Libxml)) << Entry.path();
+    }
+  EXPECT_GT(Compared, 5);
+}
+
+// Bytes that are no UTF-8 character make a document that is not well-formed:
+// the strict reader declines it and libxml2 reports it.
+TEST(XmlDom, InvalidUtf8IsNotWellFormed) {
+  for (const TInvalidUtf8& C : InvalidUtf8)
+    for (const std::string& Bytes : {"<a>" + std::string(C.Bytes) + "</a>", "<a b=\"" + std::string(C.Bytes) + "\"/>"}) {
+      EXPECT_EQ(ReadXmlStrict(Bytes), nullptr) << C.What;
+      TXmlReadError E;
+      EXPECT_EQ(ReadXmlLibxml(Bytes, E), nullptr) << C.What;
+      EXPECT_EQ(E.Line, 1) << C.What;
+    }
 }

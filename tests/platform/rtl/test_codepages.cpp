@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "tests/support/invalid_utf8.h"
+
 namespace {
 
 TEST(CodePages, Utf8DecodingReplacesBadBytesOneAtATime) {
@@ -33,6 +39,38 @@ TEST(CodePages, Utf8DecodingReplacesBadBytesOneAtATime) {
   EXPECT_EQ(end, 2u);
   EXPECT_TRUE(Utf8IsValid("Юнт \xEF\xBF\xBD"));  // a real U+FFFD is valid
   EXPECT_FALSE(Utf8IsValid("Юнт \xD0"));
+}
+
+TEST(CodePages, InvalidSequencesAreOneCharacterPerByte) {
+  for (const TInvalidUtf8& C : InvalidUtf8) {
+    const std::string S = std::string("a") + C.Bytes + "b";
+    const std::size_t N = std::strlen(C.Bytes);
+    EXPECT_EQ(Utf8CharCount(S), N + 2) << C.What;
+    for (std::size_t I = 1; I <= N; ++I) {
+      std::size_t Pos = I;
+      char32_t Ch = 0;
+      EXPECT_FALSE(Utf8TryDecode(S, Pos, Ch)) << C.What;
+      EXPECT_EQ(Pos, I) << C.What;
+      EXPECT_EQ(Utf8CharLength(S, I), 1u) << C.What;
+      EXPECT_EQ(Utf8PrefixBytes(S, I), I) << C.What;
+    }
+    EXPECT_FALSE(Utf8IsValid(S)) << C.What;
+  }
+}
+
+// A cut never falls inside a character, and every place between two
+// characters is kept, whatever the bytes around it.
+TEST(CodePages, PrefixesEndBetweenCharacters) {
+  const std::string S = "aÐ®âðâÐÁzð";
+  std::vector<bool> Start(S.size() + 1, false);
+  for (std::size_t Pos = 0; Pos < S.size(); Utf8DecodeNext(S, Pos)) Start[Pos] = true;
+  Start[S.size()] = true;
+  for (std::size_t Max = 0; Max <= S.size() + 2; ++Max) {
+    std::size_t Expected = std::min(Max, S.size());
+    while (!Start[Expected]) --Expected;
+    EXPECT_EQ(Utf8PrefixBytes(S, Max), Expected) << Max;
+  }
+  EXPECT_EQ(Utf8CharLength(S, S.size()), 0u);
 }
 
 TEST(CodePages, ByteOffsetsOfCharacters) {

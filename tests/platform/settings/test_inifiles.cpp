@@ -6,6 +6,7 @@
 
 #include "platform/rtl/classes.h"
 #include "platform/settings/inifiles.h"
+#include "tests/support/invalid_utf8.h"
 
 namespace fs = std::filesystem;
 
@@ -203,3 +204,24 @@ TEST_F(IniFileTest, BinaryGarbageIsReadWithoutHarmAndKeptOnWrite) {
 }
 
 }  // namespace
+
+// Names fold their letters, Russian ones too, but bytes that are no UTF-8
+// character stay as they are: an overlong "a" is no "a" and an overlong NUL
+// no NUL, in the file and in memory.
+TEST_F(IniFileTest, InvalidUtf8InNamesKeepsItsBytes) {
+  {
+    TIniFile ini(File);
+    ini.WriteString("S", "xa", "letter");
+    for (const TInvalidUtf8& C : InvalidUtf8) ini.WriteString("S", std::string("x") + C.Bytes, C.What);
+  }
+  TIniFile ini(File);
+  EXPECT_EQ(ini.ReadString("s", "XA", "?"), "letter");
+  for (const TInvalidUtf8& C : InvalidUtf8) {
+    EXPECT_EQ(ini.ReadString("S", std::string("x") + C.Bytes, "?"), C.What) << C.What;
+    EXPECT_EQ(ini.ReadString("S", std::string("X") + C.Bytes, "?"), C.What) << C.What;
+    EXPECT_NE(Contents().find(std::string("x") + C.Bytes + "="), std::string::npos) << C.What;
+  }
+  TStringList Keys;
+  ini.ReadSection("S", &Keys);
+  EXPECT_EQ(Keys.GetCount(), static_cast<int>(std::size(InvalidUtf8)) + 1);
+}

@@ -7,6 +7,7 @@
 
 #include "platform/rtl/classes.h"
 #include "platform/settings/registry.h"
+#include "tests/support/invalid_utf8.h"
 
 namespace fs = std::filesystem;
 
@@ -404,3 +405,26 @@ TEST_F(RegistryTest, RegistryIniFileKeepsSectionsAsSubKeys) {
 }
 
 }  // namespace
+
+// Value names holding bytes that are no UTF-8 character are stored with
+// those bytes escaped and come back as they were, none folding into
+// another name.
+TEST_F(RegistryTest, InvalidUtf8InNamesKeepsItsBytes) {
+  {
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("Names", true));
+    reg.WriteString("va", "letter");
+    for (const TInvalidUtf8& C : InvalidUtf8) reg.WriteString(std::string("v") + C.Bytes, C.What);
+  }
+  const std::string Stored = Read(UserFile());
+  EXPECT_NE(Stored.find("\"v\\xc1\\x81\"="), std::string::npos) << Stored;
+  EXPECT_NE(Stored.find("\"v\\xc0\\x80\"="), std::string::npos) << Stored;
+  Reload();
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey("names", false));
+  EXPECT_EQ(reg.ReadString("VA"), "letter");
+  for (const TInvalidUtf8& C : InvalidUtf8) EXPECT_EQ(reg.ReadString(std::string("V") + C.Bytes), C.What) << C.What;
+  TStringList Names;
+  reg.GetValueNames(&Names);
+  EXPECT_EQ(Names.GetCount(), static_cast<int>(std::size(InvalidUtf8)) + 1);
+}

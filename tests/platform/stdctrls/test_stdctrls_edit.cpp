@@ -2,6 +2,9 @@
 // limits, the EM_* messages and the notifications its parent gets.
 #include "platform/forms/clipbrd.h"
 #include "platform/stdctrls/stdctrls.h"
+#include <cstring>
+
+#include "tests/support/invalid_utf8.h"
 #include "tests/platform/forms/test_controls_support.h"
 
 namespace {
@@ -361,3 +364,19 @@ TEST_F(EditTest, PropertiesSetBeforeTheWindowExistsSurviveItsCreationAndRecreati
 }
 
 }  // namespace
+
+// Text set as UTF-8 takes one U+FFFD for each byte that is no character,
+// and text read back into a short buffer ends between characters.
+TEST_F(EditTest, InvalidUtf8BecomesOneReplacementPerByte) {
+  const std::string Replacement = "\xEF\xBF\xBD";
+  for (const TInvalidUtf8& C : InvalidUtf8) {
+    SetWindowTextA(Edit->Handle(), (std::string("x") + C.Bytes).c_str());
+    std::string Expected = "x";
+    for (std::size_t I = 0; I < std::strlen(C.Bytes); ++I) Expected += Replacement;
+    char Buf[64];
+    EXPECT_EQ(GetWindowTextA(Edit->Handle(), Buf, sizeof Buf), static_cast<int>(Expected.size())) << C.What;
+    EXPECT_EQ(std::string(Buf), Expected) << C.What;
+    EXPECT_EQ(GetWindowTextA(Edit->Handle(), Buf, 4), 1) << C.What;
+    EXPECT_EQ(std::string(Buf), "x") << C.What;
+  }
+}

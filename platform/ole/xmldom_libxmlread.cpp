@@ -1,0 +1,219 @@
+// The XML document server's tree read by libxml2 in one streaming pass of
+// its SAX parser: every document the strict reader declines, and the errors
+// of every document. No tree of libxml2's own is built.
+//
+// Nothing outside the document is read: no network, no external subset,
+// and a reference to an external entity (or to one declared nowhere in the
+// document) ends the reading with an error, since its text cannot be read
+// here. libxml2's default limits stand (depth, name and text lengths,
+// entity expansion).
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+
+#include <algorithm>
+#include <mutex>
+
+#include "platform/ole/xmldom_tree.h"
+
+namespace {
+
+bool WhitespaceOnly(std::string_view S) { return S.find_first_not_of(" \t\r\n") == std::string_view::npos; }
+
+std::string_view View(const xmlChar* S) { return S ? std::string_view(reinterpret_cast<const char*>(S)) : ""; }
+
+// What a parse gathers; the parser context's private pointer.
+struct TReading {
+  TXmlTree& Tree;
+  TXmlReadError& Error;
+  bool Failed = false;  // an error is recorded; the tree is of no use
+  // The text being gathered lies at the end of the pool from Pending on;
+  // comments and processing instructions do not end it.
+  std::size_t Pending = std::string::npos;
+  bool PendingCData = false;
+  bool CDataEndedInCR = false;
+  std::string Name;  // scratch for qualified names
+
+  void Fail(xmlParserCtxtPtr Ctxt, int Code, std::string Reason) {
+    if (!Failed) {
+      Failed = true;
+      Error.Error = Code;
+      Error.Line = Ctxt->input ? Ctxt->input->line : 0;
+      Error.Column = Ctxt->input ? Ctxt->input->col : 0;
+      Error.Reason = std::move(Reason);
+    }
+    xmlStopParser(Ctxt);
+  }
+  void TooLarge(xmlParserCtxtPtr Ctxt) { Fail(Ctxt, -1, "The document is too large."); }
+
+  const std::string& Qualified(const xmlChar* Prefix, const xmlChar* Local) {
+    Name.clear();
+    if (Prefix) (Name += View(Prefix)) += ':';
+    Name += View(Local);
+    return Name;
+  }
+
+  void Flush(xmlParserCtxtPtr Ctxt) {
+    if (Pending == std::string::npos) return;
+    const std::string_view T = std::string_view(Tree.Pool()).substr(Pending);
+    if (Tree.Open() && !WhitespaceOnly(T)) {
+      if (!Tree.AddText(Pending, PendingCData)) TooLarge(Ctxt);
+    } else {
+      Tree.Drop(Pending);
+    }
+    Pending = std::string::npos;
+    PendingCData = false;
+  }
+};
+
+xmlParserCtxtPtr ContextOf(void* Ctx) { return static_cast<xmlParserCtxtPtr>(Ctx); }
+TReading& ReadingOf(void* Ctx) { return *static_cast<TReading*>(ContextOf(Ctx)->_private); }
+
+void StartElement(void* Ctx, const xmlChar* Local, const xmlChar* Prefix, const xmlChar*, int, const xmlChar**,
+                  int Attributes, int, const xmlChar** Attrs) {
+  TReading& R = ReadingOf(Ctx);
+  R.CDataEndedInCR = false;
+  if (R.Failed) return;
+  R.Flush(ContextOf(Ctx));
+  if (!R.Tree.StartElement(R.Qualified(Prefix, Local))) return R.TooLarge(ContextOf(Ctx));
+  // Five pointers an attribute: name, prefix, namespace, value, value end;
+  // those the document type defaults come last, as they are added.
+  for (int I = 0; I < Attributes; ++I) {
+    const xmlChar** A = Attrs + 5 * I;
+    const std::size_t Mark = R.Tree.PoolMark();
+    R.Tree.Pool().append(reinterpret_cast<const char*>(A[3]), static_cast<std::size_t>(A[4] - A[3]));
+    if (!R.Tree.AddAttribute(R.Qualified(A[1], A[0]), Mark)) return R.TooLarge(ContextOf(Ctx));
+  }
+}
+
+void EndElement(void* Ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
+  TReading& R = ReadingOf(Ctx);
+  R.CDataEndedInCR = false;
+  if (R.Failed) return;
+  R.Flush(ContextOf(Ctx));
+  R.Tree.EndElement();
+}
+
+void Text(void* Ctx, const xmlChar* Chars, int Length, bool CData) {
+  TReading& R = ReadingOf(Ctx);
+  if (R.Failed || !R.Tree.Open()) return;
+  if (R.Pending == std::string::npos) R.Pending = R.Tree.PoolMark();
+  const std::string_view T(reinterpret_cast<const char*>(Chars), static_cast<std::size_t>(Length));
+  if (!CData) {
+    R.Tree.Pool().append(T);
+    R.CDataEndedInCR = false;
+    return;
+  }
+  // The push parser hands CDATA sections over with their line ends as
+  // written; XML reads CR LF and a lone CR as LF there as everywhere (no
+  // reference can stand for a CR inside CDATA). A CR LF may straddle two
+  // pieces.
+  R.PendingCData = true;
+  std::size_t I = R.CDataEndedInCR && !T.empty() && T[0] == '\n' ? 1 : 0;
+  for (std::size_t CR; (CR = T.find('\r', I)) != std::string_view::npos; I = CR + 1 + (CR + 1 < T.size() && T[CR + 1] == '\n')) {
+    R.Tree.Pool().append(T.substr(I, CR - I));
+    R.Tree.Pool() += '\n';
+  }
+  if (I < T.size()) R.Tree.Pool().append(T.substr(I));
+  R.CDataEndedInCR = !T.empty() && T.back() == '\r';
+}
+void Characters(void* Ctx, const xmlChar* Chars, int Length) { Text(Ctx, Chars, Length, false); }
+void CData(void* Ctx, const xmlChar* Chars, int Length) { Text(Ctx, Chars, Length, true); }
+
+// Entities the document declares itself, predefined ones, and no others.
+xmlEntityPtr Entity(void* Ctx, const xmlChar* Name) {
+  xmlParserCtxtPtr Ctxt = ContextOf(Ctx);
+  xmlEntityPtr E = xmlGetDocEntity(Ctxt->myDoc, Name);
+  if (E && E->etype != XML_INTERNAL_GENERAL_ENTITY && E->etype != XML_INTERNAL_PREDEFINED_ENTITY) {
+    ReadingOf(Ctx).Fail(Ctxt, XML_ERR_ENTITY_IS_EXTERNAL,
+                        "The entity '" + std::string(View(Name)) + "' is external and cannot be read.");
+    return nullptr;
+  }
+  if (!E && Ctxt->inSubset == 0)
+    ReadingOf(Ctx).Fail(Ctxt, XML_ERR_UNDECLARED_ENTITY, "The entity '" + std::string(View(Name)) + "' is not declared.");
+  return E;
+}
+
+xmlEntityPtr ParameterEntity(void* Ctx, const xmlChar* Name) {
+  xmlParserCtxtPtr Ctxt = ContextOf(Ctx);
+  xmlEntityPtr E = xmlGetParameterEntity(Ctxt->myDoc, Name);
+  if (!E || E->etype != XML_INTERNAL_PARAMETER_ENTITY) {
+    ReadingOf(Ctx).Fail(Ctxt, XML_ERR_UNDECLARED_ENTITY,
+                        "The parameter entity '" + std::string(View(Name)) + "' cannot be read.");
+    return nullptr;
+  }
+  return E;
+}
+
+xmlParserInputPtr NoExternal(void*, const xmlChar*, const xmlChar*) { return nullptr; }
+
+// The first error: libxml2 goes on after some (namespaces), we do not.
+void OnError(void* Ctx, xmlErrorPtr E) {
+  if (!E || E->level < XML_ERR_ERROR) return;
+  TReading& R = ReadingOf(Ctx);
+  if (R.Failed) return;
+  std::string Reason = E->message ? E->message : "The document is not well-formed.";
+  while (!Reason.empty() && (Reason.back() == '\n' || Reason.back() == ' ')) Reason.pop_back();
+  R.Failed = true;
+  R.Error.Error = E->code;
+  R.Error.Line = E->line;
+  R.Error.Column = E->int2;
+  R.Error.Reason = std::move(Reason);
+  xmlStopParser(ContextOf(Ctx));
+}
+
+}  // namespace
+
+std::unique_ptr<TXmlTree> ReadXmlLibxml(std::string_view Bytes, TXmlReadError& Error) {
+  static std::once_flag Init;
+  std::call_once(Init, [] { xmlInitParser(); });
+  Error = {};
+  if (Bytes.empty()) {
+    Error = {XML_ERR_DOCUMENT_EMPTY, 1, 1, "Document is empty"};
+    return nullptr;
+  }
+  auto Tree = std::make_unique<TXmlTree>();
+  Tree->Reserve(Bytes.size());
+  // Pushed in pieces: libxml2 converts and keeps only what it has not read
+  // yet, never a second copy of the whole document.
+  constexpr std::size_t Piece = 1 << 16;
+  xmlParserCtxtPtr Ctxt = xmlCreatePushParserCtxt(nullptr, nullptr, nullptr, 0, nullptr);
+  if (!Ctxt) {
+    Error = {-1, 0, 0, "Not enough memory to read the document."};
+    return nullptr;
+  }
+  // Entities replaced by their text, nothing fetched, no DTD loaded.
+  xmlCtxtUseOptions(Ctxt, XML_PARSE_NOENT | XML_PARSE_NONET);
+  xmlSAXHandler& H = *Ctxt->sax;
+  H.startElementNs = StartElement;
+  H.endElementNs = EndElement;
+  H.characters = Characters;
+  H.ignorableWhitespace = Characters;
+  H.cdataBlock = CData;
+  H.comment = nullptr;
+  H.processingInstruction = nullptr;
+  H.getEntity = Entity;
+  H.getParameterEntity = ParameterEntity;
+  H.resolveEntity = NoExternal;
+  H.externalSubset = nullptr;
+  H.serror = OnError;
+  TReading Reading{*Tree, Error, false, std::string::npos, false, false, {}};
+  Ctxt->_private = &Reading;
+  for (std::size_t At = 0; At < Bytes.size() && !Reading.Failed && !Ctxt->disableSAX;) {
+    const std::size_t Size = std::min(Piece, Bytes.size() - At);
+    xmlParseChunk(Ctxt, Bytes.data() + At, static_cast<int>(Size), 0);
+    At += Size;
+  }
+  xmlParseChunk(Ctxt, nullptr, 0, 1);
+  const bool WellFormed = Ctxt->wellFormed && Ctxt->nsWellFormed;
+  if (!Reading.Failed && !WellFormed) {
+    const xmlError* E = xmlCtxtGetLastError(Ctxt);
+    Error = {E && E->code ? E->code : XML_ERR_INTERNAL_ERROR, E ? E->line : 0, E ? E->int2 : 0,
+             E && E->message ? E->message : "The document is not well-formed."};
+    Reading.Failed = true;
+  }
+  if (Ctxt->myDoc) xmlFreeDoc(Ctxt->myDoc);
+  Ctxt->myDoc = nullptr;
+  xmlFreeParserCtxt(Ctxt);
+  if (Reading.Failed) return nullptr;
+  return Tree;
+}
