@@ -61,11 +61,18 @@ TDateTime GetNextDate(TDateTime D, int Years, int Months, int Days, TDateTime Di
   if (onlyYears) {
     year += Years;
   } else {
-    // Month arithmetic in whole years, so a series may also run backwards.
-    const long total = year * 12 + (month - 1) + Months;
-    year = total / 12;
-    month = total % 12 + 1;
+    // One wrap only: a sum of 0 is December before, above 12 the next year.
+    // Any other sum leaves the month range and is refused below.
+    month += Months;
+    if (month == 0) {
+      month = 12;
+      --year;
+    } else if (month > 12) {
+      month -= 12;
+      ++year;
+    }
   }
+  if (month < 1 || month > 12) throw EConvertError("Invalid argument to date encode");
   if (year < 1 || year > 9999) throw EConvertError("Invalid argument to date encode");
   const TDateTime day = EncodeDate(static_cast<Word>(year), static_cast<Word>(month), d);
   return WithTime(day, TimeOfDay(D));

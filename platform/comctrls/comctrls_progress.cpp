@@ -14,7 +14,7 @@ void TProgressBar::CreateParams(TCreateParams& Params) {
   RegisterProgressClass();
   CreateSubClass(Params, ProgressClassName);
   if (FSmooth) Params.Style |= PBS_SMOOTH;
-  if (FOrientation == pbVertical) Params.Style |= PBS_VERTICAL;
+  if (FOrientation == TProgressBarOrientation::pbVertical) Params.Style |= PBS_VERTICAL;
 }
 
 void TProgressBar::CreateWnd() {

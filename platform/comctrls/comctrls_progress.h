@@ -41,7 +41,8 @@ void RegisterProgressClass();
 int ProgressStepPosition(int Pos, int Step, int Min, int Max);
 
 // ---- The component ------------------------------------------------------------------------
-enum TProgressBarOrientation { pbHorizontal, pbVertical };
+// Scoped: the grid's print borders use the same short names.
+enum class TProgressBarOrientation { pbHorizontal, pbVertical };
 
 class TProgressBar : public TWinControl {
 public:
@@ -81,5 +82,5 @@ private:
   int FPosition = 0;
   int FStep = 10;
   bool FSmooth = false;
-  TProgressBarOrientation FOrientation = pbHorizontal;
+  TProgressBarOrientation FOrientation = TProgressBarOrientation::pbHorizontal;
 };

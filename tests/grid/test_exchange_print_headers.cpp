@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "print_fixture.h"
+#include "platform/comctrls/comctrls_progress.h"  // its names must not clash with the grid's
 #include "platform/rtl/sysutils.h"
 
 namespace {

@@ -116,6 +116,12 @@ TEST_F(RadOrizConvert, NextDateOfSeries) {
   EXPECT_EQ(GetNextDate(d, 1, 1, 0, 7.25), d + 7.25);
   EXPECT_EQ(GetNextDate(d, 0, 0, 0, 7), d + 7);
   EXPECT_THROW(GetNextDate(EncodeDate(2011, 1, 31), 0, 1, 0, 0), EConvertError);  // 31 February
+  // The month wraps once: a sum of 0 is December before, any sum past the
+  // next year's December or below 0 ends the series.
+  EXPECT_EQ(GetNextDate(EncodeDate(2026, 2, 15), 0, -2, 0, 0), EncodeDate(2025, 12, 15));
+  EXPECT_THROW(GetNextDate(EncodeDate(2026, 1, 15), 0, -2, 0, 0), EConvertError);
+  EXPECT_THROW(GetNextDate(EncodeDate(2026, 12, 15), 0, 13, 0, 0), EConvertError);
+  EXPECT_EQ(GetNextDate(EncodeDate(2026, 12, 15), 0, 12, 0, 0), EncodeDate(2027, 12, 15));
 }
 
 // Offsets in the header must point at the bytes they name.

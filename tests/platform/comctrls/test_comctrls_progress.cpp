@@ -115,7 +115,7 @@ TEST_F(ProgressTest, PaintsBlocksOrASmoothBarInItsColoursAndRepaintsAtOncePerPos
   EXPECT_EQ(back, Pixel(2 + 100, 8));
 
   // Upright: the bar grows from the bottom.
-  Bar->SetOrientation(pbVertical);
+  Bar->SetOrientation(TProgressBarOrientation::pbVertical);
   Bar->SetBounds(10, 10, 20, 100);  // bar area 16 x 96, window rows 2 .. 97
   PumpUntilIdle();
   EXPECT_TRUE(GetWindowLongA(Bar->Handle(), GWL_STYLE) & PBS_VERTICAL);
