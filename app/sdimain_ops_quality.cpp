@@ -68,7 +68,7 @@ void TMainForm::Setting_KKS_Write() {
   const auto edits = SetpointEdits(*this);
   int32_t values[6];
   for (int i = 0; i < 6; ++i) {
-    const std::optional<int64_t> v = ParseHundredths(edits[i]->GetText());
+    const std::optional<int64_t> v = ParseSetpointHundredths(edits[i]->GetText());
     if (!v || *v < 0 || *v > kMaxSetpoint) {
       Application->MessageBox(kNotANumberText, Application->GetTitle(), MB_OK);
       return;

@@ -57,3 +57,18 @@ std::optional<int64_t> ParseHundredths(const AnsiString& Text) {
   if (huge) value = kMax;
   return negative ? -value : value;
 }
+
+std::optional<int64_t> ParseSetpointHundredths(const AnsiString& Text) {
+  if (const auto exact = ParseHundredths(Text)) return exact;
+  // Either separator, as for plain numbers.
+  AnsiString t = Trim(Text);
+  for (char& c : t)
+    if (c == '.' || c == ',') c = FormatSettings.DecimalSeparator;
+  Extended v = 0;
+  if (!TryStrToFloat(t, v)) return std::nullopt;
+  const Extended hundredths = v * 100;
+  constexpr Extended kLimit = 9.2e18;  // inside int64_t
+  if (!(hundredths > -kLimit && hundredths < kLimit))
+    return hundredths > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+  return static_cast<int64_t>(hundredths);
+}

@@ -15,4 +15,8 @@
 // number; a number too large for 64 bits gives INT64_MAX with its sign.
 std::optional<int64_t> ParseHundredths(const AnsiString& Text);
 
+// A setpoint: a plain number as above; any other text the platform reads as
+// a floating-point number ("1E2") times 100, truncated toward zero.
+std::optional<int64_t> ParseSetpointHundredths(const AnsiString& Text);
+
 using comands::kNotANumberText;

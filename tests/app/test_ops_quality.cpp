@@ -53,12 +53,18 @@ TEST_F(QualityPage, SetpointsReadShowTwoDecimalsAndWriteExactHundredths) {
   EXPECT_EQ(writes[0][5], 0xA6);  // 15014 = 0x3AA6
   EXPECT_EQ(writes[0][6], 0x3A);
   EXPECT_EQ(Status(), "  Настройка параметров ККС (Верхняя граница напряжения фазы C) записано успешно");
+
+  // Exponent forms are numbers too; plain ones stay exact hundredths.
+  const std::vector<const char*> exponents = {"1E2", "2.2e2", "1,5E1", "-0E0", "6.5535e2", "1e-2"};
+  for (size_t i = 0; i < exponents.size(); ++i) SetpointEdits(Form)[i]->SetText(exponents[i]);
+  EXPECT_TRUE(Form->DoOperation(kSetpointsWrite));
+  EXPECT_EQ(Meter->GetState().Setpoints, (std::array<Word, 6>{10000, 22000, 1500, 0, 65535, 1}));
 }
 
 TEST_F(QualityPage, SetpointWriteRefusesBadInputBeforeConnecting) {
   // Each bad text goes into the last edit, so that all six are seen to be
   // checked before anything is written.
-  for (const char* bad : {"abc", "", "655.36", "-1", "1e2", "1,2,3"}) {
+  for (const char* bad : {"abc", "", "655.36", "-1", "1e9", "1,2,3"}) {
     for (TEdit* e : SetpointEdits(Form)) e->SetText("220");
     Form->Edit103->SetText(bad);
     TestScriptMessageBoxes({});
