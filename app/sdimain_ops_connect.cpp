@@ -136,12 +136,11 @@ void TMainForm::Button21Click(TObject*) {
     if (!Connect()) return;
     Kn_off();
     Scr_clear();
-    // Only a screen read successfully checks its box: a failed read is not
-    // a shown screen. The failure's text and monitor line stay.
-    for (int n = 0; n < ScreenCount; ++n) {
-      int value = 0;
-      if (TryReadScr(n, value)) Scr[n]->SetChecked(value != HiddenScreen);
-    }
+    // A failed read counts as a shown screen (ReadScr gives 1): leaving it
+    // unchecked would hide that screen at the next write. The failure's text
+    // and monitor line stay.
+    for (int n = 0; n < ScreenCount; ++n)
+      if (ReadScr(n) != HiddenScreen) Scr[n]->SetChecked(true);
     srComm1->SetActive(false);
     Kn_on();
   });

@@ -390,26 +390,27 @@ TEST_F(OpsConnect, ScreensReadIntoTheBoxes) {
   ExpectIdle();
 }
 
-TEST_F(OpsConnect, ScreensReadBadlyStayUnchecked) {
-  // The boxes are cleared first; a failed read must not show the screen as
-  // on, and the screens read well still change.
-  Meter->Update([](TMeterState& s) { s.Screens.fill(0x00); });
+TEST_F(OpsConnect, ScreensReadBadlyShowAsOn) {
+  // The boxes are cleared first; a screen whose read fails shows as on (so
+  // a later write does not hide it), and the screens read well still change.
+  Meter->Update([](TMeterState& s) {
+    s.Screens.fill(0x77);
+    s.Screens[5] = 0x00;
+  });
   Meter->AddFault(TMeterFault::Silence().For(0x36));
   Meter->AddFault(TMeterFault::BadCrc().For(0x36));
   for (TCheckBox* box : Form->Scr) box->SetChecked(true);
   Form->Button21->Click();
-  EXPECT_FALSE(Form->Scr[0]->GetChecked());
-  EXPECT_FALSE(Form->Scr[1]->GetChecked());
-  for (int n = 2; n < 13; ++n) EXPECT_TRUE(Form->Scr[n]->GetChecked()) << n;  // read: shown
+  for (int n = 0; n < 13; ++n) EXPECT_EQ(Form->Scr[n]->GetChecked(), n < 2 || n == 5) << n;
   EXPECT_EQ(CountOf(0x36), 13);
   ExpectIdle();
 
-  // A silent meter leaves all thirteen unchecked.
+  // A silent meter leaves all thirteen checked.
   Restart();
   Meter->AddFault(TMeterFault::Silence().For(0x36), 13);
-  for (TCheckBox* box : Form->Scr) box->SetChecked(true);
+  for (TCheckBox* box : Form->Scr) box->SetChecked(false);
   Form->Button21->Click();
-  for (int n = 0; n < 13; ++n) EXPECT_FALSE(Form->Scr[n]->GetChecked()) << n;
+  for (int n = 0; n < 13; ++n) EXPECT_TRUE(Form->Scr[n]->GetChecked()) << n;
   ExpectIdle();
 }
 
