@@ -160,15 +160,18 @@ void TsrCustomSerialComm::LoadConfig(DWORD RootKey, const AnsiString& Key, const
       Byte value[srConfigValueSize];
       if (reg.ReadBinaryData(ValueName, value, srConfigValueSize) == static_cast<Integer>(srConfigValueSize)) {
         SetComPortNo(value[0]);
-        const DCB loaded = DecodeDCB(value + 1);
+        DCB loaded = DecodeDCB(value + 1);
+        // The stored settings come back as they were, the parity-check bit
+        // included. Only a damaged field (a byte size, parity or stop bits
+        // no port takes) is replaced by what its setter would make of it.
+        if (loaded.ByteSize < 4 || loaded.ByteSize > 8) loaded.ByteSize = 8;
+        if (loaded.Parity > pSpace) {
+          loaded.Parity = pNone;
+          loaded.Flags &= ~DCB_FPARITY;
+        }
+        if (loaded.StopBits > sbTwo) loaded.StopBits = sbOne;
         FCommConfig.dcb = loaded;
-        // A stored value is outside input like any other: its byte size,
-        // parity and stop bits pass the setters' rules (which also apply
-        // the DCB), so a damaged value cannot put impossible settings into
-        // the component.
-        SetByteSize(loaded.ByteSize);
-        SetParity(loaded.Parity <= pSpace ? static_cast<TParity>(loaded.Parity) : pNone);
-        SetStopBits(loaded.StopBits <= sbTwo ? static_cast<TStopBits>(loaded.StopBits) : sbOne);
+        DCBApply();
         const COMMTIMEOUTS timeouts = DecodeTimeouts(value + 29);
         SetTimeOuts(&timeouts);
       }

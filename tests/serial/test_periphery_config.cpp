@@ -143,26 +143,31 @@ TEST_F(PeripheryConfig, DamagedLineSettingsPassTheSetterRules) {
   }
   struct {
     Byte ByteSize, Parity, StopBits;
+    bool ParityCheck;
     Byte WantSize;
     TParity WantParity;
     TStopBits WantStop;
+    bool WantCheck;
   } cases[] = {
-      {3, 9, 7, 8, pNone, sbOne},   // all out of range
-      {9, 255, 3, 8, pNone, sbOne},
-      {4, pMark, sbTwo, 4, pMark, sbTwo},  // in range: kept
-      {0, pSpace, sbOneAndHalf, 8, pSpace, sbOneAndHalf},
+      {3, 9, 7, true, 8, pNone, sbOne, false},  // all out of range
+      {9, 255, 3, false, 8, pNone, sbOne, false},
+      // In range: kept as stored, the parity-check bit too.
+      {4, pMark, sbTwo, false, 4, pMark, sbTwo, false},
+      {0, pSpace, sbOneAndHalf, true, 8, pSpace, sbOneAndHalf, true},
+      {8, pNone, sbOne, true, 8, pNone, sbOne, true},
   };
   for (const auto& k : cases) {
     v[19] = k.ByteSize;
     v[20] = k.Parity;
     v[21] = k.StopBits;
+    v[9] = k.ParityCheck ? (v[9] | DCB_FPARITY) : (v[9] & ~DCB_FPARITY);
     WriteRaw("Damaged", v);
     TsrComm b(nullptr);
     b.LoadConfig(HKCU, ConfigKey, "Damaged");
     EXPECT_EQ(b.GetByteSize(), k.WantSize);
     EXPECT_EQ(b.GetParity(), k.WantParity);
     EXPECT_EQ(b.GetStopBits(), k.WantStop);
-    EXPECT_EQ((b.GetDCB().Flags & DCB_FPARITY) != 0, k.WantParity != pNone);
+    EXPECT_EQ((b.GetDCB().Flags & DCB_FPARITY) != 0, k.WantCheck);
   }
 }
 
