@@ -60,7 +60,6 @@ void TsrNotifyList::Call(TObject* Sender, Integer Code) {
 // ---- Device: construction and state --------------------------------------------------
 
 TsrBaseIO::TsrBaseIO(TComponent* AOwner) : TComponent(AOwner) {
-  FLogPrefix = ClassName();
   FDeviceList = new TStringList(true);
   FNotifyList = new TsrNotifyList;
   FReadOverlapped.hEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
@@ -174,11 +173,11 @@ void TsrBaseIO::Logging(TDetailLevel Level, const AnsiString& Text) {
   if (Text.empty())
     FLog->AddSysInfo();
   else
-    FLog->AddLog(Level, FLogPrefix + Text);
+    FLog->AddLog(Level, GetLogPrefix() + Text);
 }
 
 void TsrBaseIO::LoggingFmt(TDetailLevel Level, const AnsiString& Fmt, std::initializer_list<TVarRec> Args) {
-  if (FLog) FLog->AddLogFmt(Level, FLogPrefix + Fmt, Args.begin(), Args.size());
+  if (FLog) FLog->AddLogFmt(Level, GetLogPrefix() + Fmt, Args.begin(), Args.size());
 }
 
 // ---- Listeners --------------------------------------------------------------------------

@@ -250,7 +250,9 @@ public:
   // Log lines carry the log prefix; nothing happens without a log.
   void Logging(TDetailLevel Level, const AnsiString& Text);
   void LoggingFmt(TDetailLevel Level, const AnsiString& Fmt, std::initializer_list<TVarRec> Args);
-  const AnsiString& GetLogPrefix() const { return FLogPrefix; }
+  // The class name unless a class set a prefix of its own (read late: a
+  // base constructor only knows its own class's name).
+  AnsiString GetLogPrefix() const { return FLogPrefix.empty() ? ClassName() : FLogPrefix; }
 
   HANDLE GetHandle() const { return FHandle.load(); }
 

@@ -33,9 +33,12 @@ TsrCustomComm::TsrCustomComm(TComponent* AOwner) : TsrBaseIO(AOwner) {
 }
 
 TsrCustomComm::~TsrCustomComm() {
-  Destroying();
   if (FTerminal) SetTerminal(nullptr);
+  // Detached before the destroying mark: the processor leaves the listener
+  // list only while the device is not yet marked, so Close below no longer
+  // reaches it.
   SetDataProcessor(nullptr);
+  Destroying();
   FOnTraceState = nullptr;
   Close();
   srReapThreads();

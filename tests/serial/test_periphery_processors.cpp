@@ -162,6 +162,22 @@ TEST_F(PeripheryProcessors, DeviceAttachmentNotificationsAndSending) {
   EXPECT_FALSE(a.IsDeviceEnable());
 }
 
+TEST_F(PeripheryProcessors, FreeingAnOpenDeviceDetachesItsProcessorFirst) {
+  TPtyPeer peer;
+  std::vector<AnsiString> trace;
+  TRecordingProcessor a("A", &trace);
+  TRecordingLog log;
+  a.SetLog(&log);
+  auto comm = std::make_unique<TsrComm>(nullptr);
+  comm->SetComPortNo(static_cast<Word>(peer.Number()));
+  comm->SetDataProcessor(&a);
+  comm->SetActive(true);
+  log.Clear();
+  comm.reset();
+  EXPECT_EQ(a.GetDevice(), nullptr);
+  EXPECT_TRUE(log.Lines.empty()) << log.Lines.front();  // no "Medium Closed"
+}
+
 TEST_F(PeripheryProcessors, TimeoutsAndFatalErrors) {
   std::vector<AnsiString> trace;
   TRecordingProcessor p("P", &trace);

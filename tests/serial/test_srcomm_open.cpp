@@ -34,6 +34,14 @@ TEST(SrCommSettings, ConstructedValues) {
   EXPECT_TRUE(c.UseMainThread);
   EXPECT_EQ(c.GetPortName(), "COM1");
   EXPECT_EQ(c.GetLogPrefix(), "srComm: ");
+  // A class that sets no prefix of its own logs under its own name.
+  struct TPlainPort : TsrCustomComm {
+    TPlainPort() : TsrCustomComm(nullptr) {}
+    Integer GetDeviceIndex() override { return -1; }
+    void DeviceListLoad() override {}
+  } plain;
+  EXPECT_EQ(plain.GetLogPrefix(), plain.ClassName());
+  EXPECT_NE(plain.GetLogPrefix(), "TsrBaseIO");
   const DCB& dcb = c.GetDCB();
   EXPECT_EQ(dcb.DCBlength, 28u);
   EXPECT_EQ(dcb.Flags, 0x2015u);
