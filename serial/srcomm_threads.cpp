@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <mutex>
 
+#include "platform/comctrls/actnlist.h"
+#include "platform/comctrls/comctrls_datetime.h"
 #include "platform/comctrls/menus.h"
 #include "platform/stdctrls/stdctrls_buttons.h"
 #include "platform/rtl/syncobjs.h"
@@ -100,13 +102,17 @@ void TsrCustomComm::DoCheckMonitor(TComponent* Control, bool Value) {
     writer(Control, Value);
     return;
   }
-  // The controls that have a Checked state take it directly.
+  // Every platform class that publishes Checked takes it directly.
   if (auto* box = dynamic_cast<TCustomCheckBox*>(Control))
     box->SetChecked(Value);
   else if (auto* radio = dynamic_cast<TRadioButton*>(Control))
     radio->SetChecked(Value);
   else if (auto* item = dynamic_cast<TMenuItem*>(Control))
     item->SetChecked(Value);
+  else if (auto* picker = dynamic_cast<TDateTimePicker*>(Control))
+    picker->SetChecked(Value);
+  else if (auto* action = dynamic_cast<TCustomAction*>(Control))
+    action->SetChecked(Value);
 }
 
 void TsrCustomComm::SetMonitor(TComponent*& Field, TComponent* Value) {

@@ -5,6 +5,9 @@
 #include <numeric>
 #include <thread>
 
+#include "platform/comctrls/actnlist.h"
+#include "platform/comctrls/comctrls_datetime.h"
+#include "platform/comctrls/menus.h"
 #include "platform/stdctrls/stdctrls_buttons.h"
 #include "platform/windows/winkernel.h"
 #include "platform/windows/winuser.h"
@@ -303,10 +306,24 @@ TEST_F(SrCommIO, LineErrorsGoToOnCommError) {
 
 }  // namespace
 
-TEST_F(SrCommIO, MonitorCheckBoxShowsTheRingWithoutAWriter) {
-  TCheckBox ring(nullptr);
-  Comm.SetMonitorRing(&ring);
-  Comm.DoTraceStates(&Comm, TTraceStates{tsRing});
-  EXPECT_TRUE(ring.GetChecked());
+TEST_F(SrCommIO, EveryControlPublishingCheckedShowsTheRingWithoutAWriter) {
+  TCheckBox box(nullptr);
+  TRadioButton radio(nullptr);
+  TMenuItem item(nullptr);
+  TDateTimePicker picker(nullptr);
+  TAction action(nullptr);
+  picker.SetChecked(false);
+  const auto checked = [&](TComponent* c) {
+    if (c == &box) return box.GetChecked();
+    if (c == &radio) return radio.GetChecked();
+    if (c == &item) return item.GetChecked();
+    if (c == &picker) return picker.GetChecked();
+    return action.GetChecked();
+  };
+  for (TComponent* c : std::initializer_list<TComponent*>{&box, &radio, &item, &picker, &action}) {
+    Comm.SetMonitorRing(c);
+    Comm.DoTraceStates(&Comm, TTraceStates{tsRing});
+    EXPECT_TRUE(checked(c)) << c->ClassName();
+  }
   Comm.SetMonitorRing(nullptr);
 }
