@@ -4,6 +4,7 @@
 #include "app/sdimain.h"
 #include "app/tarfile.h"
 #include "meter/Comands.h"
+#include "platform/rtl/savefile.h"
 #include "platform/rtl/sysutils.h"
 
 using namespace comands;
@@ -146,5 +147,18 @@ int TMainForm::LoadFileKalendar() {
   TSaveDialog* dialog = Frame11->SaveDialog1;
   SetupTarDialog(dialog, false);
   if (!dialog->Execute()) return 1;
-  return SaveScheduleFile(Frame11, dialog->GetFileName()) ? 0 : 2;
+  TSaveFile file(dialog->GetFileName());
+  if (!file.Open()) {
+    Application->MessageBox(kTarOpenErrorText, Application->GetTitle(), MB_OK);
+    return 2;
+  }
+  // The months come from the main frame's grid; the special days are the
+  // table's own, whatever the frame's day grid shows.
+  for (int m = 1; m <= kTarifMonths; ++m) InSeazon(m);
+  const std::vector<uint8_t> bytes = TarFileBytes(TarifTable, SpecialDays);
+  if (!file.Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())) || !file.Commit()) {
+    Application->MessageBox(kTarOpenErrorText, Application->GetTitle(), MB_OK);
+    return 2;
+  }
+  return 0;
 }

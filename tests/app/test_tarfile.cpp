@@ -241,6 +241,9 @@ TEST_F(TarFiles, AFileThatCannotBeMadeLeavesTheTablesAsTheyWere) {
 TEST_F(TarFiles, MainScheduleSaveOfTheExchangeUnitAnswersItsCodes) {
   Load(Open11, Reference("three_days.tar"));
   TestScriptFileDialogs({{(Dir / "main.tar").string()}, {}, {(Dir / "none" / "x.tar").string()}});
+  // The special days written are the table's, not the frame's day grid.
+  TSpecialDay none[kSpecialDaySlots]{};
+  Form->Frame11->ShowSpecialDays(none);
   EXPECT_EQ(Form->LoadFileKalendar(), 0);
   EXPECT_EQ(ReadAll(Dir / "main.tar"), ReadAll(Reference("three_days.tar")));
   EXPECT_EQ(Form->LoadFileKalendar(), 1);
