@@ -108,7 +108,12 @@ void THTMLPicture::Assign(TPersistent* Source) {
   FIsEmpty = true;
   ReleasePicture();
   ResetAnimation();
-  SetFrame(1);
+  // The old bytes are rebuilt for frame 1; bytes a failed load left behind
+  // cannot be, and they are replaced anyway.
+  try {
+    SetFrame(1);
+  } catch (const Exception&) {
+  }
   if (!Source) {
     // SetFrame rebuilt the old bytes: nothing of them may stay behind.
     ReleasePicture();

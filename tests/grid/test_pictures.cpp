@@ -299,7 +299,13 @@ TEST_F(Pictures, AssignCopiesBytesAndFrame) {
   EXPECT_EQ(B.GetWidth(), 0);
   EXPECT_EQ(B.GetMaxWidth(), 0);
   EXPECT_EQ(DrawnAt(B, 2, 3), clWhite);
-  B.Assign(&A);
+  // Bytes that could not be loaded do not stop another picture's.
+  try {
+    Load(B, Bytes{'n', 'o', 'p', 'e', '!', '!'});
+  } catch (const Exception&) {
+  }
+  EXPECT_NO_THROW(B.Assign(&A));
+  EXPECT_EQ(DrawnAt(B, 2, 3), clBlue);
   B.Assign(nullptr);
   EXPECT_TRUE(B.GetEmpty());
   EXPECT_EQ(B.GetWidth(), 0);  // no picture of the old bytes is left
