@@ -47,13 +47,14 @@ THTMLPicture::~THTMLPicture() { ReleasePicture(); }
 void THTMLPicture::ReleasePicture() {
   if (FPicture) FPicture->Release();
   FPicture = nullptr;
+  FFrameXPos = FFrameYPos = 0;
+  FAnimMaxX = FAnimMaxY = 0;
 }
 
 void THTMLPicture::ResetAnimation() {
   FFrameCount = -1;
   FTickCount = -1;
   FNextCount = -1;
-  FFrame = 1;
 }
 
 void THTMLPicture::TakeData(std::vector<std::uint8_t> Data) {
@@ -61,13 +62,12 @@ void THTMLPicture::TakeData(std::vector<std::uint8_t> Data) {
   FData = std::move(Data);
   FFrames = ScanGIFFrames(FData.data(), FData.size());
   FIsEmpty = false;
+  // The frame stays: one chosen before the bytes came is shown.
   ResetAnimation();
 }
 
 void THTMLPicture::LoadPicture() {
   ReleasePicture();
-  FFrameXPos = FFrameYPos = 0;
-  FAnimMaxX = FAnimMaxY = 0;
   std::vector<std::uint8_t> Bytes;
   if (IsGIFFile() && !FFrames.empty()) {
     if (FData.size() >= 10) {
@@ -108,13 +108,17 @@ void THTMLPicture::Assign(TPersistent* Source) {
   FIsEmpty = true;
   ReleasePicture();
   ResetAnimation();
-  SetFrame(1);
+  // The old bytes are rebuilt for frame 1; bytes a failed load left behind
+  // cannot be, and they are replaced anyway.
+  try {
+    SetFrame(1);
+  } catch (const Exception&) {
+  }
   if (!Source) {
     // SetFrame rebuilt the old bytes: nothing of them may stay behind.
     ReleasePicture();
     FData.clear();
     FFrames.clear();
-    FFrameXPos = FFrameYPos = FAnimMaxX = FAnimMaxY = 0;
     return;
   }
   auto* S = dynamic_cast<THTMLPicture*>(Source);
@@ -128,7 +132,11 @@ void THTMLPicture::Assign(TPersistent* Source) {
   FFrames = S->FFrames;
   FIsEmpty = S->FIsEmpty;
   FFrame = S->FFrame;
-  if (!FData.empty()) LoadPicture();
+  if (!FData.empty()) {
+    LoadPicture();
+  } else {
+    ReleasePicture();  // SetFrame rebuilt the old bytes: none of them may stay
+  }
   Changed();
 }
 
@@ -258,10 +266,11 @@ int THTMLPicture::GetFrameTime(int n) {
 }
 
 void THTMLPicture::SetFrame(int Value) {
-  // A GIF has no frames outside 1 .. its count. The frames are looked at
+  // A GIF has no frames outside 1 .. its count; a still one, without frame
+  // headers, has its one image as frame 1. The frames are looked at
   // directly: counting here would cache the count of bytes Assign is about
   // to replace.
-  if (IsGIFFile() && (Value < 1 || Value > static_cast<int>(FFrames.size()))) return;
+  if (IsGIFFile() && (Value < 1 || Value > std::max<int>(1, static_cast<int>(FFrames.size())))) return;
   FFrame = Value;
   if (!FData.empty()) {
     LoadPicture();

@@ -105,9 +105,10 @@ public:
   TDownLoadProgressEvent OnDownLoadProgress;
 
 private:
-  // Takes new bytes: frame 1, counts and clock cleared, frames found.
+  // Takes new bytes: counts and clock cleared, frames found; the frame stays.
   void TakeData(std::vector<std::uint8_t> Data);
   void ResetAnimation();
+  // The loaded picture released, with its frame offset and animation area.
   void ReleasePicture();
   // Builds the loaded picture from the current frame's bytes.
   void LoadPicture();

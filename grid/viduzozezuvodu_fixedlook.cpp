@@ -77,11 +77,12 @@ void VIduZozezuVodu::DrawListViewHeader(TCellPaintInfo& I) {
   TRect& R = I.Rect;
   if (FIsThemed && zytxpvs::OpenThemeData && zytxpvs::DrawThemeBackground && zytxpvs::CloseThemeData) {
     R.bottom += 1;
-    const bool inside = FFixedHover.Cell.x == I.ACol && FFixedHover.Cell.y == I.ARow;
+    // The cell the mouse code tracks for this look, whatever HoverFixedCells says.
+    const bool inside = LookHoverCol == I.ACol && LookHoverRow == I.ARow;
     int part = 3, state = 1;
     if (inside) {
       part = 1;
-      state = FFixedHover.Pressed ? 3 : 2;
+      state = LeftButtonDown ? 3 : 2;
     }
     if (HTHEME th = zytxpvs::OpenThemeData(Handle(), u"header")) {
       RECT r = R;

@@ -43,9 +43,13 @@ void VIduZozezuVodu::CMMouseLeave(TMessage& Msg) {
     FFixedHover.Cell = TPoint(-1, -1);
     if (Old.x < GetColCount() && Old.y < GetRowCount()) RepaintCell(Old.x, Old.y);
   }
-  if (GetLook() == glListView && LookHoverCol != -1 && InFixedArea(this, LookHoverCol, LookHoverRow) &&
-      LookHoverCol < GetColCount() && LookHoverRow < GetRowCount())
-    RepaintCell(LookHoverCol, LookHoverRow);
+  // The mouse is in no cell any more: the list-view header it was over
+  // loses its hot look.
+  const int OldCol = LookHoverCol, OldRow = LookHoverRow;
+  LookHoverCol = LookHoverRow = -1;
+  if (GetLook() == glListView && OldCol != -1 && InFixedArea(this, OldCol, OldRow) && OldCol < GetColCount() &&
+      OldRow < GetRowCount())
+    RepaintCell(OldCol, OldRow);
 }
 
 bool VIduZozezuVodu::InSizeZone(int X, int Y) {

@@ -1,6 +1,7 @@
 // The cell checker base, its text helpers and the capitals checker.
 #include "grid/vzvcheck.h"
 
+#include "grid/vzvhtmle_internal.h"
 #include "platform/rtl/sysutils.h"
 
 AnsiString VIduZozezuVoduCheck::MarkError(int, int, const AnsiString& Value) { return Value; }
@@ -20,12 +21,6 @@ AnsiString VIduZozezuVoduCheck::ReplaceOnce(const AnsiString& Value, const AnsiS
 
 namespace {
 
-bool IsLineTag(const AnsiString& S, std::size_t I) {
-  if (I + 4 > S.size() || S[I] != '<' || S[I + 3] != '>') return false;
-  const char A = static_cast<char>(S[I + 1] & ~0x20), B = static_cast<char>(S[I + 2] & ~0x20);
-  return (A == 'B' || A == 'H') && B == 'R';
-}
-
 // The visible text: line tags as CR LF, other tags dropped; a '<' that no
 // '>' closes stays with the rest of the text.
 AnsiString StripTags(const AnsiString& S) {
@@ -36,7 +31,7 @@ AnsiString StripTags(const AnsiString& S) {
       R += S[I++];
       continue;
     }
-    if (IsLineTag(S, I)) {
+    if (vzvhtml::IsLineTag(S, I)) {
       R += "\r\n";
       I += 4;
       continue;
@@ -51,32 +46,6 @@ AnsiString StripTags(const AnsiString& S) {
   return R;
 }
 
-// Position (0-based) in the tagged text of visible character N (0-based);
-// a line tag counts as the two characters it stands for. An opening mark
-// goes after the tags before the character, a closing one before them. -1
-// when the text is shorter.
-long TaggedPos(const AnsiString& S, std::size_t N, bool AfterTags) {
-  std::size_t V = 0, I = 0;
-  while (I < S.size()) {
-    if (V == N && (!AfterTags || S[I] != '<' || IsLineTag(S, I))) return static_cast<long>(I);
-    if (S[I] == '<') {
-      if (IsLineTag(S, I)) {
-        V += 2;
-        I += 4;
-        if (V > N) return static_cast<long>(I);  // inside the line break: after it
-        continue;
-      }
-      const std::size_t E = S.find('>', I);
-      if (E == AnsiString::npos) break;
-      I = E + 1;
-      continue;
-    }
-    ++V;
-    ++I;
-  }
-  return V == N ? static_cast<long>(S.size()) : -1;
-}
-
 AnsiString Folded(const AnsiString& S) {
   AnsiString U = AnsiUpperCase(S);
   return U.size() == S.size() ? U : UpperCase(S);
@@ -87,24 +56,9 @@ AnsiString Folded(const AnsiString& S) {
 AnsiString VIduZozezuVoduCheck::HiLight(const AnsiString& Value, const AnsiString& Search, const AnsiString& Tag,
                                         bool DoCase) {
   if (Search.empty()) return Value;
-  const AnsiString Plain = DoCase ? StripTags(Value) : Folded(StripTags(Value));
-  const AnsiString Find = DoCase ? Search : Folded(Search);
-  const AnsiString Open = "<" + Tag + ">", Close = "</" + Tag + ">";
-  AnsiString R = Value;
-  std::size_t Start = 0;
-  while (Start < Plain.size()) {
-    const std::size_t P = Plain.find(Find, Start);
-    if (P == AnsiString::npos) break;
-    // The next search starts right after this match: adjacent ones count too.
-    Start = P + Find.size();
-    const long A = TaggedPos(R, P, true);
-    if (A < 0) break;
-    R.insert(static_cast<std::size_t>(A), Open);
-    const long B = TaggedPos(R, Start, false);
-    if (B < 0) break;
-    R.insert(static_cast<std::size_t>(B), Close);
-  }
-  return R;
+  const AnsiString Plain = StripTags(Value);
+  return vzvhtml::WrapHits(Value, DoCase ? Plain : Folded(Plain), DoCase ? Search : Folded(Search), "<" + Tag + ">",
+                           "</" + Tag + ">", true);
 }
 
 AnsiString TCapitalCheck::Correct(int, int, const AnsiString& Value) {

@@ -198,6 +198,7 @@ std::size_t TEngine::WalkLine(TPass Pass, TFormatState& St, TLineGeom& G, std::s
   X = 0;
   TrailingBlank = 0;
   PlacedItems = 0;
+  PlacedRuns = 0;
   PlacedEndsWithBlank = false;
   ItemStarted = false;
   Sub = Sup = false;
@@ -254,7 +255,7 @@ std::size_t TEngine::WalkLine(TPass Pass, TFormatState& St, TLineGeom& G, std::s
       if (O.WordWrap) {
         if (!fits && PlacedItems > 0 && !PlacedEndsWithBlank) fits = true;  // a word split by a tag
         if (!fits) break;
-      } else if (!fits && PlacedItems > 0) {
+      } else if (!fits && PlacedRuns > 0) {
         ellipsis = true;
       }
       R.StrippedText += run;
@@ -279,7 +280,8 @@ std::size_t TEngine::WalkLine(TPass Pass, TFormatState& St, TLineGeom& G, std::s
     if (Painting(Pass) && St.InAnchor && St.AnchorNo - 1 == O.FocusLink && O.FocusLink >= 0)
       R.FocusAnchor = St.Href;
     if (ellipsis) {
-      X = LineWidth;
+      // Drawn clipped, but the line is as wide as the run measured.
+      X += w;
       TrailingBlank = 0;
       DropRest = true;
       i = runEnd;
@@ -287,6 +289,7 @@ std::size_t TEngine::WalkLine(TPass Pass, TFormatState& St, TLineGeom& G, std::s
     }
     X += w;
     ++PlacedItems;
+    ++PlacedRuns;
     PlacedEndsWithBlank = !run.empty() && run.back() == ' ';
     TrailingBlank = 0;
     if (PlacedEndsWithBlank) {
@@ -471,8 +474,9 @@ bool TEngine::HandleTag(TPass Pass, TFormatState& St, TLineGeom& G, std::string_
         int n = 0;
         if (q2 != npos && TagInt(up.substr(q1 + 1, q2 - q1 - 1), n)) {
           static const int kSizes[] = {8, 10, 12, 14, 16};
-          // Sizes beyond any cell are held to 200 points.
-          const int points = std::clamp(n >= 1 && n <= 5 ? kSizes[n - 1] : n, -200, 200);
+          // Any other number is points; TagInt keeps it small enough that
+          // the pixel height fits a font's height.
+          const int points = n >= 1 && n <= 5 ? kSizes[n - 1] : n;
           St.Font.Height = -MulDiv(points, O.Canvas->GetFont()->GetPixelsPerInch(), 72);
         }
       }

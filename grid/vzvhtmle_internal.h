@@ -42,6 +42,18 @@ struct TControlTag {
 void ReadControlAttributes(std::string_view TagText, TControlTag& C);
 std::vector<TControlTag> ControlTags(const AnsiString& S);
 
+// "<BR>" or "<HR>" (any case) at At.
+bool IsLineTag(std::string_view S, std::size_t At);
+
+// S with every occurrence of Find in Plain, its visible text (searched as
+// given), wrapped in Open ... Close. A mark goes before the tags between
+// two visible characters, an opening one after the previous hit's Close.
+// With LineTagsShown, "<BR>" and "<HR>" stand for the CR LF they show as;
+// otherwise they are tags like any other. A "<" that no ">" follows ends
+// the marking.
+AnsiString WrapHits(const AnsiString& S, const AnsiString& Plain, const AnsiString& Find, const AnsiString& Open,
+                    const AnsiString& Close, bool LineTagsShown);
+
 // "&nbsp;", "&lt;" and "&gt;" of a text run decoded; "&&" (a literal "&")
 // is passed over so that what follows it is never read as an entity.
 AnsiString DecodeRun(std::string_view Run);

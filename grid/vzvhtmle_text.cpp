@@ -65,6 +65,70 @@ AnsiString HTMLStrip(const AnsiString& S) {
   return RemoveTags(s);
 }
 
+bool vzvhtml::IsLineTag(std::string_view S, std::size_t At) {
+  if (At + 4 > S.size() || S[At] != '<' || S[At + 3] != '>') return false;
+  const char a = UpAscii(S[At + 1]), b = UpAscii(S[At + 2]);
+  return (a == 'B' || a == 'H') && b == 'R';
+}
+
+AnsiString vzvhtml::WrapHits(const AnsiString& S, const AnsiString& Plain, const AnsiString& Find,
+                             const AnsiString& Open, const AnsiString& Close, bool LineTagsShown) {
+  // Hits as [start, end) in visible characters; the next search starts
+  // right after a hit, so adjacent hits count too.
+  std::vector<std::pair<std::size_t, std::size_t>> hits;
+  if (!Find.empty())
+    for (std::size_t p = Plain.find(Find); p != npos; p = Plain.find(Find, p + Find.size()))
+      hits.emplace_back(p, p + Find.size());
+  if (hits.empty()) return S;
+
+  AnsiString out;
+  out.reserve(S.size() + hits.size() * (Open.size() + Close.size()));
+  std::size_t v = 0, i = 0, h = 0;  // visible count, position in S, next hit to open
+  std::size_t closeAt = npos;       // visible count at which the open hit closes
+  auto marks = [&] {
+    // A hit ending here closes before the tags that follow it; one starting
+    // here opens before them too, but after the previous hit's close.
+    if (closeAt <= v) {
+      out += Close;
+      closeAt = npos;
+    }
+    while (h < hits.size() && hits[h].first <= v) {
+      out += Open;
+      closeAt = hits[h++].second;
+      if (closeAt <= v) {  // a hit inside one line break: after it
+        out += Close;
+        closeAt = npos;
+      }
+    }
+  };
+  while (true) {
+    marks();
+    if (i >= S.size()) break;
+    if (LineTagsShown && IsLineTag(S, i)) {  // shows as CR LF: two visible characters
+      out.append(S, i, 4);
+      i += 4;
+      v += 2;
+      continue;
+    }
+    if (S[i] == '<') {
+      const std::size_t gt = S.find('>', i);
+      if (gt == npos) {  // a "<" that nothing closes: no mark goes past it
+        if (closeAt != npos) out += Close;
+        closeAt = npos;
+        out.append(S, i, npos);
+        break;
+      }
+      out.append(S, i, gt + 1 - i);
+      i = gt + 1;
+      continue;
+    }
+    out += S[i++];
+    ++v;
+  }
+  if (closeAt != npos) out += Close;
+  return out;
+}
+
 AnsiString HiLight(const AnsiString& S, const AnsiString& Text, const AnsiString& Tag, bool DoCase) {
   // An empty search text would find itself for ever.
   if (Text.empty()) return S;
@@ -75,47 +139,8 @@ AnsiString HiLight(const AnsiString& S, const AnsiString& Text, const AnsiString
     s = copy;
     text = ReplaceAll(ReplaceAll(text, "<", "&lt;"), ">", "&gt;");
   }
-  const AnsiString hay = DoCase ? copy : FoldSameLength(copy);
-  const AnsiString needle = DoCase ? text : FoldSameLength(text);
-  // Hits as [start, end) in visible characters (bytes outside tags).
-  std::vector<std::pair<std::size_t, std::size_t>> hits;
-  for (std::size_t p = hay.find(needle); p != npos; p = hay.find(needle, p + needle.size()))
-    hits.emplace_back(p, p + needle.size());
-  if (hits.empty()) return s;
-
-  const AnsiString open = "<" + Tag + ">", close = "</" + Tag + ">";
-  AnsiString out;
-  out.reserve(s.size() + hits.size() * (open.size() + close.size()));
-  std::size_t v = 0, i = 0, h = 0;  // visible count, position in s, next hit to open
-  std::size_t closeAt = npos;       // visible count at which the open hit closes
-  auto tagEnd = [&](std::size_t at) {  // end of a complete tag starting at `at`, or npos
-    if (at >= s.size() || s[at] != '<') return npos;
-    std::size_t gt = s.find('>', at);
-    return gt == npos ? npos : gt + 1;
-  };
-  while (true) {
-    // Right after visible character v - 1: a hit ending here closes before
-    // any tag that follows.
-    if (closeAt == v) {
-      out += close;
-      closeAt = npos;
-    }
-    // A hit starting here opens after the closing tags that follow (never
-    // before a closing tag of the previous hit), before any opening tag.
-    if (h < hits.size() && hits[h].first == v) {
-      for (std::size_t e; i + 1 < s.size() && s[i + 1] == '/' && (e = tagEnd(i)) != npos; i = e)
-        out.append(s, i, e - i);
-      out += open;
-      closeAt = hits[h].second;
-      ++h;
-    }
-    for (std::size_t e; (e = tagEnd(i)) != npos; i = e) out.append(s, i, e - i);
-    if (i >= s.size()) break;
-    out += s[i++];
-    ++v;
-  }
-  if (closeAt != npos) out += close;
-  return out;
+  return WrapHits(s, DoCase ? copy : FoldSameLength(copy), DoCase ? text : FoldSameLength(text), "<" + Tag + ">",
+                  "</" + Tag + ">", false);
 }
 
 AnsiString UnHiLight(const AnsiString& S, const AnsiString& Tag) {

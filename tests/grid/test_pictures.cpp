@@ -54,17 +54,20 @@ Bytes SolidImageData(int Index) {
 }
 
 // Three 4 x 4 frames on an 8 x 8 screen: red, blue (at 1, 2), red; delays
-// 20, 30 and 40 hundredths.
-Bytes ThreeFrameGIF() {
+// 20, 30 and 40 hundredths. Still: one blue image without a frame header.
+Bytes ThreeFrameGIF(bool Still = false) {
   Bytes b{'G', 'I', 'F', '8', '9', 'a'};
   Put16(b, 8);
   Put16(b, 8);
   b.insert(b.end(), {0x80, 0, 0, 0xFF, 0, 0, 0, 0, 0xFF});  // red, blue
-  const int delays[] = {20, 30, 40}, colour[] = {0, 1, 0}, left[] = {0, 1, 0}, top[] = {0, 2, 0};
-  for (int f = 0; f < 3; ++f) {
-    b.insert(b.end(), {0x21, 0xF9, 0x04, 0x00});
-    Put16(b, delays[f]);
-    b.insert(b.end(), {0x00, 0x00, 0x2C});
+  const int delays[] = {20, 30, 40}, colour[] = {Still ? 1 : 0, 1, 0}, left[] = {0, 1, 0}, top[] = {0, 2, 0};
+  for (int f = 0; f < (Still ? 1 : 3); ++f) {
+    if (!Still) {
+      b.insert(b.end(), {0x21, 0xF9, 0x04, 0x00});
+      Put16(b, delays[f]);
+      b.insert(b.end(), {0x00, 0x00});
+    }
+    b.push_back(0x2C);
     Put16(b, left[f]);
     Put16(b, top[f]);
     Put16(b, 4);
@@ -155,10 +158,32 @@ TEST_F(Pictures, GIFFramesAndOffsets) {
   EXPECT_EQ(P.GetFrame(), 1);
   P.FramePrev();
   EXPECT_EQ(P.GetFrame(), 3);
-  // Another GIF starts again at its first frame.
+  // New bytes keep the frame, also one chosen before any bytes came.
+  P.SetFrame(2);
   Load(P, ThreeFrameGIF());
+  EXPECT_EQ(P.GetFrame(), 2);
+  EXPECT_EQ(DrawnAt(P, 2, 3), clBlue);
+  THTMLPicture early;
+  early.SetFrame(2);
+  Load(early, ThreeFrameGIF());
+  EXPECT_EQ(early.GetFrame(), 2);
+  EXPECT_EQ(DrawnAt(early, 2, 3), clBlue);
+}
+
+// A still GIF has no frame headers: its one image is frame 1.
+TEST_F(Pictures, StillGIFHasFrameOne) {
+  THTMLPicture P;
+  Load(P, ThreeFrameGIF(true));
+  EXPECT_EQ(P.GetFrameCount(), 0);
+  EXPECT_EQ(DrawnAt(P, 2, 3), clBlue);
+  int changes = 0;
+  P.OnFrameChange = [&](TObject*) { ++changes; };
+  P.SetFrame(1);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(DrawnAt(P, 2, 3), clBlue);
+  P.SetFrame(2);
+  EXPECT_EQ(changes, 1);
   EXPECT_EQ(P.GetFrame(), 1);
-  EXPECT_EQ(DrawnAt(P, 2, 3), clRed);
 }
 
 TEST_F(Pictures, StepAtTenHundredthsPerCall) {
@@ -266,6 +291,20 @@ TEST_F(Pictures, AssignCopiesBytesAndFrame) {
   B.Assign(&B);  // onto itself: the picture stays as it was
   EXPECT_FALSE(B.GetEmpty());
   EXPECT_EQ(B.GetFrame(), 2);
+  EXPECT_EQ(DrawnAt(B, 2, 3), clBlue);
+  // An empty picture over a loaded one leaves it empty, without size.
+  THTMLPicture none;
+  B.Assign(&none);
+  EXPECT_TRUE(B.GetEmpty());
+  EXPECT_EQ(B.GetWidth(), 0);
+  EXPECT_EQ(B.GetMaxWidth(), 0);
+  EXPECT_EQ(DrawnAt(B, 2, 3), clWhite);
+  // Bytes that could not be loaded do not stop another picture's.
+  try {
+    Load(B, Bytes{'n', 'o', 'p', 'e', '!', '!'});
+  } catch (const Exception&) {
+  }
+  EXPECT_NO_THROW(B.Assign(&A));
   EXPECT_EQ(DrawnAt(B, 2, 3), clBlue);
   B.Assign(nullptr);
   EXPECT_TRUE(B.GetEmpty());

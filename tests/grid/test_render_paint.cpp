@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "grid/viduzozezuvodu.h"
+#include "grid/zytxpvs.h"
 #include "platform/forms/forms.h"
 #include "platform/graphics/gdi.h"
 #include "platform/rtl/sysutils.h"
@@ -345,6 +347,65 @@ TEST_F(RenderPaint, ListViewHeaderClassicFace) {
   for (const TGdiCall& k : Record(2, 2))
     normal += k.Func == "Rectangle" && k.PenColor == 0xFFFFFF && k.BrushColor == ColorToRGB(clBtnFace);
   EXPECT_EQ(normal, 0);
+}
+
+// Themes on, with a "header" class whose drawing is recorded as (part,
+// state); everything else keeps its classic look.
+struct HeaderThemeFake {
+  static inline std::vector<std::pair<int, int>> Drawn;
+  decltype(zytxpvs::OpenThemeData) Open = zytxpvs::OpenThemeData;
+  decltype(zytxpvs::DrawThemeBackground) Draw = zytxpvs::DrawThemeBackground;
+  decltype(zytxpvs::CloseThemeData) Close = zytxpvs::CloseThemeData;
+  HeaderThemeFake() {
+    SetTestThemeActive(true, u"NormalColor");
+    zytxpvs::OpenThemeData = [](HWND, LPCWSTR Cls) -> HTHEME {
+      return std::u16string_view(Cls) == u"header" ? reinterpret_cast<HTHEME>(1) : nullptr;
+    };
+    zytxpvs::DrawThemeBackground = [](HTHEME, HDC, int Part, int State, const RECT*, const RECT*) -> HRESULT {
+      Drawn.emplace_back(Part, State);
+      return S_OK;
+    };
+    zytxpvs::CloseThemeData = [](HTHEME) -> HRESULT { return S_OK; };
+  }
+  ~HeaderThemeFake() {
+    zytxpvs::OpenThemeData = Open;
+    zytxpvs::DrawThemeBackground = Draw;
+    zytxpvs::CloseThemeData = Close;
+    SetTestThemeActive(false);
+  }
+};
+
+// The themed list-view header follows the mouse by itself: hot under it,
+// pressed while the left button is down, whatever HoverFixedCells says.
+TEST_F(RenderPaint, ListViewHeaderHotAndPressedUnderTheMouse) {
+  HeaderThemeFake Theme;
+  G->RecreateWnd();
+  PumpUntilIdle();
+  ASSERT_TRUE(G->GetIsThemed());
+  G->SetLook(glListView);
+  ASSERT_EQ(G->GetHoverFixedCells(), hfNone);
+  using P = std::pair<int, int>;
+  auto Face = [&](int ACol) {
+    HeaderThemeFake::Drawn.clear();
+    Record(ACol, 0, gdFixed);
+    return HeaderThemeFake::Drawn.empty() ? P{-1, -1} : HeaderThemeFake::Drawn.back();
+  };
+  EXPECT_EQ(Face(2), (P{3, 1}));
+  const TRect c = G->CellRect(2, 0);
+  const POINT Over = ClientPointToScreen(G->Handle(), (c.left + c.right) / 2, (c.top + c.bottom) / 2);
+  TestMouseMove(Over);
+  PumpUntilIdle();
+  EXPECT_EQ(Face(2), (P{1, 2}));
+  EXPECT_EQ(Face(3), (P{3, 1}));
+  TestMouseDown(Over);
+  PumpUntilIdle();
+  EXPECT_EQ(Face(2), (P{1, 3}));
+  TestMouseUp(Over);
+  PumpUntilIdle();
+  EXPECT_EQ(Face(2), (P{1, 2}));
+  TestMouseMove(ClientPointToScreen(G->Handle(), 490, 290));  // off the grid
+  PumpUntilIdle();
+  EXPECT_EQ(Face(2), (P{3, 1}));
 }
 
 TEST_F(RenderPaint, UserDrawingAfterTheCellWithItsRectangles) {

@@ -45,6 +45,9 @@ TEST(VzvCheck, HiLight) {
       {"xAbx", "ab", false, "x<e>Ab</e>x"},
       {"xAbx", "ab", true, "xAbx"},
       {"<b>ab</b>", "b", true, "<b>a<e>b</e></b>"},
+      // a mark opens before the tags ahead of its hit, after a previous close
+      {"x<b>ab</b>", "ab", true, "x<e><b>ab</e></b>"},
+      {"x<b>ab</b>ab", "ab", true, "x<e><b>ab</e><e></b>ab</e>"},
       // a line break counts as the two characters it shows as
       {"a<BR>b", "b", true, "a<BR><e>b</e>"},
       {"x<hr>yx", "x", true, "<e>x</e><hr>y<e>x</e>"},

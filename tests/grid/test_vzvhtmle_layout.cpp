@@ -1,6 +1,7 @@
 // The markup engine's layout, measured with the fixed-metrics test face:
 // lines, wrapping, ellipsis, the stop rule, anchors and the language's tags.
 #include "vzvhtmle_fixture.h"
+#include "platform/rtl/sysutils.h"
 
 namespace {
 
@@ -51,7 +52,17 @@ TEST_F(Layout, EllipsisWithoutWordWrapDropsTheRest) {
   EXPECT_EQ(runs[1].Rect.left, 10);
   EXPECT_EQ(runs[1].Flags, 0x268u | DT_END_ELLIPSIS);
   EXPECT_EQ(r.YSize, 16);
-  EXPECT_EQ(r.XSize, 14);
+  EXPECT_EQ(r.XSize, 18);  // the cut run counts as wide as it measures
+  // Only a later text run is cut: the first one after a control (10 of
+  // the 40 pixels) is drawn whole, and the text goes on after it.
+  r = Draw("<CONTROL TYPE=\"EDIT\" ID=\"e\" WIDTH=\"10\">zzzz<BR>next", TRect(0, 0, 41, 100),
+           [](THTMLDrawOptions& o) { o.WordWrap = false; });
+  auto texts = Painted("DrawText");
+  ASSERT_GE(texts.size(), 2u);
+  EXPECT_EQ(texts[texts.size() - 2].Text, "zzzz");
+  EXPECT_EQ(texts.back().Text, "next");
+  EXPECT_EQ(r.XSize, 42);
+  EXPECT_EQ(r.YSize, 22 + 16);
 }
 
 TEST_F(Layout, StopsWhenTheNextLineCannotShow) {
@@ -178,6 +189,19 @@ TEST_F(Layout, RightAlignedParagraphAndLists) {
 TEST_F(Layout, FontTags) {
   THTMLDrawResults r = Draw("<FONT SIZE=\"3\">a</FONT>", TRect(0, 0, 200, 100));
   EXPECT_EQ(r.XSize, 8);
+  // Any other size is points, however large: the line is as high as the
+  // text in that size (in a face that scales, unlike the test face).
+  C->GetFont()->SetName("Arial");
+  for (int points : {20, 300}) {
+    SCOPED_TRACE(points);
+    const int base = C->GetFont()->GetHeight();
+    C->GetFont()->SetHeight(-MulDiv(points, C->GetFont()->GetPixelsPerInch(), 72));
+    const int high = Draw("x", TRect(0, 0, 2000, 2000)).YSize;
+    C->GetFont()->SetHeight(base);
+    r = Draw("<FONT SIZE=\"" + IntToStr(points) + "\">x</FONT>", TRect(0, 0, 2000, 2000));
+    EXPECT_EQ(r.YSize, high);
+  }
+  C->GetFont()->SetName(kTestFixedFontName);
   auto colourOf = [&](const char* text) {
     Draw(text, TRect(0, 0, 200, 100));
     auto runs = Painted("DrawText");

@@ -25,7 +25,10 @@ TEST(HTMLText, HiLight) {
     bool DoCase;
     const char* Out;
   } cases[] = {
-      {"x<b>ab</b>ab", "ab", true, "x<hi><b>ab</hi></b><hi>ab</hi>"},
+      // A mark opens before the tags ahead of its hit, but never before the
+      // previous hit's close.
+      {"x<b>ab</b>ab", "ab", true, "x<hi><b>ab</hi><hi></b>ab</hi>"},
+      {"<b>x</b>ab", "ab", true, "<b>x<hi></b>ab</hi>"},
       {"aab", "a", true, "<hi>a</hi><hi>a</hi>b"},
       {"aa", "a", true, "<hi>a</hi><hi>a</hi>"},
       {"abc", "", true, "abc"},  // an empty search text changes nothing
