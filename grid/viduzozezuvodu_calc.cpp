@@ -15,8 +15,7 @@ bool VIduZozezuVodu::CountedRow(int R, int D, bool AllRows) {
 }
 
 template <class Step>
-void VIduZozezuVodu::ForCountedCells(int ACol, int FromRow, int ToRow, Step OnValue) {
-  bool All = AllRowsMode(ToRow);
+void VIduZozezuVodu::ForCountedCells(int ACol, int FromRow, int ToRow, bool All, Step OnValue) {
   ExportNotification(esExportStart, -1);
   for (int r = FromRow; r <= ToRow; ++r) {
     int D = All ? DisplRowIndex(r) : r;
@@ -30,27 +29,45 @@ void VIduZozezuVodu::ForCountedCells(int ACol, int FromRow, int ToRow, Step OnVa
   ExportNotification(esExportDone, -1);
 }
 
+double VIduZozezuVodu::ColumnAggregate(TColumnCalcType Kind, int ACol, int FromRow, int ToRow, bool All) {
+  double R = 0;
+  switch (Kind) {
+    case acSUM:
+      ForCountedCells(ACol, FromRow, ToRow, All, [&](double V) { R += V; });
+      break;
+    case acAVG:
+      if (ToRow < FromRow) return 0;
+      ForCountedCells(ACol, FromRow, ToRow, All, [&](double V) { R += V; });
+      R /= ToRow - FromRow + 1;
+      break;
+    case acMIN:
+      R = GetFloats(ACol, FromRow);
+      ForCountedCells(ACol, FromRow, ToRow, All, [&](double V) { R = std::min(R, V); });
+      break;
+    case acMAX:
+      R = GetFloats(ACol, FromRow);
+      ForCountedCells(ACol, FromRow, ToRow, All, [&](double V) { R = std::max(R, V); });
+      break;
+    default:
+      break;
+  }
+  return R;
+}
+
 double VIduZozezuVodu::ColumnSum(int ACol, int FromRow, int ToRow) {
-  double Sum = 0;
-  ForCountedCells(ACol, FromRow, ToRow, [&](double V) { Sum += V; });
-  return Sum;
+  return ColumnAggregate(acSUM, ACol, FromRow, ToRow, AllRowsMode(ToRow));
 }
 
 double VIduZozezuVodu::ColumnAvg(int ACol, int FromRow, int ToRow) {
-  if (ToRow < FromRow) return 0;
-  return ColumnSum(ACol, FromRow, ToRow) / (ToRow - FromRow + 1);
+  return ColumnAggregate(acAVG, ACol, FromRow, ToRow, AllRowsMode(ToRow));
 }
 
 double VIduZozezuVodu::ColumnMin(int ACol, int FromRow, int ToRow) {
-  double M = GetFloats(ACol, FromRow);
-  ForCountedCells(ACol, FromRow, ToRow, [&](double V) { M = std::min(M, V); });
-  return M;
+  return ColumnAggregate(acMIN, ACol, FromRow, ToRow, AllRowsMode(ToRow));
 }
 
 double VIduZozezuVodu::ColumnMax(int ACol, int FromRow, int ToRow) {
-  double M = GetFloats(ACol, FromRow);
-  ForCountedCells(ACol, FromRow, ToRow, [&](double V) { M = std::max(M, V); });
-  return M;
+  return ColumnAggregate(acMAX, ACol, FromRow, ToRow, AllRowsMode(ToRow));
 }
 
 double VIduZozezuVodu::ColumnCustomCalc(int ACol, int FromRow, int ToRow) {
