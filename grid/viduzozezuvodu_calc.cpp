@@ -110,18 +110,21 @@ double VIduZozezuVodu::RowMax(int ARow, int FromCol, int ToCol) {
 
 void VIduZozezuVodu::AutoNumberCol(int ACol) {
   if (GetRowCount() <= 0) return;
-  int F = GetFixedRows() + AutoNumberSkip, L = GetRowCount() - FFixedFooters - 1;
+  // Normal rows: a header kept by FixedRowAlways is not numbered.
+  const int Fixed = GetFixedRowsEx();
+  int F = Fixed + AutoNumberSkip, L = GetRowCount() - FFixedFooters - 1;
   for (int r = F; r <= L; ++r) {
-    int N = r - GetFixedRows() + 1 + AutoNumberBase;
-    SetInts(ACol, AutoNumberBackward ? GetFixedRows() + GetRowCount() - FFixedFooters - 1 - r : r, N);
+    int N = r - Fixed + 1 + AutoNumberBase;
+    SetInts(ACol, AutoNumberBackward ? Fixed + GetRowCount() - FFixedFooters - 1 - r : r, N);
   }
 }
 
 void VIduZozezuVodu::AutoNumberRow(int ARow) {
   if (GetColCount() <= 0) return;
-  int F = GetFixedCols() + AutoNumberSkip, L = GetColCount() - FFixedRightCols - 1;
+  const int Fixed = GetFixedColsEx();
+  int F = Fixed + AutoNumberSkip, L = GetColCount() - FFixedRightCols - 1;
   for (int c = F; c <= L; ++c) {
-    int N = c - GetFixedCols() + 1 + AutoNumberBase;
-    SetInts(AutoNumberBackward ? GetColCount() + GetFixedCols() - FFixedRightCols - c - 1 : c, ARow, N);
+    int N = c - Fixed + 1 + AutoNumberBase;
+    SetInts(AutoNumberBackward ? GetColCount() + Fixed - FFixedRightCols - c - 1 : c, ARow, N);
   }
 }

@@ -256,7 +256,7 @@ void VIduZozezuVodu::RemoveDuplicates(int ACol, bool CaseSensitive) {
   std::unordered_set<AnsiString> Seen;
   std::vector<int> Dups;
   int Last = GetRowCount() - FFixedFooters;
-  for (int r = GetFixedRows(); r < Last; ++r)
+  for (int r = GetFixedRowsEx(); r < Last; ++r)
     if (!Seen.insert(AnsiUpperCase(GetCellEx(C, r))).second) Dups.push_back(r);
   RemoveRowList(Dups, true);
 }
