@@ -404,7 +404,8 @@ bool VIduZozezuVodu::HasDataCell(int ACol, int ARow) {
 void VIduZozezuVodu::RemoveCheckedRows(int ACol, bool Checked) {
   TUpdateBracket<VIduZozezuVodu> U(this);
   // Bottom-up through the virtual removal, so the rows above keep their
-  // places and a descendant's RemoveRows sees every row it loses.
-  for (int r = GetRowCount() - 1; r >= GetFixedRowsEx(); --r)
+  // places and a descendant's RemoveRows sees every row it loses. A footer
+  // row is fixed: its box, if any, never takes it away.
+  for (int r = GetRowCount() - FFixedFooters - 1; r >= GetFixedRowsEx(); --r)
     if (IsChecked(ACol, RemapRowInv(r)) == Checked) RemoveRows(r, 1);
 }

@@ -304,12 +304,18 @@ TEST_F(Checks, RemoveCheckedRowsGoesThroughTheVirtualRemoval) {
     V->SetCells(0, r, IntToStr(r));
     V->AddCheckBox(1, r, r >= 4, false);
   }
+  V->SetCells(0, 6, "sum");
+  V->AddCheckBox(1, 6, false, false);
   V->SetRow(5);
   V->RemoveCheckedRows(1, true);
   EXPECT_EQ(V->Removed, (std::vector<int>{501, 401}));
   ASSERT_EQ(V->GetRowCount(), 5);
   EXPECT_EQ(V->GetCells(0, 3), "3");
   EXPECT_LT(V->GetRow(), V->GetRowCount() - V->GetFixedFooters());
+  // The footer row stays whatever its box says.
+  V->RemoveCheckedRows(1, false);
+  ASSERT_EQ(V->GetRowCount(), 2);
+  EXPECT_EQ(V->GetCells(0, 1), "sum");
 }
 
 // A grid shrunk to the header it always keeps has no normal rows: the
