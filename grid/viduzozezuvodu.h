@@ -2305,7 +2305,10 @@ private:
   // Whether row R (displayed D) takes part in a column aggregate.
   bool CountedRow(int R, int D, bool AllRows);
   template <class Step>
-  void ForCountedCells(int ACol, int FromRow, int ToRow, Step OnValue);
+  void ForCountedCells(int ACol, int FromRow, int ToRow, bool All, Step OnValue);
+  // Sum, average, minimum or maximum of a column range; All reads the range
+  // as real rows, hidden ones included.
+  double ColumnAggregate(TColumnCalcType Kind, int ACol, int FromRow, int ToRow, bool All);
   template <class Step>
   void ForRowCells(int ARow, int FromCol, int ToCol, Step OnValue);
   TCellGraphic* NodeAt(int ARow);
@@ -2362,6 +2365,9 @@ private:
   void RemoveRowList(const std::vector<int>& Rows, bool TopDown);
   // Splits the merged areas that lie partly inside the rectangle.
   void SplitAreasCrossing(int ACol1, int ARow1, int ACol2, int ARow2);
+  // Splits the merged areas that cover both row ARow - 1 and row ARow,
+  // before rows are inserted at ARow.
+  void SplitAreasAbove(int ARow);
   // Takes displayed rows (ascending, distinct) out of the store, keeping the
   // hidden rows, the in-cell controls and the largest row count in step.
   // Their property objects must be gone or owned by the caller.
@@ -2369,8 +2375,9 @@ private:
   void TakeRows(const std::vector<int>& Rows, bool Renumber);
   // The removal steps of IRemoveRows around TakeRows; Notify reports it.
   void RemoveRowSet(const std::vector<int>& Rows, bool Renumber, const std::function<void()>& Notify);
-  // Puts Row and TopRow back after rows went, or onto the last normal row.
-  void RestoreRowAfterRemoval(int SavedRow, int SavedTop, bool HideWhenPast);
+  // Puts Row and TopRow back after rows went, or onto the last normal row
+  // above Footers footer rows.
+  void RestoreRowAfterRemoval(int SavedRow, int SavedTop, int Footers, bool HideWhenPast);
   // Empties one cell's text as SetCellEx would, without repainting it.
   void EmptyCellText(int ACol, int ARow);
   // Widths and visibility of every real column, read before a column edit

@@ -15,8 +15,7 @@ bool VIduZozezuVodu::CountedRow(int R, int D, bool AllRows) {
 }
 
 template <class Step>
-void VIduZozezuVodu::ForCountedCells(int ACol, int FromRow, int ToRow, Step OnValue) {
-  bool All = AllRowsMode(ToRow);
+void VIduZozezuVodu::ForCountedCells(int ACol, int FromRow, int ToRow, bool All, Step OnValue) {
   ExportNotification(esExportStart, -1);
   for (int r = FromRow; r <= ToRow; ++r) {
     int D = All ? DisplRowIndex(r) : r;
@@ -30,27 +29,45 @@ void VIduZozezuVodu::ForCountedCells(int ACol, int FromRow, int ToRow, Step OnVa
   ExportNotification(esExportDone, -1);
 }
 
+double VIduZozezuVodu::ColumnAggregate(TColumnCalcType Kind, int ACol, int FromRow, int ToRow, bool All) {
+  double R = 0;
+  switch (Kind) {
+    case acSUM:
+      ForCountedCells(ACol, FromRow, ToRow, All, [&](double V) { R += V; });
+      break;
+    case acAVG:
+      if (ToRow < FromRow) return 0;
+      ForCountedCells(ACol, FromRow, ToRow, All, [&](double V) { R += V; });
+      R /= ToRow - FromRow + 1;
+      break;
+    case acMIN:
+      R = GetFloats(ACol, FromRow);
+      ForCountedCells(ACol, FromRow, ToRow, All, [&](double V) { R = std::min(R, V); });
+      break;
+    case acMAX:
+      R = GetFloats(ACol, FromRow);
+      ForCountedCells(ACol, FromRow, ToRow, All, [&](double V) { R = std::max(R, V); });
+      break;
+    default:
+      break;
+  }
+  return R;
+}
+
 double VIduZozezuVodu::ColumnSum(int ACol, int FromRow, int ToRow) {
-  double Sum = 0;
-  ForCountedCells(ACol, FromRow, ToRow, [&](double V) { Sum += V; });
-  return Sum;
+  return ColumnAggregate(acSUM, ACol, FromRow, ToRow, AllRowsMode(ToRow));
 }
 
 double VIduZozezuVodu::ColumnAvg(int ACol, int FromRow, int ToRow) {
-  if (ToRow < FromRow) return 0;
-  return ColumnSum(ACol, FromRow, ToRow) / (ToRow - FromRow + 1);
+  return ColumnAggregate(acAVG, ACol, FromRow, ToRow, AllRowsMode(ToRow));
 }
 
 double VIduZozezuVodu::ColumnMin(int ACol, int FromRow, int ToRow) {
-  double M = GetFloats(ACol, FromRow);
-  ForCountedCells(ACol, FromRow, ToRow, [&](double V) { M = std::min(M, V); });
-  return M;
+  return ColumnAggregate(acMIN, ACol, FromRow, ToRow, AllRowsMode(ToRow));
 }
 
 double VIduZozezuVodu::ColumnMax(int ACol, int FromRow, int ToRow) {
-  double M = GetFloats(ACol, FromRow);
-  ForCountedCells(ACol, FromRow, ToRow, [&](double V) { M = std::max(M, V); });
-  return M;
+  return ColumnAggregate(acMAX, ACol, FromRow, ToRow, AllRowsMode(ToRow));
 }
 
 double VIduZozezuVodu::ColumnCustomCalc(int ACol, int FromRow, int ToRow) {
@@ -93,18 +110,21 @@ double VIduZozezuVodu::RowMax(int ARow, int FromCol, int ToCol) {
 
 void VIduZozezuVodu::AutoNumberCol(int ACol) {
   if (GetRowCount() <= 0) return;
-  int F = GetFixedRows() + AutoNumberSkip, L = GetRowCount() - FFixedFooters - 1;
+  // Normal rows: a header kept by FixedRowAlways is not numbered.
+  const int Fixed = GetFixedRowsEx();
+  int F = Fixed + AutoNumberSkip, L = GetRowCount() - FFixedFooters - 1;
   for (int r = F; r <= L; ++r) {
-    int N = r - GetFixedRows() + 1 + AutoNumberBase;
-    SetInts(ACol, AutoNumberBackward ? GetFixedRows() + GetRowCount() - FFixedFooters - 1 - r : r, N);
+    int N = r - Fixed + 1 + AutoNumberBase;
+    SetInts(ACol, AutoNumberBackward ? Fixed + GetRowCount() - FFixedFooters - 1 - r : r, N);
   }
 }
 
 void VIduZozezuVodu::AutoNumberRow(int ARow) {
   if (GetColCount() <= 0) return;
-  int F = GetFixedCols() + AutoNumberSkip, L = GetColCount() - FFixedRightCols - 1;
+  const int Fixed = GetFixedColsEx();
+  int F = Fixed + AutoNumberSkip, L = GetColCount() - FFixedRightCols - 1;
   for (int c = F; c <= L; ++c) {
-    int N = c - GetFixedCols() + 1 + AutoNumberBase;
-    SetInts(AutoNumberBackward ? GetColCount() + GetFixedCols() - FFixedRightCols - c - 1 : c, ARow, N);
+    int N = c - Fixed + 1 + AutoNumberBase;
+    SetInts(AutoNumberBackward ? GetColCount() + Fixed - FFixedRightCols - c - 1 : c, ARow, N);
   }
 }

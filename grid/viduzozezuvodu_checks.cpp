@@ -42,7 +42,7 @@ void VIduZozezuVodu::AddCheckBox(int ACol, int ARow, bool State, bool Data) {
 }
 
 void VIduZozezuVodu::AddCheckBoxColumn(int ACol, bool State, bool Data) {
-  const int from = FMouseActions->CheckAllCheck ? 0 : GetFixedRows();
+  const int from = FMouseActions->CheckAllCheck ? 0 : GetFixedRowsEx();
   if (from < GetRowCount()) ReserveProperties(static_cast<std::size_t>(GetRowCount() - from));
   for (int r = from; r < GetRowCount(); ++r) AddCheckBox(ACol, r, State, Data);
 }
@@ -55,7 +55,7 @@ void VIduZozezuVodu::RemoveCheckBox(int ACol, int ARow) {
 }
 
 void VIduZozezuVodu::RemoveCheckBoxColumn(int ACol) {
-  const int from = FMouseActions->CheckAllCheck ? 0 : GetFixedRows();
+  const int from = FMouseActions->CheckAllCheck ? 0 : GetFixedRowsEx();
   for (int r = from; r < GetRowCount(); ++r)
     if (HasCheckBox(ACol, r)) RemoveCheckBox(ACol, r);
 }
@@ -151,14 +151,14 @@ bool VIduZozezuVodu::SetCheckBoxState(int ACol, int ARow, bool State) {
 void VIduZozezuVodu::CheckAll(int ACol) {
   {
     TUpdateBracket<VIduZozezuVodu> U(this);
-    for (int r = GetFixedRows(); r < GetRowCount(); ++r) SetCheckBoxState(ACol, r, true);
+    for (int r = GetFixedRowsEx(); r < GetRowCount(); ++r) SetCheckBoxState(ACol, r, true);
   }
   if (NumHiddenColumns() > 0) RepaintCol(RemapColInv(ACol));
 }
 
 void VIduZozezuVodu::UnCheckAll(int ACol) {
   TUpdateBracket<VIduZozezuVodu> U(this);
-  for (int r = GetFixedRows(); r < GetRowCount(); ++r) SetCheckBoxState(ACol, r, false);
+  for (int r = GetFixedRowsEx(); r < GetRowCount(); ++r) SetCheckBoxState(ACol, r, false);
 }
 
 bool VIduZozezuVodu::ToggleCheck(int ACol, int ARow, bool FromEdit) {
@@ -299,7 +299,7 @@ void VIduZozezuVodu::AddRadioButton(int ACol, int ARow, bool State) {
 }
 
 void VIduZozezuVodu::AddRadioButtonColumn(int ACol) {
-  for (int r = GetFixedRows(); r < GetRowCount(); ++r) AddRadioButton(ACol, r, false);
+  for (int r = GetFixedRowsEx(); r < GetRowCount(); ++r) AddRadioButton(ACol, r, false);
 }
 
 void VIduZozezuVodu::RemoveRadioButton(int ACol, int ARow) {
@@ -309,7 +309,7 @@ void VIduZozezuVodu::RemoveRadioButton(int ACol, int ARow) {
 }
 
 void VIduZozezuVodu::RemoveRadioButtonColumn(int ACol) {
-  for (int r = GetFixedRows(); r < GetRowCount(); ++r)
+  for (int r = GetFixedRowsEx(); r < GetRowCount(); ++r)
     if (HasRadioButton(ACol, r)) RemoveRadioButton(ACol, r);
 }
 
@@ -336,11 +336,11 @@ bool VIduZozezuVodu::SetRadioButtonState(int ACol, int ARow, bool State) {
 }
 
 void VIduZozezuVodu::SetRadioButtonColumnIndex(int ACol, int ARow) {
-  for (int r = GetFixedRows(); r < GetRowCount(); ++r) SetRadioButtonState(ACol, r, r == ARow);
+  for (int r = GetFixedRowsEx(); r < GetRowCount(); ++r) SetRadioButtonState(ACol, r, r == ARow);
 }
 
 int VIduZozezuVodu::GetRadioButtonColumnIndex(int ACol) {
-  for (int r = GetFixedRows(); r < GetRowCount(); ++r)
+  for (int r = GetFixedRowsEx(); r < GetRowCount(); ++r)
     if (IsRadioButtonChecked(ACol, r)) return r;
   return -1;
 }
@@ -403,9 +403,9 @@ bool VIduZozezuVodu::HasDataCell(int ACol, int ARow) {
 
 void VIduZozezuVodu::RemoveCheckedRows(int ACol, bool Checked) {
   TUpdateBracket<VIduZozezuVodu> U(this);
-  std::vector<int> Rows;
-  for (int r = GetFixedRows(); r < GetRowCount(); ++r)
-    if (IsChecked(ACol, RemapRowInv(r)) == Checked) Rows.push_back(r);
-  // One pass, reported bottom-up as row-by-row removals from the end are.
-  RemoveRowList(Rows, false);
+  // Bottom-up through the virtual removal, so the rows above keep their
+  // places and a descendant's RemoveRows sees every row it loses. A footer
+  // row is fixed: its box, if any, never takes it away.
+  for (int r = GetRowCount() - FFixedFooters - 1; r >= GetFixedRowsEx(); --r)
+    if (IsChecked(ACol, RemapRowInv(r)) == Checked) RemoveRows(r, 1);
 }

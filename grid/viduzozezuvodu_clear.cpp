@@ -89,3 +89,14 @@ void VIduZozezuVodu::SplitAreasCrossing(int ACol1, int ARow1, int ACol2, int ARo
     Check(ACol2, r);
   }
 }
+
+void VIduZozezuVodu::SplitAreasAbove(int ARow) {
+  if (!GetPropertiesCreated() || ARow <= 0 || ARow >= GetRowCount()) return;
+  // An area starting at ARow moves down whole with its rows; only one that
+  // begins above would be torn apart.
+  for (int c = 0; c < GetAllColCount(); ++c) {
+    const TCellProperties* P = PropsOf(c, ARow);
+    if (!P || (P->CellSpanX <= 0 && P->CellSpanY <= 0 && P->IsBaseCell)) continue;
+    if (FullCell(c, ARow).Top < ARow) SplitCells(c, ARow);
+  }
+}

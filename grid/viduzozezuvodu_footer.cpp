@@ -21,23 +21,20 @@ void VIduZozezuVodu::DoCalcFooter(int ACol) {
   int F = GetRowCount() - 1;
   int H = FFloatingFooter->CalculateHiddenRows ? NumHiddenRows() : 0;
   int First = GetFixedRowsEx(), Last = GetRowCount() + H - 2;
+  // With hidden rows counted the range is always one of real rows: read as
+  // displayed rows, one hidden row would end it at the footer row itself.
+  const bool All = H > 0;
   for (int c = From; c <= To; ++c) {
     if (F < 0 || !HasCellProperties(c, F)) continue;
-    switch (GetCellProperties(c, F)->CalcType) {
+    switch (const TColumnCalcType Kind = GetCellProperties(c, F)->CalcType) {
       case acSUM:
-        SetFloats(c, F, ColumnSum(c, First, Last));
-        break;
       case acAVG:
-        SetFloats(c, F, ColumnAvg(c, First, Last));
+      case acMIN:
+      case acMAX:
+        SetFloats(c, F, ColumnAggregate(Kind, c, First, Last, All));
         break;
       case acCOUNT:
         SetInts(c, F, GetRowCount() + H - First - 1);
-        break;
-      case acMIN:
-        SetFloats(c, F, ColumnMin(c, First, Last));
-        break;
-      case acMAX:
-        SetFloats(c, F, ColumnMax(c, First, Last));
         break;
       case acCUSTOM: {
         AnsiString Value;

@@ -95,9 +95,7 @@ void VIduZozezuVodu::InsertRowList(const std::vector<int>& Positions) {
     Old[static_cast<std::size_t>(i)] = Positions[static_cast<std::size_t>(i)] - i;
     FromReal[static_cast<std::size_t>(i)] = RealRowIndex(Old[static_cast<std::size_t>(i)]);
   }
-  if (GetPropertiesCreated())
-    for (int R : Old)
-      if (R > 0 && R < OldRows) SplitAreasCrossing(0, R, GetAllColCount() - 1, R);
+  for (int R : Old) SplitAreasAbove(R);
   auto Before = [&FromReal](int Idx) {
     return static_cast<int>(std::upper_bound(FromReal.begin(), FromReal.end(), Idx) - FromReal.begin());
   };

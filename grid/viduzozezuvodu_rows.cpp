@@ -70,7 +70,7 @@ void VIduZozezuVodu::InsertRows(int ARow, int ACount, bool UpdateCellControls) {
   ARow = std::clamp(ARow, 0, GetRowCount());
   // The footer row stays the last row.
   if (FFloatingFooter->IsFixedLastRow() && ARow == GetRowCount() && ARow > 0) --ARow;
-  if (GetPropertiesCreated() && ARow > 0 && ARow < GetRowCount()) SplitAreasCrossing(0, ARow, GetAllColCount() - 1, ARow);
+  SplitAreasAbove(ARow);
   int OldCols = GetColCount(), OldRows = GetRowCount();
   // Hidden rows below come back below the new rows.
   int From = RealRowIndex(ARow);
@@ -123,7 +123,7 @@ void VIduZozezuVodu::RemoveRows(int ARow, int ACount) {
       EndUpdate();
     });
     TakeRows(RowRange(ARow, ACount), true);
-    RestoreRowAfterRemoval(SavedRow, SavedTop, false);
+    RestoreRowAfterRemoval(SavedRow, SavedTop, SavedFooters, false);
   }
   CellsChanged(TGridRect{0, ARow, GetColCount() - 1, ARow + ACount});
   // No empty space below the last row.
@@ -134,8 +134,10 @@ void VIduZozezuVodu::RemoveRows(int ARow, int ACount) {
   if (FSearchFooter->GetVisible() && FSearchPanel) FSearchPanel->Invalidate();
 }
 
-void VIduZozezuVodu::RestoreRowAfterRemoval(int SavedRow, int SavedTop, bool HideWhenPast) {
-  int Last = GetRowCount() - FFixedFooters;
+void VIduZozezuVodu::RestoreRowAfterRemoval(int SavedRow, int SavedTop, int Footers, bool HideWhenPast) {
+  // Footers is the count from before the removal switched the footer off:
+  // the current row must not land on a footer row.
+  int Last = GetRowCount() - Footers;
   if (SavedRow < Last) {
     if (GetRow() != SavedRow) SetRow(SavedRow);
     if (GetTopRow() != SavedTop) SetTopRow(SavedTop);
@@ -143,7 +145,11 @@ void VIduZozezuVodu::RestoreRowAfterRemoval(int SavedRow, int SavedTop, bool Hid
     if (GetRow() != Last - 1) SetRow(Last - 1);
     if (HideWhenPast && GetRow() >= GetRowCount()) HideSelection();
   } else {
+    // No normal row is left: nothing is shown as selected, but the record
+    // must not outlive the removal, or a click on rows added later would
+    // not select.
     HideSelection();
+    FSelectionHidden = false;
   }
 }
 
@@ -194,7 +200,7 @@ void VIduZozezuVodu::RemoveRowSet(const std::vector<int>& Rows, bool Renumber, c
     }
     if (HasNodes() && GetRow() < GetRowCount()) SetCol(GetFixedCols());
     TakeRows(Rows, Renumber);
-    RestoreRowAfterRemoval(SavedRow, SavedTop, true);
+    RestoreRowAfterRemoval(SavedRow, SavedTop, SavedFooters, true);
   }
   Notify();
   if (GetTopRow() >= GetRowCount() - 1) SetTopRow(GetRowCount() - 1);
@@ -250,7 +256,7 @@ void VIduZozezuVodu::RemoveDuplicates(int ACol, bool CaseSensitive) {
   std::unordered_set<AnsiString> Seen;
   std::vector<int> Dups;
   int Last = GetRowCount() - FFixedFooters;
-  for (int r = GetFixedRows(); r < Last; ++r)
+  for (int r = GetFixedRowsEx(); r < Last; ++r)
     if (!Seen.insert(AnsiUpperCase(GetCellEx(C, r))).second) Dups.push_back(r);
   RemoveRowList(Dups, true);
 }

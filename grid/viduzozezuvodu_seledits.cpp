@@ -10,7 +10,7 @@
 void VIduZozezuVodu::ClearSelection() {
   int Last = GetRowCount() - FFixedFooters;
   if (FMouseActions->GetDisjunctRowSelect()) {
-    for (int r = GetFixedRows(); r < Last; ++r)
+    for (int r = GetFixedRowsEx(); r < Last; ++r)
       if (RowFlagAt(r)) ClearRows(r, 1);
   } else if (FMouseActions->GetDisjunctColSelect()) {
     for (int c = GetFixedCols(); c < GetColCount() - FFixedRightCols; ++c)
@@ -25,7 +25,7 @@ void VIduZozezuVodu::RemoveSelectedRows() {
   TUpdateBracket<VIduZozezuVodu> U(this);
   std::vector<int> Rows;
   if (FMouseActions->GetDisjunctRowSelect()) {
-    for (int r = GetFixedRows(); r < GetRowCount() - FFixedFooters; ++r)
+    for (int r = GetFixedRowsEx(); r < GetRowCount() - FFixedFooters; ++r)
       if (RowFlagAt(r)) Rows.push_back(r);
     RemoveRowList(Rows, false);
     ClearRowSelect();
@@ -39,7 +39,7 @@ void VIduZozezuVodu::RemoveSelectedRows() {
 void VIduZozezuVodu::RemoveUnSelectedRows() {
   TUpdateBracket<VIduZozezuVodu> U(this);
   std::vector<int> Rows;
-  for (int r = GetFixedRows(); r < GetRowCount() - FFixedFooters; ++r)
+  for (int r = GetFixedRowsEx(); r < GetRowCount() - FFixedFooters; ++r)
     if (!RowFlagAt(r)) Rows.push_back(r);
   RemoveRowList(Rows, true);
 }
@@ -48,7 +48,7 @@ void VIduZozezuVodu::HideSelectedRows() {
   TUpdateBracket<VIduZozezuVodu> U(this);
   // Which rows go is decided before any of them is hidden.
   std::vector<int> Rows;
-  for (int r = GetFixedRows(); r < GetRowCount() - FFixedFooters; ++r)
+  for (int r = GetFixedRowsEx(); r < GetRowCount() - FFixedFooters; ++r)
     if (RowFlagAt(r)) Rows.push_back(r);
   if (Rows.empty()) return;
   HideInplaceEdit();
@@ -58,7 +58,7 @@ void VIduZozezuVodu::HideSelectedRows() {
 void VIduZozezuVodu::HideUnSelectedRows() {
   TUpdateBracket<VIduZozezuVodu> U(this);
   std::vector<int> Rows;
-  for (int r = GetFixedRows(); r < GetRowCount() - FFixedFooters; ++r)
+  for (int r = GetFixedRowsEx(); r < GetRowCount() - FFixedFooters; ++r)
     if (!RowFlagAt(r)) Rows.push_back(r);
   if (Rows.empty()) return;
   HideInplaceEdit();

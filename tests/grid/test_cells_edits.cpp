@@ -142,6 +142,18 @@ TEST_F(CellEdits, InsertRowsMovesRowsControlsAndObjectsDown) {
   B.SetParent(nullptr);
 }
 
+TEST_F(CellEdits, InsertRowsMovesAnAreaStartingAtTheRowDownWhole) {
+  Fill(4, 6);
+  G.MergeCells(1, 2, 2, 2);  // columns 1..2, rows 2..3
+  G.InsertRows(2, 1, true);
+  CheckHidden(G);
+  EXPECT_FALSE(G.IsMergedCell(1, 2));
+  ASSERT_TRUE(G.IsBaseCell(1, 3));
+  EXPECT_EQ(G.CellSpan(1, 3), TPoint(1, 1));
+  EXPECT_EQ(G.BaseCell(2, 4), TPoint(1, 3));
+  EXPECT_EQ(G.GetCellEx(2, 4), "1:2");
+}
+
 TEST_F(CellEdits, RemoveRowsCutsTheCountAndKeepsSideListsInStep) {
   Fill(4, 10);
   G.RemoveRows(G.GetRowCount(), 1);
@@ -189,6 +201,25 @@ TEST_F(CellEdits, RemovingTheLastNormalRowMovesTheCurrentRowUp) {
   G.SetRow(3);
   G.RemoveRowsInternal(1, 1);
   EXPECT_EQ(G.GetRow(), 3);
+  // Never onto the footer row, whichever removal takes the row.
+  G.GetFloatingFooter()->SetVisible(true);  // row 5 is the footer row
+  G.SetRow(4);
+  G.RemoveRows(4, 1);
+  EXPECT_EQ(G.GetRow(), 3);
+  G.RemoveRowsInternal(3, 1);
+  EXPECT_EQ(G.GetRow(), 2);
+  EXPECT_EQ(G.GetFixedFooters(), 1);
+}
+
+// With no normal row left the selection is hidden, but nothing stays on
+// record that would keep a later click from selecting.
+TEST_F(CellEdits, RemovingTheOnlyNormalRowAboveAFooterLeavesNoHiddenRecord) {
+  Fill(3, 3);
+  G.SetFixedFooters(1);
+  G.SetRow(1);
+  G.RemoveRows(1, 1);
+  EXPECT_EQ(G.GetRowCount(), 2);
+  EXPECT_FALSE(G.GetSelectionHidden());
 }
 
 // A grid whose row layout hook fails while rows are being taken out.

@@ -281,6 +281,68 @@ TEST_F(Checks, RemoveCheckedRows) {
   EXPECT_EQ(Grid->GetRowCount(), 1);
 }
 
+// A grid that records the removals it is asked for.
+class TRemovalLog : public VIduZozezuVodu {
+public:
+  using VIduZozezuVodu::VIduZozezuVodu;
+  void RemoveRows(int ARow, int ACount) override {
+    Removed.push_back(ARow * 100 + ACount);
+    VIduZozezuVodu::RemoveRows(ARow, ACount);
+  }
+  std::vector<int> Removed;
+};
+
+// Checked rows go one at a time from the bottom through the virtual
+// removal, and the current row stays off the footer row.
+TEST_F(Checks, RemoveCheckedRowsGoesThroughTheVirtualRemoval) {
+  auto* V = new TRemovalLog(Form);
+  V->SetParent(Form);
+  V->SetColCount(3);
+  V->SetRowCount(7);
+  V->GetFloatingFooter()->SetVisible(true);  // row 6 is the footer row
+  for (int r = 1; r < 6; ++r) {
+    V->SetCells(0, r, IntToStr(r));
+    V->AddCheckBox(1, r, r >= 4, false);
+  }
+  V->SetCells(0, 6, "sum");
+  V->AddCheckBox(1, 6, false, false);
+  V->SetRow(5);
+  V->RemoveCheckedRows(1, true);
+  EXPECT_EQ(V->Removed, (std::vector<int>{501, 401}));
+  ASSERT_EQ(V->GetRowCount(), 5);
+  EXPECT_EQ(V->GetCells(0, 3), "3");
+  EXPECT_LT(V->GetRow(), V->GetRowCount() - V->GetFixedFooters());
+  // The footer row stays whatever its box says.
+  V->RemoveCheckedRows(1, false);
+  ASSERT_EQ(V->GetRowCount(), 2);
+  EXPECT_EQ(V->GetCells(0, 1), "sum");
+}
+
+// A grid shrunk to the header it always keeps has no normal rows: the
+// header's own controls are not the column's.
+TEST_F(Checks, ColumnOperationsLeaveTheKeptHeaderAlone) {
+  Grid->SetFixedRowAlways(true);
+  Grid->SetRowCountEx(1);
+  ASSERT_EQ(Grid->GetFixedRows(), 0);
+  Grid->AddCheckBox(1, 0, false, false);
+  Grid->AddRadioButton(2, 0, true);
+  Grid->CheckAll(1);
+  EXPECT_FALSE(Grid->IsChecked(1, 0));
+  EXPECT_EQ(Grid->GetRadioButtonColumnIndex(2), -1);
+  Grid->SetRadioButtonColumnIndex(2, 5);
+  EXPECT_TRUE(Grid->IsRadioButtonChecked(2, 0));
+  Grid->AddCheckBoxColumn(3);
+  Grid->AddRadioButtonColumn(0);
+  EXPECT_FALSE(Grid->HasCheckBox(3, 0));
+  EXPECT_FALSE(Grid->HasRadioButton(0, 0));
+  Grid->RemoveCheckBoxColumn(1);
+  Grid->RemoveRadioButtonColumn(2);
+  EXPECT_TRUE(Grid->HasCheckBox(1, 0));
+  EXPECT_TRUE(Grid->HasRadioButton(2, 0));
+  Grid->RemoveCheckedRows(1, false);
+  EXPECT_EQ(Grid->GetRowCount(), 1);
+}
+
 // The check square sits by the graphic's placement and the text alignment.
 TEST_F(Checks, PreciseHitTestTable) {
   Grid->SetColWidths(1, 100);

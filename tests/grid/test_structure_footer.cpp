@@ -123,3 +123,30 @@ TEST(StructureFooter, HidingAndCopyingTheFooter) {
   EXPECT_TRUE(F->GetEnableCalculation());
   EXPECT_FALSE(F->OnCalcFooter);
 }
+
+// Hidden rows counted: the range is one of real rows whatever their number,
+// so the footer never adds its own value, and recalculating changes nothing.
+TEST(StructureFooter, HiddenRowsCountedAcrossRecalculations) {
+  struct {
+    TColumnCalcType Type;
+    int Hide;  // rows hidden from row 2 on
+    bool Counted;
+    double Expect;
+  } Cases[] = {
+      {acSUM, 1, true, 36}, {acSUM, 2, true, 36}, {acSUM, 1, false, 34},  {acAVG, 1, true, 4.5},
+      {acMIN, 1, true, 1},  {acMAX, 1, true, 8},  {acSUM, 0, true, 36},
+  };
+  for (auto& C : Cases) {
+    SCOPED_TRACE(testing::Message() << C.Type << " hide " << C.Hide << (C.Counted ? " counted" : ""));
+    VIduZozezuVodu G(nullptr);
+    FooterOverEight(G);
+    if (C.Hide > 0) G.HideRows(2, 1 + C.Hide);
+    TFloatingFooter* F = G.GetFloatingFooter();
+    F->CalculateHiddenRows = C.Counted;
+    F->SetColumnCalc(2, C.Type);
+    for (int i = 0; i < 3; ++i) {
+      G.CalcFooter(-1);
+      EXPECT_EQ(G.GetCells(2, G.GetRowCount() - 1), Float(C.Expect)) << "pass " << i;
+    }
+  }
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "core_check.h"
@@ -245,6 +246,34 @@ TEST(StructureSelection, EditsByTheSelection) {
     EXPECT_EQ(Column1(G), C.Expect);
     EXPECT_EQ(G.NumHiddenRows(), C.Hidden);
     CheckHidden(G);
+  }
+}
+
+// A grid shrunk to the header it always keeps has no normal row: the
+// header survives every edit of normal rows, selected or not.
+TEST(StructureSelection, EditsOfNormalRowsLeaveTheKeptHeader) {
+  const std::pair<const char*, std::function<void(VIduZozezuVodu&)>> Cases[] = {
+      {"remove selected", [](VIduZozezuVodu& G) { G.RemoveSelectedRows(); }},
+      {"remove unselected", [](VIduZozezuVodu& G) { G.RemoveUnSelectedRows(); }},
+      {"hide selected", [](VIduZozezuVodu& G) { G.HideSelectedRows(); }},
+      {"hide unselected", [](VIduZozezuVodu& G) { G.HideUnSelectedRows(); }},
+      {"clear selected", [](VIduZozezuVodu& G) { G.ClearSelection(); }},
+      {"auto number", [](VIduZozezuVodu& G) { G.AutoNumberCol(1); }},
+  };
+  for (const auto& [Name, Edit] : Cases) {
+    for (bool Selected : {false, true}) {
+      SCOPED_TRACE(testing::Message() << Name << (Selected ? " (header flagged)" : ""));
+      VIduZozezuVodu G(nullptr);
+      G.SetFixedRowAlways(true);
+      G.SetRowCountEx(1);
+      G.SetCells(1, 0, "hdr");
+      G.GetMouseActions()->SetDisjunctRowSelect(true);
+      G.SetRowSelect(0, Selected);
+      Edit(G);
+      EXPECT_EQ(G.GetRowCount(), 1);
+      EXPECT_EQ(G.NumHiddenRows(), 0);
+      EXPECT_EQ(G.GetCells(1, 0), "hdr");
+    }
   }
 }
 
