@@ -414,6 +414,26 @@ TEST_F(EditorKeys, OpeningSelectsAllOnlyUnderEditSelectAll) {
   }
 }
 
+// A cell holding wide text opens in the text editor with its characters,
+// not its stored form (cut at its first zero byte), and keeps them when the
+// edit ends, even with the wide validation refusing every text.
+TEST_F(EditorKeys, AWideCellKeepsItsTextInTheTextEditor) {
+  G->OnCellValidateWide = [](TObject*, int, int, WideString&, bool& Valid) { Valid = false; };
+  for (const WideString& Text : {WideString(u"ab\u0416"), WideString(u"\u042E\u0436")}) {
+    SCOPED_TRACE(WideToUtf8(Text));
+    G->HideInplaceEdit();
+    G->SetWideCells(2, 2, Text);
+    G->FocusCell(2, 2);
+    Key(VK_F2);
+    E = dynamic_cast<TZytInplaceEdit*>(G->GetInplaceEditor());
+    ASSERT_NE(E, nullptr);
+    EXPECT_EQ(E->GetWideText(), Text);
+    Key(VK_DOWN);
+    EXPECT_EQ(G->GetRow(), 3);
+    EXPECT_EQ(G->GetWideCells(2, 2), Text);
+  }
+}
+
 // The editor shows its text where the cell draws it.
 TEST_F(EditorKeys, EditorTakesTheCellsRightAlignment) {
   G->SetAlignments(2, 1, taRightJustify);
