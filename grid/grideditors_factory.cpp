@@ -44,6 +44,8 @@ TGridUniEditor* NewGridUniEdit(VIduZozezuVodu* Grid) { return Borderless<TGridUn
 TGridUniMemoEditor* NewGridUniMemo(VIduZozezuVodu* Grid) { return Borderless<TGridUniMemoEditor>(Grid); }
 TGridUniComboEditor* NewGridUniCombo(VIduZozezuVodu* Grid) { return Hidden<TGridUniComboEditor>(Grid); }
 TGridUniEditBtnEditor* NewGridUniEditBtn(VIduZozezuVodu* Grid) {
-  return WithEllipsis(Borderless<TGridUniEditBtnEditor>(Grid));
+  TGridUniEditBtnEditor* C = WithEllipsis(Borderless<TGridUniEditBtnEditor>(Grid));
+  C->OnClickBtn = [Grid](TObject* Sender) { Grid->WideEllipsClick(Sender); };
+  return C;
 }
 TGridRichEditor* NewGridRichEdit(VIduZozezuVodu* Grid) { return Hidden<TGridRichEditor>(Grid); }

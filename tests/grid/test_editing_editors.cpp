@@ -288,6 +288,25 @@ TEST_F(EditorTable, EditsFillTheirCellWithoutAFrame) {
   }
 }
 
+TEST_F(EditorTable, TheWideEditButtonRaisesTheWideEllipsisClick) {
+  G->SetWideCells(1, 1, u"Юж");
+  G->FocusCell(1, 1);
+  G->OnGetEditorType = [](TObject*, int, int, TEditorType& E) { E = edUniEditBtn; };
+  std::vector<std::string> Clicks;
+  G->OnWideEllipsClick = [&](TObject* S, int C, int R, WideString& T) {
+    EXPECT_EQ(S, G);
+    Clicks.push_back(std::to_string(C) + "," + std::to_string(R) + " " + WideToUtf8(T));
+    T += u"!";
+  };
+  G->ShowInplaceEdit();
+  Pump();
+  TestKeyPress(VK_F4);
+  Pump();
+  EXPECT_EQ(Clicks, std::vector<std::string>{"1,1 Юж"});
+  G->HideInplaceEdit();
+  EXPECT_EQ(WideToUtf8(G->GetWideCells(1, 1)), "Юж!");
+}
+
 // The edit combo's field is the cell's height less 6, also right after a
 // list combo edit, whose style change left the combo without a window.
 TEST_F(EditorTable, TheEditComboFieldTakesTheCellHeightAfterAListCombo) {
