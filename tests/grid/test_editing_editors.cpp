@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editing_fixture.h"
+#include "grid/viduzozezuvodu_fixededit.h"
 #include "platform/rtl/codepages.h"
 
 namespace {
@@ -286,6 +287,10 @@ TEST_F(EditorTable, EditsFillTheirCellWithoutAFrame) {
     G->EditActive = false;
     Pump();
   }
+  // The fixed cells' editor too.
+  G->StartFixedEdit(1, 0);
+  ASSERT_NE(G->GetFixedEdit(), nullptr);
+  EXPECT_EQ(G->GetFixedEdit()->GetBorderStyle(), bsNone);
 }
 
 TEST_F(EditorTable, TheWideEditButtonRaisesTheWideEllipsisClick) {
