@@ -1,6 +1,10 @@
 #include "grid/grideditors2.h"
 
 #include <algorithm>
+#include <climits>
+#include <charconv>
+#include <cmath>
+#include <string>
 
 #include "platform/forms/clipbrd.h"
 #include "platform/rtl/codepages.h"
@@ -21,6 +25,8 @@ bool IsNavKey(WORD Key) {
   return false;
 }
 
+int SpinInt(double V) { return static_cast<int>(std::clamp<double>(V, INT_MIN, INT_MAX)); }
+
 void CaretToEnd(TCustomEdit* E) { E->SetSelStart(static_cast<int>(E->GetWideText().size())); }
 
 WideString UpperIf(const WideString& S, bool CaseSensitive) {
@@ -28,6 +34,43 @@ WideString UpperIf(const WideString& S, bool CaseSensitive) {
 }
 
 }  // namespace
+
+double LeadingNumber(const AnsiString& Text, bool Float) {
+  const std::size_t n = Text.size();
+  std::size_t i = 0;
+  auto digits = [&](std::string& to) {
+    const std::size_t first = i;
+    while (i < n && Text[i] >= '0' && Text[i] <= '9') to += Text[i++];
+    return i > first;
+  };
+  while (i < n && Text[i] == ' ') ++i;
+  std::string t;
+  // from_chars reads no plus sign.
+  if (i < n && (Text[i] == '-' || Text[i] == '+')) {
+    if (Text[i] == '-') t += '-';
+    ++i;
+  }
+  bool any = digits(t);
+  if (Float && i < n && (Text[i] == '.' || Text[i] == FormatSettings.DecimalSeparator)) {
+    ++i;
+    std::string frac;
+    if (digits(frac)) {
+      t += "." + frac;
+      any = true;
+    }
+  }
+  if (!any) return 0;
+  if (Float && i < n && (Text[i] == 'e' || Text[i] == 'E')) {
+    ++i;
+    std::string e = "e";
+    if (i < n && (Text[i] == '-' || Text[i] == '+')) e += Text[i++];
+    if (digits(e)) t += e;
+  }
+  // from_chars, unlike strtod, ignores the C locale.
+  double v = 0;
+  std::from_chars(t.data(), t.data() + t.size(), v);
+  return std::isfinite(v) ? v : 0;
+}
 
 // ---- TGridSpin ---------------------------------------------------------------------------------
 
@@ -82,11 +125,11 @@ void TGridSpin::KeyDown(WORD& Key, TShiftState Shift) {
     return;
   }
   if (Key == VK_ESCAPE) {
-    // The cached text is read as the spin reads its text, locale separator
-    // and sign included, so Esc puts back what the cell held.
+    // The cached text is read leniently, so Esc puts back the number the
+    // cell held, whichever decimal point it was written with.
     SetText(FLink->EditCache);
-    if (GetSpinType() == sptNormal) SetValue(GetValue());
-    if (GetSpinType() == sptFloat) SetFloatValue(GetFloatValue());
+    if (GetSpinType() == sptNormal) SetValue(SpinInt(LeadingNumber(GetText(), false)));
+    if (GetSpinType() == sptFloat) SetFloatValue(LeadingNumber(GetText(), true));
   } else {
     if (!FLink->Validate(GetText())) {
       SetText(FGrid->GetCurrentCell());
@@ -192,10 +235,8 @@ void TGridEditBtn::CursorWalk(WORD& Key, TShiftState Shift) {
   if (!nav->CursorWalkEditor || GetSelLength() != 0 || (Shift & (ssShift | ssCtrl | ssAlt))) return;
   int col = FGrid->GetCol(), row = FGrid->GetRow();
   bool forward;
-  // Right leaves only when the caret already stood at the end as the key
-  // went down; a Right that just reached the end only moved the caret.
-  if (Key == VK_RIGHT && FKeyDownSelStart == static_cast<int>(GetWideText().size()) &&
-      GetSelStart() == FKeyDownSelStart) {
+  // Right leaves once the caret is after the last character.
+  if (Key == VK_RIGHT && GetSelStart() == static_cast<int>(GetWideText().size())) {
     Key = 0;
     int span = FGrid->CellSpan(col, row).x + 1;
     if (col < FGrid->GetColCountEx() - FGrid->GetFixedRightCols() - 1 && FGrid->HasStaticEdit(col + span, row) &&

@@ -48,6 +48,12 @@ protected:
   TGridEditorLink* FLink;
 };
 
+// The number at the start of a cell's text for a spin, which never fails:
+// blanks, a sign and digits, for Float also a fraction after "." or the
+// locale's decimal separator and an exponent; the rest is ignored, and a
+// text without leading digits reads 0.
+double LeadingNumber(const AnsiString& Text, bool Float);
+
 class TGridSpin : public TGridEditorControl<TVzvSpinEdit> {
 public:
   explicit TGridSpin(TComponent* AOwner);

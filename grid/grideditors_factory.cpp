@@ -12,18 +12,40 @@ T* Hidden(VIduZozezuVodu* Grid) {
   return C;
 }
 
+// The edits fill their cell, which draws the frame.
+template <class T>
+T* Borderless(VIduZozezuVodu* Grid) {
+  T* C = Hidden<T>(Grid);
+  C->SetBorderStyle(bsNone);
+  return C;
+}
+
+template <class T>
+T* WithEllipsis(T* C) {
+  C->SetButtonCaption("...");
+  return C;
+}
+
 }  // namespace
 
 TGridComboEditor* NewGridCombo(VIduZozezuVodu* Grid) { return Hidden<TGridComboEditor>(Grid); }
 TGridDateEditor* NewGridDatePicker(VIduZozezuVodu* Grid) { return Hidden<TGridDateEditor>(Grid); }
 TGridDateTimeEditor* NewGridDateTimePicker(VIduZozezuVodu* Grid) { return Hidden<TGridDateTimeEditor>(Grid); }
-TGridSpinEditor* NewGridSpin(VIduZozezuVodu* Grid) { return Hidden<TGridSpinEditor>(Grid); }
-TGridEditBtnEditor* NewGridEditBtn(VIduZozezuVodu* Grid) { return Hidden<TGridEditBtnEditor>(Grid); }
-TGridUnitEditor* NewGridUnitEditBtn(VIduZozezuVodu* Grid) { return Hidden<TGridUnitEditor>(Grid); }
+TGridSpinEditor* NewGridSpin(VIduZozezuVodu* Grid) { return Borderless<TGridSpinEditor>(Grid); }
+TGridEditBtnEditor* NewGridEditBtn(VIduZozezuVodu* Grid) {
+  return WithEllipsis(Borderless<TGridEditBtnEditor>(Grid));
+}
+TGridUnitEditor* NewGridUnitEditBtn(VIduZozezuVodu* Grid) {
+  return WithEllipsis(Borderless<TGridUnitEditor>(Grid));
+}
 TGridCheckEditor* NewGridCheckBox(VIduZozezuVodu* Grid) { return Hidden<TGridCheckEditor>(Grid); }
 TGridButtonEditor* NewGridButton(VIduZozezuVodu* Grid) { return Hidden<TGridButtonEditor>(Grid); }
-TGridUniEditor* NewGridUniEdit(VIduZozezuVodu* Grid) { return Hidden<TGridUniEditor>(Grid); }
-TGridUniMemoEditor* NewGridUniMemo(VIduZozezuVodu* Grid) { return Hidden<TGridUniMemoEditor>(Grid); }
+TGridUniEditor* NewGridUniEdit(VIduZozezuVodu* Grid) { return Borderless<TGridUniEditor>(Grid); }
+TGridUniMemoEditor* NewGridUniMemo(VIduZozezuVodu* Grid) { return Borderless<TGridUniMemoEditor>(Grid); }
 TGridUniComboEditor* NewGridUniCombo(VIduZozezuVodu* Grid) { return Hidden<TGridUniComboEditor>(Grid); }
-TGridUniEditBtnEditor* NewGridUniEditBtn(VIduZozezuVodu* Grid) { return Hidden<TGridUniEditBtnEditor>(Grid); }
+TGridUniEditBtnEditor* NewGridUniEditBtn(VIduZozezuVodu* Grid) {
+  TGridUniEditBtnEditor* C = WithEllipsis(Borderless<TGridUniEditBtnEditor>(Grid));
+  C->OnClickBtn = [Grid](TObject* Sender) { Grid->WideEllipsClick(Sender); };
+  return C;
+}
 TGridRichEditor* NewGridRichEdit(VIduZozezuVodu* Grid) { return Hidden<TGridRichEditor>(Grid); }

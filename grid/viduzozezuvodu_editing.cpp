@@ -11,6 +11,7 @@
 #include "grid/viduzozezuvodu_unit.h"
 #include "grid/vzvhtmle.h"
 #include "grid/zytinplaceedit.h"
+#include "platform/rtl/codepages.h"
 #include "platform/stdctrls/stdctrls_scrollbar.h"
 
 void VIduZozezuVodu::ShowInplaceEdit() {
@@ -82,6 +83,9 @@ AnsiString VIduZozezuVodu::GetEditText(int ACol, int ARow) {
     Ed->SetVAlign(static_cast<TAlignment>(GetCellAlignment(C, ARow) & 0xFF) == taRightJustify);
   const TPoint B = BaseCell(C, ARow);
   AnsiString Result = TBaseGrid::GetEditText(B.x, B.y);
+  // A wide cell's stored form is no text: an editor given it would show and
+  // store it cut at its first zero byte.
+  if (Result.rfind("|\\", 0) == 0) Result = WideToUtf8(GetWideCells(B.x, B.y));
   if (!FEditWithTags) Result = HTMLStrip(Result);
   return Result;
 }

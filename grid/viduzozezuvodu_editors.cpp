@@ -87,14 +87,14 @@ int ComboIndexOf(TCustomComboBox* C, const AnsiString& S) { return C->GetItems()
 
 }  // namespace
 
-// The number is the leading sign, digits and separators; a separator that
-// ends it belongs to the unit, as does every character after it.
+// The number is the leading sign, digits and separators, a blank thousand
+// separator before the unit included, so that the number and a unit picked
+// later read as written ("12 " and "g" give "12 g"). Once the unit starts,
+// every character is the unit's: the 2 of "m2" stays there.
 void SplitUnitText(const AnsiString& Text, AnsiString& Number, AnsiString& Unit) {
   std::size_t N = 0;
   if (N < Text.size() && (Text[N] == '-' || Text[N] == '+')) ++N;
   while (N < Text.size() && IsNumberChar(Text[N])) ++N;
-  while (N > 0 && (Text[N - 1] == FormatSettings.ThousandSeparator || Text[N - 1] == FormatSettings.DecimalSeparator))
-    --N;
   Number = Text.substr(0, N);
   Unit = Text.substr(N);
 }
@@ -244,10 +244,9 @@ void VIduZozezuVodu::ShowEditControl(int ACol, int ARow) {
         S->SetSpinType(sptNormal);
         S->SetValue(StrToIntDef(T, 0));
       } else if (CurrentEditor == edFloatSpinEdit) {
-        Extended V = 0;
-        TryStrToFloat(RemoveSeps(T), V);
+        // A cell written with "." keeps its value under a decimal comma.
         S->SetSpinType(sptFloat);
-        S->SetFloatValue(V);
+        S->SetFloatValue(LeadingNumber(RemoveSeps(T), true));
       } else if (CurrentEditor == edTimeSpinEdit) {
         S->SetSpinType(sptTime);
         S->SetText(T);
@@ -272,7 +271,9 @@ void VIduZozezuVodu::ShowEditControl(int ACol, int ARow) {
       Combo->SetEnabled(true);
       Combo->SetDroppedDown(false);
       Combo->SetStyle(csDropDown);
-      if (Combo->HandleAllocated()) SendMessageA(Combo->Handle(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), H - 6);
+      // The style change of a list edit before left the combo without a
+      // window; the field height goes to the new one.
+      SendMessageA(Combo->Handle(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), H - 6);
       Combo->SetWidth(W);
       Combo->SetHeight(ComboHeight(Combo));
       Combo->SetText(GetEditText(ACol, ARow));

@@ -3,7 +3,11 @@
 
 #include "grid/viduzozezuvodu.h"
 
-TGridTransEdit::TGridTransEdit(TComponent* AOwner) : TCustomEdit(AOwner) { SetVisible(false); }
+// Placed inside the cell's lines, which frame it.
+TGridTransEdit::TGridTransEdit(TComponent* AOwner) : TCustomEdit(AOwner) {
+  SetVisible(false);
+  SetBorderStyle(bsNone);
+}
 
 bool TGridTransEdit::StopEdit() {
   if (!Grid) {

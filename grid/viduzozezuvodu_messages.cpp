@@ -99,8 +99,11 @@ void VIduZozezuVodu::WndProc(TMessage& Message) {
 void VIduZozezuVodu::EditCommand(TMessage& Message) {
   const WORD Code = HIWORD(Message.WParam);
   HWND Source = reinterpret_cast<HWND>(Message.LParam);
+  const bool Echo = Source && Source != Handle();
+  // Every editor change goes back to its source first; before the text
+  // editor ever opened it then takes the common road and goes back again.
+  if (Code == EN_CHANGE && Echo) SendMessageA(Source, WM_COMMAND, Message.WParam, Message.LParam);
   if (Code == EN_CHANGE && TextEditorOpened) {
-    if (Source && Source != Handle()) SendMessageA(Source, WM_COMMAND, Message.WParam, Message.LParam);
     TInplaceEdit* Ed = GetInplaceEditor();
     if (Ed && Ed->HandleAllocated()) SendMessageA(Ed->Handle(), WM_SETREDRAW, 0, 0);
     if (!InMouseDown && EditActive) {
@@ -130,7 +133,7 @@ void VIduZozezuVodu::EditCommand(TMessage& Message) {
     Message.Msg = 0;
     return;
   }
-  if (!Source || Source == Handle()) return;
+  if (!Echo) return;
   SendMessageA(Source, WM_COMMAND, Message.WParam, Message.LParam);
   StoreComboNotification(Source, Code);
 }
@@ -172,9 +175,9 @@ void VIduZozezuVodu::StoreComboNotification(HWND Source, WORD Code) {
     }
     if (OnComboCloseUp) OnComboCloseUp(this, GetRow(), RC);
   }
-  // Other combos' typing reports the grid combo's text; the grid's own
-  // combo has reported above.
-  if (!OwnCombo && Code == CBN_EDITCHANGE && OnComboChange && FEditors)
+  // Typing in any combo, the grid's own included, reports the grid combo's
+  // text once more as no item.
+  if (Code == CBN_EDITCHANGE && OnComboChange && FEditors)
     OnComboChange(this, GetCol(), GetRow(), -1, FEditors->Combo->GetText());
 }
 

@@ -254,7 +254,8 @@ void TZytInplaceEdit::KeyUp(WORD& Key, TShiftState Shift) {
         Close();
         G->SetCol(G->GetCol() + Step);
       }
-    } else if (G->ValidateCell(GetText())) {
+    } else {
+      // The walk's own cell change validates.
       Walk(true, Key);
     }
     return;

@@ -146,8 +146,10 @@ void TCustomGrid::ShowEditor() {
   if (!wasOpen) FInplaceEdit->UpdateContents();
   UpdateEditorPlace();
   if (FInplaceEdit->Visible() && IsActive()) {
-    FInplaceEdit->SetFocus();
+    // Selected before the focus, so that the editor's own focus handling
+    // (a caret at the end, or where the mouse clicked) has the last word.
     if (!wasOpen) FInplaceEdit->SelectAll();
+    FInplaceEdit->SetFocus();
   }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editing_fixture.h"
+#include "grid/viduzozezuvodu_fixededit.h"
 #include "platform/rtl/codepages.h"
 
 namespace {
@@ -234,6 +235,124 @@ TEST_F(EditorTable, ComboOpensOnItsTextOrTheSelection) {
   }
 }
 
+TEST_F(EditorTable, AUnitPickedFromTheMenuFollowsTheNumberAsWritten) {
+  G->SetCellEx(1, 1, "12 kg");
+  G->FocusCell(1, 1);
+  G->OnGetEditorType = [](TObject*, int, int, TEditorType& E) { E = edUnitEditBtn; };
+  TGridUnitEditor* U = G->Editors().UnitEditBtn;
+  TStringList Units;
+  Units.Add("kg");
+  Units.Add("g");
+  U->SetUnits(&Units);
+  G->ShowInplaceEdit();
+  EXPECT_EQ(U->GetText(), "12 ");
+  EXPECT_EQ(U->GetUnitID(), "kg");
+  SendMessageA(U->Handle(), WM_COMMAND, 2, 0);  // the menu's second unit
+  G->HideInplaceEdit();
+  EXPECT_EQ(G->GetCellEx(1, 1), "12 g");
+}
+
+// The edits fill their cell and leave the frame to it: no border of their
+// own, the cell's height less one (the wide edit and memo inside the text
+// margins), and "..." on the button of the three edits with one.
+TEST_F(EditorTable, EditsFillTheirCellWithoutAFrame) {
+  G->SetRowHeights(1, 40);
+  struct Case {
+    TEditorType Type;
+    std::function<TWinControl*(TGridEditors&)> Control;
+    int Height;
+    const char* Caption;
+  };
+  const Case Cases[] = {
+      {edSpinEdit, Spin, 39, nullptr},     {edEditBtn, EditBtn, 39, "..."},     {edUnitEditBtn, Unit, 39, "..."},
+      {edUniEdit, UniEdit, 33, nullptr},   {edUniMemo, UniMemo, 33, nullptr},   {edUniEditBtn, UniEditBtn, 39, "..."},
+  };
+  for (const Case& K : Cases) {
+    SCOPED_TRACE(static_cast<int>(K.Type));
+    G->FocusCell(1, 1);
+    G->OnGetEditorType = [&](TObject*, int, int, TEditorType& E) { E = K.Type; };
+    G->ShowInplaceEdit();
+    Pump();
+    TWinControl* Ctl = K.Control(G->Editors());
+    EXPECT_EQ(Ctl->GetBorderStyle(), bsNone);
+    EXPECT_EQ(Ctl->GetHeight(), K.Height);
+    if (K.Caption) {
+      if (auto* B = dynamic_cast<TVzvEditBtn*>(Ctl)) {
+        EXPECT_EQ(B->GetButtonCaption(), K.Caption);
+      } else {
+        EXPECT_EQ(dynamic_cast<TVzvUniEditBtn*>(Ctl)->GetButtonCaption(), K.Caption);
+      }
+    }
+    G->HideInplaceEdit();
+    G->EditActive = false;
+    Pump();
+  }
+  // The fixed cells' editor too.
+  G->StartFixedEdit(1, 0);
+  ASSERT_NE(G->GetFixedEdit(), nullptr);
+  EXPECT_EQ(G->GetFixedEdit()->GetBorderStyle(), bsNone);
+}
+
+TEST_F(EditorTable, TheWideEditButtonRaisesTheWideEllipsisClick) {
+  G->SetWideCells(1, 1, u"Юж");
+  G->FocusCell(1, 1);
+  G->OnGetEditorType = [](TObject*, int, int, TEditorType& E) { E = edUniEditBtn; };
+  std::vector<std::string> Clicks;
+  G->OnWideEllipsClick = [&](TObject* S, int C, int R, WideString& T) {
+    EXPECT_EQ(S, G);
+    Clicks.push_back(std::to_string(C) + "," + std::to_string(R) + " " + WideToUtf8(T));
+    T += u"!";
+  };
+  G->ShowInplaceEdit();
+  Pump();
+  TestKeyPress(VK_F4);
+  Pump();
+  EXPECT_EQ(Clicks, std::vector<std::string>{"1,1 Юж"});
+  G->HideInplaceEdit();
+  EXPECT_EQ(WideToUtf8(G->GetWideCells(1, 1)), "Юж!");
+}
+
+// The edit combo's field is the cell's height less 6, also right after a
+// list combo edit, whose style change left the combo without a window.
+TEST_F(EditorTable, TheEditComboFieldTakesTheCellHeightAfterAListCombo) {
+  G->SetRowHeights(1, 40);
+  G->ClearComboString();
+  G->AddComboString("a");
+  TGridComboEditor* C = G->Editors().Combo;
+  for (TEditorType T : {edComboEdit, edComboList, edComboEdit}) {
+    SCOPED_TRACE(static_cast<int>(T));
+    G->FocusCell(1, 1);
+    G->OnGetEditorType = [T](TObject*, int, int, TEditorType& E) { E = T; };
+    G->ShowInplaceEdit();
+    if (T == edComboEdit) {
+      EXPECT_EQ(SendMessageA(C->Handle(), CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0), 33);
+    }
+    G->HideInplaceEdit();
+    G->EditActive = false;
+    Pump();
+  }
+}
+
+// A float spin reads the cell's number whichever decimal point it was
+// written with, and what follows a number does not lose it.
+TEST_F(EditorTable, AFloatSpinKeepsTheCellsNumber) {
+  const struct {
+    const char* Text;
+    double Value;
+  } Cases[] = {{"1.5", 1.5}, {"1,5", 1.5}, {"2.5e1", 25}, {"12abc", 12}, {"abc", 0}};
+  G->OnGetEditorType = [](TObject*, int, int, TEditorType& E) { E = edFloatSpinEdit; };
+  for (const auto& K : Cases) {
+    SCOPED_TRACE(K.Text);
+    G->SetCellEx(1, 1, K.Text);
+    G->FocusCell(1, 1);
+    G->ShowInplaceEdit();
+    G->HideInplaceEdit();
+    EXPECT_DOUBLE_EQ(G->GetFloats(1, 1), K.Value);
+    G->EditActive = false;
+    Pump();
+  }
+}
+
 TEST_F(EditorTable, ComboListOperations) {
   G->ClearComboString();
   EXPECT_EQ(G->GetComboCount(), 0);
@@ -254,15 +373,17 @@ TEST_F(EditorTable, ComboListOperations) {
   EXPECT_EQ(G->ComboSelection, 7);
 }
 
+// The blank before the unit is the default locale's thousand separator and
+// so part of the number; digits after the unit's first letter stay in it.
 TEST(EditorUnits, SplitKeepsTheUnitAsWritten) {
   struct Case {
     const char* Text;
     const char* Number;
     const char* Unit;
   } Cases[] = {
-      {"10 m2", "10", " m2"},       {"-3,5kg", "-3,5", "kg"},   {"1 000,25 V", "1 000,25", " V"},
+      {"10 m2", "10 ", "m2"},       {"-3,5kg", "-3,5", "kg"},   {"1 000,25 V", "1 000,25 ", "V"},
       {"m2", "", "m2"},             {"42", "42", ""},           {"", "", ""},
-      {"5,kWh", "5", ",kWh"},       {"+7 dB", "+7", " dB"},     {"x10", "", "x10"},
+      {"5,kWh", "5,", "kWh"},       {"+7 dB", "+7 ", "dB"},     {"x10", "", "x10"},
   };
   for (const Case& K : Cases) {
     AnsiString N, U;

@@ -114,13 +114,24 @@ TEST_F(GridMessages, TheBlinkTickRepaintsOnlyBlinkingCells) {
   EXPECT_EQ(R->TickCount, G->TickCount);
 }
 
+// An edit change goes back to its source: twice before the text editor
+// ever opened (its own road, then the common one), once afterwards.
 TEST_F(GridMessages, EditorTextIsMirroredOnlyOnceTheTextEditorOpened) {
-  TEdit* Other = new TEdit(Form);
+  struct TCountingEdit : TEdit {
+    using TEdit::TEdit;
+    int Commands = 0;
+    void WndProc(TMessage& M) override {
+      if (M.Msg == WM_COMMAND) ++Commands;
+      TEdit::WndProc(M);
+    }
+  };
+  auto* Other = new TCountingEdit(Form);
   Other->SetParent(G);
   G->FocusCell(1, 1);
   G->EditActive = true;  // a control editor open, the text editor never shown
   SendMessageA(G->Handle(), WM_COMMAND, MAKEWPARAM(0, EN_CHANGE), reinterpret_cast<LPARAM>(Other->Handle()));
   EXPECT_EQ(G->GetCellEx(1, 1), "");
+  EXPECT_EQ(Other->Commands, 2);
   G->EditActive = false;
   G->ShowInplaceEdit();
   ASSERT_TRUE(G->TextEditorOpened);
@@ -131,20 +142,30 @@ TEST_F(GridMessages, EditorTextIsMirroredOnlyOnceTheTextEditorOpened) {
   Ed->SetText("while pressed");
   EXPECT_EQ(G->GetCellEx(1, 1), "typed");
   G->InMouseDown = false;
+  Other->Commands = 0;
+  SendMessageA(G->Handle(), WM_COMMAND, MAKEWPARAM(0, EN_CHANGE), reinterpret_cast<LPARAM>(Other->Handle()));
+  EXPECT_EQ(Other->Commands, 1);
 }
 
-TEST_F(GridMessages, OneComboChangePerEditOfTheGridCombo) {
+// Typing in the grid's combo is reported as the combo's change and once
+// more as typing in any combo; both name no item.
+TEST_F(GridMessages, TypingInTheGridComboIsReportedTwice) {
   int Own = 0, Any = 0;
+  std::vector<std::string> Texts;
   G->OnGetEditorType = [](TObject*, int, int, TEditorType& E) { E = edComboEdit; };
-  G->OnComboChange = [&](TObject*, int, int, int I, const AnsiString&) { (I == -1 ? Own : Any)++; };
+  G->OnComboChange = [&](TObject*, int, int, int I, const AnsiString& S) {
+    (I == -1 ? Own : Any)++;
+    Texts.push_back(S);
+  };
   G->FocusCell(1, 1);
   G->ShowInplaceEdit();
   TCustomComboBox* C = G->Editors().Combo;
   C->SetFocus();
   TestTypeText("ab");
   Pump();
-  EXPECT_EQ(Own, 2);
+  EXPECT_EQ(Own, 4);
   EXPECT_EQ(Any, 0);
+  EXPECT_EQ(Texts, (std::vector<std::string>{"a", "a", "ab", "ab"}));
   // Another combo's typing is reported with the grid combo's text.
   TComboBox* Other = new TComboBox(Form);
   Other->SetParent(G);

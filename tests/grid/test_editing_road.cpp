@@ -72,8 +72,9 @@ TEST_F(TariffRoad, ATypedCharacterOpensTheComboWithIt) {
   EXPECT_EQ(Props, std::vector<std::string>{"2,2"});
   EXPECT_EQ(C->GetItems()->GetCount(), 2);
   EXPECT_EQ(C->GetText(), "В");
-  // Typing in the combo's field reports once per change.
-  EXPECT_EQ(Changes, std::vector<std::string>{"2,2,-1,В"});
+  // Typing in the combo's field reports as the combo's change and as typing
+  // in any combo.
+  EXPECT_EQ(Changes, (std::vector<std::string>{"2,2,-1,В", "2,2,-1,В"}));
   G->SetCol(1);
   EXPECT_EQ(G->GetCellEx(2, 2), "В");
 }

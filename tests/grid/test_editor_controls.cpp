@@ -46,7 +46,8 @@ TEST_F(EditorControls, EachKindWorksItsOwnControlAndStoresItsValue) {
       {"spin Home takes the maximum", edSpinEdit, "12", [&] { Keys({VK_HOME}); }, "100"},
       {"edit button runs the ellipsis on F4", edEditBtn, "ab", [&] { Keys({VK_F4}); }, "[ab]"},
       {"numeric edit button refuses letters", edNumericEditBtn, "", [&] { TestTypeText("1a2"); }, "12"},
-      {"unit edit keeps the unit", edUnitEditBtn, "10 m2", [&] { TestTypeText("5"); }, "5 m2"},
+      // The number is "10 " with its blank; what is typed replaces it.
+      {"unit edit keeps the unit", edUnitEditBtn, "10 m2", [&] { TestTypeText("5 "); }, "5 m2"},
       {"combo list steps by the arrows", edComboList, "a", [&] { Keys({VK_DOWN}); }, "b"},
       {"wide edit takes wide text", edUniEdit, "x", [&] { TestTypeText("Юж"); }, "Юж"},
   };

@@ -186,14 +186,20 @@ TEST_F(GridEditorsTest, SpinStepsInPlaceAndHomeEndRaiseTheSpinEvent) {
       << "a float spin reports Home with the integer reading of its text";
 }
 
+// Esc reads the cached text leniently: the number it starts with, sign and
+// either decimal point kept, whatever follows it dropped.
 TEST_F(GridEditorsTest, SpinEscPutsBackTheCachedValue) {
   struct Case {
     TVzvSpinType Type;
     const char* Cell;
+    double Value;
   };
-  const Case cases[] = {{sptFloat, "1,5"}, {sptFloat, "-3,5"}, {sptNormal, "42"}};
+  const Case cases[] = {{sptFloat, "1,5", 1.5},   {sptFloat, "-3,5", -3.5}, {sptNormal, "42", 42},
+                        {sptFloat, "1.5", 1.5},   {sptFloat, "-2.5x", -2.5}, {sptNormal, "12abc", 12},
+                        {sptNormal, "-7 kg", -7}, {sptNormal, "abc", 0}};
   auto* spin = G->Editors().Spin;
   spin->SetMinFloatValue(-10);
+  spin->SetMinValue(-10);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Cell);
     spin->SetSpinType(c.Type);
@@ -203,7 +209,7 @@ TEST_F(GridEditorsTest, SpinEscPutsBackTheCachedValue) {
     Key(VK_ESCAPE);
     EXPECT_FALSE(IsOpen(spin));
     // The grid stores the spin's value in its own number format.
-    EXPECT_EQ(G->GetFloats(1, 1), StrToFloat(c.Cell));
+    EXPECT_EQ(G->GetFloats(1, 1), c.Value);
   }
 }
 
@@ -301,13 +307,14 @@ TEST_F(GridEditorsTest, EditBtnCursorWalkLeavesAtTheEndOfTheText) {
   G->GetNavigation()->CursorWalkEditor = true;
   G->GetNavigation()->CursorWalkAlwaysEdit = false;
   auto* edit = G->Editors().EditBtn;
-  G->SetCurrentCell("ab");
+  G->SetCurrentCell("abc");
   Open(edit, edEditBtn);
   edit->SetSelStart(1);
   Key(VK_RIGHT);
   EXPECT_TRUE(IsOpen(edit)) << "inside the text Right only moves the caret";
   EXPECT_EQ(edit->GetSelStart(), 2);
   EXPECT_EQ(G->GetCol(), 1);
+  // The Right that brings the caret to the end leaves.
   Key(VK_RIGHT);
   EXPECT_FALSE(IsOpen(edit));
   EXPECT_EQ(G->GetCol(), 2);

@@ -371,23 +371,66 @@ TEST_F(EditorKeys, CursorWalkCrossesRowsAndSkipsReadOnlyCells) {
   }
 }
 
-// A text the validation refuses never walks out of its cell: the editor
-// stays open on it with the old text, whichever way the arrow points.
-TEST_F(EditorKeys, CursorWalkStopsAtARefusedText) {
+// Left validates before it walks, so a refused text keeps the editor open
+// in its cell on the old text. Right walks without asking: the walk's own
+// cell change validates once, its refusal keeps the old text in the cell
+// and the walk goes on.
+TEST_F(EditorKeys, CursorWalkAndARefusedText) {
   G->GetNavigation()->CursorWalkEditor = true;
-  G->OnCellValidate = [](TObject*, int, int, AnsiString& Value, bool& Valid) { Valid = Value != "bad"; };
+  int Asked = 0;
+  G->OnCellValidate = [&](TObject*, int, int, AnsiString& Value, bool& Valid) {
+    ++Asked;
+    Valid = Value != "bad";
+  };
   for (WORD Vk : {VK_LEFT, VK_RIGHT}) {
     SCOPED_TRACE(Vk == VK_LEFT ? "left" : "right");
+    Asked = 0;
     G->HideInplaceEdit();
     G->FocusCell(2, 2);
     Open();
     ASSERT_NE(E, nullptr);
     SetEditText("bad", Vk == VK_LEFT ? 0 : -1);
     Key(Vk);
-    EXPECT_EQ(G->GetCol(), 2);
+    EXPECT_EQ(Asked, 1);
+    EXPECT_EQ(G->GetCol(), Vk == VK_LEFT ? 2 : 3);
     EXPECT_EQ(G->GetRow(), 2);
     EXPECT_TRUE(G->GetEditorMode());
     EXPECT_EQ(G->GetGridCell(2, 2), "r2c2");
+  }
+}
+
+// The whole text opens selected only under EditSelectAll; otherwise the
+// editor's own focus handling leaves the caret after the text.
+TEST_F(EditorKeys, OpeningSelectsAllOnlyUnderEditSelectAll) {
+  for (bool All : {true, false}) {
+    SCOPED_TRACE(All ? "select all" : "caret at the end");
+    G->HideInplaceEdit();
+    G->GetNavigation()->EditSelectAll = All;
+    G->FocusCell(1, 1);
+    Open();
+    ASSERT_NE(E, nullptr);
+    EXPECT_EQ(E->GetSelStart(), All ? 0 : 4);
+    EXPECT_EQ(E->GetSelLength(), All ? 4 : 0);
+  }
+}
+
+// A cell holding wide text opens in the text editor with its characters,
+// not its stored form (cut at its first zero byte), and keeps them when the
+// edit ends, even with the wide validation refusing every text.
+TEST_F(EditorKeys, AWideCellKeepsItsTextInTheTextEditor) {
+  G->OnCellValidateWide = [](TObject*, int, int, WideString&, bool& Valid) { Valid = false; };
+  for (const WideString& Text : {WideString(u"ab\u0416"), WideString(u"\u042E\u0436")}) {
+    SCOPED_TRACE(WideToUtf8(Text));
+    G->HideInplaceEdit();
+    G->SetWideCells(2, 2, Text);
+    G->FocusCell(2, 2);
+    Key(VK_F2);
+    E = dynamic_cast<TZytInplaceEdit*>(G->GetInplaceEditor());
+    ASSERT_NE(E, nullptr);
+    EXPECT_EQ(E->GetWideText(), Text);
+    Key(VK_DOWN);
+    EXPECT_EQ(G->GetRow(), 3);
+    EXPECT_EQ(G->GetWideCells(2, 2), Text);
   }
 }
 
