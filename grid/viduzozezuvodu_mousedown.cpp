@@ -241,9 +241,10 @@ void VIduZozezuVodu::WMLButtonDown(TMessage& Msg) {
   GetCellReadOnly(RC, ARow, CanEdit);
   if (PressCheck(ACol, ARow, RC, X, Y, CanEdit)) return;
 
-  const bool IsCombo = !CellFixed && FControlLook->GetDropDownAlwaysVisible() && HasCombo(RC, ARow);
+  const bool Normal = !FixedClick && !CellFixed;
+  const bool IsCombo = Normal && FControlLook->GetDropDownAlwaysVisible() && HasCombo(RC, ARow);
   const bool DblOnly = FMouseActions->GetEditOnDblClickOnly();
-  if (!CellFixed && (CanEdit || (DblOnly && IsCombo)) &&
+  if (Normal && (CanEdit || (DblOnly && IsCombo)) &&
       (FMouseActions->DirectEdit || (FControlLook->GetDropDownAlwaysVisible() && IsCombo))) {
     if (DblOnly && IsCombo) DoneOnHide = false;
     HideEditor();
@@ -582,7 +583,7 @@ void VIduZozezuVodu::PressCell(TMessage& Msg, int ACol, int ARow, int RCol, cons
   }
 
   const bool DblOnly = FMouseActions->GetEditOnDblClickOnly();
-  if (X > R.left + 3 && X < R.right - 3 && (CanEdit || (DblOnly && IsCombo)) &&
+  if (!Fixed && X > R.left + 3 && X < R.right - 3 && (CanEdit || (DblOnly && IsCombo)) &&
       (FMouseActions->DirectEdit || (FControlLook->GetDropDownAlwaysVisible() && IsCombo)) &&
       !HasStaticEdit(RCol, ARow)) {
     if (DblOnly && IsCombo && !(GetOptions() & goEditing)) {

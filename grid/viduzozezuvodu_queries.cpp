@@ -174,7 +174,8 @@ bool VIduZozezuVodu::IsFixed(int ACol, int ARow) {
   TPoint B = BaseCell(R, ARow);
   int D = RemapColInv(B.x);
   if (B.y >= GetRowCount() - FFixedFooters) return true;
-  if (D >= GetColCount() - FFixedRightCols && D < GetColCount()) return true;
+  // A hidden right fixed column leaves its place to the columns before it.
+  if (D >= GetColCount() - NumFixedRightVis() && D < GetColCount()) return true;
   bool Fixed = false;
   GetCellFixed(D, B.y, Fixed);
   return Fixed;

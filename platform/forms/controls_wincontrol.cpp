@@ -51,6 +51,29 @@ HWND NotificationSource(UINT msg, WPARAM, LPARAM lp) {
   return nullptr;
 }
 
+// A mouse message over a graphic child on its way to that child: the
+// window's own handlers see it first, and the base handling they pass it on
+// to hands it over.
+struct TChildMouseRoute {
+  const TMessage* Msg;
+  TControl* Target;
+};
+std::vector<TChildMouseRoute>& ChildMouseRoutes() {
+  static auto* routes = new std::vector<TChildMouseRoute>;
+  return *routes;
+}
+
+// The control whose window holds a window that is no control of its own (a
+// combo box's edit): the nearest control above it.
+TWinControl* NativeChildOwner(HWND Wnd) {
+  if (!Wnd || TWinControl::FindControl(Wnd)) return nullptr;
+  while (Wnd && (GetWindowLongA(Wnd, GWL_STYLE) & WS_CHILD)) {
+    Wnd = ::GetParent(Wnd);
+    if (TWinControl* owner = TWinControl::FindControl(Wnd)) return owner;
+  }
+  return nullptr;
+}
+
 bool IsReflectable(UINT msg) {
   return msg == WM_COMMAND || msg == WM_NOTIFY || msg == WM_HSCROLL || msg == WM_VSCROLL ||
          (msg >= WM_CTLCOLOREDIT && msg <= WM_CTLCOLORSTATIC);
@@ -309,7 +332,27 @@ void TWinControl::WndProc(TMessage& Message) {
     TrackMouseEvent(&t);
   }
   switch (Message.Msg) {
-    case WM_MOUSELEAVE:
+    case WM_SETCURSOR:
+      // The pointer over a window of the control's own that is no control
+      // (whose moves no control sees): the control is under the pointer.
+      if (HIWORD(static_cast<DWORD>(Message.LParam)) == WM_MOUSEMOVE && Application &&
+          NativeChildOwner(reinterpret_cast<HWND>(Message.WParam)) == this) {
+        POINT p;
+        GetCursorPos(&p);
+        TPoint c = ScreenToClient(TPoint(p));
+        TMessage move{WM_MOUSEMOVE, 0, PointToLParam(c.x, c.y), 0};
+        Application->HintMouseMessage(this, move);
+        if (!FMouseInControl && GetEnabled()) {
+          FMouseInControl = true;
+          Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(this));
+        }
+      }
+      break;
+    case WM_MOUSELEAVE: {
+      // Gone onto such a window of its own, the pointer has not left.
+      POINT p;
+      GetCursorPos(&p);
+      if (NativeChildOwner(WindowFromPoint(p)) == this) break;
       if (Application) {
         TControl* over = Application->FMouseControl;
         if (over && (over == this || (over->FParent == this && !dynamic_cast<TWinControl*>(over)))) {
@@ -319,6 +362,7 @@ void TWinControl::WndProc(TMessage& Message) {
         }
       }
       break;
+    }
     case WM_SETFOCUS: {
       // The form tracks its focused control before the control's handler.
       TCustomForm* form = GetParentForm(this);
@@ -340,10 +384,14 @@ void TWinControl::WndProc(TMessage& Message) {
           if (c && !dynamic_cast<TWinControl*>(c)) target = c;
         }
         if (target) {
-          if (Application) Application->HintMouseMessage(this, Message);
-          Message.Result = target->Perform(
-              Message.Msg, Message.WParam,
-              PointToLParam(Message.XPos() - target->FLeft, Message.YPos() - target->FTop));
+          ChildMouseRoutes().push_back(TChildMouseRoute{&Message, target});
+          try {
+            Dispatch(Message);
+          } catch (...) {
+            ChildMouseRoutes().pop_back();
+            throw;
+          }
+          ChildMouseRoutes().pop_back();
           return;
         }
       }
@@ -352,6 +400,15 @@ void TWinControl::WndProc(TMessage& Message) {
 }
 
 void TWinControl::Dispatch(TMessage& Message) {
+  if (!ChildMouseRoutes().empty() && ChildMouseRoutes().back().Msg == &Message) {
+    TControl* target = ChildMouseRoutes().back().Target;
+    ChildMouseRoutes().back().Msg = nullptr;
+    // The child takes its own enter, leave and hint from the message.
+    if (std::find(FControls.begin(), FControls.end(), target) != FControls.end())
+      Message.Result = target->Perform(Message.Msg, Message.WParam,
+                                       PointToLParam(Message.XPos() - target->FLeft, Message.YPos() - target->FTop));
+    return;
+  }
   switch (Message.Msg) {
     case WM_PAINT: WMPaint(Message); return;
     case WM_ERASEBKGND: WMEraseBkgnd(Message); return;

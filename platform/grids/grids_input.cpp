@@ -51,6 +51,15 @@ void TCustomGrid::Dispatch(TMessage& Message) {
         }
       }
       break;
+    case WM_CHAR:
+      // Typed at the grid while its editor shows: on into the editor.
+      if (FEditorMode && (FOptions & goEditing) &&
+          (Message.WParam == 8 || (Message.WParam >= 0x20 && Message.WParam != 0x7F))) {
+        ShowEditorChar(static_cast<char16_t>(Message.WParam));
+        Message.Result = 0;
+        return;
+      }
+      break;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
       TCustomControl::Dispatch(Message);
@@ -80,7 +89,8 @@ void TCustomGrid::KeyDown(WORD& Key, TShiftState Shift) {
     case VK_DOWN: target.Y++; break;
     case VK_LEFT:
       if (rowSelect) {
-        SetLeftCol(GetLeftCol() - 1);
+        // Ctrl+Left and Ctrl+Right scroll nothing here.
+        if (!ctrl) SetLeftCol(GetLeftCol() - 1);
         move = false;
       } else {
         target.X--;
@@ -88,7 +98,7 @@ void TCustomGrid::KeyDown(WORD& Key, TShiftState Shift) {
       break;
     case VK_RIGHT:
       if (rowSelect) {
-        SetLeftCol(GetLeftCol() + 1);
+        if (!ctrl) SetLeftCol(GetLeftCol() + 1);
         move = false;
       } else {
         target.X++;

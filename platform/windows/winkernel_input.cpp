@@ -486,7 +486,9 @@ bool TakeInput(MSG& out, HWND filter, UINT lo, UINT hi, bool remove) {
         if (ma == MA_ACTIVATEANDEAT || ma == MA_NOACTIVATEANDEAT) continue;
       }
     }
-    if (m.message != WM_MOUSEWHEEL && Find(m.hwnd)) {
+    // As on the desktop, a window that holds the capture is not asked for
+    // the cursor: it keeps the one it set until it lets the mouse go.
+    if (m.message != WM_MOUSEWHEEL && !GetCapture() && Find(m.hwnd)) {
       UINT clientMsg = t.Hit == HTCLIENT ? m.message : m.message - WM_NCMOUSEMOVE + WM_MOUSEMOVE;
       Send(m.hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(m.hwnd),
            MAKELPARAM(static_cast<WORD>(t.Hit), static_cast<WORD>(clientMsg)));

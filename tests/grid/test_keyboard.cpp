@@ -526,13 +526,56 @@ TEST_F(Keys, FixedColumnCounts) {
   EXPECT_EQ(G->NumFixedRightVis(), 2);
 }
 
+// The character that opens the editor is its first one, also where typing
+// switches editing on (range select and edit).
 TEST_F(Keys, TypedCharacterOpensTheEditor) {
-  G->FocusCell(2, 3);
-  TestTypeText("x");
-  EXPECT_TRUE(G->GetEditorMode());
+  for (int Row : {3, 4}) {
+    const bool RangeSelectAndEdit = Row == 4;
+    SCOPED_TRACE(RangeSelectAndEdit ? "range select and edit" : "editing");
+    G->GetMouseActions()->RangeSelectAndEdit = RangeSelectAndEdit;
+    if (RangeSelectAndEdit) G->SetOptions(G->GetOptions() & ~goEditing);
+    G->FocusCell(2, Row);
+    TestTypeText("x");
+    EXPECT_TRUE(G->GetEditorMode());
+    PumpUntilIdle();
+    EXPECT_EQ(G->GetInplaceEditor()->GetText(), "x");
+    G->HideInplaceEdit();
+    G->HideEditor();
+    PumpUntilIdle();
+  }
+}
+
+// A row-select grid wider than its window scrolls one column for each
+// Ctrl+Right and Ctrl+Left.
+TEST_F(Keys, CtrlArrowsScrollARowSelectGridByOneColumn) {
+  G->SetColCountEx(20);
+  G->SetOptions(G->GetOptions() | goRowSelect);
+  G->FocusCell(1, 2);
   PumpUntilIdle();
-  // The character that opened the editor is its first one.
-  EXPECT_EQ(G->GetInplaceEditor()->GetText(), "x");
+  ASSERT_LT(G->GetVisibleColCount(), G->GetColCount());
+  const int Left = G->GetLeftCol();
+  Key(VK_RIGHT, tsCtrl);
+  EXPECT_EQ(G->GetLeftCol(), Left + 1);
+  Key(VK_RIGHT, tsCtrl);
+  EXPECT_EQ(G->GetLeftCol(), Left + 2);
+  Key(VK_LEFT, tsCtrl);
+  EXPECT_EQ(G->GetLeftCol(), Left + 1);
+}
+
+// With one of two right fixed columns hidden, only the one left shown is
+// fixed: the column before it is a normal one, and Tab goes through it.
+TEST_F(Keys, TabWalkWithAHiddenRightFixedColumn) {
+  G->SetOptions(G->GetOptions() | goTabs);
+  G->GetNavigation()->AdvanceAutoEdit = false;
+  G->SetFixedRightCols(2);
+  G->HideColumn(4);
+  EXPECT_FALSE(G->IsFixed(2, 1));
+  EXPECT_TRUE(G->IsFixed(3, 1));
+  G->FocusCell(1, 1);
+  Key(VK_TAB);
+  EXPECT_EQ(At(), "2,1");
+  Key(VK_TAB);
+  EXPECT_EQ(At(), "1,2");
 }
 
 }  // namespace

@@ -150,6 +150,57 @@ TEST_F(MouseMove, SizingReportsTheWidthAndShowsItInTheHint) {
   CheckHidden(*G);
 }
 
+// The grid holds the mouse while it sizes: the sizing cursor stays with it
+// away from the border.
+TEST_F(MouseMove, TheSizingCursorStaysForTheWholeDrag) {
+  G->SetOptions(G->GetOptions() | goColSizing);
+  const int Edge = G->CellRect(2, 0).right;
+  Hover(Edge, 5);
+  ASSERT_EQ(TestCurrentCursor(), Screen->GetCursors(crHSplit));
+  TestMouseDown(At(Edge, 5));
+  PumpUntilIdle();
+  ASSERT_EQ(G->GetGridState(), gsColSizing);
+  PressedForSizing(Edge, 5);
+  Move(Edge + 30, 60);
+  EXPECT_EQ(TestCurrentCursor(), Screen->GetCursors(crHSplit));
+  TestMouseUp(At(Edge + 30, 60));
+  PumpUntilIdle();
+  EXPECT_EQ(G->GetColWidths(2), 94);
+}
+
+// Dragging down the fixed column of a grid wider than its window (without a
+// horizontal scroll bar) selects whole rows down to the bottom edge and
+// scrolls on there, one row for each move.
+TEST_F(MouseMove, DraggingRowsScrollsAtTheBottomEdge) {
+  G->SetBorderStyle(bsNone);
+  G->SetScrollBarsEx(ssVertical);
+  G->SetColCountEx(12);
+  G->SetRowCountEx(30);
+  G->SetOptions(G->GetOptions() | goRangeSelect);
+  G->GetMouseActions()->RowSelect = true;
+  PumpUntilIdle();
+  ASSERT_LT(G->GetVisibleColCount(), G->GetColCount());
+  ASSERT_GT(G->GetClientHeight() - 2, G->GetHeight() - 4);
+  const TPoint P = Mid(0, 2);
+  Hover(P.x, P.y);
+  ASSERT_EQ(G->MouseZone, 2);
+  TestMouseDown(At(P.x, P.y));
+  PumpUntilIdle();
+  ASSERT_EQ(G->RowSelectAnchor, 2);
+  const int Y = G->GetClientHeight() - 2, Top = G->GetTopRow();
+  for (int n = 1; n <= 2; ++n) {
+    SCOPED_TRACE(n);
+    const int Under = G->MouseCoord(P.x, Y).Y;
+    Move(P.x + n, Y);
+    EXPECT_EQ(G->MouseZone, 2);
+    EXPECT_EQ(G->GetTopRow(), Top + n);
+    EXPECT_EQ(G->GetSelection().Top, 2);
+    EXPECT_EQ(G->GetSelection().Bottom, Under);
+  }
+  TestMouseUp(At(P.x + 2, Y));
+  PumpUntilIdle();
+}
+
 TEST_F(MouseMove, SizingReleasedOutsideTheGridIsDropped) {
   G->SetOptions(G->GetOptions() | goColSizing);
   std::vector<int> Ended;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 #include <ostream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "grid/viduzozezuvodu.h"
@@ -317,6 +319,28 @@ TEST_F(Press, DirectEditOpensTheEditorOnThePressedCell) {
   EXPECT_EQ(G->GetCol(), 3);
   EXPECT_EQ(G->GetRow(), 2);
   EXPECT_TRUE(G->GetEditorMode());
+}
+
+// Direct edit is for normal cells: a press on a header or a fixed column
+// asks for no move toward that cell and opens no editor.
+TEST_F(Press, DirectEditLeavesFixedCellsAlone) {
+  G->SetOptions(G->GetOptions() | goEditing);
+  G->GetMouseActions()->DirectEdit = true;
+  G->OnRowChanging = [this](TObject*, int, int NewRow, bool&) { Log("row changing", NewRow, 0); };
+  G->OnColChanging = [this](TObject*, int, int NewCol, bool&) { Log("col changing", NewCol, 0); };
+  G->OnCellChanging = [this](TObject*, int, int, int NewRow, int NewCol, bool&) {
+    Log("cell changing", NewCol, NewRow);
+  };
+  G->FocusCell(2, 2);
+  for (auto [C, R] : {std::pair{3, 0}, std::pair{0, 3}}) {
+    SCOPED_TRACE(std::to_string(C) + "," + std::to_string(R));
+    Events.clear();
+    ClickAt(Cell(C, R));
+    EXPECT_EQ(Events, std::vector<std::string>{"click " + std::to_string(C) + "," + std::to_string(R)});
+    EXPECT_EQ(G->GetCol(), 2);
+    EXPECT_EQ(G->GetRow(), 2);
+    EXPECT_FALSE(G->GetEditorMode());
+  }
 }
 
 // Range-select-and-edit: a press on the current cell opens its editor only

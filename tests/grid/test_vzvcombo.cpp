@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "grid/vzvcombo.h"
+#include "platform/stdctrls/stdctrls.h"
 #include "platform/forms/forms.h"
 #include "platform/windows/winkernel_testing.h"
 
@@ -111,6 +112,40 @@ TYPED_TEST(FlatCombo, TheClassicButtonLooksTheSameWhileAMouseButtonIsDown) {
   const std::vector<TColor> down = button();
   TestMouseUp(away);
   EXPECT_EQ(down, up);
+}
+
+// The text part of a drop-down combo is the combo's own: entering there,
+// the pointer is over the combo (which takes the focus with AutoFocus), and
+// moving between the text and the button does not leave it.
+TYPED_TEST(FlatCombo, ThePointerOverTheTextIsOverTheCombo) {
+  auto* c = this->Combo;
+  ASSERT_EQ(c->GetStyle(), csDropDown);
+  auto* other = new TEdit(this->Form);
+  other->SetParent(this->Form);
+  other->SetBounds(10, 100, 100, 24);
+  c->SetAutoFocus(true);
+  int entered = 0, left = 0;
+  c->OnMouseEnter = [&](TObject*) { ++entered; };
+  c->OnMouseLeave = [&](TObject*) { ++left; };
+  this->Form->Show();
+  other->SetFocus();
+  PumpUntilIdle();
+  auto moveTo = [](POINT p) {
+    TestMouseMove(p);
+    PumpUntilIdle();
+  };
+  const POINT text = ClientPointToScreen(c->Handle(), 10, c->GetClientHeight() / 2);
+  const POINT button = ClientPointToScreen(c->Handle(), c->GetClientWidth() - 5, c->GetClientHeight() / 2);
+  moveTo(ClientPointToScreen(this->Form->Handle(), 250, 150));
+  ASSERT_NE(WindowFromPoint(text), c->Handle()) << "the text part is a window of its own";
+  moveTo(text);
+  EXPECT_EQ(entered, 1);
+  EXPECT_EQ(this->Form->GetActiveControl(), c);
+  for (POINT p : {button, text, button, text}) moveTo(p);
+  EXPECT_EQ(left, 0);
+  EXPECT_EQ(entered, 1);
+  moveTo(ClientPointToScreen(this->Form->Handle(), 250, 150));
+  EXPECT_EQ(left, 1);
 }
 
 TEST(FlatComboVersion, ReadsItsFourBytesAndIgnoresWrites) {

@@ -7,6 +7,7 @@
 #include "grid/vzvspin.h"
 #include "platform/forms/clipbrd.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/stdctrls/stdctrls.h"
 #include "tests/platform/forms/test_controls_support.h"
 
 namespace {
@@ -316,6 +317,32 @@ TEST_F(VzvSpinTest, AHeldButtonStepsAfter400ThenEvery100AndOnceMoreOnRelease) {
   TestClick(ButtonPoint(false));
   PumpUntilIdle();
   EXPECT_EQ(Spin->GetValue(), 4);
+}
+
+// A press on a button takes the focus first: to the edit when another
+// control has it, or, for a pair that is a tab stop itself, to the pair with
+// the pressed button as its focused one.
+TEST_F(VzvSpinTest, APressedButtonTakesTheFocus) {
+  auto* other = new TEdit(Form);
+  other->SetParent(Form);
+  other->SetBounds(10, 60, 80, 24);
+  auto* pair = new TVzvSpinButton(Form);
+  pair->SetParent(Form);
+  pair->SetBounds(200, 10, 15, 25);
+  pair->SetTabStop(true);
+  PumpUntilIdle();
+  other->SetFocus();
+  PumpUntilIdle();
+  TestClick(ButtonPoint(true));
+  PumpUntilIdle();
+  EXPECT_EQ(Spin->GetText(), "1");
+  EXPECT_TRUE(Spin->Focused());
+
+  ASSERT_EQ(pair->GetFocusedButton(), pair->GetUpButton());
+  TestClick(ClientPointToScreen(pair->Handle(), 7, pair->GetHeight() - 3));
+  PumpUntilIdle();
+  EXPECT_TRUE(pair->Focused());
+  EXPECT_EQ(pair->GetFocusedButton(), pair->GetDownButton());
 }
 
 TEST_F(VzvSpinTest, HorizontalButtonsSitSideBySide) {

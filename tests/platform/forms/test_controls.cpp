@@ -299,6 +299,28 @@ TEST_F(FrameworkTest, MouseNotificationsOfAGraphicControlComeInItsCoordinates) {
   EXPECT_EQ((Lines{"down 5,5", "up 60,5"}), out);
 }
 
+// Over a graphic control the pointer stays in it, moving or pressing, until
+// it goes elsewhere.
+TEST_F(FrameworkTest, AGraphicControlIsEnteredOnceAndLeftOnce) {
+  Lines out;
+  auto* square = new TSquare(Form);
+  square->SetBounds(200, 20, 30, 30);
+  square->SetParent(Form);
+  square->OnMouseEnter = [&out](TObject*) { out.push_back("enter"); };
+  square->OnMouseLeave = [&out](TObject*) { out.push_back("leave"); };
+  ShowForm();
+  for (int x : {205, 210, 215}) {
+    TestMouseMove(ClientPointToScreen(Form->GetHandle(), x, 25));
+    PumpUntilIdle();
+  }
+  TestClick(ClientPointToScreen(Form->GetHandle(), 215, 25));
+  PumpUntilIdle();
+  EXPECT_EQ((Lines{"enter"}), out);
+  TestMouseMove(ClientPointToScreen(Form->GetHandle(), 300, 200));
+  PumpUntilIdle();
+  EXPECT_EQ((Lines{"enter", "leave"}), out);
+}
+
 TEST_F(FrameworkTest, AlignAndAnchorsLayOutChildrenOnResize) {
   TLogControl* top = Add("top", TRect(0, 0, 10, 30));
   top->SetAlign(alTop);
