@@ -160,6 +160,22 @@ void TZytCustomGlowButton::Notification(TComponent* AComponent, TOperation Opera
   if (AComponent == FDropDownMenu) FDropDownMenu = nullptr;
 }
 
+namespace {
+
+// The contents of the source's list go into the target's own list; a target
+// without a list of its own shares the source's (there is nothing to copy
+// into), and a source without one leaves the target's as it is.
+template <class Set>
+void AssignImageList(TImageList* Own, TImageList* From, Set SetList) {
+  if (!From || Own == From) return;
+  if (Own)
+    Own->Assign(From);
+  else
+    SetList(From);
+}
+
+}  // namespace
+
 void TZytCustomGlowButton::Assign(TPersistent* Source) {
   auto* s = dynamic_cast<TZytCustomGlowButton*>(Source);
   if (!s) return;
@@ -174,13 +190,13 @@ void TZytCustomGlowButton::Assign(TPersistent* Source) {
   SetDefault(s->GetDefault());
   GetFont()->Assign(s->GetFont());
   SetImageIndex(s->GetImageIndex());
-  SetImages(s->GetImages());
-  SetDisabledImages(s->GetDisabledImages());
+  AssignImageList(FImages, s->GetImages(), [this](TImageList* L) { SetImages(L); });
+  AssignImageList(FDisabledImages, s->GetDisabledImages(), [this](TImageList* L) { SetDisabledImages(L); });
   SetDisabledPicture(s->GetDisabledPicture());
   SetDragMode(s->GetDragMode());
   SetDragKind(s->GetDragKind());
   SetFocusType(s->GetFocusType());
-  SetHotImages(s->GetHotImages());
+  AssignImageList(FHotImages, s->GetHotImages(), [this](TImageList* L) { SetHotImages(L); });
   SetHotPicture(s->GetHotPicture());
   SetMarginVert(s->GetMarginVert());
   SetMarginHorz(s->GetMarginHorz());

@@ -120,29 +120,33 @@ void TDBZytGlowButton::DoAction() {
   if (!DoConfirmAction()) return;
   bool doAction = FDBButtonType != dbCustom;
   DoBeforeAction(doAction);
+  if (!doAction) return;
   TDataSource* source = GetDataSource();
-  if (!doAction || !source || source->GetState() == dsInactive || !source->GetDataSet()) return;
-  TDataSet* ds = source->GetDataSet();
-  try {
-    switch (FDBButtonType) {
-      case dbFirst: ds->First(); break;
-      case dbPrior: ds->Prior(); break;
-      case dbNext: ds->Next(); break;
-      case dbLast: ds->Last(); break;
-      case dbInsert: ds->Insert(); break;
-      case dbAppend: ds->Append(); break;
-      case dbDelete: ds->Delete(); break;
-      case dbEdit: ds->Edit(); break;
-      case dbPost: ds->Post(); break;
-      case dbCancel: ds->Cancel(); break;
-      case dbRefresh: ds->Refresh(); break;
-      case dbCustom: break;
+  // Without a working data set nothing runs, and nothing fails: the action
+  // still ends with its report.
+  TDataSet* ds = source && source->GetState() != dsInactive ? source->GetDataSet() : nullptr;
+  if (ds) {
+    try {
+      switch (FDBButtonType) {
+        case dbFirst: ds->First(); break;
+        case dbPrior: ds->Prior(); break;
+        case dbNext: ds->Next(); break;
+        case dbLast: ds->Last(); break;
+        case dbInsert: ds->Insert(); break;
+        case dbAppend: ds->Append(); break;
+        case dbDelete: ds->Delete(); break;
+        case dbEdit: ds->Edit(); break;
+        case dbPost: ds->Post(); break;
+        case dbCancel: ds->Cancel(); break;
+        case dbRefresh: ds->Refresh(); break;
+        case dbCustom: break;
+      }
+    } catch (...) {
+      bool show = true;
+      if (OnAfterAction) OnAfterAction(this, show);
+      if (show) throw;
+      return;
     }
-  } catch (...) {
-    bool show = true;
-    if (OnAfterAction) OnAfterAction(this, show);
-    if (show) throw;
-    return;
   }
   bool show = false;
   if (OnAfterAction) OnAfterAction(this, show);

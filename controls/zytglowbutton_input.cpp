@@ -124,12 +124,13 @@ void TZytCustomGlowButton::MouseDown(TMouseButton Button, TShiftState Shift, int
   const bool opens = (IsMenuButton() && !FDropDownButton) || (FDropDownButton && onPart && FDropDownSplit) ||
                      (FDropDownButton && !FDropDownSplit && FStyle == bsButton && FGroupIndex <= 0);
   if (opens) {
-    // The release belongs to the menu, not to a click of the button.
-    FControlState &= ~csClicked;
-    FLeftDown = false;
     FHotTrack = false;
     if (OnDropDown) OnDropDown(this);
     if (FDropDownMenu) {
+      // The release belongs to the menu, not to a click of the button;
+      // without a menu the release clicks as on any button.
+      FControlState &= ~csClicked;
+      FLeftDown = false;
       FMouseDown = false;
       FHot = false;
       FDroppedDown = true;

@@ -537,6 +537,8 @@ public:
   void SetHeight(int Value);
   int GetCount() const { return static_cast<int>(FImages.size()); }
   int Count() const { return GetCount(); }
+  // From another list: its size, background colour and copies of its images.
+  void Assign(TPersistent* Source) override;
   TColor GetBkColor() const { return FBkColor; }
   void SetBkColor(TColor Value) { FBkColor = Value; }
 

@@ -18,6 +18,27 @@ void TImageList::SetHeight(int Value) {
   Clear();
 }
 
+void TImageList::Assign(TPersistent* Source) {
+  auto* s = dynamic_cast<TImageList*>(Source);
+  if (!s) {
+    TComponent::Assign(Source);
+    return;
+  }
+  if (s == this) return;
+  for (HICON i : FImages) DestroyIcon(i);
+  FImages.clear();
+  FWidth = s->FWidth;
+  FHeight = s->FHeight;
+  FBkColor = s->FBkColor;
+  for (HICON i : s->FImages) {
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(i->Width) * i->Height);
+    for (int y = 0; y < i->Height; ++y)
+      std::memcpy(px.data() + static_cast<std::size_t>(y) * i->Width, i->Color->Row(y), 4u * i->Width);
+    FImages.push_back(gdi::NewIcon(i->Width, i->Height, px, std::vector<bool>(i->Opaque)));
+  }
+  if (OnChange) OnChange(this);
+}
+
 void TImageList::Clear() {
   bool had = !FImages.empty();
   for (HICON i : FImages) DestroyIcon(i);

@@ -300,6 +300,19 @@ TEST_F(GlowButtonTest, SplitDropDownOpensItsMenuOnlyOverTheStrip) {
   menu->CloseMenus();
 }
 
+TEST_F(GlowButtonTest, DropDownWithoutAMenuRaisesOnDropDownThenClicksOnRelease) {
+  int dropDowns = 0;
+  A->SetDropDownButton(true);
+  A->SetDropDownSplit(false);
+  A->OnDropDown = [&](TObject*) {
+    ++dropDowns;
+    EXPECT_TRUE(Clicks.empty());  // on the press, before the click
+  };
+  ClickOn(A, 20);
+  EXPECT_EQ(1, dropDowns);
+  EXPECT_EQ((std::vector<TZytGlowButton*>{A}), Clicks);
+}
+
 TEST_F(GlowButtonTest, RepeatClickAfter400ThenEvery100) {
   A->SetRepeatClick(true);
   Press(A);
@@ -510,6 +523,30 @@ TEST_F(GlowButtonTest, AssignNotificationAndActionLink) {
   EXPECT_EQ(1, B->GetNotes()->GetCount());
   B->Assign(Form);  // not a glow button: nothing
   EXPECT_EQ("Source", B->GetCaption());
+  // A target with lists of its own gets copies of the source's images in them.
+  {
+    TBitmap picture;
+    picture.SetSize(32, 16);
+    images->Add(&picture, nullptr);
+    auto* hot = new TImageList(Form);
+    A->SetHotImages(hot);
+    hot->Add(&picture, nullptr);
+    TZytGlowButton target(nullptr);
+    TImageList own(nullptr), ownHot(nullptr), ownDisabled(nullptr);
+    target.SetImages(&own);
+    target.SetHotImages(&ownHot);
+    target.SetDisabledImages(&ownDisabled);
+    target.Assign(A);
+    EXPECT_EQ(&own, target.GetImages());
+    EXPECT_EQ(&ownHot, target.GetHotImages());
+    EXPECT_EQ(&ownDisabled, target.GetDisabledImages());  // the source has none: kept
+    EXPECT_EQ(2, own.GetCount());
+    EXPECT_EQ(2, ownHot.GetCount());
+    images->Clear();
+    EXPECT_EQ(2, own.GetCount());  // copies, not the source's list
+    A->SetHotImages(nullptr);
+    delete hot;
+  }
   delete images;
   EXPECT_EQ(nullptr, A->GetImages());
   EXPECT_EQ(nullptr, B->GetImages());

@@ -246,6 +246,25 @@ TEST_F(GlowDBTest, FailingOperationRaisesUnlessCleared) {
   EXPECT_EQ(dsEdit, Data->GetState());
   EXPECT_EQ(3, after);
   EXPECT_FALSE(seenShow);
+
+  // With no data set to act on nothing fails: the report still comes.
+  auto* next = Make(dbNext);
+  next->OnAfterAction = edit->OnAfterAction;
+  Data->Cancel();
+  Data->Close();
+  seenShow = true;
+  next->Click();
+  EXPECT_EQ(4, after);
+  EXPECT_FALSE(seenShow);
+  next->SetDataSource(nullptr);
+  seenShow = true;
+  next->Click();
+  EXPECT_EQ(5, after);
+  EXPECT_FALSE(seenShow);
+  // A custom button does no action and so reports none.
+  next->SetDBButtonType(dbCustom);
+  next->Click();
+  EXPECT_EQ(5, after);
 }
 
 }  // namespace
