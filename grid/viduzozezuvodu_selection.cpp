@@ -1,6 +1,7 @@
 // The disjunct row and column selection, the modified-row flags and the
 // small repaint operations the whole grid uses.
 #include <algorithm>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -301,10 +302,36 @@ void VIduZozezuVodu::SetRowModified(int ARow, bool Value) {
   RepaintCell(0, ARow);
 }
 
+// The marks hidden rows took with them, items and held rows alike.
+template <class Fn>
+static void ForHiddenMarks(TGridItems* Hidden, Fn Visit) {
+  for (int i = 0; i < Hidden->MadeCount(); ++i) {
+    TGridItem* It = Hidden->MadeItem(i);
+    bool M = It->GetModified();
+    Visit(M);
+    It->SetModified(M);
+  }
+  for (std::uint32_t n = 0; n < Hidden->HeldCount(); ++n) {
+    THeldRow& H = Hidden->Held(n);
+    if (!H.Live) continue;
+    bool M = H.Modified;
+    Visit(M);
+    H.Modified = M;
+  }
+}
+
+// Hidden rows count too: they bring their marks back.
 int VIduZozezuVodu::ModifiedRowCount() const {
   int N = 0;
   for (int i = 0; i < FModifiedRows->GetCount(); ++i) N += FModifiedRows->GetInteger(i) == 1;
+  ForHiddenMarks(FHiddenRows, [&N](bool& M) { N += M; });
   return N;
+}
+
+void VIduZozezuVodu::ClearModifiedRows() {
+  FModifiedRows->Clear();
+  ForHiddenMarks(FHiddenRows, [](bool& M) { M = false; });
+  Invalidate();
 }
 
 // ---- repaints -----------------------------------------------------------------------------------

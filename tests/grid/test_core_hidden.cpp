@@ -328,7 +328,7 @@ TEST_F(CoreHidden, RowMarksStayWithTheirRowsWhileRowsHide) {
     EXPECT_EQ(Marked(), (TMarks{{3, 5}, {5, 7}})) << Persistent;
     G.HideRow(7);
     EXPECT_EQ(Marked(), (TMarks{{3, 5}, {5}})) << Persistent;
-    EXPECT_EQ(G.ModifiedRowCount(), 1);
+    EXPECT_EQ(G.ModifiedRowCount(), 2);  // the hidden row's mark counts
     G.UnHideRowsAll();
     EXPECT_EQ(Marked(), (TMarks{{3, 5}, {5, 7}})) << Persistent;
     // The selected rows' own marks leave with them; a filter level hides
@@ -343,6 +343,12 @@ TEST_F(CoreHidden, RowMarksStayWithTheirRowsWhileRowsHide) {
     G.UnHideRowList();
     G.UnHideRowsAll();
     EXPECT_EQ(Marked(), (TMarks{Persistent ? std::vector<int>{3, 5} : std::vector<int>{}, {5, 7}})) << Persistent;
+    // Clearing the marks reaches the hidden rows too.
+    G.HideRow(7);
+    G.ClearModifiedRows();
+    EXPECT_EQ(G.ModifiedRowCount(), 0);
+    G.UnHideRow(7);
+    EXPECT_EQ(Marked().second, std::vector<int>{}) << Persistent;
     if (!Persistent) {
       G.SetRowSelect(8, true);
       G.HideRow(1);
