@@ -57,11 +57,19 @@ std::vector<T> Opened(int Count, std::span<const int> Pos, Get get, New fresh) {
   return R;
 }
 
-// The new index of an old one once rows are put in at the positions Pos.
+// The new index of an old one once rows are put in at the positions Pos:
+// the rows put in before it are those with Pos[k] - k <= Old, a prefix as
+// Pos[k] - k never falls.
 int OpenedIndex(int Old, std::span<const int> Pos) {
-  int k = 0;
-  while (k < static_cast<int>(Pos.size()) && Pos[static_cast<std::size_t>(k)] <= Old + k) ++k;
-  return Old + k;
+  std::size_t Lo = 0, Hi = Pos.size();
+  while (Lo < Hi) {
+    const std::size_t Mid = (Lo + Hi) / 2;
+    if (Pos[Mid] - static_cast<int>(Mid) <= Old)
+      Lo = Mid + 1;
+    else
+      Hi = Mid;
+  }
+  return Old + static_cast<int>(Lo);
 }
 
 }  // namespace
@@ -223,8 +231,8 @@ void VIduZozezuVodu::ShowRowFlags(std::span<const int> Pos, const std::vector<ch
   if (FMouseActions->RowSelectPersistent) return;
   if (static_cast<int>(FRowSelectFlags.size()) > Pos.front())
     FRowSelectFlags = Opened<char>(
-        static_cast<int>(FRowSelectFlags.size()), Pos, [&](int i) { return FRowSelectFlags[static_cast<std::size_t>(i)]; },
-        [](std::size_t) { return char(0); });
+        static_cast<int>(FRowSelectFlags.size()), Pos,
+        [&](int i) { return FRowSelectFlags[static_cast<std::size_t>(i)]; }, [](std::size_t) { return char(0); });
   if (FSelectedRows->GetCount() > 0) {
     std::vector<int> Kept;
     for (int i = 0; i < FSelectedRows->GetCount(); ++i) Kept.push_back(OpenedIndex(FSelectedRows->GetInteger(i), Pos));
