@@ -449,9 +449,12 @@ void VIduZozezuVodu::HideRows(int FromRow, int ToRow) {
 
 void VIduZozezuVodu::HideShownRows(std::span<const int> Rows, bool PerRow) {
   if (Rows.empty()) return;
-  // The current cell leaves the node glyphs' column, as a row removal does.
+  // The current cell leaves the node glyphs' column, and ends on a normal
+  // row, as a row removal does.
   if (HasNodes() && GetRow() < GetRowCount()) SetCol(GetFixedCols());
+  const int SavedRow = GetRow(), SavedTop = GetTopRow();
   HideDisplayedRows(Rows, hkRange);
+  RestoreRowAfterRemoval(SavedRow, SavedTop, true);
   const int Cols = GetColCount() - 1, N = static_cast<int>(Rows.size());
   if (!PerRow) {
     CellsChanged(TGridRect{0, Rows.front(), Cols, Rows.front() + N});
@@ -475,7 +478,15 @@ void VIduZozezuVodu::HideRowsEx(int FromRow, int ToRow) {
   std::vector<int> Rows(static_cast<std::size_t>(std::max(N, 0)));
   for (int i = 0; i < N; ++i) Rows[i] = First + i;
   if (Rows.empty()) return;
+  const int SavedRow = GetRow(), SavedTop = GetTopRow();
   HideDisplayedRows(Rows, hkRangeEx);
+  // As the removal that frees nothing: a current row gone takes the first
+  // normal row.
+  const int Row = SavedRow < GetRowCount() ? SavedRow : GetFixedRows(), Top = SavedRow < GetRowCount() ? SavedTop : Row;
+  if (Row < GetRowCount()) {
+    if (GetRow() != Row) SetRow(Row);
+    if (GetTopRow() != Top) SetTopRow(Top);
+  }
   CellsChanged(TGridRect{0, First, GetColCount() - 1, First + N});
 }
 

@@ -359,6 +359,29 @@ TEST_F(CoreHidden, RowMarksStayWithTheirRowsWhileRowsHide) {
   }
 }
 
+// The current row after a hide follows the row removals: kept while it is
+// still a normal row, else the last normal row (HideRows) or the first one
+// (HideRowsEx), never the footer row.
+TEST(CoreHiddenCurrentRow, EndsOnANormalRow) {
+  const struct {
+    int Row;
+    std::function<void(VIduZozezuVodu&)> Hide;
+    int Want;
+  } Cases[] = {
+      {8, [](VIduZozezuVodu& G) { G.HideRows(7, 8); }, 6},
+      {3, [](VIduZozezuVodu& G) { G.HideRows(1, 2); }, 3},
+      {8, [](VIduZozezuVodu& G) { G.HideRowsEx(6, 8); }, 1},
+      {5, [](VIduZozezuVodu& G) { G.HideRowsEx(1, 2); }, 5},
+  };
+  for (const auto& C : Cases) {
+    VIduZozezuVodu G(nullptr);
+    G.SetFixedFooters(1);
+    G.SetRow(C.Row);
+    C.Hide(G);
+    EXPECT_EQ(G.GetRow(), C.Want) << C.Row;
+  }
+}
+
 TEST(CoreHiddenLifetime, DestructionFreesPropertiesOfHiddenRows) {
   auto* G = new VIduZozezuVodu(nullptr);
   G->MergeCells(1, 2, 2, 2);
