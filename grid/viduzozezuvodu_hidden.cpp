@@ -482,7 +482,8 @@ void VIduZozezuVodu::HideRowsEx(int FromRow, int ToRow) {
   HideDisplayedRows(Rows, hkRangeEx);
   // As the removal that frees nothing: a current row gone takes the first
   // normal row.
-  const int Row = SavedRow < GetRowCount() ? SavedRow : GetFixedRows(), Top = SavedRow < GetRowCount() ? SavedTop : Row;
+  const bool Kept = SavedRow < GetRowCount();
+  const int Row = Kept ? SavedRow : GetFixedRows(), Top = Kept ? SavedTop : Row;
   if (Row < GetRowCount()) {
     if (GetRow() != Row) SetRow(Row);
     if (GetTopRow() != Top) SetTopRow(Top);
