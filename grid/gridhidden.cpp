@@ -232,6 +232,7 @@ void TGridItems::MakeItems() const {
     if (!R.Live) continue;
     auto* It = static_cast<TGridItem*>(Self->TCollection::Add());
     It->Place(R.Idx, R.Height, R.Level, R.Listed != 0);
+    It->SetModified(R.Modified != 0);
     const TLayout& L = Layouts[R.Layout];
     It->HoldCells(L.Store, R.Cells, L.Slots, L.Cols);
   }

@@ -52,6 +52,9 @@ public:
   // only these items come back with that level.
   bool GetListed() const { return FListed; }
   void SetListed(bool Value) { FListed = Value; }
+  // The row's modified mark, which it takes back when it is shown.
+  bool GetModified() const { return FModified; }
+  void SetModified(bool Value) { FModified = Value; }
 
   // Slot of each column when the block was taken; null for the identity.
   using TColSlots = std::shared_ptr<const std::vector<int>>;
@@ -80,6 +83,7 @@ private:
   int FHeight = 0;
   int FLevel = 0;
   bool FListed = false;
+  bool FModified = false;
 };
 
 // A row hidden in bulk before any item was asked for: the item's fields and
@@ -88,9 +92,10 @@ struct THeldRow {
   int Idx;
   int Height;
   int Level;
-  std::uint32_t Layout : 30;
+  std::uint32_t Layout : 29;
   std::uint32_t Listed : 1;
   std::uint32_t Live : 1;  // still hidden (a shown row leaves a gap)
+  std::uint32_t Modified : 1;
   TGridRow Cells;
 };
 

@@ -2084,6 +2084,9 @@ private:
   int FFilterDropDownRow = 0;
   TFilterDropDown* FFilterDropDown = nullptr;
   int FFilterSavedFixedRows = 1;
+  // The conditions made ready while ApplyFilter walks this grid's rows.
+  struct TPreparedFilter;
+  const TPreparedFilter* FPreparedFilter = nullptr;
   AnsiString FLastNarrowDown;
   int FDropDownCol = -1;
   bool FSelectionHidden = false;
@@ -2176,6 +2179,13 @@ private:
   // Puts the indexed rows (in Idx order) back where they belong and frees
   // their items, again in one pass.
   void RestoreHiddenRows(std::span<const THiddenRef> Refs);
+  // Hides displayed rows (ascending) as HideRows does, with the change
+  // notice of the removal: one for the block, or with PerRow one for each
+  // row where a walk from the top hiding one row at a time meets it.
+  void HideShownRows(std::span<const int> Rows, bool PerRow);
+  // The change notice of rows shown again at the positions Pos (ascending):
+  // one per run of neighbouring rows, as inserting each run would send it.
+  void NotifyShownRows(std::span<const int> Pos);
   // RestoreHiddenRows of the entries Collect puts in the (emptied) list.
   void RestoreCollected(const std::function<void(TBigVector<THiddenRef>&)>& Collect);
   // Items as a list and as a set.
@@ -2325,8 +2335,15 @@ private:
   std::vector<char> FColSelectFlags;
   TIntList* FSelectedRows;
   TIntList* FModifiedRows;
-  // The flag lists lose the entries of removed rows (ascending).
-  void DropRowFlags(const std::vector<int>& Rows);
+  // The flag lists lose the entries of removed rows (ascending); the
+  // select flags only with SelectFlags.
+  void DropRowFlags(std::span<const int> Rows, bool SelectFlags = true);
+  // Hiding and showing rows: the displayed rows (ascending) leave the flag
+  // lists, their modified marks going to Marks; shown again at the
+  // positions Pos (ascending), they take their marks back. Select flags
+  // indexed by real row (RowSelectPersistent) do not move.
+  void HideRowFlags(std::span<const int> Rows, std::vector<char>& Marks);
+  void ShowRowFlags(std::span<const int> Pos, const std::vector<char>& Marks);
   // The flag of a row, looked up through RemapRowInv with RowSelectPersistent.
   bool RowFlagAt(int ARow);
   TSortSettings* FSortSettings;
@@ -2470,8 +2487,6 @@ private:
   bool FIsThemed = false;
   bool FIsVista = false;
   bool FIsComCtl6 = false;
-  int FLoadedFixedRows = 1;
-  int FLoadedFixedCols = 1;
 
   TDidAvovUndoRedo* FUndoRedo = nullptr;
   std::unique_ptr<TStringList> NewHeaderList(bool Columns);

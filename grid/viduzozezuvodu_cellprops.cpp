@@ -124,6 +124,21 @@ void VIduZozezuVodu::SetCellControls(int ACol, int ARow, TControl* Value) {
 
 // ---- row-wide colours ---------------------------------------------------------------------------
 
+namespace {
+
+// What a cell holds besides its looks: the application's object goes, and
+// the grid's graphic unless it is a node or summary marker.
+void DropCellContent(TCellProperties* P) {
+  if (!P) return;
+  P->CellObject = nullptr;
+  auto* G = dynamic_cast<TCellGraphic*>(P->GraphicObject);
+  if (G && (G->CellType == ctNode || G->CellType == ctSummary)) return;
+  P->GraphicObject = nullptr;
+  if (G && G->CellType != ctVirtCheckBox && G->CellType != ctRowCheckBox) delete G;
+}
+
+}  // namespace
+
 void VIduZozezuVodu::RowColorStep(int ARow, TColor Value, bool FontColor) {
   for (int c = GetFixedCols(); c < GetAllColCount(); ++c) {
     if (Value != clNone) {
@@ -133,7 +148,8 @@ void VIduZozezuVodu::RowColorStep(int ARow, TColor Value, bool FontColor) {
       else
         P->SetBrushColor(Value);
     } else if (!FontColor || GetColors(c, ARow) == clNone) {
-      // Only the looks go: merges, graphics, objects and controls stay.
+      // Every per-cell setting goes; merges, nodes and controls stay.
+      DropCellContent(PropsOf(c, ARow));
       ResetCellLooks(c, ARow);
     }
   }

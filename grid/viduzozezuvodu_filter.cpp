@@ -1,7 +1,6 @@
 // The row filter: conditions tested per row, failing rows hidden as one hide
 // level, the incremental narrow-down and the column drop-down choice.
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -71,8 +70,9 @@ using TPrepared = std::vector<TPreparedCondition>;
 
 }  // namespace
 
-// The conditions ready for matching, kept while ApplyFilter walks the rows.
-static thread_local const TPrepared* PreparedConditions = nullptr;
+struct VIduZozezuVodu::TPreparedFilter {
+  TPrepared Conditions;
+};
 
 static bool MatchConditions(VIduZozezuVodu* G, int ARow, const TPrepared& Conditions) {
   bool Result = true;
@@ -120,16 +120,23 @@ static TPrepared Prepare(TFilter* F) {
   P.reserve(F->GetCount());
   for (int i = 0; i < F->GetCount(); ++i) {
     TFilterData* D = F->GetItem(i);
-    P.push_back(TPreparedCondition{D, TFilterMatcher(D->GetCondition(), D->GetCaseSensitive()),
-                                   D->GetData() == fcRow ? AnsiUpperCase(D->GetCondition()) : AnsiString()});
+    P.push_back({D, TFilterMatcher(D->GetCondition(), D->GetCaseSensitive()),
+                 D->GetData() == fcRow ? AnsiUpperCase(D->GetCondition()) : AnsiString()});
   }
   return P;
 }
 
+// Count / Total x 100 to the nearest integer, halves to even, in integers:
+// a product in floating point rounds 57.5 (23 of 40) down.
+static int FilterPercent(int Count, int Total) {
+  const long long N = 100LL * Count, Q = N / Total, R = N % Total;
+  return static_cast<int>(2 * R > Total || (2 * R == Total && Q % 2 != 0) ? Q + 1 : Q);
+}
+
 bool VIduZozezuVodu::MatchFilter(int ARow) {
   bool Accept;
-  if (PreparedConditions) {
-    Accept = MatchConditions(this, ARow, *PreparedConditions);
+  if (FPreparedFilter) {
+    Accept = MatchConditions(this, ARow, FPreparedFilter->Conditions);
   } else {
     const TPrepared P = Prepare(FFilter);
     Accept = MatchConditions(this, ARow, P);
@@ -150,13 +157,13 @@ void VIduZozezuVodu::ApplyFilter() {
   auto& Failing = FFilterFailing;
   Failing.clear();
   Failing.reserve(static_cast<std::size_t>(std::max(Total, 0)));
-  const TPrepared P = Prepare(FFilter);
-  const TPrepared* Outer = PreparedConditions;
-  PreparedConditions = &P;
+  const TPreparedFilter P{Prepare(FFilter)};
   struct TRestore {
-    const TPrepared* Outer;
-    ~TRestore() { PreparedConditions = Outer; }
-  } Restore{Outer};
+    VIduZozezuVodu* Grid;
+    const TPreparedFilter* Outer;
+    ~TRestore() { Grid->FPreparedFilter = Outer; }
+  } Restore{this, FPreparedFilter};
+  FPreparedFilter = &P;
   const bool Progress = static_cast<bool>(OnFilterProgress);
   int Count = 0;
   short Figure = 0;
@@ -164,7 +171,7 @@ void VIduZozezuVodu::ApplyFilter() {
     if (!MatchFilter(r)) Failing.push_back(r);
     ++Count;
     if (Progress && Total > 0) {
-      Figure = static_cast<short>(std::nearbyint(static_cast<double>(Count) / Total * 100.0));
+      Figure = static_cast<short>(FilterPercent(Count, Total));
       OnFilterProgress(this, Figure);
     }
   }

@@ -123,8 +123,10 @@ void VIduZozezuVodu::Loaded() {
   ShowRowHeaders();
   FDragDropSettings->LoadedIntoTarget();
   if (FColumnSize->Save) LoadColSizes();
-  FLoadedFixedRows = GetFixedRows();
-  FLoadedFixedCols = GetFixedCols();
+  // The loaded fixed counts are the ones asked for: FixedRowAlways and
+  // FixedColAlways bring them back after the grid shrank.
+  FRequestedFixedRows = GetFixedRows();
+  FRequestedFixedCols = GetFixedCols();
   FMinAutoRowHeight = GetDefaultRowHeight();
   FMinAutoColWidth = 10;
   FMaxRowCount = GetRowCount();

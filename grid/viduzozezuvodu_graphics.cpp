@@ -52,13 +52,13 @@ TCellGraphic* VIduZozezuVodu::CreateCellGraphic(int ACol, int ARow) {
 }
 
 bool VIduZozezuVodu::FreeCellGraphic(int ACol, int ARow) {
-  TCellGraphic* G = GetCellGraphic(ACol, ARow);
-  if (!G) return false;
-  // The spare row check box is not the cell's: the cell keeps its own.
-  if (G == FSpareRowCheck) return true;
+  if (!GetCellGraphic(ACol, ARow)) return false;
+  // Where the spare row check box stands in, the cell's own graphic goes
+  // all the same; the spare is never freed.
   TCellProperties* P = PropsOf(ACol, ARow);
+  TCellGraphic* G = OwnGraphic(P);
   if (P) P->GraphicObject = nullptr;
-  if (G->CellType != ctVirtCheckBox && G->CellType != ctRowCheckBox) delete G;
+  if (G && G->CellType != ctVirtCheckBox && G->CellType != ctRowCheckBox) delete G;
   return true;
 }
 

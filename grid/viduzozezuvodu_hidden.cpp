@@ -210,18 +210,24 @@ void VIduZozezuVodu::HideDisplayedRows(std::span<const int> Rows, THideKind Kind
   const int Level = Listed ? FHideLevel : 0;
   const std::uint32_t Layout = Held ? FHiddenRows->HeldLayout(&FStore, Slots, Cols) : 0;
   if (Held) FHiddenRows->ReserveHeld(Rows.size());
+  // The rows' flags leave with them; their modified marks go along.
+  std::vector<char> Marks;
+  HideRowFlags(Rows, Marks);
   FHiddenRows->BeginUpdate();
   // The displayed rows ascend, so do their real indices: each is its row
   // plus the k hidden rows before it, where k only grows along the list.
   std::size_t k = 0;
-  for (int D : Rows) {
+  for (std::size_t i = 0; i < Rows.size(); ++i) {
+    const int D = Rows[i];
     while (k < Keys.size() && Keys[k] - static_cast<int>(k) <= D) ++k;
     const int Idx = D + static_cast<int>(k), Height = Kind != hkRangeEx ? GetRowHeights(D) : 0;
+    const bool Mark = i < Marks.size() && Marks[i];
     if (Held) {
-      Added.push_back({Idx, FHiddenRows->AddHeld({Idx, Height, Level, Layout, Listed, 1, {}}), nullptr});
+      Added.push_back({Idx, FHiddenRows->AddHeld({Idx, Height, Level, Layout, Listed, 1, Mark, {}}), nullptr});
     } else {
       auto* It = static_cast<TGridItem*>(FHiddenRows->Add());
       It->Place(Idx, Height, Level, Listed);
+      It->SetModified(Mark);
       Added.push_back({Idx, 0, It});
     }
   }
@@ -297,13 +303,14 @@ void VIduZozezuVodu::HideListedRows(TBigVector<int>& Rows) {
 }
 
 void VIduZozezuVodu::RestoreHiddenRows(std::span<const THiddenRef> Refs) {
+  std::vector<int>& Pos = FShowPos;
+  Pos.clear();
   if (Refs.empty()) return;
   HideInplaceEdit();
   int K = static_cast<int>(Refs.size());
   int Count = GetRowCount();
   // Where each row lands once all of them are back: its Idx less the rows
   // that stay hidden before it (an Idx past the grid's end lands at the end).
-  std::vector<int>& Pos = FShowPos;
   Pos.resize(Refs.size());
   for (int i = 0; i < K; ++i) Pos[i] = std::min(RemapRow(Refs[i].Idx) + i, Count + i);
   FStore.OpenRows(Pos);
@@ -350,6 +357,9 @@ void VIduZozezuVodu::RestoreHiddenRows(std::span<const THiddenRef> Refs) {
     int H = HiddenHeight(R);
     FStore.SetRowHeight(Pos[i], H > 0 ? H : GetDefaultRowHeight());
   }
+  std::vector<char> Marks(Refs.size());
+  for (int i = 0; i < K; ++i)
+    Marks[i] = Refs[i].Item ? Refs[i].Item->GetModified() : FHiddenRows->Held(Refs[i].Held).Modified;
   // The index loses the restored rows in one pass: held rows are marked
   // gone in the store, items by a set.
   HiddenIndex();
@@ -373,7 +383,20 @@ void VIduZozezuVodu::RestoreHiddenRows(std::span<const THiddenRef> Refs) {
   FHiddenRows->TrimHeld();
   FillHiddenKeys();
   FHiddenRows->SetIndexStale(false);
+  ShowRowFlags(Pos, Marks);
   RowHeightsChanged();
+}
+
+void VIduZozezuVodu::NotifyShownRows(std::span<const int> Shown) {
+  // A copy: a handler may show or hide rows again.
+  const std::vector<int> Pos(Shown.begin(), Shown.end());
+  for (std::size_t i = 0; i < Pos.size();) {
+    std::size_t j = i + 1;
+    while (j < Pos.size() && Pos[j] == Pos[j - 1] + 1) ++j;
+    const int N = static_cast<int>(j - i);
+    CellsChanged(TGridRect{0, Pos[i], GetColCount() - 1, Pos[i] + N});
+    i = j;
+  }
 }
 
 void VIduZozezuVodu::RestoreCollected(const std::function<void(TBigVector<THiddenRef>&)>& Collect) {
@@ -421,7 +444,23 @@ void VIduZozezuVodu::HideRows(int FromRow, int ToRow) {
   int N = std::min(ToRow - FromRow + 1 - Already, GetRowCount() - First);
   std::vector<int> Rows(static_cast<std::size_t>(std::max(N, 0)));
   for (int i = 0; i < N; ++i) Rows[i] = First + i;
+  HideShownRows(Rows, false);
+}
+
+void VIduZozezuVodu::HideShownRows(std::span<const int> Rows, bool PerRow) {
+  if (Rows.empty()) return;
+  // The current cell leaves the node glyphs' column, and ends on a normal
+  // row, as a row removal does.
+  if (HasNodes() && GetRow() < GetRowCount()) SetCol(GetFixedCols());
+  const int SavedRow = GetRow(), SavedTop = GetTopRow();
   HideDisplayedRows(Rows, hkRange);
+  RestoreRowAfterRemoval(SavedRow, SavedTop, true);
+  const int Cols = GetColCount() - 1, N = static_cast<int>(Rows.size());
+  if (!PerRow) {
+    CellsChanged(TGridRect{0, Rows.front(), Cols, Rows.front() + N});
+    return;
+  }
+  for (int i = 0; i < N; ++i) CellsChanged(TGridRect{0, Rows[i] - i, Cols, Rows[i] - i + 1});
 }
 
 void VIduZozezuVodu::HideRowsEx(int FromRow, int ToRow) {
@@ -438,28 +477,42 @@ void VIduZozezuVodu::HideRowsEx(int FromRow, int ToRow) {
   int N = std::min(ToRow - FromRow + 1 - Already, GetRowCount() - First);
   std::vector<int> Rows(static_cast<std::size_t>(std::max(N, 0)));
   for (int i = 0; i < N; ++i) Rows[i] = First + i;
+  if (Rows.empty()) return;
+  const int SavedRow = GetRow(), SavedTop = GetTopRow();
   HideDisplayedRows(Rows, hkRangeEx);
+  // As the removal that frees nothing: a current row gone takes the first
+  // normal row.
+  const bool Kept = SavedRow < GetRowCount();
+  const int Row = Kept ? SavedRow : GetFixedRows(), Top = Kept ? SavedTop : Row;
+  if (Row < GetRowCount()) {
+    if (GetRow() != Row) SetRow(Row);
+    if (GetTopRow() != Top) SetTopRow(Top);
+  }
+  CellsChanged(TGridRect{0, First, GetColCount() - 1, First + N});
 }
 
 void VIduZozezuVodu::UnHideRow(int ARow) {
   if (const THiddenRef* R = FindHidden(ARow)) {
     const THiddenRef One = *R;
     RestoreHiddenRows({&One, 1});
+    NotifyShownRows(FShowPos);
   }
 }
 
 void VIduZozezuVodu::UnHideRows(int FromRow, int ToRow) {
-  if (!IsHiddenRow(FromRow)) return;
+  if (ToRow < FromRow || !IsHiddenRow(FromRow)) return;
   const auto& Index = HiddenIndex();
   // A copy: showing them changes the index.
   RestoreCollected([&](TBigVector<THiddenRef>& Refs) {
     Refs.assign(LowerIdx(Index, FromRow), UpperIdx(Index, ToRow));
   });
+  NotifyShownRows(FShowPos);
 }
 
 void VIduZozezuVodu::UnHideRowsAll() {
   const auto& Index = HiddenIndex();
   RestoreCollected([&](TBigVector<THiddenRef>& Refs) { Refs.assign(Index.begin(), Index.end()); });
+  NotifyShownRows(FShowPos);
 }
 
 // ---- cells by real row -------------------------------------------------------------------------

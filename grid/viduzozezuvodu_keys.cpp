@@ -455,7 +455,8 @@ void VIduZozezuVodu::KeyDownRowKeys(TWMKey& Msg, WORD Key, TShiftState Shift, in
     if (IsNavKey(Key) && ShiftDown) SelectToRowSelect(true);
     else if (IsNavKey(Key))
       SetRowSelect(FMouseActions->RowSelectPersistent ? RemapRowInv(GetRow()) : GetRow(), true);
-    if (Key == VK_SPACE) SetRowSelect(GetRow(), !GetRowSelect(GetRow()));
+    // Not from a hidden selection, which lies past the last row.
+    if (Key == VK_SPACE && GetRow() < GetRowCount()) SetRowSelect(GetRow(), !GetRowSelect(GetRow()));
   }
   if (FMouseActions->GetDisjunctColSelect()) {
     if (IsNavKey(Key) && !ShiftDown && !Ctrl) ClearColSelect();

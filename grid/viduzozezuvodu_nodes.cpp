@@ -220,6 +220,7 @@ void VIduZozezuVodu::ExpandAll() {
           while (k < Index.size() && Index[k].Idx <= To) Refs.push_back(Index[k++]);
         }
         RestoreHiddenRows(Refs);
+        NotifyShownRows(FShowPos);
       }
     } catch (...) {
       FMouseActions->SetDisjunctRowSelect(Disjunct);

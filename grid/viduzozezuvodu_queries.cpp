@@ -88,8 +88,8 @@ void VIduZozezuVodu::GetCellEditor(int ACol, int ARow, TEditorType& AEditor) {
 }
 
 void VIduZozezuVodu::GetCellFixed(int ACol, int ARow, bool& IsFixed) {
-  IsFixed = IsFixed || (FFixedRowAlways && ARow < FLoadedFixedRows && GetRowCount() == FLoadedFixedRows) ||
-            (FFixedColAlways && ACol < FLoadedFixedCols && GetColCount() == FLoadedFixedCols) ||
+  IsFixed = IsFixed || (FFixedRowAlways && ARow < FRequestedFixedRows && GetRowCount() == FRequestedFixedRows) ||
+            (FFixedColAlways && ACol < FRequestedFixedCols && GetColCount() == FRequestedFixedCols) ||
             ACol < GetFixedCols() || ARow < GetFixedRows();
   if (!IsFixed && OnIsFixedCell) OnIsFixedCell(this, ARow, ACol, IsFixed);
 }

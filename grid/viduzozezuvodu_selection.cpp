@@ -1,6 +1,8 @@
 // The disjunct row and column selection, the modified-row flags and the
 // small repaint operations the whole grid uses.
 #include <algorithm>
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include "grid/searchfooter.h"
@@ -18,7 +20,7 @@ void Grow(std::vector<char>& Flags, int Size) {
 
 // Keeps the entries whose index is not in the ascending list Drop.
 template <class Get, class Put>
-int Compact(int Count, const std::vector<int>& Drop, Get get, Put put) {
+int Compact(int Count, std::span<const int> Drop, Get get, Put put) {
   int W = 0;
   std::size_t D = 0;
   for (int i = 0; i < Count; ++i) {
@@ -27,6 +29,47 @@ int Compact(int Count, const std::vector<int>& Drop, Get get, Put put) {
     put(W++, get(i));
   }
   return W;
+}
+
+// The entries with new ones put in at the ascending positions Pos (indices
+// of the result). Past the old entries the result reaches only as far as
+// the last new entry that is set.
+template <class T, class Get, class New>
+std::vector<T> Opened(int Count, std::span<const int> Pos, Get get, New fresh) {
+  std::size_t LastSet = Pos.size();
+  for (std::size_t p = Pos.size(); p-- > 0;)
+    if (fresh(p)) {
+      LastSet = p;
+      break;
+    }
+  std::vector<T> R;
+  R.reserve(static_cast<std::size_t>(Count) + Pos.size());
+  std::size_t p = 0;
+  int j = 0;
+  for (int k = 0;; ++k) {
+    const bool More = j < Count || (LastSet < Pos.size() && p <= LastSet);
+    if (!More) break;
+    if (p < Pos.size() && Pos[p] == k)
+      R.push_back(fresh(p++));
+    else
+      R.push_back(j < Count ? get(j++) : T{});
+  }
+  return R;
+}
+
+// The new index of an old one once rows are put in at the positions Pos:
+// the rows put in before it are those with Pos[k] - k <= Old, a prefix as
+// Pos[k] - k never falls.
+int OpenedIndex(int Old, std::span<const int> Pos) {
+  std::size_t Lo = 0, Hi = Pos.size();
+  while (Lo < Hi) {
+    const std::size_t Mid = (Lo + Hi) / 2;
+    if (Pos[Mid] - static_cast<int>(Mid) <= Old)
+      Lo = Mid + 1;
+    else
+      Hi = Mid;
+  }
+  return Old + static_cast<int>(Lo);
 }
 
 }  // namespace
@@ -133,12 +176,15 @@ bool VIduZozezuVodu::RowFlagAt(int ARow) {
   return GetRowSelect(FMouseActions->RowSelectPersistent ? RemapRowInv(ARow) : ARow);
 }
 
-void VIduZozezuVodu::DropRowFlags(const std::vector<int>& Rows) {
-  auto N = Compact(
-      static_cast<int>(FRowSelectFlags.size()), Rows, [&](int i) { return FRowSelectFlags[static_cast<std::size_t>(i)]; },
-      [&](int i, char V) { FRowSelectFlags[static_cast<std::size_t>(i)] = V; });
-  FRowSelectFlags.resize(static_cast<std::size_t>(N));
-  if (FSelectedRows->GetCount() > 0) {
+void VIduZozezuVodu::DropRowFlags(std::span<const int> Rows, bool SelectFlags) {
+  if (SelectFlags) {
+    auto N = Compact(
+        static_cast<int>(FRowSelectFlags.size()), Rows,
+        [&](int i) { return FRowSelectFlags[static_cast<std::size_t>(i)]; },
+        [&](int i, char V) { FRowSelectFlags[static_cast<std::size_t>(i)] = V; });
+    FRowSelectFlags.resize(static_cast<std::size_t>(N));
+  }
+  if (SelectFlags && FSelectedRows->GetCount() > 0) {
     // Rebuilt from the flags, the rows that stayed renumbered.
     std::vector<int> Kept;
     for (int i = 0; i < FSelectedRows->GetCount(); ++i) {
@@ -157,6 +203,41 @@ void VIduZozezuVodu::DropRowFlags(const std::vector<int>& Rows) {
         [&](int i, int X) { V[static_cast<std::size_t>(i)] = X; });
     FModifiedRows->Clear();
     for (int i = 0; i < M; ++i) FModifiedRows->Add(V[static_cast<std::size_t>(i)]);
+  }
+}
+
+void VIduZozezuVodu::HideRowFlags(std::span<const int> Rows, std::vector<char>& Marks) {
+  Marks.clear();
+  if (FModifiedRows->GetCount() > 0) {
+    Marks.resize(Rows.size());
+    for (std::size_t i = 0; i < Rows.size(); ++i) Marks[i] = GetRowModified(Rows[i]);
+  }
+  if (FModifiedRows->GetCount() == 0 && (FMouseActions->RowSelectPersistent || FRowSelectFlags.empty())) return;
+  DropRowFlags(Rows, !FMouseActions->RowSelectPersistent);
+}
+
+void VIduZozezuVodu::ShowRowFlags(std::span<const int> Pos, const std::vector<char>& Marks) {
+  if (Pos.empty()) return;
+  const bool AnyMark = std::find(Marks.begin(), Marks.end(), 1) != Marks.end();
+  if (AnyMark || FModifiedRows->GetCount() > Pos.front()) {
+    auto V = Opened<int>(
+        FModifiedRows->GetCount(), Pos, [&](int i) { return FModifiedRows->GetInteger(i); },
+        [&](std::size_t p) { return p < Marks.size() && Marks[p] ? 1 : 0; });
+    FModifiedRows->Clear();
+    for (int X : V) FModifiedRows->Add(X);
+  }
+  // Flags by displayed row make room for the rows shown, which come back
+  // unselected.
+  if (FMouseActions->RowSelectPersistent) return;
+  if (static_cast<int>(FRowSelectFlags.size()) > Pos.front())
+    FRowSelectFlags = Opened<char>(
+        static_cast<int>(FRowSelectFlags.size()), Pos,
+        [&](int i) { return FRowSelectFlags[static_cast<std::size_t>(i)]; }, [](std::size_t) { return char(0); });
+  if (FSelectedRows->GetCount() > 0) {
+    std::vector<int> Kept;
+    for (int i = 0; i < FSelectedRows->GetCount(); ++i) Kept.push_back(OpenedIndex(FSelectedRows->GetInteger(i), Pos));
+    FSelectedRows->Clear();
+    for (int R : Kept) FSelectedRows->Add(R);
   }
 }
 
@@ -229,10 +310,36 @@ void VIduZozezuVodu::SetRowModified(int ARow, bool Value) {
   RepaintCell(0, ARow);
 }
 
+// The marks hidden rows took with them, items and held rows alike.
+template <class Fn>
+static void ForHiddenMarks(TGridItems* Hidden, Fn Visit) {
+  for (int i = 0; i < Hidden->MadeCount(); ++i) {
+    TGridItem* It = Hidden->MadeItem(i);
+    bool M = It->GetModified();
+    Visit(M);
+    It->SetModified(M);
+  }
+  for (std::uint32_t n = 0; n < Hidden->HeldCount(); ++n) {
+    THeldRow& H = Hidden->Held(n);
+    if (!H.Live) continue;
+    bool M = H.Modified;
+    Visit(M);
+    H.Modified = M;
+  }
+}
+
+// Hidden rows count too: they bring their marks back.
 int VIduZozezuVodu::ModifiedRowCount() const {
   int N = 0;
   for (int i = 0; i < FModifiedRows->GetCount(); ++i) N += FModifiedRows->GetInteger(i) == 1;
+  ForHiddenMarks(FHiddenRows, [&N](bool& M) { N += M; });
   return N;
+}
+
+void VIduZozezuVodu::ClearModifiedRows() {
+  FModifiedRows->Clear();
+  ForHiddenMarks(FHiddenRows, [](bool& M) { M = false; });
+  Invalidate();
 }
 
 // ---- repaints -----------------------------------------------------------------------------------

@@ -50,9 +50,8 @@ void VIduZozezuVodu::HideSelectedRows() {
   std::vector<int> Rows;
   for (int r = GetFixedRowsEx(); r < GetRowCount() - FFixedFooters; ++r)
     if (RowFlagAt(r)) Rows.push_back(r);
-  if (Rows.empty()) return;
   HideInplaceEdit();
-  HideDisplayedRows(Rows, hkRange);
+  HideShownRows(Rows, true);
 }
 
 void VIduZozezuVodu::HideUnSelectedRows() {
@@ -60,9 +59,8 @@ void VIduZozezuVodu::HideUnSelectedRows() {
   std::vector<int> Rows;
   for (int r = GetFixedRowsEx(); r < GetRowCount() - FFixedFooters; ++r)
     if (!RowFlagAt(r)) Rows.push_back(r);
-  if (Rows.empty()) return;
   HideInplaceEdit();
-  HideDisplayedRows(Rows, hkRange);
+  HideShownRows(Rows, true);
 }
 
 void VIduZozezuVodu::RemoveSelectedCols() {

@@ -199,11 +199,6 @@ int VIduZozezuVodu::GetSelectedRow(int AIndex) {
 
 // ---- repaints, cursor, rows --------------------------------------------------------------------------
 
-void VIduZozezuVodu::ClearModifiedRows() {
-  FModifiedRows->Clear();
-  Invalidate();
-}
-
 void VIduZozezuVodu::InvalidateGridRect(const TGridRect& R) {
   if (!HandleAllocated()) return;
   TRect A = CellRect(R.Left, R.Top), B = CellRect(R.Right, R.Bottom), U;

@@ -222,12 +222,11 @@ void VIduZozezuVodu::GridResize(TObject* Sender) {
   StretchColumn(FColumnSize->StretchColumn);
 }
 
-// The platform grid keeps its selection inside the cells: the selection
-// stays where it is and is painted as none until another one is made.
+// The selection goes just past the last cell, where no cell shows it.
 void VIduZozezuVodu::HideSelection() {
   SavedSelection = GetSelection();
+  ParkSelection();
   FSelectionHidden = true;
-  Invalidate();
 }
 
 void VIduZozezuVodu::UnHideSelection() {

@@ -25,7 +25,9 @@ void VIduZozezuVodu::SortSwapRowData(int ARow1, int ARow2) {
     SetRowHeights(ARow2, H1);
   }
   if (FMouseActions->GetDisjunctRowSelect() && FNavigation->MoveRowOnSort) {
-    int R1 = RealRowIndex(ARow1), R2 = RealRowIndex(ARow2);
+    // The flags where RowFlagAt reads them: by real row only when kept so.
+    const bool Real = FMouseActions->RowSelectPersistent;
+    int R1 = Real ? RealRowIndex(ARow1) : ARow1, R2 = Real ? RealRowIndex(ARow2) : ARow2;
     bool S1 = GetRowSelect(R1), S2 = GetRowSelect(R2);
     if (S1 != S2) {
       SetRowSelect(R1, S2);

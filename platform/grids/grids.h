@@ -259,6 +259,11 @@ protected:
   // (or stays, extending the selection), the cell scrolls into view.
   void MoveColRow(int ACol, int ARow, bool MoveAnchor, bool Show);
   void FocusCell(int ACol, int ARow, bool MoveAnchor);
+  // Puts the current cell and the anchor just past the last cell (ColCount,
+  // RowCount), so that no cell shows selected. The selection stays outside
+  // through later count and size changes until a cell is made current again.
+  void ParkSelection();
+  bool GetSelectionParked() const { return FSelectionParked; }
   void UpdateScrollBars();
   // Bars kept on screen while their rows (columns) fit, with both arrows
   // disabled; they take effect with the next UpdateScrollBars.
@@ -329,6 +334,7 @@ private:
   TGridCoord FCurrent{1, 1};
   TGridCoord FAnchor{1, 1};
   TGridCoord FTopLeft{1, 1};
+  bool FSelectionParked = false;
   bool FEditorMode = false;
   TInplaceEdit* FInplaceEdit = nullptr;
   bool FMoveSizesWithCells = true;

@@ -120,7 +120,7 @@ TInplaceEdit* TCustomGrid::CreateEditor() { return new TInplaceEdit(this); }
 
 bool TCustomGrid::CanEditShow() {
   return (FOptions & goEditing) && !(FOptions & goRowSelect) && HandleAllocated() && FCurrent.X >= FFixedCols &&
-         FCurrent.Y >= FFixedRows && !(GetComponentState() & csDesigning);
+         FCurrent.Y >= FFixedRows && !FSelectionParked && !(GetComponentState() & csDesigning);
 }
 
 bool TCustomGrid::CanEditModify() { return true; }

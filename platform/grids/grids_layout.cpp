@@ -240,11 +240,17 @@ void TCustomGrid::ClampCurrent() {
     c.Y = std::clamp(c.Y, std::min(FFixedRows, GetRowCount() - 1), GetRowCount() - 1);
   };
   TGridCoord next = FCurrent;
-  clamp(next);
+  if (FSelectionParked)
+    next = {GetColCount(), GetRowCount()};
+  else
+    clamp(next);
   // The editor stores into the cell it was opened on before the cell changes.
   if (!(next == FCurrent)) HideEditorCore(true);
   FCurrent = next;
-  clamp(FAnchor);
+  if (FSelectionParked)
+    FAnchor = next;
+  else
+    clamp(FAnchor);
   TGridCoord oldTopLeft = FTopLeft;
   int maxX = std::max(FFixedCols, MaxFirst(true)), maxY = std::max(FFixedRows, MaxFirst(false));
   if (FTopLeft.X < FFixedCols || FTopLeft.X > maxX || FTopLeft.Y < FFixedRows || FTopLeft.Y > maxY)
@@ -368,12 +374,21 @@ void TCustomGrid::CheckCoord(int ACol, int ARow) const {
 
 bool TCustomGrid::SelectCell(int, int) { return true; }
 
+// From a parked selection the other coordinate comes back to the last cell.
 void TCustomGrid::SetCol(int Value) {
-  if (Value != FCurrent.X) FocusCell(Value, FCurrent.Y, true);
+  if (Value != FCurrent.X) FocusCell(Value, std::min(FCurrent.Y, GetRowCount() - 1), true);
 }
 
 void TCustomGrid::SetRow(int Value) {
-  if (Value != FCurrent.Y) FocusCell(FCurrent.X, Value, true);
+  if (Value != FCurrent.Y) FocusCell(std::min(FCurrent.X, GetColCount() - 1), Value, true);
+}
+
+void TCustomGrid::ParkSelection() {
+  HideEditorCore(true);
+  TGridRect oldSel = GetSelection();
+  FSelectionParked = true;
+  FCurrent = FAnchor = {GetColCount(), GetRowCount()};
+  InvalidateSelection(oldSel);
 }
 
 void TCustomGrid::FocusCell(int ACol, int ARow, bool MoveAnchor) {
@@ -388,7 +403,9 @@ void TCustomGrid::MoveColRow(int ACol, int ARow, bool MoveAnchor, bool Show) {
   bool moved = !(FCurrent == TGridCoord{ACol, ARow});
   if (moved) HideEditorCore(true);
   FCurrent = {ACol, ARow};
-  if (MoveAnchor || !(FOptions & goRangeSelect)) FAnchor = FCurrent;
+  // A parked anchor lies outside the cells: nothing to extend from.
+  if (MoveAnchor || !(FOptions & goRangeSelect) || FSelectionParked) FAnchor = FCurrent;
+  FSelectionParked = false;
   InvalidateSelection(oldSel);
   InvalidateSelection(GetSelection());
   if (Show) ClampInView(FCurrent);

@@ -99,7 +99,9 @@ TEST_F(CellAccessors, RepaintsFollowTheUpdateLockAndHiddenColumns) {
   EXPECT_EQ(G.GetUpdateCount(), 0);
 }
 
-TEST_F(CellAccessors, RowColourNoneResetsLooksButKeepsStructure) {
+// Every per-cell setting of the row's normal cells goes, check boxes and
+// the application's objects included; merged areas and controls stay.
+TEST_F(CellAccessors, RowColourNoneDropsEveryCellSettingButKeepsStructure) {
   G.SetAlignments(2, 3, taCenter);
   G.SetFontNames(3, 3, "Arial");
   G.MergeCells(3, 2, 2, 2);  // reaches into row 3
@@ -107,21 +109,25 @@ TEST_F(CellAccessors, RowColourNoneResetsLooksButKeepsStructure) {
   G.SetObjectEx(4, 3, &AppObject);
   TCellGraphic* Box = G.CreateCellGraphic(5, 3);
   Box->SetCheckBox(true, false, false, haLeft, vaTop);
+  TControl Ctl(nullptr);
+  G.SetCellControls(1, 3, &Ctl);
   G.SetColors(0, 3, 0x00FFFF);  // fixed column: untouched
   G.SetRowColor(3, 0x0000FF);
   for (int c = 1; c < 6; ++c) EXPECT_EQ(G.GetColors(c, 3), 0x0000FF) << c;
   G.SetRowColor(3, clNone);
   CheckHidden(G);
-  EXPECT_FALSE(G.HasCellProperties(1, 3));
   EXPECT_FALSE(G.HasCellProperties(2, 3));  // alignment gone with the object
   EXPECT_EQ(G.GetAlignments(2, 3), taLeftJustify);
   EXPECT_EQ(G.GetFontNames(3, 3), G.GetFont()->GetName());
   EXPECT_EQ(G.BaseCell(4, 3), TPoint(3, 2));  // the area survives
-  EXPECT_EQ(G.GetObjectEx(4, 3), &AppObject);
-  EXPECT_EQ(G.GetCellGraphic(5, 3), Box);
-  EXPECT_EQ(G.GetCellType(5, 3), ctCheckBox);
+  EXPECT_EQ(G.GetObjectEx(4, 3), nullptr);
+  EXPECT_EQ(G.GetCellType(5, 3), ctEmpty);
+  EXPECT_FALSE(G.HasCellProperties(5, 3));
+  EXPECT_EQ(G.GetCellControls(1, 3), &Ctl);
   EXPECT_EQ(G.GetColors(0, 3), 0x00FFFF);
   EXPECT_NE(G.GetColors(4, 3), 0x0000FF);
+  G.SetCellControls(1, 3, nullptr);
+  Ctl.SetParent(nullptr);
 }
 
 TEST_F(CellAccessors, RowFontColourNoneKeepsCellsWithABackground) {

@@ -269,6 +269,7 @@ TEST_F(CellEdits, RemoveDuplicatesIgnoresCaseAndMatchesTheRowByRowRemoval) {
     X->HideRow(5);  // hidden rows are not visited, but renumbered
   }
   Changes.clear();
+  RefChanges.clear();
   G.RemoveDuplicates(1, true);
   CheckHidden(G);
   // The same removal, one row at a time.

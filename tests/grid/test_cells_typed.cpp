@@ -56,17 +56,21 @@ TEST_F(CellTyped, TheSpareRowCheckBoxStandsInForColumnZero) {
   TCellGraphic* Spare = G.GetCellGraphic(0, 3);
   EXPECT_EQ(Spare, G.GetSpareRowCheck());
   EXPECT_FALSE(Spare->CellBoolean);
-  // Freeing it neither frees the spare nor detaches the cell's own box.
-  EXPECT_TRUE(G.FreeCellGraphic(0, 3));
-  EXPECT_EQ(G.GetCellType(0, 3), ctRowCheckBox);
-  G.GetMouseActions()->SetHotmailRowSelect(false);
-  EXPECT_EQ(G.GetCellGraphic(0, 3), Own);
-  G.GetMouseActions()->SetHotmailRowSelect(true);
   // Creating replaces the cell's own graphic, not the spare.
   TCellGraphic* New = G.CreateCellGraphic(0, 3);
   EXPECT_EQ(New->CellType, ctNone);  // a fresh one; the old box was freed
+  EXPECT_EQ(G.GetCellGraphic(0, 3), Spare);
   G.GetMouseActions()->SetHotmailRowSelect(false);
   EXPECT_EQ(G.GetCellGraphic(0, 3), New);
+  New->SetCheckBox(false, false, false, haLeft, vaTop);
+  G.GetMouseActions()->SetHotmailRowSelect(true);
+  // Freeing it frees the cell's own box, never the spare.
+  EXPECT_TRUE(G.FreeCellGraphic(0, 3));
+  EXPECT_EQ(G.GetCellType(0, 3), ctRowCheckBox);
+  EXPECT_EQ(G.GetCellGraphic(0, 3), Spare);
+  G.GetMouseActions()->SetHotmailRowSelect(false);
+  EXPECT_EQ(G.GetCellGraphic(0, 3), nullptr);
+  EXPECT_FALSE(G.FreeCellGraphic(0, 3));
 }
 
 // The row check box draws flat with the flat control look, whatever it

@@ -38,6 +38,34 @@ TEST(CoreDims, FixedRowAlwaysBringsTheRequestedFixedRowsBack) {
   EXPECT_EQ(G.GetFixedRows(), 3);
 }
 
+// The fixed counts a grid was loaded with, or was given later, are the ones
+// FixedRowAlways and FixedColAlways bring back after the grid shrank to
+// them, and the cells they cover count as fixed meanwhile.
+TEST(CoreDims, LoadedOrGivenFixedCountsAreKept) {
+  for (bool Load : {true, false}) {
+    VIduZozezuVodu G(nullptr);
+    G.SetFixedRowAlways(true);
+    G.SetFixedColAlways(true);
+    if (Load) G.SetLoading(true);
+    G.SetFixedRowsEx(2);
+    G.SetFixedColsEx(2);
+    if (Load) G.Loaded();
+    G.SetRowCountEx(2);  // the platform grid keeps one fixed row
+    G.SetColCountEx(2);
+    EXPECT_EQ(G.GetFixedRows(), 1) << Load;
+    bool Fixed = false;
+    G.GetCellFixed(1, 1, Fixed);
+    EXPECT_TRUE(Fixed) << Load;
+    G.SetRowCountEx(12);
+    G.SetColCountEx(6);
+    EXPECT_EQ(G.GetFixedRows(), 2) << Load;
+    EXPECT_EQ(G.GetFixedCols(), 2) << Load;
+    Fixed = false;
+    G.GetCellFixed(2, 2, Fixed);
+    EXPECT_FALSE(Fixed) << Load;
+  }
+}
+
 TEST(CoreDims, FixedCountsAtOrAboveTheCountsAreRefused) {
   VIduZozezuVodu G(nullptr);
   struct Case {

@@ -5,6 +5,8 @@
 #include <functional>
 #include <random>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "core_check.h"
 #include "grid/cellgraphic.h"
@@ -259,6 +261,125 @@ TEST_F(CoreHidden, HiddenColumnsMoveWithTheirRowsAndTheLastVisibleStays) {
   Step();
   G.UnHideRow(2);
   for (int c = 0; c < 6; ++c) EXPECT_EQ(G.GetGridCell(c, 2), Txt(c, 2));
+}
+
+// Hiding and showing rows report the displayed rows that left or came
+// back, as removing and inserting them does.
+TEST_F(CoreHidden, HidingAndShowingRowsReportTheRowsThatMoved) {
+  std::vector<std::pair<int, int>> Changes;
+  G.OnCellsChanged = [&](TObject*, const TGridRect& R) {
+    EXPECT_EQ(R.Left, 0);
+    EXPECT_EQ(R.Right, G.GetColCount() - 1);
+    Changes.emplace_back(R.Top, R.Bottom);
+  };
+  using TChanges = std::vector<std::pair<int, int>>;
+  const struct {
+    const char* Name;
+    std::function<void()> Run;
+    TChanges Want;
+  } Cases[] = {
+      {"HideRows", [&] { G.HideRows(3, 5); }, {{3, 6}}},
+      {"UnHideRows", [&] { G.UnHideRows(3, 5); }, {{3, 6}}},
+      {"HideRowsEx", [&] { G.HideRowsEx(7, 8); }, {{7, 9}}},
+      {"UnHideRows after HideRowsEx", [&] { G.UnHideRows(7, 8); }, {{7, 9}}},
+      {"HideRow", [&] { G.HideRow(2); }, {{2, 3}}},
+      {"UnHideRow", [&] { G.UnHideRow(2); }, {{2, 3}}},
+      // The rows of the range still shown keep their place between them.
+      {"HideRow twice", [&] { G.HideRow(4), G.HideRow(6); }, {{4, 5}, {5, 6}}},
+      {"UnHideRows around a shown row", [&] { G.UnHideRows(4, 6); }, {{4, 5}, {6, 7}}},
+      {"HideRows of hidden rows", [&] { G.HideRow(9), G.HideRows(9, 9); }, {{9, 10}}},
+      {"UnHideRowsAll", [&] { G.HideRow(1), G.UnHideRowsAll(); }, {{1, 2}, {1, 2}, {9, 10}}},
+      // A range given backwards shows nothing (and raises nothing).
+      {"UnHideRows backwards", [&] { G.HideRow(5), G.UnHideRows(5, 3); }, {{5, 6}}},
+  };
+  for (const auto& C : Cases) {
+    Changes.clear();
+    C.Run();
+    Step();
+    EXPECT_EQ(Changes, C.Want) << C.Name;
+  }
+  EXPECT_TRUE(G.IsHiddenRow(5));
+}
+
+// The flags kept by displayed row stay with their rows while others are
+// hidden and shown: disjunct row marks (unless kept by real row) and the
+// modified marks, which hidden rows take with them and bring back.
+TEST_F(CoreHidden, RowMarksStayWithTheirRowsWhileRowsHide) {
+  for (bool Persistent : {false, true}) {
+    VIduZozezuVodu G(nullptr);
+    G.SetRowCountEx(10);
+    G.GetMouseActions()->SetDisjunctRowSelect(true);
+    G.GetMouseActions()->RowSelectPersistent = Persistent;
+    G.GetShowModified()->Enabled = true;
+    G.SetRowSelect(3, true);
+    G.SetRowSelect(5, true);
+    G.SetRowModified(5, true);
+    G.SetRowModified(7, true);
+    auto Marked = [&] {
+      std::vector<int> Sel, Mod;
+      for (int r = 0; r < G.GetRowCount(); ++r) {
+        if (G.GetRowSelect(Persistent ? G.RemapRowInv(r) : r)) Sel.push_back(G.RemapRowInv(r));
+        if (G.GetRowModified(r)) Mod.push_back(G.RemapRowInv(r));
+      }
+      return std::make_pair(Sel, Mod);
+    };
+    using TMarks = std::pair<std::vector<int>, std::vector<int>>;
+    G.HideRows(2, 2);
+    EXPECT_EQ(Marked(), (TMarks{{3, 5}, {5, 7}})) << Persistent;
+    G.HideRow(7);
+    EXPECT_EQ(Marked(), (TMarks{{3, 5}, {5}})) << Persistent;
+    EXPECT_EQ(G.ModifiedRowCount(), 2);  // the hidden row's mark counts
+    G.UnHideRowsAll();
+    EXPECT_EQ(Marked(), (TMarks{{3, 5}, {5, 7}})) << Persistent;
+    // The selected rows' own marks leave with them; a filter level hides
+    // and shows the same way.
+    G.HideSelectedRows();
+    EXPECT_EQ(Marked(), (TMarks{{}, {7}})) << Persistent;
+    EXPECT_EQ(G.GetRowSelectCount(), Persistent ? 2 : 0);
+    TIntList List(-1, -1);
+    List.Add(5);  // real row 7
+    G.HideRowList(&List);
+    EXPECT_EQ(Marked(), (TMarks{{}, {}})) << Persistent;
+    G.UnHideRowList();
+    G.UnHideRowsAll();
+    EXPECT_EQ(Marked(), (TMarks{Persistent ? std::vector<int>{3, 5} : std::vector<int>{}, {5, 7}})) << Persistent;
+    // Clearing the marks reaches the hidden rows too.
+    G.HideRow(7);
+    G.ClearModifiedRows();
+    EXPECT_EQ(G.ModifiedRowCount(), 0);
+    G.UnHideRow(7);
+    EXPECT_EQ(Marked().second, std::vector<int>{}) << Persistent;
+    if (!Persistent) {
+      G.SetRowSelect(8, true);
+      G.HideRow(1);
+      EXPECT_EQ(G.GetSelectedRow(0), 7);
+      G.UnHideRow(1);
+      EXPECT_EQ(G.GetSelectedRow(0), 8);
+    }
+  }
+}
+
+// The current row after a hide follows the row removals: kept while it is
+// still a normal row, else the last normal row (HideRows) or the first one
+// (HideRowsEx), never the footer row.
+TEST(CoreHiddenCurrentRow, EndsOnANormalRow) {
+  const struct {
+    int Row;
+    std::function<void(VIduZozezuVodu&)> Hide;
+    int Want;
+  } Cases[] = {
+      {8, [](VIduZozezuVodu& G) { G.HideRows(7, 8); }, 6},
+      {3, [](VIduZozezuVodu& G) { G.HideRows(1, 2); }, 3},
+      {8, [](VIduZozezuVodu& G) { G.HideRowsEx(6, 8); }, 1},
+      {5, [](VIduZozezuVodu& G) { G.HideRowsEx(1, 2); }, 5},
+  };
+  for (const auto& C : Cases) {
+    VIduZozezuVodu G(nullptr);
+    G.SetFixedFooters(1);
+    G.SetRow(C.Row);
+    C.Hide(G);
+    EXPECT_EQ(G.GetRow(), C.Want) << C.Row;
+  }
 }
 
 TEST(CoreHiddenLifetime, DestructionFreesPropertiesOfHiddenRows) {

@@ -122,6 +122,50 @@ TEST_F(Filter, ApplyFilterHidesFailingRowsAsOneLevelWithProgress) {
   EXPECT_EQ(Shown().size(), 10u);
 }
 
+// count / total x 100 to the nearest integer, halves to even: 23 of 40 is
+// 57.5 and reports 58, 1 of 8 is 12.5 and reports 12.
+TEST_F(Filter, ProgressRoundsHalvesToEven) {
+  for (int Total : {40, 8}) {
+    VIduZozezuVodu Grid(nullptr);
+    Grid.SetRowCountEx(Total + 1);
+    std::vector<int> Progress;
+    Grid.OnFilterProgress = [&](TObject*, short P) { Progress.push_back(P); };
+    Grid.ApplyFilter();
+    ASSERT_EQ(Progress.size(), static_cast<std::size_t>(Total + 1));
+    for (int Count = 1; Count <= Total; ++Count) {
+      const int Tenfold = 1000 * Count / Total;  // exact for these totals
+      int Want = Tenfold / 10 + (Tenfold % 10 > 5 || (Tenfold % 10 == 5 && Tenfold / 10 % 2 != 0));
+      EXPECT_EQ(Progress[static_cast<std::size_t>(Count - 1)], Want) << Count << "/" << Total;
+    }
+  }
+}
+
+// A grid asked about its rows while another grid applies its filter
+// answers by its own conditions.
+TEST_F(Filter, EachGridMatchesByItsOwnConditions) {
+  Load({{"a", ""}, {"b", ""}});
+  Cond(1, "a");
+  VIduZozezuVodu Other(nullptr);
+  Other.SetColCountEx(3);
+  Other.SetRowCountEx(4);
+  Other.SetGridCell(1, 1, "a");
+  Other.SetGridCell(1, 2, "b");
+  Other.SetGridCell(1, 3, "c");
+  TFilterData* D = Other.GetFilter()->Add();
+  D->SetColumn(1);
+  D->SetCondition("b");
+  std::vector<bool> OtherRows;
+  G.OnCustomFilter = [&](TObject*, int, bool&) {
+    OtherRows.push_back(Other.MatchFilter(1));
+    OtherRows.push_back(Other.MatchFilter(2));
+    if (OtherRows.size() == 2) Other.FilterRow(1);
+  };
+  G.ApplyFilter();
+  EXPECT_EQ(Shown(), (std::vector<AnsiString>{"a"}));
+  EXPECT_EQ(OtherRows, (std::vector<bool>{false, true, true, false}));
+  EXPECT_TRUE(Other.IsHiddenRow(1));
+}
+
 TEST_F(Filter, ConditionsJoinPerOperation) {
   struct Case {
     const char* Name;

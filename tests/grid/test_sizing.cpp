@@ -221,6 +221,18 @@ TEST_F(Sizing, HiddenSelectionComesBackOrFallsToTheFirstNormalCell) {
   G->SetSelection(S);
   G->HideSelection();
   EXPECT_TRUE(G->GetSelectionHidden());
+  // Parked just past the last cell, where no cell shows it, also after the
+  // grid grew.
+  const int Rows0 = G->GetRowCount();
+  for (int Rows : {Rows0, Rows0 + 2, Rows0}) {
+    G->SetRowCountEx(Rows);
+    TGridRect P = G->GetSelection();
+    EXPECT_EQ(P.Left, G->GetColCount());
+    EXPECT_EQ(P.Right, G->GetColCount());
+    EXPECT_EQ(P.Top, G->GetRowCount());
+    EXPECT_EQ(P.Bottom, G->GetRowCount());
+    EXPECT_FALSE(G->IsSelected(2, 4));
+  }
   G->UnHideSelection();
   EXPECT_FALSE(G->GetSelectionHidden());
   TGridRect N = G->GetSelection();

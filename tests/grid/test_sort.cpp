@@ -245,6 +245,23 @@ TEST_F(SortTest, BlanksLastInBothDirectionsAndModifiedFlagsMove) {
   EXPECT_EQ(G.ModifiedRowCount(), 1);
 }
 
+// With a row hidden above them, disjunct row marks move with their rows
+// where they are read: by displayed row, or by real row when kept so.
+TEST_F(SortTest, DisjunctMarksFollowTheirRowsPastHiddenRows) {
+  for (bool Persistent : {false, true}) {
+    VIduZozezuVodu G(nullptr);
+    Fill(G, 1, {"x", "c", "a", "b"});
+    G.GetMouseActions()->SetDisjunctRowSelect(true);
+    G.GetMouseActions()->RowSelectPersistent = Persistent;
+    G.GetNavigation()->MoveRowOnSort = true;
+    G.HideRow(1);
+    G.SetRowSelect(Persistent ? G.RemapRowInv(2) : 2, true);  // "a"
+    G.Sort(1, sdAscending);
+    ASSERT_EQ(Column(G, 1), (V{"a", "b", "c"}));
+    for (int r = 1; r <= 3; ++r) EXPECT_EQ(G.IsSelected(1, r), r == 1) << Persistent << " row " << r;
+  }
+}
+
 TEST_F(SortTest, SingleColumnWithDisplayHookMovesStoredTextsOnly) {
   VIduZozezuVodu G(nullptr);
   Fill(G, 1, {"3", "1", "2"});

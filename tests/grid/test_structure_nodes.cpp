@@ -96,6 +96,35 @@ TEST(StructureNodes, ContractionScenario) {
   EXPECT_EQ(G.GetHideLevel() > 0, true);
 }
 
+// Rows hidden in a grid with nodes take the current cell to the first
+// normal column, as removed rows do; expanding reports the rows that came
+// back, so that footers and listeners follow.
+TEST(StructureNodes, HidingRowsUnderNodesMovesTheCurrentColumnAndReports) {
+  VIduZozezuVodu G(nullptr);
+  Number(G, 12);
+  G.AddNode(2, 3);
+  std::vector<int> Changed;
+  G.OnCellsChanged = [&](TObject*, const TGridRect& R) { Changed.push_back(R.Top); };
+  const struct {
+    const char* Name;
+    std::function<void()> Run;
+    std::vector<int> Tops;
+    int Col;
+  } Cases[] = {
+      {"ContractNode", [&] { G.ContractNode(2); }, {3}, 1},
+      {"HideRows", [&] { G.HideRows(8, 9); }, {6}, 1},
+      {"ExpandNode", [&] { G.ExpandNode(2); }, {3}, 3},
+      {"ExpandAll", [&] { G.ContractNode(2), G.ExpandAll(); }, {3, 3}, 1},
+  };
+  for (const auto& C : Cases) {
+    G.SetCol(3);
+    Changed.clear();
+    C.Run();
+    EXPECT_EQ(G.GetCol(), C.Col) << C.Name;
+    EXPECT_EQ(Changed, C.Tops) << C.Name;
+  }
+}
+
 TEST(StructureNodes, StateSpanTypeAndParents) {
   VIduZozezuVodu G(nullptr);
   EXPECT_EQ(G.GetParentRow(3), -1);  // no nodes at all

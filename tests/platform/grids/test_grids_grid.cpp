@@ -2,6 +2,7 @@
 // paint loop, keyboard and mouse navigation, sizing and moving by mouse,
 // scroll bars and the inplace editor.
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -630,6 +631,44 @@ TEST_F(GridTest, SettingTheSelectionMakesItsFarCornerCurrent) {
   Grid->SetSelection(TGridRect{1, 1, 3, 2});
   EXPECT_EQ((TGridCoord{1, 1}), Current());
   EXPECT_EQ("1,1-1,1", Str(Grid->GetSelection()));
+}
+
+// A descendant may park the selection just past the last cell: it stays
+// there through count changes until a cell is made current again, from
+// where the keys and the setters start on the last cell.
+TEST_F(GridTest, AParkedSelectionStaysOutsideUntilACellIsMadeCurrent) {
+  struct TParkingGrid : TStringGrid {
+    using TStringGrid::TStringGrid;
+    using TCustomGrid::GetSelectionParked;
+    using TCustomGrid::ParkSelection;
+  };
+  auto* P = new TParkingGrid(Form);
+  P->SetParent(Form);
+  P->SetOptions(P->GetOptions() | goRangeSelect | goEditing | goAlwaysShowEditor);
+  P->SetColCount(4);
+  P->SetRowCount(5);
+  P->SetFocus();
+  PumpUntilIdle();
+  const struct {
+    const char* Name;
+    std::function<void()> Run;
+    const char* Selection;
+    bool Parked;
+  } Steps[] = {
+      {"park", [&] { P->ParkSelection(); }, "4,5-4,5", true},
+      {"more rows", [&] { P->SetRowCount(7); }, "4,7-4,7", true},
+      {"fewer columns", [&] { P->SetColCount(3); }, "3,7-3,7", true},
+      {"shift+up starts on the last cell", [&] { Key(VK_UP, tsShift); }, "2,6-2,6", false},
+      {"park again", [&] { P->ParkSelection(); }, "3,7-3,7", true},
+      {"a row setter", [&] { P->SetRow(2); }, "2,2-2,2", false},
+  };
+  for (const auto& S : Steps) {
+    S.Run();
+    EXPECT_EQ(S.Selection, Str(P->GetSelection())) << S.Name;
+    EXPECT_EQ(S.Parked, P->GetSelectionParked()) << S.Name;
+    // No editor opens outside the cells.
+    EXPECT_EQ(!S.Parked, P->GetEditorMode()) << S.Name;
+  }
 }
 
 TEST_F(GridTest, DraggingPastTheEdgeScrollsOnTheTimer) {
