@@ -454,7 +454,7 @@ void VIduZozezuVodu::HideShownRows(std::span<const int> Rows, bool PerRow) {
   if (HasNodes() && GetRow() < GetRowCount()) SetCol(GetFixedCols());
   const int SavedRow = GetRow(), SavedTop = GetTopRow();
   HideDisplayedRows(Rows, hkRange);
-  RestoreRowAfterRemoval(SavedRow, SavedTop, true);
+  RestoreRowAfterRemoval(SavedRow, SavedTop, FFixedFooters, true);
   const int Cols = GetColCount() - 1, N = static_cast<int>(Rows.size());
   if (!PerRow) {
     CellsChanged(TGridRect{0, Rows.front(), Cols, Rows.front() + N});
