@@ -19,12 +19,10 @@ void VIduZozezuVodu::ClearRect(int ACol1, int ARow1, int ACol2, int ARow2) {
     // An area reaching out of the rectangle is split first, so that the
     // cells outside do not point at a base that is gone.
     SplitAreasCrossing(ACol1, ARow1, ACol2, ARow2);
-    for (int r = ARow1; r <= ARow2; ++r)
-      for (int c = ACol1; c <= ACol2; ++c)
-        if (HasCellProperties(c, r)) {
-          FreeCellGraphic(c, r);
-          SetCellProperties(c, r, nullptr);
-        }
+    for (const TGridStore::TCellObject& held : FStore.ObjectsIn(ACol1, ARow1, ACol2, ARow2))
+      if (AsProperties(held.Object)) FreeCellGraphic(held.Col, held.Row);
+    // Properties a copied row still shares leave that row's slots too.
+    FreeSlots(ACol1, ARow1, ACol2, ARow2);
   }
   if (FDestroying) return;
   for (int r = ARow1; r <= ARow2; ++r)

@@ -243,6 +243,57 @@ TEST_F(CoreCells, CopiedRowsShareTheirPropertiesUntilTheSourceIsNiled) {
   G.ClearProps();
   EXPECT_FALSE(G.HasCellProperties(1, 0));
   EXPECT_FALSE(G.HasCellProperties(1, 5));
+  EXPECT_EQ(G.GetGridObject(1, 0), nullptr);
+  EXPECT_EQ(G.GetGridObject(1, 5), nullptr);
+}
+
+// Freeing properties that a copied row still shares empties the copy's slot
+// too, inside the cleared area or not: a freed pointer left there would show
+// whatever properties later reuse its memory.
+TEST(CoreCellsLifetime, FreeingSharedPropertiesEmptiesEveryHolder) {
+  const std::vector<std::pair<const char*, std::function<void(VIduZozezuVodu&)>>> Clearings = {
+      {"ClearPropRow", [](VIduZozezuVodu& G) { G.ClearPropRow(1); }},
+      {"ClearPropCell", [](VIduZozezuVodu& G) { G.ClearPropCell(2, 1); }},
+      {"ClearProps", [](VIduZozezuVodu& G) { G.ClearProps(); }},
+      {"SetCellProperties", [](VIduZozezuVodu& G) { G.SetCellProperties(2, 1, nullptr); }},
+      {"ClearRows", [](VIduZozezuVodu& G) { G.ClearRows(1, 1); }},
+      {"Clear", [](VIduZozezuVodu& G) { G.Clear(); }},
+  };
+  for (const auto& [Name, Clear] : Clearings) {
+    VIduZozezuVodu G(nullptr);
+    G.SetColCount(4);
+    G.SetRowCount(6);
+    G.SetColors(2, 1, clRed);
+    G.CopyRows(4, 1);
+    ASSERT_EQ(G.GetGridObject(2, 4), G.GetGridObject(2, 1)) << Name;
+    Clear(G);
+    EXPECT_EQ(G.GetGridObject(2, 1), nullptr) << Name;
+    EXPECT_EQ(G.GetGridObject(2, 4), nullptr) << Name;
+    G.SetColors(3, 3, clBlue);
+    EXPECT_NE(G.GetColors(2, 4), clBlue) << Name;
+  }
+}
+
+// Replacing a cell's properties frees the object only: its graphic stays
+// with whoever holds it (the sanitizer reports a use of a freed one).
+TEST(CoreCellsLifetime, ReplacingPropertiesLeavesTheirGraphic) {
+  TBaseGrid G(nullptr);
+  auto* Graphic = new TCellGraphic;
+  G.GetCellProperties(1, 1)->GraphicObject = Graphic;
+  G.SetCellProperties(1, 1, nullptr);
+  EXPECT_FALSE(G.HasCellProperties(1, 1));
+  EXPECT_EQ(Graphic->CellType, ctNone);
+  delete Graphic;
+}
+
+// The grid's DefaultDrawing is its own flag; the inherited default drawing
+// would paint over the grid's own cells.
+TEST(CoreCellsLook, DefaultDrawingIsTheGridsOwnFlag) {
+  TBaseGrid G(nullptr);
+  EXPECT_FALSE(G.GetDefaultDrawing());
+  G.SetDefaultDrawing(true);
+  EXPECT_TRUE(G.GetDefaultDrawing());
+  EXPECT_FALSE(static_cast<TCustomGrid&>(G).GetDefaultDrawing());
 }
 
 TEST(CoreCellsLifetime, DestructionFreesPropertiesBeyondAShrunkCount) {
@@ -274,7 +325,6 @@ TEST(CoreCellsLifetime, ClearingFreesOnlyTheGridsOwnGraphics) {
       {"ClearPropCell", [](TBaseGrid& G) { G.ClearPropCell(1, 1); G.ClearPropCell(2, 1); }},
       {"ClearPropRect", [](TBaseGrid& G) { G.ClearPropRect(0, 0, 3, 3); }},
       {"ClearProps", [](TBaseGrid& G) { G.ClearProps(); }},
-      {"SetCellProperties", [](TBaseGrid& G) { G.SetCellProperties(1, 1, nullptr); G.SetCellProperties(2, 1, nullptr); }},
   };
   for (const auto& [Name, Clear] : Clearings) {
     TBaseGrid G(nullptr);
