@@ -93,12 +93,11 @@ void TBaseGrid::ResetCellLooks(int ACol, int ARow) {
   if (!Old) return;
   bool Merged = Old->CellSpanX != -1 || Old->CellSpanY != -1 || !Old->IsBaseCell;
   SetObjects(ACol, ARow, nullptr);
-  if (Merged || Old->GraphicObject || Old->CellObject || Old->Control || Old->NodeLevel != 0) {
-    NewCellProperties(ACol, ARow, Old);
-    delete Old;
-  } else {
-    FreeCellProperties(Old);
-  }
+  std::vector<TCellProperties*> Gone{Old};
+  // The new object takes over the graphic: only the old one goes.
+  const bool Keep = Merged || Old->GraphicObject || Old->CellObject || Old->Control || Old->NodeLevel != 0;
+  if (Keep) NewCellProperties(ACol, ARow, Old);
+  ReleaseProps(Gone, !Keep);
 }
 
 void TBaseGrid::FreeCellProperties(TCellProperties* P) {

@@ -256,22 +256,30 @@ TEST(CoreCellsLifetime, FreeingSharedPropertiesEmptiesEveryHolder) {
       {"ClearPropCell", [](VIduZozezuVodu& G) { G.ClearPropCell(2, 1); }},
       {"ClearProps", [](VIduZozezuVodu& G) { G.ClearProps(); }},
       {"SetCellProperties", [](VIduZozezuVodu& G) { G.SetCellProperties(2, 1, nullptr); }},
+      {"ResetCellLooks", [](VIduZozezuVodu& G) { G.ResetCellLooks(2, 1); }},
       {"ClearRows", [](VIduZozezuVodu& G) { G.ClearRows(1, 1); }},
       {"Clear", [](VIduZozezuVodu& G) { G.Clear(); }},
   };
-  for (const auto& [Name, Clear] : Clearings) {
-    VIduZozezuVodu G(nullptr);
-    G.SetColCount(4);
-    G.SetRowCount(6);
-    G.SetColors(2, 1, clRed);
-    G.CopyRows(4, 1);
-    ASSERT_EQ(G.GetGridObject(2, 4), G.GetGridObject(2, 1)) << Name;
-    Clear(G);
-    EXPECT_EQ(G.GetGridObject(2, 1), nullptr) << Name;
-    EXPECT_EQ(G.GetGridObject(2, 4), nullptr) << Name;
-    G.SetColors(3, 3, clBlue);
-    EXPECT_NE(G.GetColors(2, 4), clBlue) << Name;
-  }
+  // A row copy leaves the object in (2, 4) too, a column copy in (3, 1).
+  for (bool Rows : {true, false})
+    for (const auto& [Name, Clear] : Clearings) {
+      SCOPED_TRACE(std::string(Name) + (Rows ? ", rows" : ", columns"));
+      VIduZozezuVodu G(nullptr);
+      G.SetColCount(5);
+      G.SetRowCount(6);
+      G.SetColors(2, 1, clRed);
+      const TPoint Copy = Rows ? TPoint(2, 4) : TPoint(4, 1);
+      if (Rows)
+        G.CopyRows(4, 1);
+      else
+        G.CopyCols(4, 2);
+      ASSERT_EQ(G.GetGridObject(Copy.x, Copy.y), G.GetGridObject(2, 1));
+      Clear(G);
+      EXPECT_EQ(G.GetGridObject(2, 1), nullptr);
+      EXPECT_EQ(G.GetGridObject(Copy.x, Copy.y), nullptr);
+      G.SetColors(3, 3, clBlue);
+      EXPECT_NE(G.GetColors(Copy.x, Copy.y), clBlue);
+    }
 }
 
 // Replacing a cell's properties frees the object only: its graphic stays
