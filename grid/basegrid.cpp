@@ -347,6 +347,7 @@ void TBaseGrid::ReleaseProps(std::vector<TCellProperties*>& Props, bool WithGrap
     for (const TGridStore::TCellObject& held :
          FStore.ObjectsIn(0, 0, FStore.GetColExtent() - 1, FStore.GetRowExtent() - 1))
       if (Set.count(held.Object)) FStore.SetObject(held.Col, held.Row, nullptr);
+    DropCopiesElsewhere(Set);
   }
   for (TCellProperties* P : Props)
     if (WithGraphics)

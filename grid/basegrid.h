@@ -185,6 +185,8 @@ protected:
   // Frees the objects once each, with their graphics when WithGraphics,
   // after emptying any other slot that still holds one.
   void ReleaseProps(std::vector<TCellProperties*>& Props, bool WithGraphics);
+  // Empties the slots kept outside the cell store that hold one of Gone.
+  virtual void DropCopiesElsewhere(const std::unordered_set<const TObject*>&) {}
   // Frees a properties object and its graphic when that is a TCellGraphic.
   static void FreeCellProperties(TCellProperties* P);
   bool FDestroying = false;

@@ -1,6 +1,7 @@
 // Clearing cells: texts emptied, property objects and their graphics freed.
 #include <algorithm>
 
+#include "grid/gridhidden.h"
 #include "grid/viduzozezuvodu.h"
 
 void VIduZozezuVodu::EmptyCellText(int ACol, int ARow) {
@@ -31,6 +32,12 @@ void VIduZozezuVodu::ClearRect(int ACol1, int ARow1, int ACol2, int ARow2) {
   if (ACol1 == 0 && ARow1 == 0 && ACol2 >= GetColCount() - 1 && ARow2 >= GetRowCount() - 1) ResetPropertiesCreated();
   Invalidate();
   CellsChanged(TGridRect{RemapCol(ACol1), ARow1, RemapCol(ACol2), ARow2});
+}
+
+void VIduZozezuVodu::DropCopiesElsewhere(const std::unordered_set<const TObject*>& Gone) {
+  FHiddenRows->ForEachObject([&Gone](TObject*& O) {
+    if (Gone.count(O)) O = nullptr;
+  });
 }
 
 void VIduZozezuVodu::Clear() {

@@ -280,6 +280,14 @@ TEST(CoreCellsLifetime, FreeingSharedPropertiesEmptiesEveryHolder) {
       G.SetColors(3, 3, clBlue);
       EXPECT_NE(G.GetColors(Copy.x, Copy.y), clBlue);
     }
+  // A copy in a hidden row comes back without the freed object.
+  VIduZozezuVodu G(nullptr);
+  G.SetColors(2, 1, clRed);
+  G.CopyRows(4, 1);
+  G.HideRow(4);
+  G.ClearRows(1, 1);
+  G.UnHideRow(4);
+  EXPECT_EQ(G.GetGridObject(2, 4), nullptr);
 }
 
 // Replacing a cell's properties frees the object only: its graphic stays
