@@ -1,14 +1,17 @@
 #include "grid/basegrid.h"
 
+#include <algorithm>
 #include <cmath>
 #include <typeinfo>
+#include <unordered_set>
 #include <vector>
 
 #include "grid/cellgraphic.h"
 #include "grid/radoriz.h"
 
 TBaseGrid::TBaseGrid(TComponent* AOwner) : TStringGrid(AOwner) {
-  SetDefaultDrawing(false);
+  // The grid draws every cell itself, whatever its own flag says.
+  TStringGrid::SetDefaultDrawing(false);
   SetGridLineWidth(1);
 }
 
@@ -90,12 +93,11 @@ void TBaseGrid::ResetCellLooks(int ACol, int ARow) {
   if (!Old) return;
   bool Merged = Old->CellSpanX != -1 || Old->CellSpanY != -1 || !Old->IsBaseCell;
   SetObjects(ACol, ARow, nullptr);
-  if (Merged || Old->GraphicObject || Old->CellObject || Old->Control || Old->NodeLevel != 0) {
-    NewCellProperties(ACol, ARow, Old);
-    delete Old;
-  } else {
-    FreeCellProperties(Old);
-  }
+  std::vector<TCellProperties*> Gone{Old};
+  // The new object takes over the graphic: only the old one goes.
+  const bool Keep = Merged || Old->GraphicObject || Old->CellObject || Old->Control || Old->NodeLevel != 0;
+  if (Keep) NewCellProperties(ACol, ARow, Old);
+  ReleaseProps(Gone, !Keep);
 }
 
 void TBaseGrid::FreeCellProperties(TCellProperties* P) {
@@ -106,8 +108,14 @@ void TBaseGrid::FreeCellProperties(TCellProperties* P) {
 }
 
 void TBaseGrid::SetCellProperties(int ACol, int ARow, TCellProperties* Value) {
-  if (TCellProperties* Old = PropsOf(ACol, ARow); Old && Old != Value) FreeCellProperties(Old);
+  TCellProperties* Old = PropsOf(ACol, ARow);
   SetObjects(ACol, ARow, Value);
+  // The old object's graphic is left to its holder: only rectangle clearing
+  // frees graphics.
+  if (Old && Old != Value) {
+    std::vector<TCellProperties*> Gone{Old};
+    ReleaseProps(Gone, false);
+  }
 }
 
 TObject* TBaseGrid::GetObjectEx(int ACol, int ARow) const {
@@ -318,15 +326,34 @@ int TBaseGrid::FixedRowsHeight() const {
 
 void TBaseGrid::FreeSlots(int ACol1, int ARow1, int ACol2, int ARow2) {
   // Only the cells the store holds are visited: the extent can be far larger.
-  for (const TGridStore::TCellObject& held : FStore.ObjectsIn(ACol1, ARow1, ACol2, ARow2)) {
-    // Only live properties are freed: a second slot that shared an object
-    // freed already (a row copy not niled) and the application's objects
-    // are left alone.
-    TCellProperties* P = AsProperties(held.Object);
-    if (!P) continue;
-    FStore.SetObject(held.Col, held.Row, nullptr);
-    FreeCellProperties(P);
+  // The application's objects are left alone.
+  std::vector<TCellProperties*> Gone;
+  for (const TGridStore::TCellObject& held : FStore.ObjectsIn(ACol1, ARow1, ACol2, ARow2))
+    if (TCellProperties* P = AsProperties(held.Object)) {
+      FStore.SetObject(held.Col, held.Row, nullptr);
+      Gone.push_back(P);
+    }
+  ReleaseProps(Gone, true);
+}
+
+void TBaseGrid::ReleaseProps(std::vector<TCellProperties*>& Props, bool WithGraphics) {
+  std::sort(Props.begin(), Props.end());
+  Props.erase(std::unique(Props.begin(), Props.end()), Props.end());
+  // A copied row or column that was never niled still holds some of them:
+  // its slots are emptied, so that none keeps a pointer to a freed object
+  // (whose memory a later cell's properties may reuse).
+  if (std::any_of(Props.begin(), Props.end(), [this](const TCellProperties* P) { return FSharedProps.count(P); })) {
+    const std::unordered_set<const TObject*> Set(Props.begin(), Props.end());
+    for (const TGridStore::TCellObject& held :
+         FStore.ObjectsIn(0, 0, FStore.GetColExtent() - 1, FStore.GetRowExtent() - 1))
+      if (Set.count(held.Object)) FStore.SetObject(held.Col, held.Row, nullptr);
+    DropCopiesElsewhere(Set);
   }
+  for (TCellProperties* P : Props)
+    if (WithGraphics)
+      FreeCellProperties(P);
+    else
+      delete P;
 }
 
 void TBaseGrid::ClearPropRect(int ACol1, int ARow1, int ACol2, int ARow2) {
@@ -337,15 +364,20 @@ void TBaseGrid::ClearPropRect(int ACol1, int ARow1, int ACol2, int ARow2) {
 void TBaseGrid::CopyRows(int ToRow, int FromRow) {
   for (int c = 0; c < GetColCount(); ++c) {
     SetCellEx(c, ToRow, GetCellEx(c, FromRow));
-    SetObjects(c, ToRow, GetObjects(c, FromRow));
+    ShareSlot(c, ToRow, GetObjects(c, FromRow));
   }
 }
 
 void TBaseGrid::CopyCols(int ToCol, int FromCol) {
   for (int r = 0; r < GetRowCount(); ++r) {
     SetCells(ToCol, r, GetCells(FromCol, r));
-    SetObjects(ToCol, r, GetObjects(FromCol, r));
+    ShareSlot(ToCol, r, GetObjects(FromCol, r));
   }
+}
+
+void TBaseGrid::ShareSlot(int ACol, int ARow, TObject* Value) {
+  if (const TCellProperties* P = AsProperties(Value)) FSharedProps.insert(P);
+  SetObjects(ACol, ARow, Value);
 }
 
 void TBaseGrid::NilRow(int ARow) {

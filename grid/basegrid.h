@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <unordered_set>
+#include <vector>
 
 #include "grid/cellproperties.h"
 #include "platform/grids/grids.h"
@@ -98,7 +99,10 @@ public:
   // Property objects register themselves while they live, so that a slot
   // is only read as properties when it holds a live one of this grid.
   void RegisterProperties(TCellProperties* P);
-  void UnregisterProperties(TCellProperties* P) { FLiveProps.erase(P); }
+  void UnregisterProperties(TCellProperties* P) {
+    FLiveProps.erase(P);
+    FSharedProps.erase(P);
+  }
   // Room for Count more property objects at once, for a whole column.
   void ReserveProperties(std::size_t Count) { FLiveProps.reserve(FLiveProps.size() + Count); }
   TCellProperties* AsProperties(TObject* O) const;
@@ -120,6 +124,9 @@ public:
     FShowSelection = Value;
     Invalidate();
   }
+  // The grid's own flag: the inherited default drawing stays off.
+  bool GetDefaultDrawing() const { return FOwnDefaultDrawing; }
+  void SetDefaultDrawing(bool Value) { FOwnDefaultDrawing = Value; }
   bool GetActiveRowShow() const { return FActiveRowShow; }
   void SetActiveRowShow(bool Value) { FActiveRowShow = Value; }
 
@@ -175,6 +182,11 @@ protected:
   // Frees the properties (and their graphic) of every cell of the rectangle
   // once, even when a copy left one object in several slots.
   void FreeSlots(int ACol1, int ARow1, int ACol2, int ARow2);
+  // Frees the objects once each, with their graphics when WithGraphics,
+  // after emptying any other slot that still holds one.
+  void ReleaseProps(std::vector<TCellProperties*>& Props, bool WithGraphics);
+  // Empties the slots kept outside the cell store that hold one of Gone.
+  virtual void DropCopiesElsewhere(const std::unordered_set<const TObject*>&) {}
   // Frees a properties object and its graphic when that is a TCellGraphic.
   static void FreeCellProperties(TCellProperties* P);
   bool FDestroying = false;
@@ -188,6 +200,8 @@ private:
   void BlankTextStep(int ACol, int ARow, TObject* TCellProperties::*Field, TObject* Value);
   // Steps 3 on of DrawCell: one cell or merged area, base cell given.
   void PaintCellArea(int ACol, int ARow, TGridDrawState AState);
+  // Stores Value in a second slot; properties put there are noted as shared.
+  void ShareSlot(int ACol, int ARow, TObject* Value);
 
   TColor FGridLineColor = 0xC0C0C0;
   TColor FGridFixedLineColor = 0x808080;
@@ -202,4 +216,7 @@ private:
   bool FDefaultWordWrap = true;
   bool FPropertiesCreated = false;
   std::unordered_set<const TObject*> FLiveProps;
+  // Properties a row or column copy put in a second slot.
+  std::unordered_set<const TObject*> FSharedProps;
+  bool FOwnDefaultDrawing = false;
 };

@@ -179,16 +179,12 @@ void TDidAvovButton::Paint() {
     RECT W{0, 0, FWidth, FHeight};
     HDC DC = C->GetHandle();
     bool Themed = false;
-    if (FAutoXPStyle && FIsComCtl6 && zytxpvs::ThemesActive() && zytxpvs::OpenThemeData) {
+    if (FAutoXPStyle && FIsComCtl6 && zytxpvs::ThemesActive()) {
       OSVERSIONINFOA V{};
       V.dwOSVersionInfoSize = sizeof(V);
       if (GetVersionExA(&V) && (V.dwMajorVersion > 5 || (V.dwMajorVersion == 5 && V.dwMinorVersion > 0))) {
-        if (HTHEME T = zytxpvs::OpenThemeData(FParent ? FParent->Handle() : nullptr, u"button")) {
-          int StateId = FState == bsDown || FState == bsExclusive ? 3 : FMouseInControl ? 2 : 1;
-          zytxpvs::DrawThemeBackground(T, DC, 1, StateId, &W, nullptr);
-          zytxpvs::CloseThemeData(T);
-          Themed = true;
-        }
+        int StateId = FState == bsDown || FState == bsExclusive ? 3 : FMouseInControl ? 2 : 1;
+        Themed = zytxpvs::DrawThemePart(FParent ? FParent->Handle() : nullptr, u"button", DC, 1, StateId, &W);
       }
     }
     if (!Themed)

@@ -20,9 +20,11 @@ void TFilePicture::SetFileName(const AnsiString& Value) {
     FWidth = FHeight = 0;
     return;
   }
+  // The name is kept even when the file cannot be read: the error reaches
+  // the caller, and drawing tries the file again.
+  FFilename = Value;
   auto Pic = std::make_unique<TPicture>();
   Pic->LoadFromFile(Value);
-  FFilename = Value;
   FWidth = Pic->GetWidth();
   FHeight = Pic->GetHeight();
 }

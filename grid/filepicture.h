@@ -11,8 +11,9 @@ public:
   void Assign(TPersistent* Source) override;
 
   AnsiString GetFilename() const { return FFilename; }
-  // Loads the file to learn its size; a missing or unreadable file raises
-  // the platform's picture error and leaves the picture as it was.
+  // Stores the name, then loads the file to learn its size; a missing or
+  // unreadable file raises the platform's picture error and keeps the old
+  // size.
   void SetFileName(const AnsiString& Value);
   void SetFilename(const AnsiString& Value) { SetFileName(Value); }
   int GetWidth() const { return FWidth; }

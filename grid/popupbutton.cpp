@@ -56,5 +56,5 @@ void TPopupButton::Paint() {
     return;
   }
   RECT T = R;
-  DrawTextA(C->GetHandle(), FCaption.c_str(), -1, &T, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+  DrawTextA(C->GetHandle(), FCaption.c_str(), -1, &T, DT_CENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
 }

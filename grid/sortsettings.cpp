@@ -101,8 +101,8 @@ void TSortSettings::LoadFromString(const AnsiString& Value) {
   Direction = Value.find('u') != AnsiString::npos ? sdAscending : sdDescending;
   int col = 0;
   if (!TryStrToInt(Value.substr(1), col)) return;
-  // A column the grid does not have would sort by nothing real.
-  if (FGrid && (col < 0 || col >= FGrid->GetAllColCount())) return;
+  // Any number is taken, -1 (an unsorted grid's text) included; sorting
+  // skips a column the grid does not have.
   Column = col;
   if (FGrid) FGrid->QSort();
 }

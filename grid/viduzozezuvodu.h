@@ -1285,6 +1285,8 @@ public:
   TDidAvovUndoRedo* GetUndoRedo() const { return FUndoRedo; }
   void SetUndoRedo(TDidAvovUndoRedo* Value);
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // Hidden rows keep their cells' objects out of the store.
+  void DropCopiesElsewhere(const std::unordered_set<const TObject*>& Gone) override;
 
   // -- column order: entry p is the column that stood at p when recorded
   void SetColumnOrder();

@@ -83,3 +83,8 @@ void VIduZozezuVodu::RichSelChange(TObject*) {
 }
 
 void VIduZozezuVodu::FixedFontChanged(TObject*) { Invalidate(); }
+
+void VIduZozezuVodu::SetProgressAppearance(TGridProgressAppearance* Value) {
+  // The copy fires the appearance's change once, which repaints the grid.
+  FProgressAppearance->Assign(Value);
+}

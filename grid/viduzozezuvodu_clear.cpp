@@ -1,6 +1,7 @@
 // Clearing cells: texts emptied, property objects and their graphics freed.
 #include <algorithm>
 
+#include "grid/gridhidden.h"
 #include "grid/viduzozezuvodu.h"
 
 void VIduZozezuVodu::EmptyCellText(int ACol, int ARow) {
@@ -19,12 +20,10 @@ void VIduZozezuVodu::ClearRect(int ACol1, int ARow1, int ACol2, int ARow2) {
     // An area reaching out of the rectangle is split first, so that the
     // cells outside do not point at a base that is gone.
     SplitAreasCrossing(ACol1, ARow1, ACol2, ARow2);
-    for (int r = ARow1; r <= ARow2; ++r)
-      for (int c = ACol1; c <= ACol2; ++c)
-        if (HasCellProperties(c, r)) {
-          FreeCellGraphic(c, r);
-          SetCellProperties(c, r, nullptr);
-        }
+    for (const TGridStore::TCellObject& held : FStore.ObjectsIn(ACol1, ARow1, ACol2, ARow2))
+      if (AsProperties(held.Object)) FreeCellGraphic(held.Col, held.Row);
+    // Properties a copied row still shares leave that row's slots too.
+    FreeSlots(ACol1, ARow1, ACol2, ARow2);
   }
   if (FDestroying) return;
   for (int r = ARow1; r <= ARow2; ++r)
@@ -33,6 +32,12 @@ void VIduZozezuVodu::ClearRect(int ACol1, int ARow1, int ACol2, int ARow2) {
   if (ACol1 == 0 && ARow1 == 0 && ACol2 >= GetColCount() - 1 && ARow2 >= GetRowCount() - 1) ResetPropertiesCreated();
   Invalidate();
   CellsChanged(TGridRect{RemapCol(ACol1), ARow1, RemapCol(ACol2), ARow2});
+}
+
+void VIduZozezuVodu::DropCopiesElsewhere(const std::unordered_set<const TObject*>& Gone) {
+  FHiddenRows->ForEachObject([&Gone](TObject*& O) {
+    if (Gone.count(O)) O = nullptr;
+  });
 }
 
 void VIduZozezuVodu::Clear() {

@@ -74,11 +74,9 @@ void TFlatCombo<TBase>::DrawButton(HDC DC) {
   r.left = this->GetClientWidth() - FButtonWidth;
   bool pressed = MouseButtonDown();
   if (IsWinXP) {
-    InflateRect(&r, -1, -1);
-    HTHEME theme = OpenThemeData(h, u"combobox");
-    DrawThemeBackground(theme, DC, 1, pressed ? 3 : 1, &r, nullptr);
-    CloseThemeData(theme);
-    return;
+    RECT t = r;
+    InflateRect(&t, -1, -1);
+    if (zytxpvs::DrawThemePart(h, u"combobox", DC, 1, pressed ? 3 : 1, &t)) return;
   }
   if constexpr (Uni) {
     InflateRect(&r, -1, -1);

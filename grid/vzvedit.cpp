@@ -19,14 +19,9 @@ void TZytSpeedButton::Paint() {
   HDC dc = c->GetHandle();
   RECT r{0, 0, FWidth, FHeight};
   bool down = FState == bsDown || FState == bsExclusive;
-  bool themed = false;
-  if (FIsWinXP && zytxpvs::ThemesActive() && zytxpvs::OpenThemeData) {
-    if (HTHEME th = zytxpvs::OpenThemeData(FParent ? FParent->Handle() : nullptr, u"button")) {
-      zytxpvs::DrawThemeBackground(th, dc, 1, down ? 3 : FHot ? 2 : 1, &r, nullptr);
-      zytxpvs::CloseThemeData(th);
-      themed = true;
-    }
-  }
+  bool themed = FIsWinXP && zytxpvs::ThemesActive() &&
+                zytxpvs::DrawThemePart(FParent ? FParent->Handle() : nullptr, u"button", dc, 1,
+                                       down ? 3 : FHot ? 2 : 1, &r);
   if (!themed) {
     if (GetFlat()) {
       DrawEdge(dc, &r, down ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT | BF_MIDDLE);

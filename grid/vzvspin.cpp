@@ -99,16 +99,13 @@ void TZytTimerSpeedButton::TimerExpired(TObject*) {
 }
 
 void TZytTimerSpeedButton::Paint() {
-  if (FIsWinXP && zytxpvs::ThemesActive() && zytxpvs::OpenThemeData) {
+  if (FIsWinXP && zytxpvs::ThemesActive()) {
     TWinControl* owner = dynamic_cast<TWinControl*>(GetOwner());
-    if (HTHEME th = zytxpvs::OpenThemeData(owner ? owner->Handle() : nullptr, u"spin")) {
-      int part = FDirection == bdUp ? 1 : FDirection == bdDown ? 2 : FDirection == bdRight ? 3 : 4;
-      int state = FState == bsDown ? 3 : FHot ? 2 : 1;
-      RECT r{0, 0, FWidth, FHeight};
-      zytxpvs::DrawThemeBackground(th, GetCanvas()->GetHandle(), part, state, &r, nullptr);
-      zytxpvs::CloseThemeData(th);
+    int part = FDirection == bdUp ? 1 : FDirection == bdDown ? 2 : FDirection == bdRight ? 3 : 4;
+    int state = FState == bsDown ? 3 : FHot ? 2 : 1;
+    RECT r{0, 0, FWidth, FHeight};
+    if (zytxpvs::DrawThemePart(owner ? owner->Handle() : nullptr, u"spin", GetCanvas()->GetHandle(), part, state, &r))
       return;
-    }
   }
   if (FDirection == bdUp || FDirection == bdDown) {
     TSpeedButton::Paint();

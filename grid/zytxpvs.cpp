@@ -58,6 +58,15 @@ void DoneThemeLibrary() {
 
 bool ThemesActive() { return ThemeLibLoaded && IsThemeActive && IsThemeActive(); }
 
+bool DrawThemePart(HWND Wnd, LPCWSTR ClassList, HDC DC, int PartId, int StateId, const RECT* Rect) {
+  if (!OpenThemeData || !DrawThemeBackground || !CloseThemeData) return false;
+  HTHEME Theme = OpenThemeData(Wnd, ClassList);
+  if (!Theme) return false;
+  DrawThemeBackground(Theme, DC, PartId, StateId, Rect, nullptr);
+  CloseThemeData(Theme);
+  return true;
+}
+
 namespace {
 struct TUnit {
   TUnit() { InitThemeLibrary(); }

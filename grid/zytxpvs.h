@@ -2,8 +2,8 @@
 // by name when the program starts and each function looked up by name into
 // a variable of this unit; the library is freed when the program ends. A
 // function the library lacks leaves its variable nil. Callers check
-// ThemeLibLoaded and the variable (or use ThemesActive) before a call, so a
-// nil variable is never called.
+// ThemeLibLoaded and the variable (or use ThemesActive or DrawThemePart)
+// before a call, so a nil variable is never called.
 #pragma once
 
 #include "platform/uxtheme/modules.h"
@@ -31,5 +31,10 @@ void DoneThemeLibrary();
 
 // Themes are drawn: the library is loaded and reports themes active.
 bool ThemesActive();
+
+// Draws one part of the window's theme class through the bound functions.
+// False, with nothing drawn, when one of the three functions is missing or
+// the theme does not open: the caller then draws its classic look.
+bool DrawThemePart(HWND Wnd, LPCWSTR ClassList, HDC DC, int PartId, int StateId, const RECT* Rect);
 
 }  // namespace zytxpvs

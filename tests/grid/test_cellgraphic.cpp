@@ -248,10 +248,13 @@ TEST(FilePicture, LoadsItsSizeAndReportsBadFiles) {
   G.SetFilePicture(&P, false, StretchWithAspectRatio, 0, haLeft, vaTop);
   EXPECT_EQ(G.CellType, ctFilePicture);
   EXPECT_EQ(G.GetPictureSize(60, 60, false), TPoint(60, 40));
-  // A missing file raises and keeps the picture as it was.
-  EXPECT_THROW(P.SetFileName(::testing::TempDir() + "no_such_picture.bmp"), Exception);
-  EXPECT_EQ(P.GetFilename(), Name);
+  // A missing file raises; the name is taken all the same, the size stays.
+  const AnsiString Missing = ::testing::TempDir() + "no_such_picture.bmp";
+  EXPECT_THROW(P.SetFileName(Missing), Exception);
+  EXPECT_EQ(P.GetFilename(), Missing);
   EXPECT_EQ(P.GetWidth(), 30);
+  EXPECT_THROW(P.DrawPicture(Canvas.GetCanvas(), TRect(0, 0, 10, 10)), Exception);
+  P.SetFileName(Name);
   std::remove(Name.c_str());
   EXPECT_THROW(P.DrawPicture(Canvas.GetCanvas(), TRect(0, 0, 10, 10)), Exception);
   // An empty name takes the picture away without looking for a file.

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "counting_grid.h"
 #include "grid/viduzozezuvodu.h"
 #include "platform/forms/forms.h"
 #include "platform/windows/winkernel_testing.h"
@@ -358,6 +359,12 @@ TEST(ProgressAppearance, ChangesOnlyWhenDifferent) {
   EXPECT_EQ(a.GetStyle(), psClassic);
   EXPECT_EQ(a.GetCompleteColor(), clRed);
   EXPECT_EQ(a.GetUnCompleteColor(), clNone);
+  // The grid's writer copies into its own appearance and repaints.
+  TCountingGrid g(nullptr);
+  g.SetProgressAppearance(&b);
+  EXPECT_NE(g.GetProgressAppearance(), &b);
+  EXPECT_EQ(g.GetProgressAppearance()->GetLevel1Perc(), 10);
+  EXPECT_EQ(g.Invalidates, 1);
 }
 
 }  // namespace

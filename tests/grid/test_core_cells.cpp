@@ -243,6 +243,73 @@ TEST_F(CoreCells, CopiedRowsShareTheirPropertiesUntilTheSourceIsNiled) {
   G.ClearProps();
   EXPECT_FALSE(G.HasCellProperties(1, 0));
   EXPECT_FALSE(G.HasCellProperties(1, 5));
+  EXPECT_EQ(G.GetGridObject(1, 0), nullptr);
+  EXPECT_EQ(G.GetGridObject(1, 5), nullptr);
+}
+
+// Freeing properties that a copied row still shares empties the copy's slot
+// too, inside the cleared area or not: a freed pointer left there would show
+// whatever properties later reuse its memory.
+TEST(CoreCellsLifetime, FreeingSharedPropertiesEmptiesEveryHolder) {
+  const std::vector<std::pair<const char*, std::function<void(VIduZozezuVodu&)>>> Clearings = {
+      {"ClearPropRow", [](VIduZozezuVodu& G) { G.ClearPropRow(1); }},
+      {"ClearPropCell", [](VIduZozezuVodu& G) { G.ClearPropCell(2, 1); }},
+      {"ClearProps", [](VIduZozezuVodu& G) { G.ClearProps(); }},
+      {"SetCellProperties", [](VIduZozezuVodu& G) { G.SetCellProperties(2, 1, nullptr); }},
+      {"ResetCellLooks", [](VIduZozezuVodu& G) { G.ResetCellLooks(2, 1); }},
+      {"ClearRows", [](VIduZozezuVodu& G) { G.ClearRows(1, 1); }},
+      {"Clear", [](VIduZozezuVodu& G) { G.Clear(); }},
+  };
+  // A row copy leaves the object in (2, 4) too, a column copy in (3, 1).
+  for (bool Rows : {true, false})
+    for (const auto& [Name, Clear] : Clearings) {
+      SCOPED_TRACE(std::string(Name) + (Rows ? ", rows" : ", columns"));
+      VIduZozezuVodu G(nullptr);
+      G.SetColCount(5);
+      G.SetRowCount(6);
+      G.SetColors(2, 1, clRed);
+      const TPoint Copy = Rows ? TPoint(2, 4) : TPoint(4, 1);
+      if (Rows)
+        G.CopyRows(4, 1);
+      else
+        G.CopyCols(4, 2);
+      ASSERT_EQ(G.GetGridObject(Copy.x, Copy.y), G.GetGridObject(2, 1));
+      Clear(G);
+      EXPECT_EQ(G.GetGridObject(2, 1), nullptr);
+      EXPECT_EQ(G.GetGridObject(Copy.x, Copy.y), nullptr);
+      G.SetColors(3, 3, clBlue);
+      EXPECT_NE(G.GetColors(Copy.x, Copy.y), clBlue);
+    }
+  // A copy in a hidden row comes back without the freed object.
+  VIduZozezuVodu G(nullptr);
+  G.SetColors(2, 1, clRed);
+  G.CopyRows(4, 1);
+  G.HideRow(4);
+  G.ClearRows(1, 1);
+  G.UnHideRow(4);
+  EXPECT_EQ(G.GetGridObject(2, 4), nullptr);
+}
+
+// Replacing a cell's properties frees the object only: its graphic stays
+// with whoever holds it (the sanitizer reports a use of a freed one).
+TEST(CoreCellsLifetime, ReplacingPropertiesLeavesTheirGraphic) {
+  TBaseGrid G(nullptr);
+  auto* Graphic = new TCellGraphic;
+  G.GetCellProperties(1, 1)->GraphicObject = Graphic;
+  G.SetCellProperties(1, 1, nullptr);
+  EXPECT_FALSE(G.HasCellProperties(1, 1));
+  EXPECT_EQ(Graphic->CellType, ctNone);
+  delete Graphic;
+}
+
+// The grid's DefaultDrawing is its own flag; the inherited default drawing
+// would paint over the grid's own cells.
+TEST(CoreCellsLook, DefaultDrawingIsTheGridsOwnFlag) {
+  TBaseGrid G(nullptr);
+  EXPECT_FALSE(G.GetDefaultDrawing());
+  G.SetDefaultDrawing(true);
+  EXPECT_TRUE(G.GetDefaultDrawing());
+  EXPECT_FALSE(static_cast<TCustomGrid&>(G).GetDefaultDrawing());
 }
 
 TEST(CoreCellsLifetime, DestructionFreesPropertiesBeyondAShrunkCount) {
@@ -274,7 +341,6 @@ TEST(CoreCellsLifetime, ClearingFreesOnlyTheGridsOwnGraphics) {
       {"ClearPropCell", [](TBaseGrid& G) { G.ClearPropCell(1, 1); G.ClearPropCell(2, 1); }},
       {"ClearPropRect", [](TBaseGrid& G) { G.ClearPropRect(0, 0, 3, 3); }},
       {"ClearProps", [](TBaseGrid& G) { G.ClearProps(); }},
-      {"SetCellProperties", [](TBaseGrid& G) { G.SetCellProperties(1, 1, nullptr); G.SetCellProperties(2, 1, nullptr); }},
   };
   for (const auto& [Name, Clear] : Clearings) {
     TBaseGrid G(nullptr);

@@ -37,8 +37,8 @@ TEST(SortSettings, SaveAndLoadTable) {
       {"d3", 3, sdDescending, 1},
       {"u4", 4, sdAscending, 1},
       {"ux", 1, sdAscending, 0},      // not a number: column and sort stay
-      {"u999", 1, sdAscending, 0},    // past the grid's columns: the same
-      {"d-2", 1, sdDescending, 0},
+      {"u-1", -1, sdAscending, 1},    // what an unsorted grid saves
+      {"d999", 999, sdDescending, 1}, // past the grid's columns: taken too
   };
   for (const auto& c : cases) {
     TCountingGrid h(nullptr);
@@ -67,6 +67,20 @@ TEST(SortSettings, SaveAndLoadTable) {
   EXPECT_EQ(e.GetSortSettings()->SaveToString(), "i;u2;d4");
   e.GetSortSettings()->Remove();
   EXPECT_EQ(e.GetSortIndexes()->GetCount(), 0);
+}
+
+// A loaded column the grid does not have is kept; the sort it starts
+// leaves the rows as they were.
+TEST(SortSettings, LoadedColumnOutsideTheGridSortsNothing) {
+  VIduZozezuVodu g(nullptr);
+  g.SetRowCount(4);
+  for (int r = 1; r < 4; ++r) g.SetCellEx(1, r, AnsiString(1, static_cast<char>('d' - r)));
+  g.GetSortSettings()->Column = 1;
+  g.GetSortSettings()->LoadFromString("d9");
+  EXPECT_EQ(g.GetSortSettings()->Column, 9);
+  EXPECT_EQ(g.GetSortSettings()->Direction, sdDescending);
+  EXPECT_EQ(g.GetSortSettings()->SaveToString(), "d9");
+  for (int r = 1; r < 4; ++r) EXPECT_EQ(g.GetCellEx(1, r), AnsiString(1, static_cast<char>('d' - r))) << r;
 }
 
 TEST(SortSettings, SortRowAgainstFixedRows) {

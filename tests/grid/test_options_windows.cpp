@@ -117,6 +117,7 @@ TEST_F(WindowsFixture, PopupButtonWindowAndCaption) {
   EXPECT_EQ(It->Text, B->GetCaption());
   EXPECT_TRUE(It->Flags & DT_END_ELLIPSIS);
   EXPECT_TRUE(It->Flags & DT_CENTER);
+  EXPECT_FALSE(It->Flags & DT_VCENTER);  // centred across only
 
   B->SetCaption("<b>bold</b>");
   auto Html = PaintButton(*B);

@@ -3,11 +3,13 @@
 // does not paint (pixel probes on the shown window).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "grid/vzvcombo.h"
 #include "platform/stdctrls/stdctrls.h"
 #include "platform/forms/forms.h"
+#include "platform/uxtheme/uxtheme.h"
 #include "platform/windows/winkernel_testing.h"
 
 namespace {
@@ -88,6 +90,30 @@ TYPED_TEST(FlatCombo, SimpleStylePaintsNoButton) {
   c->SetStyle(csSimple);
   c->SetHeight(24);
   EXPECT_EQ(probe(), clWhite);
+}
+
+// Themes on but no theme to draw with: the classic button stands in.
+TYPED_TEST(FlatCombo, AThemedComboWithoutAThemeStillPaintsItsButton) {
+  auto* c = this->Combo;
+  c->IsWinXP = true;
+  SetTestThemeActive(true, u"NormalColor");
+  HDC Screen = GetDC(nullptr);
+  HDC DC = CreateCompatibleDC(Screen);
+  HBITMAP Bmp = CreateCompatibleBitmap(Screen, c->GetWidth(), c->GetHeight());
+  ReleaseDC(nullptr, Screen);
+  HGDIOBJ Old = SelectObject(DC, Bmp);
+  GdiStartRecording(DC);
+  SendMessageA(c->Handle(), WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
+  const auto Calls = GdiRecordedCalls(DC);
+  GdiStopRecording(DC);
+  SelectObject(DC, Old);
+  DeleteObject(Bmp);
+  DeleteDC(DC);
+  SetTestThemeActive(false);
+  // The combo's own flat button, not the platform combo's.
+  EXPECT_TRUE(std::any_of(Calls.begin(), Calls.end(), [](const TGdiCall& C) {
+    return C.Func == "DrawFrameControl" && (C.Flags >> 8) & DFCS_FLAT;
+  }));
 }
 
 TYPED_TEST(FlatCombo, TheClassicButtonLooksTheSameWhileAMouseButtonIsDown) {

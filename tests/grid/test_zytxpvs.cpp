@@ -2,8 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <vector>
 
+#include "grid/didavovbutton.h"
+#include "grid/vzvcombo.h"
+#include "grid/vzvedit.h"
+#include "grid/vzvspin.h"
 #include "grid/zytxpvs.h"
+#include "platform/forms/forms.h"
+#include "platform/windows/winkernel_testing.h"
 
 namespace {
 
@@ -41,6 +49,88 @@ TEST(Zytxpvs, EndFreesAndClearsStartAgainRebinds) {
   zytxpvs::DoneThemeLibrary();
   EXPECT_EQ(GetModuleHandle("UXTHEME.DLL"), nullptr);
   zytxpvs::InitThemeLibrary();
+}
+
+// Stand-ins for the three drawing functions, counting their calls.
+int Opens = 0, Draws = 0;
+HTHEME FakeOpen(HWND, LPCWSTR) {
+  ++Opens;
+  return reinterpret_cast<HTHEME>(static_cast<std::uintptr_t>(1));
+}
+HRESULT FakeDraw(HTHEME, HDC, int, int, const RECT*, const RECT*) {
+  ++Draws;
+  return 0;
+}
+HRESULT FakeClose(HTHEME) { return 0; }
+
+// Every themed painter goes through the loader's variables, and where one of
+// the three is missing it paints its classic look instead of calling nil.
+TEST(Zytxpvs, ThemedPaintersUseTheBoundFunctionsAndFallBackWithoutThem) {
+  const std::vector<std::pair<const char*, std::function<TControl*(TForm*)>>> Painters = {
+      {"combo",
+       [](TForm* F) {
+         auto* C = new TVZVComboBox(F);
+         C->IsWinXP = true;
+         return C;
+       }},
+      {"spin",
+       [](TForm* F) {
+         auto* B = new TZytTimerSpeedButton(F);
+         B->SetIsWinXP(true);
+         return B;
+       }},
+      {"edit button",
+       [](TForm* F) {
+         auto* B = new TZytSpeedButton(F);
+         B->SetIsWinXP(true);
+         return B;
+       }},
+      {"grid button",
+       [](TForm* F) {
+         auto* B = new TDidAvovButton(F);
+         B->SetFlat(false);
+         B->SetAutoXPStyle(true);
+         return B;
+       }},
+  };
+  struct TBinding {
+    const char* Name;
+    decltype(zytxpvs::DrawThemeBackground) Draw;
+    decltype(zytxpvs::CloseThemeData) Close;
+    bool Themed;
+  };
+  const TBinding Bindings[] = {
+      {"all bound", &FakeDraw, &FakeClose, true},
+      {"no DrawThemeBackground", nullptr, &FakeClose, false},
+      {"no CloseThemeData", &FakeDraw, nullptr, false},
+  };
+  const auto SavedOpen = zytxpvs::OpenThemeData;
+  const auto SavedDraw = zytxpvs::DrawThemeBackground;
+  const auto SavedClose = zytxpvs::CloseThemeData;
+  SetTestThemeActive(true, u"NormalColor");
+  for (const auto& [Name, Make] : Painters)
+    for (const TBinding& B : Bindings) {
+      SCOPED_TRACE(std::string(Name) + ", " + B.Name);
+      TForm Form(nullptr);
+      Form.SetBounds(0, 0, 300, 200);
+      TControl* C = Make(&Form);
+      C->SetParent(&Form);
+      C->SetBounds(10, 10, 120, 24);
+      Form.Show();
+      PumpUntilIdle();
+      Opens = Draws = 0;
+      zytxpvs::OpenThemeData = &FakeOpen;
+      zytxpvs::DrawThemeBackground = B.Draw;
+      zytxpvs::CloseThemeData = B.Close;
+      C->Invalidate();
+      PumpUntilIdle();
+      zytxpvs::OpenThemeData = SavedOpen;
+      zytxpvs::DrawThemeBackground = SavedDraw;
+      zytxpvs::CloseThemeData = SavedClose;
+      EXPECT_EQ(Opens > 0, B.Themed);
+      EXPECT_EQ(Draws > 0, B.Themed);
+    }
+  SetTestThemeActive(false);
 }
 
 }  // namespace
