@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/graphics/graphics_color.h"
 #include "platform/rtl/classes_filer.h"
 #include "platform/rtl/sysutils.h"
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/rtl/classes_component.h"
 #include "platform/rtl/classes_streams.h"
 
 inline std::string Streamed(TComponent* C) {
