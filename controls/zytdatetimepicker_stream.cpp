@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "controls/zytdatetimepicker.h"
-#include "platform/rtl/classes_filer.h"
+#include "controls/zytfiler.h"
 #include "platform/rtl/sysutils.h"
 
 namespace {
@@ -11,13 +11,6 @@ namespace {
 const std::vector<AnsiString> KindNames = {"dkDate", "dkTime", "dkDateTime"};
 const std::vector<AnsiString> BorderStyleNames = {"bsNone",   "bsSingle",     "bsSizeable",
                                                   "bsDialog", "bsToolWindow", "bsSizeToolWin"};
-
-// The value an identifier names; an unknown one is a read error.
-int IdentIndex(const std::vector<AnsiString>& Names, const AnsiString& Name) {
-  for (std::size_t i = 0; i < Names.size(); ++i)
-    if (Names[i] == Name) return static_cast<int>(i);
-  throw EReadError("Invalid property value " + Name);
-}
 
 // A date and time read from the stream: a value outside the calendar's
 // years 1 to 9999 (or not a number) is a read error, not a date to show.
@@ -39,11 +32,11 @@ void TZytDateTimePicker::DefineProperties(TFiler* Filer) {
       "Time", [this](TReader* R) { SetTimeEx(ReadDateTime(R)); }, [this](TWriter* W) { W->WriteFloat(GetTimeEx()); },
       true);
   Filer->DefineProperty(
-      "Kind", [this](TReader* R) { SetKind(static_cast<TZytDateTimeKind>(IdentIndex(KindNames, R->ReadIdent()))); },
+      "Kind", [this](TReader* R) { SetKind(static_cast<TZytDateTimeKind>(ZytFiler::IndexOf(KindNames, R->ReadIdent()))); },
       [this](TWriter* W) { W->WriteIdent(KindNames.at(static_cast<std::size_t>(GetKind()))); }, true);
   Filer->DefineProperty(
       "BorderStyle",
-      [this](TReader* R) { SetBorderStyle(static_cast<TBorderStyle>(IdentIndex(BorderStyleNames, R->ReadIdent()))); },
+      [this](TReader* R) { SetBorderStyle(static_cast<TBorderStyle>(ZytFiler::IndexOf(BorderStyleNames, R->ReadIdent()))); },
       [this](TWriter* W) { W->WriteIdent(BorderStyleNames.at(static_cast<std::size_t>(GetBorderStyle()))); }, true);
   Filer->DefineProperty(
       "Ctl3D", [this](TReader* R) { SetCtl3D(R->ReadBoolean()); }, [this](TWriter* W) { W->WriteBoolean(GetCtl3D()); },
@@ -54,7 +47,5 @@ void TZytDateTimePicker::DefineProperties(TFiler* Filer) {
   Filer->DefineProperty(
       "TimeFormat", [this](TReader* R) { SetTimeFormat(R->ReadString()); },
       [this](TWriter* W) { W->WriteString(GetTimeFormat()); }, true);
-  // Written for information; reading ignores it.
-  Filer->DefineProperty(
-      "Version", [](TReader* R) { R->ReadString(); }, [this](TWriter* W) { W->WriteString(GetVersion()); }, true);
+  ZytFiler::DefineVersion(Filer, GetVersion());
 }

@@ -7,6 +7,8 @@
 // TButtonLayout, TButtonDirection) exist elsewhere with other values.
 #pragma once
 
+#include <vector>
+
 #include "controls/gdipicture.h"
 #include "controls/zytbuttonbase.h"
 #include "controls/zytgdip.h"
@@ -53,6 +55,12 @@ enum TShortCutHintPos {
   shpBelowBottomCenter
 };
 enum TZytToolButtonStyle { tasButton, tasCheck };
+
+// Identifiers of TAntiAlias, TButtonLayout and TShortCutHintPos in the form
+// stream, in the order of their values.
+extern const std::vector<AnsiString> AntiAliasNames;
+extern const std::vector<AnsiString> LayoutNames;
+extern const std::vector<AnsiString> HintPosNames;
 
 // Places a caption in its rectangle by Layout: an adjusted layout pushes it
 // to that side, any other centres it.

@@ -3,20 +3,14 @@
 #include <optional>
 #include <vector>
 
+#include "controls/zytfiler.h"
 #include "controls/zytglassbutton.h"
-#include "platform/rtl/classes_filer.h"
 
 namespace ZytGlassButton {
 
-namespace {
+using namespace ZytFiler;
 
 const std::vector<AnsiString> AntiAliasNames = {"aaNone", "aaClearType", "aaAntiAlias"};
-const std::vector<AnsiString> SymbolNames = {"bsArrowLeft",   "bsArrowRight", "bsArrowUp",     "bsArrowDown",
-                                             "bsPlay",        "bsPause",      "bsStop",        "bsFastForward",
-                                             "bsForward",     "bsBackward",   "bsFastBackward", "bsSpeaker",
-                                             "bsNoSpeaker",   "bsNone",       "bsRecord"};
-const std::vector<AnsiString> DirectionNames = {"bdLeft", "bdRight"};
-const std::vector<AnsiString> ShapeNames = {"btsRectangle", "btsCurvedRectangle"};
 const std::vector<AnsiString> LayoutNames = {"blGlyphLeft",          "blGlyphTop",           "blGlyphRight",
                                              "blGlyphBottom",        "blGlyphLeftAdjusted",  "blGlyphRightAdjusted",
                                              "blGlyphTopAdjusted",   "blGlyphBottomAdjusted"};
@@ -25,45 +19,22 @@ const std::vector<AnsiString> HintPosNames = {
     "shpAuto",        "shpTopLeft",      "shpTopRight",        "shpAboveTop",        "shpAboveTopLeft",
     "shpAboveTopRight", "shpBottomLeft", "shpBottomRight",     "shpBelowBottom",     "shpBelowBottomLeft",
     "shpBelowBottomRight", "shpBelowBottomCenter"};
+
+namespace {
+
+const std::vector<AnsiString> SymbolNames = {"bsArrowLeft",   "bsArrowRight", "bsArrowUp",     "bsArrowDown",
+                                             "bsPlay",        "bsPause",      "bsStop",        "bsFastForward",
+                                             "bsForward",     "bsBackward",   "bsFastBackward", "bsSpeaker",
+                                             "bsNoSpeaker",   "bsNone",       "bsRecord"};
+const std::vector<AnsiString> DirectionNames = {"bdLeft", "bdRight"};
+const std::vector<AnsiString> ShapeNames = {"btsRectangle", "btsCurvedRectangle"};
 const std::vector<AnsiString> StyleNames = {"tasButton", "tasCheck"};
-
-// The value an identifier names; an unknown one is a read error.
-int IndexOf(const std::vector<AnsiString>& Names, const AnsiString& Name) {
-  for (std::size_t i = 0; i < Names.size(); ++i)
-    if (Names[i] == Name) return static_cast<int>(i);
-  throw EReadError("Invalid property value " + Name);
-}
-
-template <class E, class Get, class Set>
-void DefineEnum(TFiler* F, const char* Name, const std::vector<AnsiString>& Names, Get get, Set set,
-                std::optional<E> Default) {
-  F->DefineProperty(
-      Name, [&Names, set](TReader* R) { set(static_cast<E>(IndexOf(Names, R->ReadIdent()))); },
-      [&Names, get](TWriter* W) { W->WriteIdent(Names.at(static_cast<std::size_t>(get()))); },
-      !Default || get() != *Default);
-}
-
-template <class Get, class Set>
-void DefineColor(TFiler* F, const char* Name, Get get, Set set, std::optional<TColor> Default = std::nullopt) {
-  F->DefineProperty(
-      Name, [set](TReader* R) { set(static_cast<TColor>(R->ReadInteger())); },
-      [get](TWriter* W) { W->WriteInteger(static_cast<Int64>(get())); }, !Default || get() != *Default);
-}
-
-template <class Get, class Set>
-void DefineBool(TFiler* F, const char* Name, Get get, Set set, bool Default) {
-  F->DefineProperty(
-      Name, [set](TReader* R) { set(R->ReadBoolean()); }, [get](TWriter* W) { W->WriteBoolean(get()); },
-      get() != Default);
-}
 
 }  // namespace
 
 void TZytCustomGlassButton::DefineProperties(TFiler* Filer) {
   TCustomControl::DefineProperties(Filer);
-  Filer->DefineProperty(
-      "Caption", [this](TReader* R) { SetCaption(R->ReadString()); },
-      [this](TWriter* W) { W->WriteString(GetCaption()); }, !GetCaption().empty());
+  DefineString(Filer, "Caption", [this] { return GetCaption(); }, [this](const AnsiString& V) { SetCaption(V); });
   DefineBool(Filer, "AllowAllUp", [this] { return FAllowAllUp; }, [this](bool V) { SetAllowAllUp(V); }, false);
   DefineEnum<TAntiAlias>(
       Filer, "AntiAlias", AntiAliasNames, [this] { return FAntiAlias; }, [this](TAntiAlias V) { SetAntiAlias(V); },
@@ -119,9 +90,7 @@ void TZytCustomGlassButton::DefineProperties(TFiler* Filer) {
   DefineEnum<TZytToolButtonStyle>(
       Filer, "Style", StyleNames, [this] { return FStyle; }, [this](TZytToolButtonStyle V) { SetStyle(V); },
       tasButton);
-  // Written for information; reading ignores it.
-  Filer->DefineProperty(
-      "Version", [](TReader* R) { R->ReadString(); }, [this](TWriter* W) { W->WriteString(GetVersion()); }, true);
+  DefineVersion(Filer, GetVersion());
 }
 
 }  // namespace ZytGlassButton

@@ -309,6 +309,8 @@ public:
   void Notification(TComponent* AComponent, TOperation Operation) override;
   // From another glow button; anything else is ignored.
   void Assign(TPersistent* Source) override;
+  // The properties that both descendants publish are added by them.
+  void DefineProperties(TFiler* Filer) override;
 
   // IZytStyle: loads the style's preset colours; the button is freed by its
   // owner, not by counting.
@@ -480,6 +482,8 @@ protected:
   TImageList* FIImageList = nullptr;
   // The form is being read or loaded.
   bool IsLoading() const { return HasState(csLoading) || HasState(csReading); }
+  // Enabled, Appearance and Layout, which the published forms add.
+  void DefineLookProperties(TFiler* Filer);
 
 private:
   template <class T>
@@ -602,10 +606,11 @@ private:
   friend class TZytGlowButtonActionLink;
 };
 
-// Publishes the properties; no code of its own.
+// Publishes the properties: they are streamed.
 class TZytGlowButton : public TZytCustomGlowButton {
 public:
   using TZytCustomGlowButton::TZytCustomGlowButton;
+  void DefineProperties(TFiler* Filer) override;
 };
 
 }  // namespace ZytGlowButton

@@ -1,19 +1,18 @@
 // A glow button's colour sets, the colour functions and the style presets.
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "controls/zytglowbutton.h"
 #include "platform/rtl/classes_filer.h"
+#include "platform/rtl/rounding.h"
 
 namespace {
-
-int RoundHalfEven(double V) { return static_cast<int>(std::nearbyint(V)); }
 
 int ShadeChannel(int C, int Percent) {
   // A lift past 255 would spill into the neighbouring channel.
   if (C == 0) return std::clamp(Percent, 0, 255);
-  return std::clamp(RoundHalfEven(std::min(100, Percent + 100) / 100.0 * C), 0, 255);
+  // Exact quotients: 7 % of 150 is 10.5, which goes to the even 10.
+  return static_cast<int>(std::clamp<Int64>(RoundDiv(Int64(std::min(100, Percent + 100)) * C, 100), 0, 255));
 }
 
 }  // namespace
@@ -30,8 +29,9 @@ TColor BlendColor(TColor A, TColor B, int Percent) {
   if (Percent >= 100) return A;
   if (Percent <= 0) return B;
   const COLORREF a = ColorToRGB(A), b = ColorToRGB(B);
-  const double p = Percent / 100.0;
-  auto mix = [p](int x, int y) { return std::min(255, RoundHalfEven(p * x + (1 - p) * y)); };
+  auto mix = [Percent](int x, int y) {
+    return static_cast<int>(std::min<Int64>(255, RoundDiv(Int64(Percent) * x + Int64(100 - Percent) * y, 100)));
+  };
   return static_cast<TColor>(
       RGB(mix(GetRValue(a), GetRValue(b)), mix(GetGValue(a), GetGValue(b)), mix(GetBValue(a), GetBValue(b))));
 }

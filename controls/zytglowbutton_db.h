@@ -84,6 +84,7 @@ public:
   void Dispatch(TMessage& Message) override;
   // The glow button's click, then the operation.
   void Click() override;
+  void DefineProperties(TFiler* Filer) override;
 
   bool GetAutoDisable() const { return FAutoDisable; }
   void SetAutoDisable(bool Value) { FAutoDisable = Value; }

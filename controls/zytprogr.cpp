@@ -1,5 +1,6 @@
 #include "controls/zytprogr.h"
 
+#include "controls/zytfiler.h"
 #include "controls/zytstyleif.h"
 
 TZytProgress::TZytProgress(TComponent* AOwner) : TProgressBar(AOwner) {}
@@ -27,3 +28,10 @@ void TZytProgress::CreateWnd() {
 int TZytProgress::GetVersionNr() const { return (1 << 24) | (2 << 16) | (0 << 8) | 0; }
 
 AnsiString TZytProgress::GetVersion() const { return ZytVersionString(GetVersionNr()); }
+
+void TZytProgress::DefineProperties(TFiler* Filer) {
+  TProgressBar::DefineProperties(Filer);
+  ZytFiler::DefineColor(Filer, "BarColor", [this] { return FBarColor; }, [this](TColor V) { SetProBarColor(V); });
+  ZytFiler::DefineColor(Filer, "BkColor", [this] { return FBkColor; }, [this](TColor V) { SetProBkColor(V); });
+  ZytFiler::DefineVersion(Filer, GetVersion());
+}

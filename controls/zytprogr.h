@@ -20,6 +20,9 @@ public:
   int GetVersionNr() const;
   AnsiString GetVersion() const;
   void SetVersion(const AnsiString&) {}
+  // Both colours are always stored; reading them calls the setters, so the
+  // control needs its parent by then.
+  void DefineProperties(TFiler* Filer) override;
 
 protected:
   // A new window gets again the colours that were sent to the old one.

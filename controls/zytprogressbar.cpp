@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <vector>
 
+#include "controls/zytfiler.h"
 #include "controls/zytstyleif.h"
+#include "platform/rtl/rounding.h"
 #include "platform/rtl/sysutils.h"
 
 namespace {
@@ -31,7 +35,9 @@ struct TGaugeSettings {
   int InfinitePos;
 };
 
-int RoundInt(double X) { return static_cast<int>(Round(X)); }
+// Lengths and percentages are rounded as exact quotients: a floating-point
+// product such as 0.7 * 45 misses the half that 70 * 45 / 100 is.
+int RoundInt(Int64 Num, Int64 Den) { return static_cast<int>(RoundDiv(Num, Den)); }
 
 // Paints X1 <= x < X2, Y1 <= y < Y2 in one colour.
 void Fill(TCanvas* C, int X1, int Y1, int X2, int Y2, TColor Color) {
@@ -46,15 +52,14 @@ void Fill(TCanvas* C, int X1, int Y1, int X2, int Y2, TColor Color) {
 void DrawStepGradient(TCanvas* C, TColor From, TColor To, bool AcrossX, const TRect& R, int Steps) {
   const int n = Steps > 0 ? Steps : 1;
   const COLORREF f = ColorToRGB(From), t = ColorToRGB(To);
-  const double dr = (GetRValue(t) - GetRValue(f)) / double(n);
-  const double dg = (GetGValue(t) - GetGValue(f)) / double(n);
-  const double db = (GetBValue(t) - GetBValue(f)) / double(n);
-  const double s = AcrossX ? (R.right - R.left) / double(n) : (R.bottom - R.top) / double(n);
+  const int dr = GetRValue(t) - GetRValue(f), dg = GetGValue(t) - GetGValue(f), db = GetBValue(t) - GetBValue(f);
+  const int extent = AcrossX ? R.right - R.left : R.bottom - R.top;
+  const int len = extent / n + 1;
   for (int i = 0; i < n; ++i) {
-    const TColor band = static_cast<TColor>(RGB(GetRValue(f) + RoundInt(i * dr), GetGValue(f) + RoundInt(i * dg),
-                                                GetBValue(f) + RoundInt(i * db)));
-    const int o = static_cast<int>(Round(i * s) % 65536);
-    const int len = static_cast<int>(Trunc(s)) + 1;
+    const TColor band = static_cast<TColor>(RGB(GetRValue(f) + RoundInt(Int64(i) * dr, n),
+                                                GetGValue(f) + RoundInt(Int64(i) * dg, n),
+                                                GetBValue(f) + RoundInt(Int64(i) * db, n)));
+    const int o = RoundInt(Int64(i) * extent, n) % 65536;
     if (AcrossX)
       Fill(C, R.left + o, R.top, std::min<int>(R.right, R.left + o + len), R.bottom, band);
     else
@@ -81,8 +86,8 @@ void PaintPart(TCanvas* C, const TGaugeSettings& S, int X1, int Y1, int X2, int 
 
 void PaintLevelZones(TCanvas* C, int W, int H, int Len, const TGaugeSettings& S) {
   if (S.Level0BkColor == clNone && S.Level1BkColor == clNone && S.Level2BkColor == clNone) return;
-  const int a = RoundInt(S.Level1Perc / 100.0 * Len);
-  const int b = RoundInt(Len * (S.Level2Perc - S.Level1Perc) / 100.0);
+  const int a = RoundInt(Int64(S.Level1Perc) * Len, 100);
+  const int b = RoundInt(Int64(Len) * (S.Level2Perc - S.Level1Perc), 100);
   const int c = Len - a - b;
   const TColor colors[3] = {S.Level0BkColor, S.Level1BkColor, S.Level2BkColor};
   TRect zones[3];
@@ -102,22 +107,21 @@ void PaintLevelZones(TCanvas* C, int W, int H, int Len, const TGaugeSettings& S)
 // Levels as consecutive segments; the level-3 colours are not used here.
 void PaintStacked(TCanvas* C, int W, int H, int Len, int P, const TGaugeSettings& S) {
   const bool horz = S.Orientation == goHorizontal;
-  const int m0 = P < S.Level1Perc ? RoundInt(P / 100.0 * Len) : RoundInt(S.Level1Perc / 100.0 * Len);
+  const int m0 = RoundInt(Int64(P < S.Level1Perc ? P : S.Level1Perc) * Len, 100);
   const int top0 = H - m0 + 1;
   if (horz)
     PaintPart(C, S, 2, 1, m0, H - 1, S.Level0Color, S.Level0ColorTo);
   else
     PaintPart(C, S, 1, top0, W - 1, H - 2, S.Level0Color, S.Level0ColorTo);
   if (P < S.Level1Perc) return;
-  const int m1 = P < S.Level2Perc ? RoundInt(Len * (P - S.Level1Perc) / 100.0)
-                                  : RoundInt(Len * (S.Level2Perc - S.Level1Perc) / 100.0);
+  const int m1 = RoundInt(Int64(Len) * ((P < S.Level2Perc ? P : S.Level2Perc) - S.Level1Perc), 100);
   const int top1 = top0 - m1;
   if (horz)
     PaintPart(C, S, m0, 1, m0 + m1, H - 1, S.Level1Color, S.Level1ColorTo);
   else
     PaintPart(C, S, 1, top1, W - 1, top0, S.Level1Color, S.Level1ColorTo);
   if (P < S.Level2Perc) return;
-  const int m2 = P == 100 ? Len - m0 - m1 : RoundInt(Len * (P - S.Level2Perc) / 100.0);
+  const int m2 = P == 100 ? Len - m0 - m1 : RoundInt(Int64(Len) * (P - S.Level2Perc), 100);
   if (horz)
     PaintPart(C, S, m0 + m1, 1, m0 + m1 + m2, H - 1, S.Level2Color, S.Level2ColorTo);
   else
@@ -140,14 +144,14 @@ void PaintSingle(TCanvas* C, int W, int H, int Len, int P, const TGaugeSettings&
   const bool horz = S.Orientation == goHorizontal;
   auto part = [&](int X1, int Y1, int X2, int Y2) { PaintPart(C, S, X1, Y1, X2, Y2, color, colorTo); };
   if (S.CompletionSmooth) {
-    const int m = RoundInt(P / 100.0 * Len);
+    const int m = RoundInt(Int64(P) * Len, 100);
     if (horz)
       part(2, 2, m, H - 2);
     else
       part(2, H - m, W - 2, H - 2);
     return;
   }
-  const int g = static_cast<int>(Round(static_cast<std::int32_t>(static_cast<std::int64_t>(P) * Len) / 100.0));
+  const int g = RoundInt(static_cast<std::int32_t>(static_cast<std::int64_t>(P) * Len), 100);
   if (g <= 1) return;
   if (g <= 9) {
     if (horz)
@@ -192,11 +196,11 @@ void PaintSingle(TCanvas* C, int W, int H, int Len, int P, const TGaugeSettings&
 // Covers the full fill except a window from l - 10 to l + 12.
 void PaintInfiniteWindow(TCanvas* C, int W, int H, const TGaugeSettings& S) {
   if (S.Orientation == goHorizontal) {
-    const int l = W <= 4 ? 0 : RoundInt(S.InfinitePos / 100.0 * (W - 4));
+    const int l = W <= 4 ? 0 : RoundInt(Int64(S.InfinitePos) * (W - 4), 100);
     Fill(C, 2, 1, std::max(2, l - 10), H - 1, S.BackgroundColor);
     Fill(C, std::min(W - 2, l + 12), 2, W - 2, H - 2, S.BackgroundColor);
   } else {
-    const int l = H <= 4 ? 0 : RoundInt(S.InfinitePos / 100.0 * (H - 4));
+    const int l = H <= 4 ? 0 : RoundInt(Int64(S.InfinitePos) * (H - 4), 100);
     Fill(C, 2, 2, W - 2, std::max(2, l - 10), S.BackgroundColor);
     Fill(C, 2, std::min(H - 2, l + 12), W - 2, H - 2, S.BackgroundColor);
   }
@@ -342,6 +346,63 @@ void TZytProgressBar::SetInfiniteInterval(int Value) {
   FInfiniteTimer->SetInterval(static_cast<Cardinal>(std::max(0, Value)));
 }
 
+void TZytProgressBar::DefineProperties(TFiler* Filer) {
+  using namespace ZytFiler;
+  static const std::vector<AnsiString> OrientationNames = {"goHorizontal", "goVertical"};
+  TGraphicControl::DefineProperties(Filer);
+  auto colour = [&](const char* Name, TColor TZytProgressBar::*Field, void (TZytProgressBar::*Set)(TColor),
+                    std::optional<TColor> Default) {
+    DefineColor(Filer, Name, [this, Field] { return this->*Field; }, [this, Set](TColor V) { (this->*Set)(V); },
+                Default);
+  };
+  auto flag = [&](const char* Name, bool TZytProgressBar::*Field, void (TZytProgressBar::*Set)(bool),
+                  std::optional<bool> Default) {
+    DefineBool(Filer, Name, [this, Field] { return this->*Field; }, [this, Set](bool V) { (this->*Set)(V); },
+               Default);
+  };
+  auto number = [&](const char* Name, int TZytProgressBar::*Field, void (TZytProgressBar::*Set)(int),
+                    std::optional<int> Default) {
+    DefineInteger(Filer, Name, [this, Field] { return this->*Field; }, [this, Set](int V) { (this->*Set)(V); },
+                  Default);
+  };
+  using T = TZytProgressBar;
+  colour("Level0Color", &T::FLevel0Color, &T::SetLevel0Color, clLime);
+  colour("Level0ColorTo", &T::FLevel0ColorTo, &T::SetLevel0ColorTo, std::nullopt);
+  colour("Level1Color", &T::FLevel1Color, &T::SetLevel1Color, clYellow);
+  colour("Level1ColorTo", &T::FLevel1ColorTo, &T::SetLevel1ColorTo, std::nullopt);
+  colour("Level2Color", &T::FLevel2Color, &T::SetLevel2Color, std::nullopt);
+  colour("Level2ColorTo", &T::FLevel2ColorTo, &T::SetLevel2ColorTo, std::nullopt);
+  colour("Level3Color", &T::FLevel3Color, &T::SetLevel3Color, clRed);
+  colour("Level3ColorTo", &T::FLevel3ColorTo, &T::SetLevel3ColorTo, std::nullopt);
+  number("Level1Perc", &T::FLevel1Perc, &T::SetLevel1Perc, std::nullopt);
+  number("Level2Perc", &T::FLevel2Perc, &T::SetLevel2Perc, std::nullopt);
+  colour("Level0BkColor", &T::FLevel0BkColor, &T::SetLevel0BkColor, clNone);
+  colour("Level1BkColor", &T::FLevel1BkColor, &T::SetLevel1BkColor, clNone);
+  colour("Level2BkColor", &T::FLevel2BkColor, &T::SetLevel2BkColor, clNone);
+  colour("BackgroundColor", &T::FBackgroundColor, &T::SetBackgroundColor, clWhite);
+  colour("BorderColor", &T::FBorderColor, &T::SetBorderColor, clGray);
+  flag("ShowBorder", &T::FShowBorder, &T::SetShowBorder, std::nullopt);
+  flag("Rounded", &T::FRounded, &T::SetRounded, true);
+  flag("Stacked", &T::FStacked, &T::SetStacked, false);
+  flag("CompletionSmooth", &T::FCompletionSmooth, &T::SetCompletionSmooth, false);
+  flag("ShowGradient", &T::FShowGradient, &T::SetShowGradient, true);
+  number("Steps", &T::FSteps, &T::SetSteps, 8);
+  flag("ShowPosition", &T::FShowPosition, &T::SetShowPosition, true);
+  flag("ShowPercentage", &T::FShowPercentage, &T::SetShowPercentage, true);
+  DefineString(Filer, "Format", [this] { return FFormat; }, [this](const AnsiString& V) { SetFormat(V); });
+  DefineEnum<TGaugeOrientation>(
+      Filer, "Orientation", OrientationNames, [this] { return FOrientation; },
+      [this](TGaugeOrientation V) { SetOrientation(V); }, goHorizontal);
+  // Min and Max come before Position, which is clamped to them.
+  number("Min", &T::FMin, &T::SetMin, 0);
+  number("Max", &T::FMax, &T::SetMax, 100);
+  number("Position", &T::FPosition, &T::SetPosition, std::nullopt);
+  flag("Infinite", &T::FInfinite, &T::SetInfinite, false);
+  flag("Animated", &T::FAnimated, &T::SetAnimated, false);
+  number("InfiniteInterval", &T::FInfiniteInterval, &T::SetInfiniteInterval, 50);
+  DefineVersion(Filer, GetVersion());
+}
+
 int TZytProgressBar::GetVersionNr() const { return (1 << 24) | (2 << 16) | (0 << 8) | 0; }
 
 AnsiString TZytProgressBar::GetVersion() const { return ZytVersionString(GetVersionNr()); }
@@ -412,7 +473,7 @@ void TZytProgressBar::Paint() {
   s.CompletionSmooth = FCompletionSmooth;
   s.ShowGradient = FShowGradient;
   s.Steps = FSteps;
-  s.Percent = FMin == FMax ? 0 : RoundInt((double(FPosition) - FMin) / (double(FMax) - FMin) * 100.0);
+  s.Percent = FMin == FMax ? 0 : RoundInt((Int64(FPosition) - FMin) * 100, Int64(FMax) - FMin);
   s.Position = FPosition;
   s.Max = FMax;
   s.BackgroundColor = FBackgroundColor;

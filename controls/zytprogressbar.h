@@ -97,6 +97,9 @@ public:
   AnsiString GetVersion() const;
   void SetVersion(const AnsiString&) {}
   int GetVersionNr() const;
+  // The published properties; those with a declared default are stored
+  // only when they differ from it. The font is not streamed.
+  void DefineProperties(TFiler* Filer) override;
 
 protected:
   void Paint() override;

@@ -7,6 +7,7 @@
 
 #include "grid/zytxpvs.h"
 #include "platform/graphics/resources.h"
+#include "platform/rtl/rounding.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/stdctrls/stdctrls_consts.h"
 #include "platform/stdctrls/stdctrls_edit.h"
@@ -288,8 +289,10 @@ void DrawGauge(TCanvas* Canvas, const TRect& R, int Percent, const TGaugeSetting
 
   if (Percent > 0) {
     const int p = std::min(Percent, 100);
+    // Percent of the extent, rounded exactly (70 % of 45 is 31.5, not 31.49...).
+    auto share = [&](int Perc) { return static_cast<int>(RoundDiv(Int64(Perc) * extent, 100)); };
     if (S.Stacked) {
-      auto len = [&](int from, int to) { return RoundI(static_cast<double>(to - from) * extent / 100); };
+      auto len = [&](int from, int to) { return share(to - from); };
       int pos = 0;
       const int a = std::min(p, S.Level1Perc);
       int l0 = len(0, a);
@@ -319,9 +322,9 @@ void DrawGauge(TCanvas* Canvas, const TRect& R, int Percent, const TGaugeSetting
         cTo = S.Level3ColorTo;
       }
       if (S.CompletionSmooth) {
-        FillGaugePart(Canvas, GaugeSpan(R, vertical, 1, 0, RoundI(p / 100.0 * extent)), c, cTo, S);
+        FillGaugePart(Canvas, GaugeSpan(R, vertical, 1, 0, share(p)), c, cTo, S);
       } else {
-        const int n = RoundI(static_cast<double>(p) * extent / 100);
+        const int n = share(p);
         if (n > 1 && n < 10) {
           FillGaugePart(Canvas, GaugeSpan(R, vertical, 2, 0, n - 1), c, cTo, S);
         } else if (n >= 10) {

@@ -12,6 +12,7 @@
 #include "grid/viduzozezuvodu.h"
 #include "grid/zytxpvs.h"
 #include "platform/graphics/resources.h"
+#include "platform/rtl/rounding.h"
 #include "platform/rtl/sysutils.h"
 
 namespace {
@@ -587,7 +588,7 @@ void VIduZozezuVodu::DrawCellGraphic(TCellPaintInfo& Info, bool UnderText) {
         if (DrawThemed(C, h, u"Progress", 1, 0, b)) {
           b = TRect(b.left + 2, b.top + 2, b.right - 2, b.bottom - 2);
           const double pct = std::clamp(v, 0.0, 100.0);
-          b.right = b.left + static_cast<int>(std::lround((b.right - b.left) * pct / 100.0));
+          b.right = b.left + static_cast<int>(Round((b.right - b.left) * pct / 100.0));
           DrawThemed(C, h, u"Progress", 3, 1, b);
           drawn = true;
         }
@@ -662,10 +663,11 @@ void VIduZozezuVodu::DrawCellGraphic(TCellPaintInfo& Info, bool UnderText) {
       S.BackgroundColor = A->GetUnCompleteColor() == clNone ? cellBrush : A->GetUnCompleteColor();
       // An empty range shows 0 rather than dividing by zero.
       const int range = G->CellErrLen - G->CellErrFrom;
-      const int pct = range == 0 ? 0
-                                 : static_cast<int>(std::lround(
-                                       (CellInteger(this, Info.RCol, Info.ARow).value_or(0) - G->CellErrFrom) *
-                                       100.0 / range));
+      // Halves go to the even percent, as everywhere the gauge rounds.
+      const int pct =
+          range == 0 ? 0
+                     : static_cast<int>(RoundDiv(
+                           (Int64(CellInteger(this, Info.RCol, Info.ARow).value_or(0)) - G->CellErrFrom) * 100, range));
       DrawGauge(C, TRect(R.left + mx, R.top + my, R.right - mx - 1, R.bottom - my - 1), pct, S);
       break;
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "controls/zytglowbutton.h"
+#include "form_stream.h"
 #include "gdip_images.h"
 #include "platform/stdctrls/stdctrls_edit.h"
 #include "platform/windows/winkernel_testing.h"
@@ -140,6 +141,52 @@ TEST(ZytGlowButtonDefaults, PropertiesVersionAndStyle) {
   style->SetComponentStyle(tsOffice2007Luna);
   EXPECT_EQ(C(0xEEDBC8), b.GetAppearance()->GetColor());
   EXPECT_EQ(C(0x45667B), b.GetAppearance()->GetBorderColorChecked());
+}
+
+// Only properties away from their declared default are written, the
+// appearance's among them; loading applies them through the setters, and
+// Down once GroupIndex is in.
+TEST(ZytGlowButtonDefaults, FormStream) {
+  TestResetKernel();
+  TZytGlowButton plain(nullptr);
+  const std::string none = Streamed(&plain);
+  EXPECT_TRUE(Writes(none, "Version"));
+  for (const char* name : {"Caption", "AntiAlias", "AutoSize", "BorderStyle", "ImageIndex", "Spacing", "Rounded",
+                           "Enabled", "Layout", "Down", "GroupIndex", "DropDownSplit", "Appearance.Color"})
+    EXPECT_FALSE(Writes(none, name)) << name;
+
+  TZytGlowButton b(nullptr);
+  b.SetCaption("Тариф 1");
+  b.GetAppearance()->SetColor(clRed);
+  b.GetAppearance()->SetGradientMirror(ggDiagonalForward);
+  b.SetLayout(blGlyphTop);
+  b.SetAntiAlias(aaNone);
+  b.SetGroupIndex(3);
+  b.SetDown(true);
+  b.SetDropDownSplit(false);
+  b.SetTrimming(StringTrimmingWord);
+  b.SetShortCutHintPos(shpBottom);
+  b.SetSpacing(5);
+  b.SetModalResult(mrOk);
+  b.GetNotes()->Add("note");
+  b.SetEnabled(false);
+  TZytGlowButton c(nullptr);
+  LoadInto(&c, Streamed(&b));
+  EXPECT_EQ("Тариф 1", c.GetCaption());
+  EXPECT_EQ(clRed, c.GetAppearance()->GetColor());
+  EXPECT_EQ(ggDiagonalForward, c.GetAppearance()->GetGradientMirror());
+  EXPECT_EQ(blGlyphTop, c.GetLayout());
+  EXPECT_EQ(aaNone, c.GetAntiAlias());
+  EXPECT_EQ(3, c.GetGroupIndex());
+  EXPECT_TRUE(c.GetDown());
+  EXPECT_FALSE(c.GetDropDownSplit());
+  EXPECT_EQ(StringTrimmingWord, c.GetTrimming());
+  EXPECT_EQ(shpBottom, c.GetShortCutHintPos());
+  EXPECT_EQ(5, c.GetSpacing());
+  EXPECT_EQ(mrOk, c.GetModalResult());
+  ASSERT_EQ(1, c.GetNotes()->Count());
+  EXPECT_EQ("note", c.GetNotes()->Strings(0));
+  EXPECT_FALSE(c.GetEnabled());
 }
 
 TEST_F(GlowButtonTest, StyleInvalidatesAndRecoloursTheHint) {

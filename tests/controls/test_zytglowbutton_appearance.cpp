@@ -65,6 +65,10 @@ TEST(GlowAppearance, ColourFunctions) {
   EXPECT_EQ(C(0x00E6E6), ShadeColor(C(0x00FFFF), -10));
   EXPECT_EQ(ShadeColor(ColorToRGB(clHighlight), -20), ShadeColor(clHighlight, -20));  // resolved first
   EXPECT_EQ(C(0xFF7266), ShadeColorRGB(C(0xFF7F71), -10, -10, 0));
+  // Exact halves go to the even neighbour: 7 % of 150 is 10.5, and 1 % of 32
+  // with 99 % of 82 is 81.5.
+  EXPECT_EQ(C(0x0A0A0A), ShadeColor(C(0x969696), -93));
+  EXPECT_EQ(C(0x525252), BlendColor(C(0x202020), C(0x525252), 1));
 }
 
 struct PresetRow {

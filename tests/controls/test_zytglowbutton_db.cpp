@@ -7,6 +7,7 @@
 #include <string>
 
 #include "controls/zytglowbutton_db.h"
+#include "form_stream.h"
 #include "platform/windows/winkernel_testing.h"
 
 namespace {
@@ -265,6 +266,32 @@ TEST_F(GlowDBTest, FailingOperationRaisesUnlessCleared) {
   next->SetDBButtonType(dbCustom);
   next->Click();
   EXPECT_EQ(5, after);
+}
+
+// The added properties have no declared default, so the switches and the
+// type are always written; reading the type before the reasons keeps the
+// reasons that were stored.
+TEST_F(GlowDBTest, FormStream) {
+  auto* plain = new TDBZytGlowButton(Form);
+  const std::string none = Streamed(plain);
+  for (const char* name : {"AutoDisable", "ConfirmAction", "DBButtonType"}) EXPECT_TRUE(Writes(none, name)) << name;
+  for (const char* name : {"ConfirmActionString", "DisableControl", "Enabled", "Layout"})
+    EXPECT_FALSE(Writes(none, name)) << name;
+
+  auto* b = new TDBZytGlowButton(Form);
+  b->SetDBButtonType(dbDelete);
+  b->SetDisableControl({drReadonly, drEvent});
+  b->SetAutoDisable(false);
+  b->SetConfirmAction(true);
+  b->GetAppearance()->SetColorHot(clYellow);
+  auto* c = new TDBZytGlowButton(Form);
+  LoadInto(c, Streamed(b));
+  EXPECT_EQ(dbDelete, c->GetDBButtonType());
+  EXPECT_EQ((TDBBDisableControls{drReadonly, drEvent}), c->GetDisableControl());
+  EXPECT_EQ("Delete record?", c->GetConfirmActionString());
+  EXPECT_FALSE(c->GetAutoDisable());
+  EXPECT_TRUE(c->GetConfirmAction());
+  EXPECT_EQ(clYellow, c->GetAppearance()->GetColorHot());
 }
 
 }  // namespace

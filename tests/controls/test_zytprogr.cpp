@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/zytprogr.h"
+#include "form_stream.h"
 #include "platform/forms/forms.h"
 #include "platform/windows/winkernel_testing.h"
 
@@ -65,6 +66,25 @@ TEST_F(ZytProgressTest, SystemColoursGoAsTheirRgbAndStayAfterANewWindow) {
   EXPECT_EQ(static_cast<LRESULT>(ColorToRGB(clRed)), Send(PBM_GETBARCOLOR));
   EXPECT_EQ(ColorToRGB(clRed), Pixel(10, 8));
   EXPECT_EQ(ColorToRGB(clInfoBk), Pixel(140, 8));
+}
+
+// Neither colour has a default: both are always stored, and loading sends
+// them to the window through the setters.
+TEST_F(ZytProgressTest, FormStreamStoresBothColoursAndSendsThemOnLoad) {
+  const std::string plain = Streamed(Bar);
+  EXPECT_TRUE(Writes(plain, "BarColor"));
+  EXPECT_TRUE(Writes(plain, "BkColor"));
+
+  Bar->SetParent(Form);
+  Bar->SetBarColor(clRed);
+  Bar->SetBkColor(clInfoBk);
+  auto* loaded = new TZytProgress(Form);
+  loaded->SetParent(Form);
+  LoadInto(loaded, Streamed(Bar));
+  EXPECT_EQ(clRed, loaded->GetBarColor());
+  EXPECT_EQ(clInfoBk, loaded->GetBkColor());
+  EXPECT_EQ(static_cast<LRESULT>(ColorToRGB(clRed)), SendMessageA(loaded->Handle(), PBM_GETBARCOLOR, 0, 0));
+  EXPECT_EQ(static_cast<LRESULT>(ColorToRGB(clInfoBk)), SendMessageA(loaded->Handle(), PBM_GETBKCOLOR, 0, 0));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "controls/zytprogressbar.h"
 #include "controls/zytstyleif.h"
+#include "form_stream.h"
 #include "platform/windows/winkernel_testing.h"
 
 namespace {
@@ -185,6 +186,79 @@ TEST_F(ProgressBarTest, FillUsesTheColourOfItsLevel) {
   Bar->SetMax(0);
   PumpUntilIdle();
   EXPECT_EQ(clWhite, At(5, 9));
+}
+
+// Percentages and lengths that are exact halves go to the even neighbour,
+// where a floating-point product lands just below or above the half.
+TEST_F(ProgressBarTest, ExactHalvesRoundToEven) {
+  Flat();
+  Bar->SetCompletionSmooth(true);
+  Show();
+  struct Case {
+    const char* Name;
+    int Width, Max, Position;
+    TColor Zone;  // Level0BkColor
+    int X;
+    TColor Expected;
+  };
+  const Case cases[] = {
+      // 109 of 200 is 54.5 %: 54 %, a fill of 68 (not 69) pixels of 126.
+      {"percentage", 128, 200, 109, clNone, 67, clLime},
+      {"percentage", 128, 200, 109, clNone, 68, clWhite},
+      // 70 % of 45 pixels is 31.5: the fill ends at 32.
+      {"fill length", 47, 100, 70, clNone, 31, clYellow},
+      {"fill length", 47, 100, 70, clNone, 32, clWhite},
+      // The level-0 zone is 70 % of the length too.
+      {"zone", 47, 100, 0, clSilver, 31, clSilver},
+      {"zone", 47, 100, 0, clSilver, 32, clWhite},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Bar->SetWidth(c.Width);
+    Bar->SetMax(c.Max);
+    Bar->SetPosition(c.Position);
+    Bar->SetLevel0BkColor(c.Zone);
+    PumpUntilIdle();
+    EXPECT_EQ(c.Expected, At(c.X, 9)) << c.X;
+  }
+}
+
+// Properties with a declared default are stored only away from it, the
+// others always; reading goes through the setters, Min and Max before the
+// clamped Position.
+TEST_F(ProgressBarTest, FormStream) {
+  const std::string plain = Streamed(Bar);
+  for (const char* name : {"Level0ColorTo", "Level1ColorTo", "Level2Color", "Level2ColorTo", "Level3ColorTo",
+                           "Level1Perc", "Level2Perc", "ShowBorder", "Position", "Version"})
+    EXPECT_TRUE(Writes(plain, name)) << name;
+  for (const char* name : {"Level0Color", "Level1Color", "Level3Color", "Level0BkColor", "BackgroundColor",
+                           "BorderColor", "Rounded", "Stacked", "CompletionSmooth", "ShowGradient", "Steps",
+                           "ShowPercentage", "Format", "Orientation", "Min", "Max", "Infinite", "Animated",
+                           "InfiniteInterval"})
+    EXPECT_FALSE(Writes(plain, name)) << name;
+
+  Bar->SetLevel3Color(clLime);
+  Bar->SetLevel1BkColor(clAqua);
+  Bar->SetStacked(true);
+  Bar->SetFormat("%d of %d");
+  Bar->SetOrientation(goVertical);
+  Bar->SetMin(5);
+  Bar->SetMax(20);
+  Bar->SetPosition(15);
+  Bar->SetInfiniteInterval(80);
+  TZytProgressBar c(nullptr);
+  c.SetMax(10);
+  LoadInto(&c, Streamed(Bar));
+  EXPECT_EQ(clLime, c.GetLevel3Color());
+  EXPECT_EQ(clAqua, c.GetLevel1BkColor());
+  EXPECT_TRUE(c.GetStacked());
+  EXPECT_FALSE(c.GetShowPosition());
+  EXPECT_EQ("%d of %d", c.GetFormat());
+  EXPECT_EQ(goVertical, c.GetOrientation());
+  EXPECT_EQ(5, c.GetMin());
+  EXPECT_EQ(20, c.GetMax());
+  EXPECT_EQ(15, c.GetPosition());
+  EXPECT_EQ(80, c.GetInfiniteInterval());
 }
 
 TEST_F(ProgressBarTest, VerticalBarFillsFromTheBottom) {

@@ -404,6 +404,8 @@ TEST_F(GraphicDraw, RotatedTextFollowsBothAlignmentsAndShowsTheSortMark) {
   EXPECT_FALSE(MarkShown());
 }
 
+// The gauge shows the cell's place within its range; halves of a percent
+// go to the even one.
 TEST_F(GraphicDraw, GaugeOfRangeFillsHalf) {
   TGridProgressAppearance* A = Grid->GetProgressAppearance();
   A->SetShowGradient(false);
@@ -411,18 +413,33 @@ TEST_F(GraphicDraw, GaugeOfRangeFillsHalf) {
   A->SetUnCompleteColor(clWhite);
   A->SetLevel0Color(clLime);
   A->SetLevel0ColorTo(clLime);
-  Grid->AddZytProgress(1, 1, 50, 150);
-  Grid->SetCells(1, 1, "100");
-  Paint(1, 1, TRect(0, 0, 105, 30));
-  // Inside margins 2: 2 .. 102; half the bar is 52.
-  EXPECT_EQ(Px(20, 15), clLime);
-  EXPECT_EQ(Px(85, 15), clWhite);
-  // An empty range draws an empty gauge.
-  Clear();
-  Grid->AddZytProgress(1, 2, 5, 5);
-  Grid->SetCells(1, 2, "100");
-  Paint(1, 2, TRect(0, 0, 105, 30));
-  EXPECT_EQ(Px(20, 15), clWhite);
+  struct Probe {
+    int X;
+    TColor Want;
+  };
+  struct Case {
+    const char* Name;
+    int From, Len;
+    const char* Cell;
+    std::vector<Probe> Probes;
+  };
+  // Inside margins 2 the smooth gauge spans 2 .. 102, its bar starting at 3.
+  const Case cases[] = {
+      {"half the range: half the bar is 52", 50, 150, "100", {{20, clLime}, {85, clWhite}}},
+      {"an empty range draws an empty gauge", 5, 5, "100", {{20, clWhite}}},
+      // 12.5 % goes to 12: a bar of 12 (not 13) of 98 pixels.
+      {"1 of 0 .. 8", 0, 8, "1", {{14, clLime}, {15, clWhite}}},
+  };
+  int row = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Grid->AddZytProgress(1, row, c.From, c.Len);
+    Grid->SetCells(1, row, c.Cell);
+    Clear();
+    Paint(1, row, TRect(0, 0, 105, 30));
+    for (const Probe& p : c.Probes) EXPECT_EQ(Px(p.X, 15), p.Want) << p.X;
+    ++row;
+  }
 }
 
 struct Recorder : TPersistent, ICellGraphic {

@@ -162,6 +162,9 @@ TEST_F(Draw, GaugeLevelsBlocksAndSmoothBar) {
   s.CompletionSmooth = true;
   DrawGauge(C, TRect(0, 60, 102, 80), 100, s);
   EXPECT_EQ(RunOf(70, 0, 102, clBlue), 100);
+  // Extent 45 at 70 %: 31.5 exactly, which goes to the even 32.
+  DrawGauge(C, TRect(0, 80, 47, 100), 70, s);
+  EXPECT_EQ(RunOf(90, 0, 47, clYellow), 32);
 }
 
 TEST_F(Draw, StackedGaugeSegments) {
