@@ -19,9 +19,11 @@
 //     BENCH_MILLION_VERIFY=1 the page is also drawn along the measuring path
 //     for custom-sized cells and compared pixel by pixel, and the page's
 //     checksum is reported);
-//   - printing to PDF per page, a block of rows of the big grid, beside the
-//     GUI library printing the same texts with the same rows to a page
-//     (three rounds taking turns, each side's best).
+//   - printing to PDF per page, the first 10,000 rows of the big grid,
+//     beside the GUI library's painter on its PDF writer drawing the same
+//     cells as boxes of 0.2 mm lines with one text each, as many rows to a
+//     page, in the grid's face and size (three rounds taking turns, each
+//     side's best).
 // Each benchmark reports its measure beside its goal ("goal") and whether it
 // is within it ("within_goal" 1 or 0); the XML load also has a goal in
 // milliseconds ("goal_ms"), the rest goals as ratios to their yardsticks;
@@ -54,6 +56,7 @@
 #include "bench/bench_hugepages.h"
 #include "bench/bench_pages.h"
 #include "grid/viduzozezuvodu.h"
+#include "platform/graphics/gdi.h"
 #include "platform/graphics/printers.h"
 #include "platform/graphics/printers_qtbaseline.h"
 #include "platform/graphics/textwidths.h"
@@ -105,10 +108,13 @@ std::string Scratch(const std::string& Stem) {
 }
 
 // The goal of a measure and whether the measure is within it.
+// The machine's load over the last minute is reported beside it.
 void Goal(benchmark::State& State, double Measure, double Limit) {
   State.counters["goal"] = Limit;
   State.counters["within_goal"] = Measure <= Limit ? 1 : 0;
   bench::ReportHugePages(State);
+  double Load[1] = {0};
+  if (getloadavg(Load, 1) == 1) State.counters["load_avg"] = Load[0];
 }
 
 using bench::CpuMs;
@@ -483,9 +489,12 @@ BENCHMARK(BM_PrintPreviewPage1)->Unit(benchmark::kMillisecond)->Iterations(1)->R
 
 void BM_PrintToPdfPerPage(benchmark::State& State) {
   VIduZozezuVodu& G = Shared();
-  constexpr int Rows = 4000;
+  constexpr int Rows = 10000;
   const std::string File = Scratch("grid.pdf"), QtFile = Scratch("qt.pdf");
   Printer()->SetFileName(File);
+  // The yardstick writes in the face and size the grid's cells print in.
+  const std::string Family = MapFontName(G.GetFont()->GetName());
+  const int Points = G.GetFont()->GetSize();
   // Three rounds, the two sides taking turns; each side's best counts.
   double GridMs = 1e300, QtMs = 1e300, GridCpu = 1e300, QtCpu = 1e300;
   int Pages = 0, QtPages = 0, PerPage = 0;
@@ -502,7 +511,7 @@ void BM_PrintToPdfPerPage(benchmark::State& State) {
       G.OnPrintStart = nullptr;
       G.OnPrintPageDone = nullptr;
       T0 = TStamp();
-      QtPages = PrintTextGridQtBaseline(QtFile, Rows, kCols, CellText, PerPage);
+      QtPages = PrintTextGridQtBaseline(QtFile, Rows, kCols, CellText, PerPage, Family, Points);
       QtMs = std::min(QtMs, Ms(T0));
       QtCpu = std::min(QtCpu, CpuMs(T0));
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "grid/viduzozezuvodu.h"
+#include "platform/grids/gridstore.h"
 #include "platform/graphics/textwidths.h"
 
 // Nearest integer, halves to even, as the painters round.
@@ -54,6 +55,8 @@ public:
   // The size of a cell that takes its stored text and the grid's font
   // whole and shows it on one line; false (Size untouched) for any other.
   bool PlainCellSize(int Col, int Row, TPoint& Size);
+  // The same with the row's cells at hand.
+  bool PlainCellSize(const TGridStore::TRowReader& Cells, int Col, int Row, TPoint& Size);
   // Any cell, its whole look asked for.
   TPoint MeasureCellLook(int Col, int Row);
   int PrintRowCells(int Y, int First, int Last, int Row);

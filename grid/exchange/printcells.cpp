@@ -155,16 +155,29 @@ const TTextWidthTable& TPrintPageBuilder::PlainWidths(TFont* Source) {
 }
 
 bool TPrintPageBuilder::PlainCellSize(int Col, int Row, TPoint& Size) {
+  return PlainCellSize(G.FStore.ReadRow(Row), Col, Row, Size);
+}
+
+bool TPrintPageBuilder::PlainCellSize(const TGridStore::TRowReader& Cells, int Col, int Row, TPoint& Size) {
   // Most cells of a big grid: their stored plain text on one line in the
   // grid's font, read where it lies and measured from the font's table, as
   // MeasureCellLook would measure it. A cell without a properties object is
   // no data cell and has no graphic, except the row check box that the
   // first column may show.
   if (!PlainTexts || G.OnGetWordWrap || G.OnCustomCellSize || (PlainWordWrap && PS.NoAutoSize) ||
-      (Col == 0 && PlainRowCheck) || G.PropsOf(Col, Row))
+      (Col == 0 && PlainRowCheck))
     return false;
-  const std::string_view Stored = G.FStore.CellText(Col, Row);
-  if (TextType(Stored, G.GetEnableHTML()) != ttText || HasChar(Stored, '\r')) return false;
+  // The text and the slot's object in one look: an object there is read
+  // as properties only when it is a live one of the grid's.
+  TObject* Object = nullptr;
+  const std::string_view Stored = Cells.Text(Col, Object);
+  if (Object && G.AsProperties(Object)) return false;
+  // Most texts start with none of the characters that mark another type
+  // and hold no tag: those are plain without asking further.
+  const bool Html = G.GetEnableHTML();
+  const bool Text = Stored.empty() || (Stored[0] != '=' && Stored[0] != '|' && Stored[0] != '{' &&
+                                       !(Html && HasChar(Stored, '<')));
+  if ((!Text && TextType(Stored, Html) != ttText) || HasChar(Stored, '\r')) return false;
   const bool Fixed = Col < PlainFixedCols || Row < PlainFixedRows;
   TPlainTable& Plain = PlainTables[Fixed ? 1 : 0];
   if (!Plain.Widths || Plain.Scale != G.FPrintFontScale) {

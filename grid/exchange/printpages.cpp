@@ -233,13 +233,20 @@ void TPrintPageBuilder::InitPrintColumnWidths() {
   if (KeepHeights) MeasuredRows.resize(static_cast<std::size_t>(Rg.Bottom - Rg.Top + 1));
   ForgetPlainFonts();
   auto MeasureRow = [&](int Row, TRowHeights* Heights) {
+    // The row's cells are found once; measuring a cell that is not plain
+    // runs handlers, which may write to the grid, so they are found again
+    // after it.
+    TGridStore::TRowReader Cells = G.FStore.ReadRow(Row);
     for (int C = 0; C <= Rg.Right; ++C) {
       if (!Measured(C) || !IsColPrinted(C)) continue;
       const int Real = G.RemapCol(C);
       // A plain cell has no properties object, so no merge either.
       TPoint Size;
-      const bool Plain = !PS.UseFixedWidth && PlainCellSize(Real, Row, Size);
-      if (!Plain) Size = PS.UseFixedWidth ? TPoint(PS.FixedWidth, 0) : MeasureCellLook(Real, Row);
+      const bool Plain = !PS.UseFixedWidth && PlainCellSize(Cells, Real, Row, Size);
+      if (!Plain) {
+        Size = PS.UseFixedWidth ? TPoint(PS.FixedWidth, 0) : MeasureCellLook(Real, Row);
+        Cells = G.FStore.ReadRow(Row);
+      }
       if (Size.x > ColWidth(C) && (Plain || !G.IsXMergedCell(Real, Row))) ColWidth(C) = Size.x;
       if (Heights && C >= Rg.Left && (Plain || !G.IsYMergedCell(Real, Row))) {
         Heights->Largest = std::max(Heights->Largest, Size.y);

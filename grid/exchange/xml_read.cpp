@@ -30,8 +30,6 @@ AnsiString UndoAmpersands(AnsiString S) {
   return Out;
 }
 
-int LengthOf(const Variant& List) { return List.IsDispatch() ? List.OlePropertyGet("length").AsInteger() : 0; }
-
 }  // namespace
 
 void VIduZozezuVodu::LoadFromXML(const AnsiString& FileName, bool Attributes) {
@@ -58,7 +56,15 @@ void VIduZozezuVodu::LoadFromXML(const AnsiString& FileName, bool Attributes) {
   // Columns whose name cell holds a text: it is read again only after a
   // cell of the top row was loaded in its place.
   std::vector<bool> Named;
-  auto Store = [&](const AnsiString& Name, const AnsiString& Text) {
+  // The members the walk calls millions of times, each name looked up once.
+  const TDispName LengthName("length"), ListLength("Length"), ItemName("item"), AttributesName("attributes"),
+      ChildNodesName("childNodes"), TextName("Text"), NodeNameName("nodeName");
+  auto LengthOf = [&](const Variant& List) {
+    return List.IsDispatch() ? List.OlePropertyGet(LengthName).AsInteger() : 0;
+  };
+  auto NodeName = [&](const Variant& Node) { return VarToStr(Node.OlePropertyGet(NodeNameName)); };
+  // The name is asked for only while the column's header cell wants one.
+  auto Store = [&](const Variant& Node, const AnsiString& Text) {
     const long long Col = static_cast<long long>(C) + FC, Row = static_cast<long long>(R) + FR;
     ++C;
     // A row above the grid (an attribute walk's first child without
@@ -75,7 +81,7 @@ void VIduZozezuVodu::LoadFromXML(const AnsiString& FileName, bool Attributes) {
     if (FSaveFixedCells) {
       if (Slot >= Named.size()) Named.resize(Slot + 1, false);
       if (!Named[Slot]) {
-        if (GetCells(static_cast<int>(Col), 0).empty()) SetCells(static_cast<int>(Col), 0, Name);
+        if (GetCells(static_cast<int>(Col), 0).empty()) SetCells(static_cast<int>(Col), 0, NodeName(Node));
         Named[Slot] = !GetCells(static_cast<int>(Col), 0).empty();
       }
     }
@@ -83,52 +89,60 @@ void VIduZozezuVodu::LoadFromXML(const AnsiString& FileName, bool Attributes) {
     if (Row == 0 && Slot < Named.size()) Named[Slot] = false;
   };
 
-  const Variant Top = Doc.OlePropertyGet("documentElement").OlePropertyGet("childNodes");
+  const Variant Top = Doc.OlePropertyGet("documentElement").OlePropertyGet(ChildNodesName);
   const int TopCount = LengthOf(Top);
-  struct TPending {
-    Variant Node;
-    bool Top;
+  // The lists whose children are being walked, each with the next child
+  // to take: the walk keeps the document order without recursion.
+  struct TLevel {
+    Variant Kids;
+    int Count, Next;
   };
-  std::vector<TPending> Stack;
+  std::vector<TLevel> Levels;
+  // One node: its attributes, then its text or its children (a level).
+  auto Visit = [&](const Variant& Node, bool IsTop) {
+    bool RowStarted = false;
+    const Variant Attrs = Node.OlePropertyGet(AttributesName);
+    const int AttrCount = LengthOf(Attrs);
+    for (int K = 0; K < AttrCount; ++K) {
+      const Variant A = Attrs.OleFunction(ItemName, K);
+      Store(A, UndoAmpersands(VarToStr(A.OlePropertyGet(TextName))));
+    }
+    if (Attributes && AttrCount > 0) {
+      ++R;
+      C = B;
+      RowStarted = true;
+    }
+    Variant Kids = Node.OlePropertyGet(ChildNodesName);
+    const int KidCount = Kids.OlePropertyGet(ListLength).AsInteger();
+    if (KidCount > 1) {
+      if (Attributes && !RowStarted) ++R;
+      ++B;
+      Levels.push_back({std::move(Kids), KidCount, 0});
+    } else if (KidCount == 1) {
+      AnsiString Text = UndoAmpersands(VarToStr(Node.OlePropertyGet(TextName)));
+      if (FQuoteEmptyCells && Text == "\"\"") Text.clear();
+      Store(Node, Text);
+    } else if (!Attributes && !IsTop && AttrCount == 0) {
+      // An empty field element keeps its column, so the fields after it
+      // stay in theirs.
+      const AnsiString Name = NodeName(Node);
+      if (!Name.empty() && Name[0] != '#') Store(Node, "");
+    }
+  };
   for (int I = 0; I < TopCount; ++I) {
-    const Variant Child = Top.OleFunction("item", I);
+    const Variant Child = Top.OleFunction(ItemName, I);
     C = 0;
     B = 1;
-    if (Attributes && I == 0 && LengthOf(Child.OlePropertyGet("attributes")) < 1) R = -1;
-    // The walk of one top-level child; nothing follows a node's children,
-    // so a stack keeps the document order without recursion.
-    Stack.push_back({Child, true});
-    while (!Stack.empty()) {
-      const TPending P = std::move(Stack.back());
-      Stack.pop_back();
-      bool RowStarted = false;
-      const Variant Attrs = P.Node.OlePropertyGet("attributes");
-      const int AttrCount = LengthOf(Attrs);
-      for (int K = 0; K < AttrCount; ++K) {
-        const Variant A = Attrs.OleFunction("item", K);
-        Store(VarToStr(A.OlePropertyGet("nodeName")), UndoAmpersands(VarToStr(A.OlePropertyGet("Text"))));
+    if (Attributes && I == 0 && LengthOf(Child.OlePropertyGet(AttributesName)) < 1) R = -1;
+    Visit(Child, true);
+    while (!Levels.empty()) {
+      TLevel& L = Levels.back();
+      if (L.Next == L.Count) {
+        Levels.pop_back();
+        continue;
       }
-      if (Attributes && AttrCount > 0) {
-        ++R;
-        C = B;
-        RowStarted = true;
-      }
-      const Variant Kids = P.Node.OlePropertyGet("childNodes");
-      const int KidCount = Kids.OlePropertyGet("Length").AsInteger();
-      if (KidCount > 1) {
-        if (Attributes && !RowStarted) ++R;
-        ++B;
-        for (int K = KidCount - 1; K >= 0; --K) Stack.push_back({Kids.OleFunction("item", K), false});
-      } else if (KidCount == 1) {
-        AnsiString Text = UndoAmpersands(VarToStr(P.Node.OlePropertyGet("Text")));
-        if (FQuoteEmptyCells && Text == "\"\"") Text.clear();
-        Store(VarToStr(P.Node.OlePropertyGet("nodeName")), Text);
-      } else if (!Attributes && !P.Top && AttrCount == 0) {
-        // An empty field element keeps its column, so the fields after it
-        // stay in theirs.
-        const AnsiString Name = VarToStr(P.Node.OlePropertyGet("nodeName"));
-        if (!Name.empty() && Name[0] != '#') Store(Name, "");
-      }
+      const Variant Kid = L.Kids.OleFunction(ItemName, L.Next++);
+      Visit(Kid, false);
     }
     if (!Attributes) ++R;
   }

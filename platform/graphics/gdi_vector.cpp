@@ -7,6 +7,7 @@
 // operation that lies inside the context's clip is drawn unclipped.
 #include "platform/graphics/gdi_vector.h"
 
+#include <QGlyphRun>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 struct TVectorDevice {
   gdi::TVectorPage Page;
@@ -32,6 +34,22 @@ struct TVectorDevice {
   // The last picture put on the page and where.
   QRect LastImageRect;
   QImage LastImage;
+  // Solid lines of one pen held back while nothing else is drawn, drawn
+  // together: straight ones that meet or overlap on one row or column of
+  // pixels become one (a row's cell borders run on from cell to cell).
+  QPen LinesPen;
+  std::vector<QLineF> Lines;
+  // Runs of text held back before them, in order: a fill that misses
+  // them all may be drawn first, so that fills and texts do not take
+  // turns at the painter's pen (each turn restates the painter's state in
+  // the page description).
+  struct THeldText {
+    QPointF Origin;
+    QGlyphRun Run;
+    QColor Color;
+    QRect Extent;
+  };
+  std::vector<THeldText> Texts;
 };
 
 namespace gdi {
@@ -46,13 +64,22 @@ HDC NewVectorDC(const TVectorPage& Page) {
   return dc;
 }
 
+namespace {
+void FlushLines(HDC dc);
+// VectorReady without drawing what is held back first.
+QPainter* Prepared(HDC dc, const QRect& extent, const RECT* opClip);
+}  // namespace
+
 void FreeVectorDevice(HDC dc) {
+  // The context is no longer live: what it held back goes out all the same.
+  FlushLines(dc);
   delete dc->Vector;
   dc->Vector = nullptr;
 }
 
 void SetVectorPainter(HDC dc, QPainter* Painter) {
   if (!IsLiveDC(dc) || !dc->Vector) return;
+  VectorFlush(dc);
   TVectorDevice& v = *dc->Vector;
   const TVectorPage Page = v.Page;
   v = TVectorDevice();
@@ -60,8 +87,58 @@ void SetVectorPainter(HDC dc, QPainter* Painter) {
   v.Painter = Painter;
 }
 
+namespace {
+void FlushLines(HDC dc) {
+  TVectorDevice& v = *dc->Vector;
+  if (v.Texts.empty() && v.Lines.empty()) return;
+  // Held back only while the context had no clip and the painter was in
+  // its hands (texts only while unclipped too); drawn so again, texts
+  // before the lines that came after them.
+  if (v.Painter) {
+    if (v.Clipped) {
+      v.Painter->setClipping(false);
+      v.Clipped = false;
+    }
+    for (const TVectorDevice::THeldText& t : v.Texts) {
+      VectorUseTextColor(dc, t.Color);
+      v.Painter->drawGlyphRun(t.Origin, t.Run);
+    }
+    if (!v.Lines.empty()) {
+      VectorUsePen(dc, v.LinesPen);
+      VectorUseBrush(dc, nullptr);
+      // Held in whole pixels and drawn through the pixels' middles: the
+      // page description then writes whole numbers.
+      const QTransform was = v.Painter->transform();
+      v.Painter->setTransform(QTransform(was).translate(0.5, 0.5));
+      v.Painter->drawLines(v.Lines.data(), static_cast<int>(v.Lines.size()));
+      v.Painter->setTransform(was);
+    }
+  }
+  v.Texts.clear();
+  v.Lines.clear();
+}
+}  // namespace
+
+bool VectorHoldText(HDC dc, const QRect& extent, int ink, const QPointF& origin, const QGlyphRun& run,
+                    const QColor& color) {
+  TVectorDevice& v = *dc->Vector;
+  if (!v.Painter || v.HandedOut || v.Clipped || dc->S.Clip ||
+      !QRect(QPoint(0, 0), QSize(v.Page.Width, v.Page.Height)).contains(extent))
+    return false;
+  // After lines held back it would have to come after them.
+  if (!v.Lines.empty()) FlushLines(dc);
+  if (v.Texts.size() >= 256) FlushLines(dc);
+  v.Texts.push_back({origin, run, color, extent.adjusted(-ink, -ink, ink, ink)});
+  return true;
+}
+
+void VectorFlush(HDC dc) {
+  if (IsLiveDC(dc) && dc->Vector) FlushLines(dc);
+}
+
 void VectorNewPage(HDC dc) {
   if (!IsLiveDC(dc) || !dc->Vector) return;
+  VectorFlush(dc);
   TVectorDevice& v = *dc->Vector;
   // The painter keeps its state over the sheet break, the page has none of
   // the pictures.
@@ -126,6 +203,12 @@ QRect ToQ(const RECT& r) {
 }  // namespace
 
 QPainter* VectorReady(HDC dc, const QRect& extent, const RECT* opClip) {
+  VectorFlush(dc);
+  return Prepared(dc, extent, opClip);
+}
+
+namespace {
+QPainter* Prepared(HDC dc, const QRect& extent, const RECT* opClip) {
   TVectorDevice& v = *dc->Vector;
   QPainter* p = v.Painter;
   if (!p || extent.isEmpty()) return nullptr;
@@ -152,6 +235,7 @@ QPainter* VectorReady(HDC dc, const QRect& extent, const RECT* opClip) {
   ClipTo(v, clip);
   return p;
 }
+}  // namespace
 
 void VectorUsePen(HDC dc, const QPen& pen) {
   TVectorDevice& v = *dc->Vector;
@@ -205,6 +289,7 @@ QColor PaperColor(std::uint32_t color, int rop2) {
 }  // namespace
 
 QPainter* VectorPainter(HDC dc) {
+  VectorFlush(dc);
   TVectorDevice& v = *dc->Vector;
   if (!v.Painter) return nullptr;
   if (dc->S.Clip)
@@ -222,7 +307,11 @@ QPainter* VectorPainter(HDC dc) {
 void VectorFill(HDC dc, const RECT& dev, std::uint32_t color, int rop2) {
   if (rop2 == R2_NOP) return;
   const QRect r = ToQ(dev);
-  QPainter* p = VectorReady(dc, r, nullptr);
+  TVectorDevice& v = *dc->Vector;
+  // Texts held back stay so when the fill misses them all.
+  bool keep = v.Lines.empty() && !v.Texts.empty() && !dc->S.Clip && !v.HandedOut;
+  for (std::size_t i = 0; keep && i < v.Texts.size(); ++i) keep = !v.Texts[i].Extent.intersects(r);
+  QPainter* p = keep ? Prepared(dc, r, nullptr) : VectorReady(dc, r, nullptr);
   if (!p) return;
   VectorUseFill(dc, PaperColor(color, rop2));
   p->drawRect(QRectF(r));
@@ -283,6 +372,32 @@ QPen LinePen(QColor color, double width, const QList<qreal>& dashes) {
   if (!dashes.isEmpty()) pen.setDashPattern(dashes);
   return pen;
 }
+
+// A solid line joins one held back that lies on the same row or column of
+// pixels and meets or overlaps it: square caps make the two cover what the
+// one covers, in an opaque colour painted once or twice alike.
+bool JoinLine(std::vector<QLineF>& lines, QPointF from, QPointF to) {
+  const bool across = from.y() == to.y(), down = from.x() == to.x();
+  if (!across && !down) return false;
+  auto span = [&](const QLineF& l, double& lo, double& hi) {
+    lo = across ? std::min(l.x1(), l.x2()) : std::min(l.y1(), l.y2());
+    hi = across ? std::max(l.x1(), l.x2()) : std::max(l.y1(), l.y2());
+  };
+  double lo = 0, hi = 0;
+  span(QLineF(from, to), lo, hi);
+  for (QLineF& l : lines) {
+    const bool same = across ? l.y1() == l.y2() && l.y1() == from.y() : l.x1() == l.x2() && l.x1() == from.x();
+    if (!same) continue;
+    double a = 0, b = 0;
+    span(l, a, b);
+    if (b < lo || a > hi) continue;
+    a = std::min(a, lo);
+    b = std::max(b, hi);
+    l = across ? QLineF(a, from.y(), b, from.y()) : QLineF(from.x(), a, from.x(), b);
+    return true;
+  }
+  return false;
+}
 }  // namespace
 
 void VectorLine(HDC dc, POINT a, POINT b) {
@@ -294,11 +409,23 @@ void VectorLine(HDC dc, POINT a, POINT b) {
   const int reach = static_cast<int>(std::ceil(w / 2)) + 1;
   const QRect extent = QRect(QPoint(std::min(a.x, b.x), std::min(a.y, b.y)), QPoint(std::max(a.x, b.x), std::max(a.y, b.y)))
                            .adjusted(-reach, -reach, reach, reach);
+  // A device pixel's line runs through the pixel's middle.
+  const QPointF from(a.x + 0.5, a.y + 0.5), to(b.x + 0.5, b.y + 0.5);
+  TVectorDevice& v = *dc->Vector;
+  if (dashes.isEmpty() && v.Painter && !dc->S.Clip && !v.HandedOut) {
+    // Held back with the lines of the same pen before it.
+    const QPen qp = LinePen(PaperColor(DevColor(dc, pen->Color), dc->S.Rop2), w, {});
+    if (!v.Lines.empty() && !(v.LinesPen == qp)) VectorFlush(dc);
+    // A long run of lines is drawn in parts, so that joining stays cheap.
+    if (v.Lines.size() >= 512) VectorFlush(dc);
+    v.LinesPen = qp;
+    const QPointF at(a.x, a.y), till(b.x, b.y);
+    if (!JoinLine(v.Lines, at, till)) v.Lines.emplace_back(at, till);
+    return;
+  }
   QPainter* p = VectorReady(dc, extent, nullptr);
   if (!p) return;
   VectorUseBrush(dc, nullptr);
-  // A device pixel's line runs through the pixel's middle.
-  const QPointF from(a.x + 0.5, a.y + 0.5), to(b.x + 0.5, b.y + 0.5);
   if (!dashes.isEmpty() && dc->S.BkMode == OPAQUE) {
     VectorUsePen(dc, LinePen(QColor::fromRgb(DevColor(dc, dc->S.BkColor)), w, {}));
     p->drawLine(from, to);

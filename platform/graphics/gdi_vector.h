@@ -18,8 +18,10 @@
 #include "platform/graphics/gdi_internal.h"
 
 class QColor;
+class QGlyphRun;
 class QImage;
 class QPen;
+class QPointF;
 class QRect;
 
 namespace gdi {
@@ -45,6 +47,9 @@ void SetVectorPainter(HDC dc, QPainter* Painter);
 // A new sheet: what the painter had of the last one (clip, colours, the
 // pictures drawn) is forgotten.
 void VectorNewPage(HDC dc);
+// Draws what the context holds back (lines, drawn together once something
+// else is drawn); before the device turns the sheet or the painter ends.
+void VectorFlush(HDC dc);
 
 // ---- Hooks of the drawing primitives (device coordinates) ----------------
 // The printable page, for Bounds.
@@ -62,6 +67,12 @@ void VectorRectangle(HDC dc, const RECT& dev);
 void VectorGradient(HDC dc, const RECT& dev, COLORREF from, COLORREF to, bool vertical);
 // The painter with the context's clip, for shapes the caller sets up.
 QPainter* VectorPainter(HDC dc);
+// A run of text drawn later, in its turn, when the context may hold it
+// back: drawn unclipped on the page within extent (its glyphs' boxes),
+// its ink reaching up to ink pixels past them; false when it must be drawn
+// now.
+bool VectorHoldText(HDC dc, const QRect& extent, int ink, const QPointF& origin, const QGlyphRun& run,
+                    const QColor& color);
 // A glyph run with its baseline origin at (x, y); as DrawRun.
 int VectorRun(HDC dc, TRealFont* f, const char16_t* s, int n, int x, int y, const int* dx, const RECT* clip);
 // VectorPaint (gdi_internal.h) puts the pixels PaintVisible asks for on

@@ -7,6 +7,7 @@
 #include <QRawFont>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -89,8 +90,12 @@ int VectorRun(HDC dc, TRealFont* f, const char16_t* s, int n, int x, int y, cons
     if (total > 0 && pen > start) {
       const double spread = (pen - start) / total;
       double x = start;
+      // On a fine device (a PDF page has 600 pixels an inch) each glyph
+      // stands at the whole pixel nearest its place, no visible move: the
+      // page description then holds whole numbers.
+      const bool whole = dc->DpiX >= 600;
       for (qsizetype i = 0; i < positions.size(); ++i) {
-        positions[i].setX(x);
+        positions[i].setX(whole ? std::nearbyint(x) : x);
         x += own[i].x() * spread;
       }
     }
@@ -101,9 +106,21 @@ int VectorRun(HDC dc, TRealFont* f, const char16_t* s, int n, int x, int y, cons
   QTransform turn;
   turn.translate(x, y);
   if (f->Escapement) turn.rotate(-f->Escapement / 10.0);
-  QPainter* p = VectorReady(dc, turn.mapRect(box).toAlignedRect(), clip);
-  if (!p) return pen;
+  const QRect extent = turn.mapRect(box).toAlignedRect();
   const QColor color = QColor::fromRgb(DevColor(dc, dc->S.TextColor));
+  if (f->Raw && !glyphs.isEmpty() && !f->Escapement && !f->Emboldened && !f->Underline && !f->StrikeOut &&
+      (!clip || QRect(QPoint(clip->left, clip->top), QPoint(clip->right - 1, clip->bottom - 1)).contains(extent))) {
+    // A plain run inside its clip may wait for the fills after it; its
+    // room grows by a quarter of the line for ink past the glyphs' boxes.
+    const int ink = std::max(1, f->Height / 4);
+    QGlyphRun run;
+    run.setRawFont(*f->Raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    if (VectorHoldText(dc, extent, ink, QPointF(x, y), run, color)) return pen;
+  }
+  QPainter* p = VectorReady(dc, extent, clip);
+  if (!p) return pen;
   if (f->Escapement) p->setTransform(turn);
   if (!glyphs.isEmpty()) {
     if (f->Raw) {

@@ -232,6 +232,7 @@ void TPrinter::BeginDoc() {
 
 void TPrinter::NewPage() {
   if (!FJob) throw EPrinter("Printer is not currently printing");
+  gdi::VectorFlush(FDC);
   FJob->Device()->newPage();
   ClearPage();
   ++FPageNumber;

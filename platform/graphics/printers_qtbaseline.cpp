@@ -6,6 +6,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPen>
 #include <QPdfWriter>
 
 #include <algorithm>
@@ -29,6 +30,8 @@ int PrintTextGridQtBaseline(const std::string& FileName, int Rows, int Cols,
   QFont Font(QString::fromStdString(Family));
   Font.setPointSizeF(PointSize);
   P.setFont(Font);
+  // Boxes drawn with lines 0.2 mm wide.
+  P.setPen(QPen(Qt::black, 0.2 / 25.4 * Writer.resolution()));
   const int PageW = P.viewport().width(), PageH = P.viewport().height();
   // Rows as low as it takes to put RowsPerPage of them on a page.
   const int Pad = Writer.resolution() / 24;

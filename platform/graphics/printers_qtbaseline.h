@@ -5,7 +5,8 @@
 #include <functional>
 #include <string>
 
-// Rows of Cols cells "r<row>c<col>" in boxes, as many A4 pages as they
+// Rows of Cols cells "r<row>c<col>" in boxes of 0.2 mm lines, one text a
+// cell, as many A4 pages as they
 // take; the number of pages.
 int PrintTextGridQtBaseline(const std::string& FileName, int Rows, int Cols);
 

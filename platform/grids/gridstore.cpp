@@ -61,11 +61,6 @@ void TGridStore::CheckCell(int ACol, int ARow) const {
   CheckIndex(ARow, MaxRowCount);
 }
 
-std::size_t TGridStore::Slot(int ACol) const {
-  auto c = static_cast<std::size_t>(ACol);
-  return c < FColMap.size() ? static_cast<std::size_t>(FColMap[c]) : c;
-}
-
 const TGridRow* TGridStore::FindCell(int ACol, int ARow, std::size_t& ASlot) const {
   CheckCell(ACol, ARow);
   auto r = static_cast<std::size_t>(ARow);
@@ -121,6 +116,15 @@ std::string_view TGridStore::CellText(int ACol, int ARow) const {
   std::size_t slot = 0;
   const TGridRow* row = FindCell(ACol, ARow, slot);
   return row ? row->Cells[slot].View() : std::string_view();
+}
+
+TGridStore::TRowReader TGridStore::ReadRow(int ARow) const {
+  CheckIndex(ARow, MaxRowCount);
+  TRowReader reader;
+  reader.FStore = this;
+  const auto r = static_cast<std::size_t>(ARow);
+  if (r < FRows.size()) reader.FRow = &FRows[r];
+  return reader;
 }
 
 void TGridStore::SetCell(int ACol, int ARow, const AnsiString& Value) {

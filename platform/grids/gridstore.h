@@ -67,6 +67,28 @@ class TGridStore {
   // The stored text's bytes (none for a cell never written), valid until
   // the next write to the store: for readers that must not copy.
   std::string_view CellText(int ACol, int ARow) const;
+  // One row's cells read in turn, each text and object as CellText and
+  // GetObject give them, without finding the row for every cell: for walks
+  // over millions of cells. Valid until the next write to the store.
+  class TRowReader {
+   public:
+    std::string_view Text(int ACol, TObject*& AObject) const {
+      if (ACol < 0 || ACol >= MaxColCount) RaiseGridIndexError();
+      if (!FRow) {
+        AObject = nullptr;
+        return {};
+      }
+      const std::size_t slot = FStore->Slot(ACol);
+      AObject = FRow->ObjectAt(slot);
+      return FRow->TextAt(slot);
+    }
+
+   private:
+    friend class TGridStore;
+    const TGridStore* FStore = nullptr;
+    const TGridRow* FRow = nullptr;  // none where the row holds nothing
+  };
+  TRowReader ReadRow(int ARow) const;
   void SetCell(int ACol, int ARow, const AnsiString& Value);
   TObject* GetObject(int ACol, int ARow) const;
   void SetObject(int ACol, int ARow, TObject* Value);
@@ -156,7 +178,10 @@ class TGridStore {
  private:
   void CheckCell(int ACol, int ARow) const;
   bool RowEmpty(std::size_t Row) const;
-  std::size_t Slot(int ACol) const;
+  std::size_t Slot(int ACol) const {
+    const auto c = static_cast<std::size_t>(ACol);
+    return c < FColMap.size() ? static_cast<std::size_t>(FColMap[c]) : c;
+  }
   // The row holding the cell, with the cell's slot; nullptr where the cell
   // was never written.
   const TGridRow* FindCell(int ACol, int ARow, std::size_t& ASlot) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <utility>
 
 #include "platform/rtl/sysutils.h"
@@ -57,13 +58,6 @@ Variant::Variant(const Variant& O)
   if (FDisp) FDisp->AddRef();
 }
 
-Variant::Variant(Variant&& O) noexcept
-    : FType(std::exchange(O.FType, varEmpty)),
-      FInt(O.FInt),
-      FDouble(O.FDouble),
-      FStr(std::move(O.FStr)),
-      FDisp(std::exchange(O.FDisp, nullptr)),
-      FArray(std::move(O.FArray)) {}
 
 Variant& Variant::operator=(const Variant& O) {
   if (this != &O) {
@@ -85,10 +79,6 @@ Variant& Variant::operator=(Variant&& O) noexcept {
     if (Old) Old->Release();
   }
   return *this;
-}
-
-Variant::~Variant() {
-  if (FDisp) FDisp->Release();
 }
 
 Variant Variant::Null() {
@@ -170,6 +160,30 @@ Variant Variant::Invoke(const AnsiString& Name, TInvokeKind Kind, const TDispatc
   // This variant's reference keeps the object for the call, as a client's
   // reference does: no count is taken per call.
   return FDisp->Invoke(Name, Kind, Args);
+}
+
+DISPID IDispatch::GetIDOfName(const AnsiString&) { return DISPID_UNKNOWN; }
+
+Variant IDispatch::InvokeID(DISPID, TInvokeKind, const TDispatchArgs&) {
+  // No number was given out: nothing can call by one.
+  throw EVariantInvalidOpError("Invalid variant operation");
+}
+
+Variant Variant::Invoke(const TDispName& Name, TInvokeKind Kind, const TDispatchArgs& Args) const {
+  if (FType != varDispatch || !FDisp) throw EVariantInvalidOpError("Invalid variant operation");
+  // The class by its type: the numbers hold for every object of it.
+  const void* Class = &typeid(*FDisp);
+  TDispName::TSlot* Slots = Name.FSlots;
+  if (Slots[0].Class != Class) {
+    if (Slots[1].Class == Class) {
+      std::swap(Slots[0], Slots[1]);
+    } else {
+      Slots[1] = Slots[0];
+      Slots[0] = {Class, FDisp->GetIDOfName(Name.FName)};
+    }
+  }
+  const DISPID Id = Slots[0].Id;
+  return Id == DISPID_UNKNOWN ? FDisp->Invoke(Name.FName, Kind, Args) : FDisp->InvokeID(Id, Kind, Args);
 }
 
 namespace {

@@ -52,8 +52,14 @@ public:
 
 class Variant;
 struct TDispatchArgs;
+class TDispName;
 
 enum TInvokeKind { ikMethod, ikPropertyGet, ikPropertyPut };
+
+// A member's number, which an object may give for its name so that callers
+// making many calls look the name up once.
+using DISPID = int;
+inline constexpr DISPID DISPID_UNKNOWN = -1;
 
 // A late-bound automation object. Member names match without case. A put
 // carries the new value as its last positional argument. Servers raise the
@@ -61,6 +67,11 @@ enum TInvokeKind { ikMethod, ikPropertyGet, ikPropertyPut };
 class IDispatch : public virtual IInterface {
 public:
   virtual Variant Invoke(const AnsiString& Name, TInvokeKind Kind, const TDispatchArgs& Args) = 0;
+  // The number of a member this object has, the same for every object of
+  // its class, or DISPID_UNKNOWN: the member is then called by name.
+  virtual DISPID GetIDOfName(const AnsiString& Name);
+  // The member of a number GetIDOfName gave, as Invoke calls it by name.
+  virtual Variant InvokeID(DISPID Id, TInvokeKind Kind, const TDispatchArgs& Args);
 };
 
 struct TVarArrayData;
@@ -77,10 +88,19 @@ public:
   Variant(AnsiString&& Value) : FType(varOleStr), FStr(std::move(Value)) {}
   Variant(IDispatch* Value);
   Variant(const Variant&);
-  Variant(Variant&&) noexcept;
+  Variant(Variant&& O) noexcept
+      : FType(std::exchange(O.FType, varEmpty)),
+        FInt(O.FInt),
+        FDouble(O.FDouble),
+        FStr(std::move(O.FStr)),
+        FDisp(std::exchange(O.FDisp, nullptr)),
+        FArray(std::move(O.FArray)) {}
   Variant& operator=(const Variant&);
   Variant& operator=(Variant&&) noexcept;
-  ~Variant();
+  // Inline: a walk over a big document makes and drops millions of them.
+  ~Variant() {
+    if (FDisp) FDisp->Release();
+  }
 
   static Variant Null();
   static Variant Date(TDateTime Value);
@@ -96,7 +116,7 @@ public:
   // Conversions; a value that cannot be converted raises
   // EVariantTypeCastError.
   Int64 AsInt64() const;
-  int AsInteger() const { return static_cast<int>(AsInt64()); }
+  int AsInteger() const { return FType == varInteger ? static_cast<int>(FInt) : static_cast<int>(AsInt64()); }
   double AsDouble() const;
   bool AsBoolean() const;
   AnsiString AsString() const;
@@ -115,6 +135,13 @@ public:
   template <class... A>
   void OleProcedure(const AnsiString& Name, const A&... Args) const;
   Variant Invoke(const AnsiString& Name, TInvokeKind Kind, const TDispatchArgs& Args) const;
+  // The same with the name looked up once for each class of object (see
+  // TDispName).
+  template <class... A>
+  Variant OlePropertyGet(const TDispName& Name, const A&... Args) const;
+  template <class... A>
+  Variant OleFunction(const TDispName& Name, const A&... Args) const;
+  Variant Invoke(const TDispName& Name, TInvokeKind Kind, const TDispatchArgs& Args) const;
 
   // Elements of an array (one or two dimensions); an index outside the
   // bounds raises EVariantBadIndexError.
@@ -175,6 +202,59 @@ TDispatchArgs Pack(const A&... Args) {
   return R;
 }
 }  // namespace variant_detail
+
+// A member name for many calls, on one thread: the number each class of
+// object gives for it is kept (for the two classes met last), and so are
+// the arguments' room, so that a call looks no name up and allocates
+// nothing.
+class TDispName {
+public:
+  explicit TDispName(AnsiString Name) : FName(std::move(Name)) {}
+  TDispName(const TDispName&) = delete;
+  TDispName& operator=(const TDispName&) = delete;
+  const AnsiString& Name() const { return FName; }
+
+  template <class... A>
+  Variant Call(const Variant& On, TInvokeKind Kind, const A&... Args) const {
+    if constexpr (sizeof...(A) == 0) {
+      static const TDispatchArgs None;
+      return On.Invoke(*this, Kind, None);
+    }
+    // A call made while the object's own is under way packs its own.
+    if (FBusy) return On.Invoke(*this, Kind, variant_detail::Pack(Args...));
+    FBusy = true;
+    struct TDone {
+      const TDispName& N;
+      ~TDone() {
+        N.FArgs.Positional.clear();
+        N.FArgs.Named.clear();
+        N.FBusy = false;
+      }
+    } Done{*this};
+    (variant_detail::Add(FArgs, Args), ...);
+    return On.Invoke(*this, Kind, FArgs);
+  }
+
+private:
+  friend class Variant;
+  struct TSlot {
+    const void* Class = nullptr;
+    DISPID Id = DISPID_UNKNOWN;
+  };
+  AnsiString FName;
+  mutable TSlot FSlots[2];
+  mutable TDispatchArgs FArgs;
+  mutable bool FBusy = false;
+};
+
+template <class... A>
+Variant Variant::OlePropertyGet(const TDispName& Name, const A&... Args) const {
+  return Name.Call(*this, ikPropertyGet, Args...);
+}
+template <class... A>
+Variant Variant::OleFunction(const TDispName& Name, const A&... Args) const {
+  return Name.Call(*this, ikMethod, Args...);
+}
 
 template <class... A>
 Variant Variant::OlePropertyGet(const AnsiString& Name, const A&... Args) const {

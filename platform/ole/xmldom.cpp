@@ -41,11 +41,59 @@ bool Is(const AnsiString& Name, std::string_view Lower) {
 
 Variant Str(std::string_view S) { return Variant(AnsiString(S)); }
 
+// The members of the document's objects by number: a name is looked up
+// once, by the caller that keeps the number (TDispName), not per call.
+enum TMember : DISPID {
+  mNodeName = 1,
+  mText,
+  mNodeValue,
+  mChildNodes,
+  mAttributes,
+  mLength,
+  mItem,
+  mLoad,
+  mParseError,
+  mDocumentElement,
+  mAsync,
+  mErrorCode,
+  mLine,
+  mLinePos,
+  mReason,
+};
+
+DISPID MemberOf(const AnsiString& Name) {
+  static constexpr std::pair<std::string_view, TMember> Members[] = {
+      {"nodename", mNodeName},     {"text", mText},
+      {"nodevalue", mNodeValue},   {"childnodes", mChildNodes},
+      {"attributes", mAttributes}, {"length", mLength},
+      {"item", mItem},             {"load", mLoad},
+      {"parseerror", mParseError}, {"documentelement", mDocumentElement},
+      {"async", mAsync},           {"errorcode", mErrorCode},
+      {"line", mLine},             {"linepos", mLinePos},
+      {"reason", mReason},
+  };
+  for (const auto& [Lower, Id] : Members)
+    if (Is(Name, Lower)) return Id;
+  return DISPID_UNKNOWN;
+}
+
 // The document's objects belong to the thread that loaded it, as the objects
 // of an apartment do, and a walk of a big document makes and drops tens of
 // millions of them: their counts are plain ones, with no locked instruction.
+//
+// Each class answers the members of its own by number; by name is the same
+// call once the name's number is found.
 class TXmlObject : public TAutoObject {
 public:
+  Variant Invoke(const AnsiString& Name, TInvokeKind Kind, const TDispatchArgs& Args) final {
+    const DISPID Id = GetIDOfName(Name);
+    if (Id == DISPID_UNKNOWN) UnknownName(Name);
+    return InvokeID(Id, Kind, Args);
+  }
+  DISPID GetIDOfName(const AnsiString& Name) final {
+    const DISPID Id = MemberOf(Name);
+    return Id != DISPID_UNKNOWN && Has(static_cast<TMember>(Id)) ? Id : DISPID_UNKNOWN;
+  }
   static void* operator new(std::size_t Size);
   static void operator delete(void* P, std::size_t Size);
   ULONG AddRef() override {
@@ -59,6 +107,10 @@ public:
     if (N == 0) delete this;
     return static_cast<ULONG>(N);
   }
+
+protected:
+  // The members the class has.
+  virtual bool Has(TMember M) const = 0;
 };
 
 // Blocks of the document's objects given back on this thread, by size,
@@ -140,12 +192,16 @@ private:
 class TAttrObject : public TXmlObject {
 public:
   TAttrObject(TTreeRef T, int Index) : FTree(std::move(T)), FIndex(Index) {}
-  Variant Invoke(const AnsiString& Name, TInvokeKind, const TDispatchArgs&) override {
-    if (Is(Name, "nodename")) return Str(FTree->AttrName(FIndex));
-    if (Is(Name, "text") || Is(Name, "nodevalue")) return Str(FTree->AttrValue(FIndex));
-    if (Is(Name, "attributes")) return Variant::Null();
-    UnknownName(Name);
+  Variant InvokeID(DISPID Id, TInvokeKind, const TDispatchArgs&) override {
+    switch (Id) {
+      case mNodeName: return Str(FTree->AttrName(FIndex));
+      case mText: case mNodeValue: return Str(FTree->AttrValue(FIndex));
+      default: return Variant::Null();  // attributes
+    }
   }
+
+protected:
+  bool Has(TMember M) const override { return M == mNodeName || M == mText || M == mNodeValue || M == mAttributes; }
 
 private:
   TTreeRef FTree;
@@ -155,15 +211,15 @@ private:
 class TAttrListObject : public TXmlObject {
 public:
   TAttrListObject(TTreeRef T, int First, int Count) : FTree(std::move(T)), FFirst(First), FCount(Count) {}
-  Variant Invoke(const AnsiString& Name, TInvokeKind, const TDispatchArgs& Args) override {
-    if (Is(Name, "length")) return FCount;
-    if (Is(Name, "item")) {
-      const Int64 I = Arg(Args, 0).AsInt64();
-      if (I < 0 || I >= FCount) return Variant::Null();
-      return Variant(new TAttrObject(FTree, FFirst + static_cast<int>(I)));
-    }
-    UnknownName(Name);
+  Variant InvokeID(DISPID Id, TInvokeKind, const TDispatchArgs& Args) override {
+    if (Id == mLength) return FCount;
+    const Int64 I = Arg(Args, 0).AsInt64();
+    if (I < 0 || I >= FCount) return Variant::Null();
+    return Variant(new TAttrObject(FTree, FFirst + static_cast<int>(I)));
   }
+
+protected:
+  bool Has(TMember M) const override { return M == mLength || M == mItem; }
 
 private:
   TTreeRef FTree;
@@ -186,16 +242,16 @@ public:
     else if (FTree->HasOwnText(Parent))
       FCount = 1;
   }
-  Variant Invoke(const AnsiString& Name, TInvokeKind, const TDispatchArgs& Args) override {
-    if (Is(Name, "length")) return Count();
-    if (Is(Name, "item")) {
-      const Int64 I = Arg(Args, 0).AsInt64();
-      if (I < 0 || I >= Count()) return Variant::Null();
-      if (FTree->HasOwnText(FParent)) return NodeObject(FTree, FParent, true);
-      return NodeObject(FTree, Child(static_cast<int>(I)), false);
-    }
-    UnknownName(Name);
+  Variant InvokeID(DISPID Id, TInvokeKind, const TDispatchArgs& Args) override {
+    if (Id == mLength) return Count();
+    const Int64 I = Arg(Args, 0).AsInt64();
+    if (I < 0 || I >= Count()) return Variant::Null();
+    if (FTree->HasOwnText(FParent)) return NodeObject(FTree, FParent, true);
+    return NodeObject(FTree, Child(static_cast<int>(I)), false);
   }
+
+protected:
+  bool Has(TMember M) const override { return M == mLength || M == mItem; }
 
 private:
   static constexpr int ShortList = 16;
@@ -232,27 +288,30 @@ private:
 class TNodeObject : public TXmlObject {
 public:
   TNodeObject(TTreeRef T, int Id, bool Own) : FTree(std::move(T)), FId(Id), FOwn(Own) {}
-  Variant Invoke(const AnsiString& Name, TInvokeKind, const TDispatchArgs&) override {
+  Variant InvokeID(DISPID Id, TInvokeKind, const TDispatchArgs&) override {
     const TXmlTree::TKind K = FOwn ? FTree->OwnTextKind(FId) : FTree->Kind(FId);
-    if (Is(Name, "nodename")) {
-      if (K == TXmlTree::nkText) return "#text";
-      if (K == TXmlTree::nkCData) return "#cdata-section";
-      return Str(FTree->Name(FId));
+    switch (Id) {
+      case mNodeName:
+        if (K == TXmlTree::nkText) return "#text";
+        if (K == TXmlTree::nkCData) return "#cdata-section";
+        return Str(FTree->Name(FId));
+      case mText: return FOwn ? Str(FTree->Text(FId)) : Variant(FTree->TextOf(FId));
+      case mNodeValue: return K == TXmlTree::nkElement ? Variant::Null() : Str(FTree->Text(FId));
+      case mChildNodes: return Variant(new TNodeListObject(FTree, FId, FOwn));
+      default: {  // attributes
+        if (K != TXmlTree::nkElement) return Variant::Null();
+        const int Count = FTree->AttrCount(FId);
+        if (Count > 0) return Variant(new TAttrListObject(FTree, FTree->AttrFirst(FId), Count));
+        // An empty list is the same for every element and needs no tree.
+        Variant& None = FTree.NoAttributes();
+        if (!None.IsDispatch()) None = Variant(new TAttrListObject(TTreeRef(), 0, 0));
+        return None;
+      }
     }
-    if (Is(Name, "text")) return FOwn ? Str(FTree->Text(FId)) : Variant(FTree->TextOf(FId));
-    if (Is(Name, "nodevalue")) return K == TXmlTree::nkElement ? Variant::Null() : Str(FTree->Text(FId));
-    if (Is(Name, "childnodes")) return Variant(new TNodeListObject(FTree, FId, FOwn));
-    if (Is(Name, "attributes")) {
-      if (K != TXmlTree::nkElement) return Variant::Null();
-      const int Count = FTree->AttrCount(FId);
-      if (Count > 0) return Variant(new TAttrListObject(FTree, FTree->AttrFirst(FId), Count));
-      // An empty list is the same for every element and needs no tree.
-      Variant& None = FTree.NoAttributes();
-      if (!None.IsDispatch()) None = Variant(new TAttrListObject(TTreeRef(), 0, 0));
-      return None;
-    }
-    UnknownName(Name);
   }
+
+protected:
+  bool Has(TMember M) const override { return M >= mNodeName && M <= mAttributes; }
 
 private:
   TTreeRef FTree;
@@ -305,13 +364,17 @@ class TParseErrorObject : public TXmlObject {
 public:
   TParseErrorObject(int Code, Int64 Line, Int64 Pos, AnsiString Reason)
       : FCode(Code), FLine(Line), FPos(Pos), FReason(std::move(Reason)) {}
-  Variant Invoke(const AnsiString& Name, TInvokeKind, const TDispatchArgs&) override {
-    if (Is(Name, "errorcode")) return FCode;
-    if (Is(Name, "line")) return FLine;
-    if (Is(Name, "linepos")) return FPos;
-    if (Is(Name, "reason")) return FReason;
-    UnknownName(Name);
+  Variant InvokeID(DISPID Id, TInvokeKind, const TDispatchArgs&) override {
+    switch (Id) {
+      case mErrorCode: return FCode;
+      case mLine: return FLine;
+      case mLinePos: return FPos;
+      default: return FReason;
+    }
   }
+
+protected:
+  bool Has(TMember M) const override { return M >= mErrorCode && M <= mReason; }
 
 private:
   int FCode;
@@ -327,19 +390,21 @@ constexpr int ErrNotWellFormed = 4;
 
 class TXMLDocument : public TXmlObject {
 public:
-  Variant Invoke(const AnsiString& Name, TInvokeKind Kind, const TDispatchArgs& Args) override {
-    if (Is(Name, "load")) return Load(Arg(Args, 0).AsString());
-    if (Is(Name, "parseerror")) return Variant(new TParseErrorObject(FCode, FLine, FPos, FReason));
-    if (Is(Name, "documentelement")) {
-      if (!FTree || FTree->Root() < 0) return Variant::Null();
-      return NodeObject(FTree, FTree->Root(), false);
+  Variant InvokeID(DISPID Id, TInvokeKind Kind, const TDispatchArgs& Args) override {
+    switch (Id) {
+      case mLoad: return Load(Arg(Args, 0).AsString());
+      case mParseError: return Variant(new TParseErrorObject(FCode, FLine, FPos, FReason));
+      case mDocumentElement:
+        if (!FTree || FTree->Root() < 0) return Variant::Null();
+        return NodeObject(FTree, FTree->Root(), false);
+      default:  // async
+        if (Kind == ikPropertyPut) return Variant();
+        return false;
     }
-    if (Is(Name, "async")) {
-      if (Kind == ikPropertyPut) return Variant();
-      return false;
-    }
-    UnknownName(Name);
   }
+
+protected:
+  bool Has(TMember M) const override { return M >= mLoad && M <= mAsync; }
 
 private:
   bool Fail(int Code, Int64 Line, Int64 Pos, AnsiString Reason) {

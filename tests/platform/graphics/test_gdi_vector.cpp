@@ -92,6 +92,61 @@ TEST_F(VectorPage, PenWidthsAreLogicalUnitsOnThePaper) {
   }
 }
 
+// Texts and lines may go to the page later than drawn, together: what is
+// drawn after them still covers them where it falls on them, pieces of a
+// line that meet still make one unbroken line, and nothing moves to the
+// next sheet.
+TEST_F(VectorPage, LaterDrawingCoversEarlierAsDrawn) {
+  auto Draw = [](TCanvas* C, HDC DC, bool Cover) {
+    C->GetFont()->SetName("Arial");
+    C->GetFont()->SetHeight(-60);
+    C->GetBrush()->SetStyle(bsClear);
+    C->RequireState(false, true, true);
+    for (int Y : {-100, -300}) {
+      RECT R{100, Y, 1000, Y - 100};
+      DrawTextA(DC, "MMMM", -1, &R, DT_SINGLELINE | DT_NOPREFIX);
+    }
+    // White boxes: one beside the first text, one over the second, and
+    // below one over the middle of the last line.
+    auto White = [&](const TRect& R) {
+      if (!Cover) return;
+      C->GetBrush()->SetStyle(bsSolid);
+      C->GetBrush()->SetColor(clWhite);
+      C->GetPen()->SetColor(clWhite);
+      C->Rectangle(R);
+      C->GetPen()->SetColor(clBlack);
+    };
+    White(TRect(1100, -100, 1300, -200));
+    White(TRect(50, -280, 1000, -420));
+    C->GetPen()->SetWidth(3);
+    for (int X = 100; X < 700; X += 100) {
+      C->MoveTo(X, -600);
+      C->LineTo(X + 100, -600);
+    }
+    C->MoveTo(100, -800);
+    C->LineTo(700, -800);
+    White(TRect(300, -750, 500, -850));
+  };
+  const auto G = Page([&](TCanvas* C, HDC DC) { Draw(C, DC, true); });
+  EXPECT_GT(DarkInRow(G, 130, 100, 1000), 3);
+  EXPECT_EQ(DarkInRow(G, 330, 50, 1000), 0);
+  EXPECT_EQ(DarkInRow(G, 600, 110, 690), 580);
+  EXPECT_EQ(DarkInRow(G, 800, 310, 490), 0);
+  EXPECT_EQ(DarkInRow(G, 800, 110, 290), 180);
+  // A sheet turned right after them: all of it on the first.
+  Printer()->BeginDoc();
+  HDC DC = Printer()->GetCanvas()->GetHandle();
+  SetMapMode(DC, MM_LOMETRIC);
+  Draw(Printer()->GetCanvas(), DC, false);
+  Printer()->NewPage();
+  Printer()->EndDoc();
+  const pdftest::TGrey First = pdftest::Render(File, 1, 254), Second = pdftest::Render(File, 2, 254);
+  for (int Y : {130, 330, 600, 800}) {
+    EXPECT_GT(DarkInRow(First, Y, 100, 1000), 3) << Y;
+    EXPECT_EQ(DarkInRow(Second, Y, 0, 1200), 0) << Y;
+  }
+}
+
 TEST_F(VectorPage, PicturesKeepTheirPixelsAndRasterOperationsCombineThem) {
   // An 8 x 8 bitmap blown up to 2 cm; then an icon's mask copied and its
   // colour image put over it with XOR, as icons print.

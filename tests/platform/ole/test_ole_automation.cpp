@@ -109,6 +109,9 @@ TEST_F(OleRegistry, CallsByNameWithPositionalAndNamedArguments) {
   Book.OlePropertySet("Saved", true);
   Book.OleProcedure("Close", NamedParm("SaveChanges", false));
   S.OleFunction("Range", "A1:B2", 0, NamedParm("what", -1));
+  // A server that gives no numbers is called by name, arguments and all.
+  const TDispName Range("Range");
+  S.OleFunction(Range, "C3", NamedParm("what", 1));
   try {
     S.OleProcedure("Fail");
     ADD_FAILURE();
@@ -123,6 +126,7 @@ TEST_F(OleRegistry, CallsByNameWithPositionalAndNamedArguments) {
       "put srv.Books.Saved = true",
       "call srv.Books.Close(SaveChanges:=false)",
       "call srv.Range(\"A1:B2\", 0, what:=-1)",
+      "call srv.Range(\"C3\", what:=1)",
       "call srv.Fail",
   };
   EXPECT_EQ(Script->Log, Want);

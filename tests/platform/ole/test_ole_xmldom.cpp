@@ -82,6 +82,37 @@ TEST(XmlDom, TreeTextAndAttributes) {
   EXPECT_EQ(Str(Row.OlePropertyGet("childNodes").OleFunction("item", 0).OlePropertyGet("nOdEnAmE")), "name");
 }
 
+// A member name kept for many calls answers as the name does, whichever
+// class of object it meets in turn, and fails as the name fails.
+TEST(XmlDom, KeptNamesAnswerAsNames) {
+  const Variant Doc = Loaded("<list><row a=\"1\" b=\"x\"><f>one</f><g/></row><row><f>two</f></row></list>");
+  const TDispName Length("length"), Item("item"), Name("nodeName"), Text("Text"), Kids("childNodes"),
+      Attributes("attributes"), Missing("noSuchMember");
+  const Variant Rows = Doc.OlePropertyGet("documentElement").OlePropertyGet(Kids);
+  ASSERT_EQ(Rows.OlePropertyGet(Length).AsInteger(), 2);
+  for (int R = 0; R < 2; ++R) {
+    const Variant Row = Rows.OleFunction(Item, R);
+    const Variant ByName = Rows.OleFunction("item", R);
+    // Node, node list, attribute list and attribute take turns at each name.
+    const Variant Attrs = Row.OlePropertyGet(Attributes);
+    ASSERT_EQ(Attrs.OlePropertyGet(Length).AsInteger(), ByName.OlePropertyGet("attributes").OlePropertyGet("length").AsInteger());
+    for (int K = 0; K < Attrs.OlePropertyGet(Length).AsInteger(); ++K) {
+      const Variant A = Attrs.OleFunction(Item, K);
+      EXPECT_EQ(Str(A.OlePropertyGet(Name)), Str(Attrs.OleFunction("item", K).OlePropertyGet("nodeName")));
+      EXPECT_EQ(Str(A.OlePropertyGet(Text)), Str(Attrs.OleFunction("item", K).OlePropertyGet("Text")));
+    }
+    const Variant Fields = Row.OlePropertyGet(Kids);
+    EXPECT_EQ(Fields.OlePropertyGet(Length).AsInteger(), ByName.OlePropertyGet("childNodes").OlePropertyGet("Length").AsInteger());
+    EXPECT_EQ(Str(Fields.OleFunction(Item, 0).OlePropertyGet(Name)), "f");
+    EXPECT_EQ(Str(Row.OlePropertyGet(Text)), Str(ByName.OlePropertyGet("Text")));
+    EXPECT_TRUE(VarIsNull(Fields.OleFunction(Item, 5)));
+    EXPECT_THROW(Row.OlePropertyGet(Missing), EOleSysError);
+    EXPECT_THROW(Attrs.OlePropertyGet(Name), EOleSysError);  // a member of other classes only
+  }
+  EXPECT_EQ(Str(Rows.OleFunction(Item, 1).OlePropertyGet(Text)), "two");
+  EXPECT_THROW(Variant(1).OlePropertyGet(Length), EVariantInvalidOpError);
+}
+
 // Node objects keep what they need of their document after it is gone.
 TEST(XmlDom, NodesOutliveTheirDocument) {
   Variant Root, NoAttrs;
