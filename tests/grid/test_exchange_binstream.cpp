@@ -38,6 +38,16 @@ void LoadAt(VIduZozezuVodu& G, int Col, int Row, const std::string& Bytes) {
   CheckMerges(G);
 }
 
+// The whole grid G saved and loaded into a grid of one cell.
+std::unique_ptr<TRecordingGrid> Reloaded(VIduZozezuVodu& G) {
+  TStringStream S;
+  G.SaveToBinStream(&S);
+  auto T = NewGrid(1, 1);
+  S.SetPosition(0);
+  T->LoadFromBinStream(&S);
+  return T;
+}
+
 void FillBitmap(TBitmap* B, int W, int H, TColor C) {
   B->SetSize(W, H);
   B->GetCanvas()->GetBrush()->SetColor(C);
@@ -380,11 +390,7 @@ TEST(BinStreamPlacement, RowsPastSixteenBitsLandInPlace) {
   G->SetFixedCols(0);
   G->SetCells(0, 70000, "далеко");
   G->SetCells(0, 4464, "near");
-  TStringStream S;
-  G->SaveToBinStream(&S);
-  auto T = NewGrid(1, 1);
-  S.SetPosition(0);
-  T->LoadFromBinStream(&S);
+  auto T = Reloaded(*G);
   EXPECT_EQ(T->GetRowCount(), 70001);
   EXPECT_EQ(T->GetCells(0, 70000), "далеко");
   EXPECT_EQ(T->GetCells(0, 4464), "near");
@@ -527,11 +533,7 @@ TEST(BinStreamRead, AWholeGridWithANegativeWidthLoadsBack) {
   auto G = NewGrid(3, 2);
   G->SetColWidths(1, -1);
   G->SetCells(2, 1, "after");
-  TStringStream S;
-  G->SaveToBinStream(&S);
-  auto T = NewGrid(1, 1);
-  S.SetPosition(0);
-  T->LoadFromBinStream(&S);
+  auto T = Reloaded(*G);
   EXPECT_EQ(T->GetColWidths(1), -1);
   EXPECT_EQ(T->GetCells(2, 1), "after");
 }
