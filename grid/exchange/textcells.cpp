@@ -181,7 +181,9 @@ void VIduZozezuVodu::SaveToStream(TStream* Stream) {
   for (int J = SR; J <= GetSaveEndRow(); ++J) {
     ExportNotification(esExportNewRow, J);
     for (int I = SC; I <= GetSaveEndCol(); ++I) {
-      AnsiString T = SaveCell(FSaveHiddenCells ? I : RemapCol(I), J);
+      // The stream's range is never widened by hidden columns: each shown
+      // column writes its own cells, whatever the save-hidden switch says.
+      AnsiString T = SaveCell(RemapCol(I), J);
       if (!T.empty()) WriteLine(Stream, Num(I - SC) + "," + Num(J - SR) + "," + LfToFile(T));
     }
   }

@@ -70,6 +70,10 @@ TEST_F(CoreTextCells, HiddenColumnsAreSavedOnlyWithTheirSwitch) {
   EXPECT_EQ(Copy.GetCellEx(1, 0), "wide");
   EXPECT_EQ(Copy.GetCellEx(2, 0), "d");
   G.SetSaveHiddenCells(true);
+  // The stream is never widened: its cells stay those of the shown columns.
+  TMemoryStream Shown;
+  G.SaveToStream(&Shown);
+  EXPECT_EQ(StreamText(Shown), StreamText(M));
   G.SaveToFile(File);
   // Real columns with their own widths, so that the file loads back in place.
   EXPECT_EQ(Slurp(File),
