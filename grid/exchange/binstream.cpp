@@ -1,6 +1,7 @@
 // The binary cell stream: a header record, then for every cell of a
 // rectangle a cell record, its properties and its graphic (binrecords.h).
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -38,15 +39,14 @@ bool HasContentRecord(TCellType T) {
 
 // The items of a width or height list, as many as the block has. A short
 // list raises the list's index error and an item that is no number the
-// conversion error, before the grid changes.
-std::vector<int> SizeList(const AnsiString& Text, int Count, const char* What) {
+// conversion error, before the grid changes. Negative sizes are the grid's
+// own (it writes them as they are) and load back unchanged.
+std::vector<int> SizeList(const AnsiString& Text, int Count) {
   TStringList L;
   L.SetCommaText(Text);
   if (L.GetCount() < Count) L.Get(L.GetCount());
   std::vector<int> V(static_cast<std::size_t>(Count));
-  for (int I = 0; I < Count; ++I)
-    if ((V[static_cast<std::size_t>(I)] = StrToInt(L.Get(I))) < 0)
-      Damaged(AnsiString("bad ") + What + " item '" + L.Get(I) + "'");
+  for (int I = 0; I < Count; ++I) V[static_cast<std::size_t>(I)] = StrToInt(L.Get(I));
   return V;
 }
 
@@ -111,14 +111,50 @@ void RepairMerges(TBaseGrid& G, const TGridRect& R) {
     }
 }
 
-TGridRect Clip(Int64 Left, Int64 Top, Int64 Right, Int64 Bottom, int Cols, int Rows) {
-  TGridRect R;
-  R.Left = static_cast<int>(std::clamp<Int64>(Left, 0, Cols));
-  R.Top = static_cast<int>(std::clamp<Int64>(Top, 0, Rows));
-  R.Right = static_cast<int>(std::clamp<Int64>(Right, -1, Cols - 1));
-  R.Bottom = static_cast<int>(std::clamp<Int64>(Bottom, -1, Rows - 1));
-  return R;
-}
+// The cells whose merging a load may have broken: every merged area that a
+// loaded property record left or made, whole, so that mending one of them
+// reaches all of its members.
+class TMergeBounds {
+public:
+  explicit TMergeBounds(TBaseGrid& G) : FGrid(G) {}
+  // The cell and the area its present properties take part in.
+  void Add(int X, int Y) {
+    Cover(X, Y, X, Y);
+    const TCellProperties* P = PropsOf(X, Y);
+    if (!P || (P->CellSpanX == -1 && P->CellSpanY == -1)) return;
+    Int64 BX = X, BY = Y;
+    if (!P->IsBaseCell) {
+      BX -= P->CellSpanX;
+      BY -= P->CellSpanY;
+      if (BX < 0 || BY < 0 || BX >= FGrid.GetColCount() || BY >= FGrid.GetRowCount()) return;
+      Cover(BX, BY, BX, BY);
+      P = PropsOf(BX, BY);
+      if (!P || !P->IsBaseCell) return;
+    }
+    Cover(BX, BY, BX + std::max<Int64>(P->CellSpanX, 0), BY + std::max<Int64>(P->CellSpanY, 0));
+  }
+  bool Empty() const { return FRight < FLeft; }
+  TGridRect Rect() const {
+    auto Fit = [](Int64 V, Int64 Count) { return static_cast<int>(std::clamp<Int64>(V, 0, Count - 1)); };
+    return TGridRect{Fit(FLeft, FGrid.GetColCount()), Fit(FTop, FGrid.GetRowCount()), Fit(FRight, FGrid.GetColCount()),
+                     Fit(FBottom, FGrid.GetRowCount())};
+  }
+
+private:
+  const TCellProperties* PropsOf(Int64 X, Int64 Y) const {
+    const int C = static_cast<int>(X), R = static_cast<int>(Y);
+    return FGrid.HasCellProperties(C, R) ? FGrid.GetCellProperties(C, R) : nullptr;
+  }
+  void Cover(Int64 L, Int64 T, Int64 R, Int64 B) {
+    FLeft = std::min(FLeft, L);
+    FTop = std::min(FTop, T);
+    FRight = std::max(FRight, R);
+    FBottom = std::max(FBottom, B);
+  }
+  TBaseGrid& FGrid;
+  Int64 FLeft = std::numeric_limits<Int64>::max(), FTop = std::numeric_limits<Int64>::max();
+  Int64 FRight = std::numeric_limits<Int64>::min(), FBottom = std::numeric_limits<Int64>::min();
+};
 
 }  // namespace
 
@@ -246,31 +282,40 @@ void VIduZozezuVodu::LoadAtPointFromBinStream(TPoint APoint, TStream* Stream) {
   ReadRecord(Stream, &Header);
   // The stream is only read here, so its size holds for the whole load.
   const Int64 StreamSize = Stream->GetSize();
-  if (Header.ColCount < 1 || Header.RowCount < 1) Damaged("a block without cells");
-  if (Int64{Header.ColCount} * Header.RowCount > (StreamSize - Stream->GetPosition()) / MinRecordSize)
-    Damaged("fewer cell records than the header names");
+  const bool Whole = Header.FullGrid && APoint.x == 0 && APoint.y == 0;
+  // A whole grid is sized by its header, so the header must fit the stream;
+  // a block is read to the stream's end, whatever its header counts.
+  if (Whole) {
+    if (Header.ColCount < 1 || Header.RowCount < 1) Damaged("a block without cells");
+    if (Int64{Header.ColCount} * Header.RowCount > (StreamSize - Stream->GetPosition()) / MinRecordSize)
+      Damaged("fewer cell records than the header names");
+  } else if (Stream->GetPosition() >= StreamSize - 1) {
+    return;
+  }
   TGridCellReader Cells(Stream);
   auto ReadCell = [&] {
     CellRec.Col = CellRec.Row = TGridCellIO::Missing;
     CellRec.Cell.clear();
     CellRec.HasProp = false;
     if (!Cells.TryRead(CellRec)) ReadRecord(Stream, &CellRec);
+    // Cells outside the block's rectangle are read as well; only indices
+    // that no grid has are damage.
+    if (CellRec.Col < 0 || CellRec.Row < 0 || CellRec.Col > TGridStore::MaxColCount ||
+        CellRec.Row > TGridStore::MaxRowCount)
+      Damaged("bad cell index");
   };
   ReadCell();
   // The block's first cell in the writer's indices. A whole grid keeps its
   // indices when loaded at (0, 0); anywhere else the block's top-left cell
   // lands on the point.
   const Int64 FirstCol = CellRec.Col, FirstRow = CellRec.Row;
-  if (FirstCol < 0 || FirstRow < 0 || FirstCol > TGridStore::MaxColCount || FirstRow > TGridStore::MaxRowCount)
-    Damaged("bad cell index");
-  const bool Whole = Header.FullGrid && APoint.x == 0 && APoint.y == 0;
   const Int64 OriginCol = Whole ? 0 : FirstCol, OriginRow = Whole ? 0 : FirstRow;
   const Int64 LastCol = FirstCol + Header.ColCount - 1, LastRow = FirstRow + Header.RowCount - 1;
 
   TUpdateBracket<VIduZozezuVodu> Update(this);
   if (Whole) {
-    std::vector<int> Widths = SizeList(Header.ColWidths, Header.ColCount, "column widths");
-    std::vector<int> Heights = SizeList(Header.RowHeights, Header.RowCount, "row heights");
+    std::vector<int> Widths = SizeList(Header.ColWidths, Header.ColCount);
+    std::vector<int> Heights = SizeList(Header.RowHeights, Header.RowCount);
     // A stream written without fixed cells starts past them: the grid keeps
     // room for them, so no row or column is cut off.
     if (LastCol + 1 > TGridStore::MaxColCount - NumHiddenColumns() || LastRow + 1 > TGridStore::MaxRowCount)
@@ -292,26 +337,25 @@ void VIduZozezuVodu::LoadAtPointFromBinStream(TPoint APoint, TStream* Stream) {
     if (HeightsChanged) RowHeightsChanged();
   }
   const Int64 DX = APoint.x - OriginCol, DY = APoint.y - OriginRow;
-  const TGridRect Touched =
-      Clip(FirstCol + DX, FirstRow + DY, LastCol + DX, LastRow + DY, GetColCount(), GetRowCount());
-  // Merged areas of the grid under the block are taken apart: the block
-  // brings its own.
-  if (!Whole)
-    for (int Y = Touched.Top; Y <= Touched.Bottom; ++Y)
-      for (int X = Touched.Left; X <= Touched.Right; ++X) {
-        const TCellProperties* P = PropsOf(X, Y);
-        if (P && (P->CellSpanX != -1 || P->CellSpanY != -1)) SplitCells(X, Y);
-      }
+  // Merged areas under the block stay as they are unless the block brings
+  // properties for their cells; then the areas that no longer hold together
+  // are taken apart at the end.
+  TMergeBounds Touched(*this);
+  auto Mend = [&] {
+    if (GetPropertiesCreated() && !Touched.Empty()) RepairMerges(*this, Touched.Rect());
+  };
 
   TCellProperties Blank(nullptr, 0, 0);
   try {
     for (;;) {
-      if (CellRec.Col < FirstCol || CellRec.Col > LastCol || CellRec.Row < FirstRow || CellRec.Row > LastRow)
-        Damaged("a cell outside the block");
       const Int64 TX = CellRec.Col + DX, TY = CellRec.Row + DY;
       const bool In = TX >= 0 && TY >= 0 && TX < GetColCount() && TY < GetRowCount();
       const int X = static_cast<int>(In ? TX : 0), Y = static_cast<int>(In ? TY : 0);
-      if (In) {
+      // Through the merged area the cell belongs to: a cell without
+      // properties goes into the grid's area there, one with properties
+      // into the area it brings, so its text is stored after them.
+      auto StoreText = [&] {
+        if (!In) return;
         // A cell that the stream merged into a base outside the grid (a
         // damaged stream naming a cell twice) takes its text itself.
         TPoint B = PropsOf(X, Y) ? BaseCell(X, Y) : TPoint(X, Y);
@@ -319,7 +363,8 @@ void VIduZozezuVodu::LoadAtPointFromBinStream(TPoint APoint, TStream* Stream) {
           SetCellEx(X, Y, CellRec.Cell);
         else
           SetCells(X, Y, CellRec.Cell);
-      }
+      };
+      if (!CellRec.HasProp) StoreText();
       if (CellRec.HasProp) {
         TCellProperties* RP = PropRec.GetCellProperties();
         // What the stream leaves out keeps the target's value.
@@ -329,13 +374,16 @@ void VIduZozezuVodu::LoadAtPointFromBinStream(TPoint APoint, TStream* Stream) {
         if (In) {
           RP->OwnerCol = X;
           RP->OwnerRow = Y;
+          Touched.Add(X, Y);
           TCellProperties* P = GetCellProperties(X, Y);
           CopyCellProperties(P, RP);
+          Touched.Add(X, Y);
           // A member whose base lies outside the grid stands alone: its
           // graphic below is set through the base's text.
           const TPoint B = BaseCell(X, Y);
           if (B.x < 0 || B.y < 0 || B.x >= GetColCount() || B.y >= GetRowCount()) Unmerge(P);
         }
+        StoreText();
         if (PropRec.HasGraphic) {
           GraphicRec.Empty();
           ReadRecord(Stream, &GraphicRec);
@@ -403,13 +451,11 @@ void VIduZozezuVodu::LoadAtPointFromBinStream(TPoint APoint, TStream* Stream) {
               FilePicRec.FileName.clear();
               ReadRecord(Stream, &FilePicRec);
               auto P = std::make_unique<TFilePicture>();
-              // A file that is not there (another machine's) leaves the
-              // picture without one.
-              if (In && !FilePicRec.FileName.empty()) try {
-                  P->SetFileName(FilePicRec.FileName);
-                } catch (const Exception&) {
-                }
+              TFilePicture* Loaded = P.get();
               Attach(P.release(), false);
+              // Attached first: a file that is not there (another machine's)
+              // raises to the caller, the cell keeping the picture and its name.
+              if (NG && !FilePicRec.FileName.empty()) Loaded->SetFileName(FilePicRec.FileName);
               break;
             }
             default:
@@ -421,11 +467,11 @@ void VIduZozezuVodu::LoadAtPointFromBinStream(TPoint APoint, TStream* Stream) {
       ReadCell();
     }
   } catch (...) {
-    if (GetPropertiesCreated()) RepairMerges(*this, Touched);
+    Mend();
     throw;
   }
   // Without cell properties in the grid there is no merged area to mend.
-  if (GetPropertiesCreated()) RepairMerges(*this, Touched);
+  Mend();
 }
 
 void VIduZozezuVodu::SaveToBinStream(TStream* Stream) {

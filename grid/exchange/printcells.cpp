@@ -9,8 +9,10 @@
 
 #include "grid/exchange/printbuilder.h"
 #include "grid/filepicture.h"
+#include "grid/icellgraphic.h"
 #include "grid/radoriz.h"
 #include "grid/radoriz_draw.h"
+#include "grid/viduzozezuvodu_paintcycle.h"
 #include "grid/vzvhtmle.h"
 
 int VIduZozezuVodu::MapFontHeight(int Points) const {
@@ -41,13 +43,8 @@ bool IsCheckType(TCellType T) {
 // A right-to-left grid wraps its printed text in that reading order too.
 UINT ReadingFlags(const VIduZozezuVodu& G) { return G.UseRightToLeftAlignment() ? DT_RTLREADING : 0u; }
 
-// The URL without its protocol, as cells show it short.
-AnsiString ShortURL(const AnsiString& S) {
-  const auto P = S.find("://");
-  if (P != AnsiString::npos) return S.substr(P + 3);
-  if (S.compare(0, 7, "mailto:") == 0) return S.substr(7);
-  return S;
-}
+// Links print without their protocol unless the grid shows them in full.
+bool ShortLinks(const VIduZozezuVodu& G) { return G.GetURLShow() && !G.GetURLFull(); }
 }  // namespace
 
 void VIduZozezuVodu::PrintCellBitmap(TCanvas* Canvas, const TRect& R, TBitmap* Bitmap) {
@@ -178,6 +175,8 @@ bool TPrintPageBuilder::PlainCellSize(const TGridStore::TRowReader& Cells, int C
   const bool Text = Stored.empty() || (Stored[0] != '=' && Stored[0] != '|' && Stored[0] != '{' &&
                                        !(Html && HasChar(Stored, '<')));
   if ((!Text && TextType(Stored, Html) != ttText) || HasChar(Stored, '\r')) return false;
+  // A link printed without its protocol is measured as printed.
+  if (ShortLinks(G) && (Stored.find("://") != Stored.npos || Stored.find("mailto:") != Stored.npos)) return false;
   const bool Fixed = Col < PlainFixedCols || Row < PlainFixedRows;
   TPlainTable& Plain = PlainTables[Fixed ? 1 : 0];
   if (!Plain.Widths || Plain.Scale != G.FPrintFontScale) {
@@ -291,21 +290,23 @@ TPoint TPrintPageBuilder::MeasureCellLook(int Col, int Row) {
                               DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX | ReadingFlags(G));
     Size = TPoint(Limit, std::abs(Hgt));
   } else {
-    const bool Short = Type == ttURL && G.GetURLShow() && !G.GetURLFull();
+    // Measured as printed: rich text is painted as it is.
+    const bool Short = Type != ttRTF && ShortLinks(G);
     // The rich text control shows every paragraph on a line of its own.
     const bool Multi = G.GetMultilinecells() || Type == ttRTF;
     int Lines = 0, Wd = 0;
     // A short text is searched for a line break in place rather than by a
     // library call per cell.
-    if (Table && !Short && std::none_of(Text.begin(), Text.end(), [](char Ch) { return Ch == '\r'; })) {
+    if (Table && std::none_of(Text.begin(), Text.end(), [](char Ch) { return Ch == '\r'; })) {
       // One line, measured where it lies.
+      if (Short) StripURLProtocol(Text);
       Wd = Table->Width(Text) + GSize.x;
       Lines = 1;
     } else {
       AnsiString Rest = std::move(Text);
       do {
         AnsiString Line = GetNextLine(Rest, Multi);
-        if (Short) Line = ShortURL(Line);
+        if (Short) StripURLProtocol(Line);
         Wd = std::max(Wd, (Table ? Table->Width(Line) : TextW(Line)) + GSize.x);
         ++Lines;
       } while (!Rest.empty());
@@ -523,14 +524,15 @@ int TPrintPageBuilder::PrintRowCells(int Y, int First, int Last, int Row) {
         RECT Rr = T;
         DrawTextExW(DC, WText.data(), static_cast<int>(WText.size()), &Rr, Fmt, nullptr);
       } else {
-        const bool Short = Type == ttURL && G.GetURLShow() && !G.GetURLFull();
+        const bool Short = ShortLinks(G);
         const bool Multi = G.GetMultilinecells();
         std::vector<AnsiString> Lines;
         {
           AnsiString Rest = Text;
           do {
             AnsiString Line = GetNextLine(Rest, Multi);
-            Lines.push_back(Short ? ShortURL(Line) : Line);
+            if (Short) StripURLProtocol(Line);
+            Lines.push_back(Line);
           } while (!Rest.empty());
         }
         if (Look.WW && PS.NoAutoSize && !Rotated) {
@@ -548,7 +550,8 @@ int TPrintPageBuilder::PrintRowCells(int Y, int First, int Last, int Row) {
           TRect T(TextRc.left, TextRc.top, std::min<int>(TextRc.right, TextRc.right > W ? BandRight : TextRc.right),
                   TextRc.top - (Pitch + PS.RowSpacing));
           if (Rotated) {
-            if (Ext.y > 0) T.bottom += Ext.y * (PS.RowSpacing + Pitch);
+            // Down over the rows the area merges.
+            if (Ext.y > 0) T.bottom -= Ext.y * (PS.RowSpacing + Pitch);
             if (Ext.x > 0) T.right = Rc.right;
             // Clipped to the text rectangle, not to the part below the
             // start point: turned text runs away from it.
@@ -660,11 +663,17 @@ int TPrintPageBuilder::PrintRowCells(int Y, int First, int Last, int Row) {
               Yy -= Ih;
           }
         }
-      } else if (T == ctPicture || T == ctInterface) {
+      } else if (T == ctPicture) {
         if (auto* Pic = dynamic_cast<TPicture*>(Graphic->CellContent)) {
           TGraphic* Gr = Pic->GetGraphic();
           if (Gr && !Gr->GetEmpty())
             PrintRaster(GRc, Gr->GetWidth(), Gr->GetHeight(), [&](TCanvas* Rc2) { Rc2->Draw(0, 0, Gr); });
+        }
+      } else if (T == ctInterface) {
+        if (auto* Obj = dynamic_cast<ICellGraphic*>(Graphic->CellContent)) {
+          const int Ow = Obj->GetWidth(), Oh = Obj->GetHeight();
+          PrintRaster(GRc, Ow, Oh,
+                      [&](TCanvas* Rc2) { Obj->Draw(Rc2, TRect(0, 0, Ow, Oh), &G, false, Row, Real); });
         }
       } else if (T == ctFilePicture) {
         if (auto* FP = dynamic_cast<TFilePicture*>(Graphic->CellContent)) {

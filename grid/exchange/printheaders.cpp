@@ -138,7 +138,9 @@ void TPrintPageBuilder::PrintHeaderFooter() {
       Canvas->TextOut(XFor(PS.Title, TitleLines->Get(I)), Y, TitleLines->Get(I));
     }
   }
-  if (!HTMLTitle.empty() && !HTMLTitleTop) DrawHTML(TRect(PS.LeftSize, H + PS.FooterSize, W, H));
+  // The title rises at least its own height above the page's bottom, also
+  // without a footer margin.
+  if (!HTMLTitle.empty() && !HTMLTitleTop) DrawHTML(TRect(PS.LeftSize, H + std::max(PS.FooterSize, MeasureHTML()), W, H));
 
   Brush->SetStyle(OldStyle);
   G.FPrintFontScale = OldScale;

@@ -107,8 +107,9 @@ bool AtEnd(TStream* S) { return S->GetPosition() >= S->GetSize(); }
 }  // namespace
 
 void VIduZozezuVodu::SaveToFile(const AnsiString& FileName) {
-  // Cells are addressed by real column; with the hidden columns saved the
-  // range widens by their number and each width is that real column's.
+  // With the hidden columns saved the range widens by their number and
+  // cells and widths are those of real columns; without, each shown column
+  // writes its own cells.
   int H = FSaveHiddenCells ? FHiddenCols : 0;
   int EndCol = GetSaveEndCol() + H;
   TStringList Lines;
@@ -122,7 +123,7 @@ void VIduZozezuVodu::SaveToFile(const AnsiString& FileName) {
   for (int J = GetSaveStartRow(); J <= GetSaveEndRow(); ++J) {
     ExportNotification(esExportNewRow, J);
     for (int I = GetSaveStartCol(); I <= EndCol; ++I) {
-      AnsiString T = SaveCell(I, J);
+      AnsiString T = SaveCell(H == 0 ? RemapCol(I) : I, J);
       if (!T.empty()) Lines.Add(Num(I) + "," + Num(J) + "," + LfToFile(T));
     }
     Progress.Report(J, std::max(1, GetSaveRowCount() - 1));
@@ -180,7 +181,9 @@ void VIduZozezuVodu::SaveToStream(TStream* Stream) {
   for (int J = SR; J <= GetSaveEndRow(); ++J) {
     ExportNotification(esExportNewRow, J);
     for (int I = SC; I <= GetSaveEndCol(); ++I) {
-      AnsiString T = SaveCell(I, J);
+      // The stream's range is never widened by hidden columns: each shown
+      // column writes its own cells, whatever the save-hidden switch says.
+      AnsiString T = SaveCell(RemapCol(I), J);
       if (!T.empty()) WriteLine(Stream, Num(I - SC) + "," + Num(J - SR) + "," + LfToFile(T));
     }
   }

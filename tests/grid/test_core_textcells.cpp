@@ -51,22 +51,38 @@ TEST_F(CoreTextCells, AnEmptyGridWritesSizeAndWidthsOnly) {
 }
 
 TEST_F(CoreTextCells, HiddenColumnsAreSavedOnlyWithTheirSwitch) {
+  G.SetColCountEx(4);
   G.SetColWidths(1, 90);
+  G.SetGridCell(0, 0, "a");
   G.SetGridCell(1, 0, "hid");
   G.SetGridCell(2, 0, "wide");
+  G.SetGridCell(3, 0, "d");
   G.HideColumn(1);
   G.SaveToFile(File);
-  // Without the switch the range covers the shown column count only.
-  EXPECT_EQ(Slurp(File), "2,3\r\ncw 0,64\r\ncw 1,300\r\n1,0,hid\r\n");
+  // Without the switch every shown column writes its own cells, the last
+  // one included, and the hidden one is left out.
+  EXPECT_EQ(Slurp(File), "3,3\r\ncw 0,64\r\ncw 1,300\r\ncw 2,64\r\n0,0,a\r\n1,0,wide\r\n2,0,d\r\n");
+  TMemoryStream M;
+  G.SaveToStream(&M);
+  EXPECT_EQ(StreamText(M), "3,3\r\ncw 0,64\r\ncw 1,300\r\ncw 2,64\r\n0,0,a\r\n1,0,wide\r\n2,0,d\r\n");
+  VIduZozezuVodu Copy(nullptr);
+  Copy.AssignCells(&G);
+  EXPECT_EQ(Copy.GetCellEx(1, 0), "wide");
+  EXPECT_EQ(Copy.GetCellEx(2, 0), "d");
   G.SetSaveHiddenCells(true);
+  // The stream is never widened: its cells stay those of the shown columns.
+  TMemoryStream Shown;
+  G.SaveToStream(&Shown);
+  EXPECT_EQ(StreamText(Shown), StreamText(M));
   G.SaveToFile(File);
   // Real columns with their own widths, so that the file loads back in place.
-  EXPECT_EQ(Slurp(File), "3,3\r\ncw 0,64\r\ncw 1,90\r\ncw 2,300\r\n1,0,hid\r\n2,0,wide\r\n");
+  EXPECT_EQ(Slurp(File),
+            "4,3\r\ncw 0,64\r\ncw 1,90\r\ncw 2,300\r\ncw 3,64\r\n0,0,a\r\n1,0,hid\r\n2,0,wide\r\n3,0,d\r\n");
   VIduZozezuVodu Other(nullptr);
   Other.LoadFromFile(File);
-  EXPECT_EQ(Other.GetColCount(), 3);
+  EXPECT_EQ(Other.GetColCount(), 4);
   EXPECT_EQ(Other.GetColWidths(1), 90);
-  EXPECT_EQ(Other.GetCellEx(2, 0), "wide");
+  EXPECT_EQ(Other.GetCellEx(3, 0), "d");
 }
 
 TEST_F(CoreTextCells, MultiLineTextsAreFoldedIntoOneLine) {

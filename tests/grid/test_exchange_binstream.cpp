@@ -3,6 +3,7 @@
 // damaged streams.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -35,6 +36,16 @@ void LoadAt(VIduZozezuVodu& G, int Col, int Row, const std::string& Bytes) {
   TStringStream S(Bytes);
   G.LoadAtPointFromBinStream(TPoint(Col, Row), &S);
   CheckMerges(G);
+}
+
+// The whole grid G saved and loaded into a grid of one cell.
+std::unique_ptr<TRecordingGrid> Reloaded(VIduZozezuVodu& G) {
+  TStringStream S;
+  G.SaveToBinStream(&S);
+  auto T = NewGrid(1, 1);
+  S.SetPosition(0);
+  T->LoadFromBinStream(&S);
+  return T;
 }
 
 void FillBitmap(TBitmap* B, int W, int H, TColor C) {
@@ -379,11 +390,7 @@ TEST(BinStreamPlacement, RowsPastSixteenBitsLandInPlace) {
   G->SetFixedCols(0);
   G->SetCells(0, 70000, "далеко");
   G->SetCells(0, 4464, "near");
-  TStringStream S;
-  G->SaveToBinStream(&S);
-  auto T = NewGrid(1, 1);
-  S.SetPosition(0);
-  T->LoadFromBinStream(&S);
+  auto T = Reloaded(*G);
   EXPECT_EQ(T->GetRowCount(), 70001);
   EXPECT_EQ(T->GetCells(0, 70000), "далеко");
   EXPECT_EQ(T->GetCells(0, 4464), "near");
@@ -397,13 +404,31 @@ TEST(BinStreamPlacement, MergedAreasStayWhole) {
   const std::string Whole = Save(*G, TGridRect{1, 1, 3, 2});
   const std::string Piece = Save(*G, TGridRect{2, 1, 3, 2});
   auto T = NewGrid(6, 6);
-  T->MergeCells(0, 0, 3, 3);  // under the block: taken apart
+  T->MergeCells(0, 0, 3, 3);  // the block's own area breaks it: taken apart
   LoadAt(*T, 2, 2, Whole);
   EXPECT_TRUE(T->IsBaseCell(2, 2));
   EXPECT_EQ(T->CellSpan(2, 2).x, 2);
   EXPECT_EQ(T->GetCellEx(4, 3), "merged");
+  EXPECT_FALSE(T->IsMergedCell(0, 0));
+  EXPECT_FALSE(T->IsMergedCell(1, 1));
   LoadAt(*T, 0, 4, Piece);
   EXPECT_FALSE(T->IsMergedCell(0, 4));
+}
+
+TEST(BinStreamPlacement, APlainBlockLeavesTheAreaUnderItWhole) {
+  auto G = NewGrid(4, 4);
+  G->SetCells(0, 0, "p");
+  G->SetCells(1, 0, "q");
+  const std::string Plain = Save(*G, TGridRect{0, 0, 1, 0});
+  auto T = NewGrid(6, 6);
+  T->MergeCells(1, 1, 3, 2);
+  LoadAt(*T, 2, 2, Plain);
+  // Texts go through the area's base; the area itself stays.
+  EXPECT_TRUE(T->IsBaseCell(1, 1));
+  EXPECT_EQ(T->CellSpan(1, 1).x, 2);
+  EXPECT_EQ(T->CellSpan(1, 1).y, 1);
+  EXPECT_TRUE(T->IsMergedNonBaseCell(3, 2));
+  EXPECT_EQ(T->GetCellEx(1, 1), "q");
 }
 
 TEST(BinStreamRead, AnExtraTrailingByteIsIgnored) {
@@ -427,7 +452,6 @@ TEST(BinStreamRead, DamagedStreamsRaiseKeepingWhatWasRead) {
       {"foreign bytes", "not a stream at all, but long enough"},
       {"cut short", Bytes.substr(0, Bytes.size() - 10)},
       {"empty", ""},
-      {"header only", Bytes.substr(0, Bytes.find("TPF0", 4))},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -440,6 +464,10 @@ TEST(BinStreamRead, DamagedStreamsRaiseKeepingWhatWasRead) {
   TStringStream S(Bytes.substr(0, Bytes.size() - 10));
   EXPECT_THROW(T->LoadAtPointFromBinStream(TPoint(0, 0), &S), EReadError);
   EXPECT_EQ(T->GetCells(0, 0), "first");
+  // A block without cell records is read to its end: nothing changes.
+  TStringStream HeaderOnly(Bytes.substr(0, Bytes.find("TPF0", 4)));
+  EXPECT_NO_THROW(T->LoadAtPointFromBinStream(TPoint(0, 1), &HeaderOnly));
+  EXPECT_EQ(T->GetCells(0, 1), "");
 }
 
 // A whole grid's width and height lists are read strictly: a short list
@@ -478,11 +506,12 @@ TEST(BinStreamRead, BadSizeListsOfAWholeGridRaiseBeforeTheGridChanges) {
   EXPECT_NO_THROW(Load(WithLists("64,70", "24,24")));
 }
 
-TEST(BinStreamRead, ACellOutsideItsBlockIsDamage) {
-  // A header for one cell followed by a cell record far away from it.
+TEST(BinStreamRead, ABlockIsReadToTheStreamsEndWhateverItsHeaderCounts) {
+  // A header for three by three cells followed by two cell records, the
+  // second far outside the header's rectangle.
   TStringStream S;
   TGridPropIO H(nullptr);
-  H.ColCount = H.RowCount = 1;
+  H.ColCount = H.RowCount = 3;
   S.WriteComponent(&H);
   TGridCellIO C1(nullptr), C2(nullptr);
   C1.Col = 0;
@@ -495,9 +524,38 @@ TEST(BinStreamRead, ACellOutsideItsBlockIsDamage) {
   S.WriteComponent(&C2);
   auto T = NewGrid(8, 8);
   S.SetPosition(0);
-  EXPECT_THROW(T->LoadAtPointFromBinStream(TPoint(1, 1), &S), EReadError);
+  LoadAt(*T, 1, 1, S.DataString());
   EXPECT_EQ(T->GetCells(1, 1), "ok");
-  EXPECT_EQ(T->GetCells(6, 6), "");
+  EXPECT_EQ(T->GetCells(6, 6), "stray");
+}
+
+TEST(BinStreamRead, AWholeGridWithANegativeWidthLoadsBack) {
+  auto G = NewGrid(3, 2);
+  G->SetColWidths(1, -1);
+  G->SetCells(2, 1, "after");
+  auto T = Reloaded(*G);
+  EXPECT_EQ(T->GetColWidths(1), -1);
+  EXPECT_EQ(T->GetCells(2, 1), "after");
+}
+
+TEST(BinStreamRead, AMissingPictureFileReachesTheCaller) {
+  const std::string PicFile = ::testing::TempDir() + "binstream_gone.bmp";
+  {
+    std::unique_ptr<TBitmap> B(SolidBitmap(clBlue));
+    B->SaveToFile(PicFile);
+  }
+  auto G = NewGrid(3, 3);
+  G->CreateFilePicture(1, 1, false, Stretch, 0, haLeft, vaTop)->SetFileName(PicFile);
+  G->SetCells(2, 2, "later");
+  const std::string Bytes = Save(*G, TGridRect{0, 0, 2, 2});
+  std::remove(PicFile.c_str());
+  auto T = NewGrid(3, 3);
+  TStringStream S(Bytes);
+  EXPECT_THROW(T->LoadAtPointFromBinStream(TPoint(0, 0), &S), Exception);
+  CheckMerges(*T);
+  EXPECT_EQ(T->GetCellType(1, 1), ctFilePicture);
+  EXPECT_NE(T->GetFilePicture(1, 1), nullptr);
+  EXPECT_EQ(T->GetCells(2, 2), "");  // read no further
 }
 
 // What reading one cell record leaves: the fields, the stream's position

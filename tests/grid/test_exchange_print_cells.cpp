@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "grid/icellgraphic.h"
 #include "print_fixture.h"
 
 namespace {
@@ -307,6 +308,81 @@ TEST_F(PrintCells, IconPrintsItsMaskThenItsColourXored) {
   EXPECT_EQ(Blits[1], "StretchDIBits 960,0,1002,-42 f660046");
   // On the page the icon shows in its colour.
   EXPECT_EQ(C->GetPixels(370, 8), clRed);  // x 981 units
+}
+
+// An object that draws itself: painted on a raster of its size and
+// printed as bits in its graphic's place.
+struct TSelfDrawn : TPersistent, ICellGraphic {
+  void Draw(TCanvas* Canvas, const TRect& R, VIduZozezuVodu*, bool, int ARow, int ACol) override {
+    Drawn.push_back({R, ACol, ARow});
+    Canvas->GetBrush()->SetColor(clRed);
+    Canvas->FillRect(R);
+  }
+  int GetWidth() override { return 16; }
+  int GetHeight() override { return 16; }
+  bool IsBackground() override { return false; }
+  struct TCall {
+    TRect R;
+    int Col, Row;
+  };
+  std::vector<TCall> Drawn;
+};
+
+TEST_F(PrintCells, AnObjectThatDrawsItselfPrints) {
+  TSelfDrawn Obj;
+  G->AddInterfacedCell(0, 0, &Obj);
+  G->GetPrintSettings()->PrintGraphics = true;
+  std::vector<std::string> Blits;
+  for (const TGdiCall& K : FirstRow(Preview()))
+    if (K.Func == "StretchDIBits") Blits.push_back(Line(K));
+  ASSERT_FALSE(Obj.Drawn.empty());
+  EXPECT_EQ(Obj.Drawn.back().R, TRect(0, 0, 16, 16));
+  EXPECT_EQ(Obj.Drawn.back().Col, 0);
+  // 16 pixels are 42 units, one pixel factor in from the cell's left.
+  ASSERT_EQ(Blits.size(), 1u);
+  EXPECT_EQ(Blits[0], "StretchDIBits 939,0,981,-42 fcc0020");
+  EXPECT_EQ(C->GetPixels(362, 8), clRed);  // x 958 units
+}
+
+// A link prints and is measured as the grid shows it: without its protocol
+// unless the grid shows links in full.
+TEST_F(PrintCells, LinksPrintAsShown) {
+  struct TCase {
+    bool Show, Full;
+    const char* Printed;
+  };
+  const TCase Cases[] = {
+      {true, false, "example.org/a"},
+      {true, true, "http://example.org/a"},
+      {false, false, "http://example.org/a"},
+  };
+  for (const TCase& K : Cases) {
+    SCOPED_TRACE(K.Printed);
+    G->SetURLShow(K.Show);
+    G->SetURLFull(K.Full);
+    G->SetCellEx(1, 0, "http://example.org/a");
+    const std::string Link = Log(FirstRow(Preview()));
+    // The same page as that of a cell holding the printed text.
+    G->SetURLShow(false);
+    G->SetCellEx(1, 0, K.Printed);
+    EXPECT_EQ(Link, Log(FirstRow(Preview())));
+    EXPECT_NE(Link.find(std::string("\"") + K.Printed + "\""), std::string::npos) << Link;
+  }
+}
+
+TEST_F(PrintCells, TurnedTextOfAMergedCellRunsOverItsRows) {
+  G->SetRowCount(3);
+  G->AddRotated(0, 0, 90, "abcd");
+  G->MergeCells(0, 0, 1, 2);
+  const auto Calls = Preview();
+  const TGdiCall* Text = nullptr;
+  for (const TGdiCall& K : Calls)
+    if (K.Func == "ExtTextOut" && K.Text == "abcd") Text = &K;
+  ASSERT_NE(Text, nullptr);
+  // Clipped to both rows of the area, which are one row pitch each.
+  const int Pitch = Calls.at(0).Rect.top - Calls.at(0).Rect.bottom;
+  EXPECT_EQ(Text->Rect.top, 0);
+  EXPECT_LE(Text->Rect.bottom, -Pitch);
 }
 
 }  // namespace

@@ -107,6 +107,21 @@ TEST_F(PrintHeaders, BottomTitleLinesStayInsideThePage) {
   EXPECT_EQ(T[2].Rect.top - 42, -640 + 5);
 }
 
+TEST_F(PrintHeaders, AnHTMLBottomTitleStaysOnThePageWithoutAFooterMargin) {
+  Fill(3, 3);
+  PS->Title = ppBottomLeft;
+  PS->GetTitleLines()->Add("<b>foot</b>");
+  ASSERT_EQ(PS->FooterSize, 0);
+  G->SetPreviewPage(1);
+  // The last call draws it (the ones before measure), in device pixels:
+  // one text line high, ending at the page's bottom.
+  TRect Drawn;
+  for (const TGdiCall& K : Record([&] { G->PrintPreview(C, SmallPage); }))
+    if (K.Text == "foot") Drawn = K.Rect;
+  EXPECT_EQ(Drawn.bottom, 242);
+  EXPECT_EQ(Drawn.top, 242 - 16);
+}
+
 TEST_F(PrintHeaders, AroundFramesEachPageFromTheTitleGapToBelowTheLastRow) {
   Fill(3, 3);
   PS->Borders = pbAround;
