@@ -10,6 +10,12 @@ TGridTransEdit::TGridTransEdit(TComponent* AOwner) : TCustomEdit(AOwner) {
 }
 
 bool TGridTransEdit::StopEdit() {
+  struct TGuard {
+    bool& Flag;
+    bool Saved;
+    ~TGuard() { Flag = Saved; }
+  } Guard{FStopping, FStopping};
+  FStopping = true;
   if (!Grid) {
     SetVisible(false);
     return true;
@@ -31,7 +37,7 @@ bool TGridTransEdit::StopEdit() {
 
 void TGridTransEdit::DoExit() {
   TCustomEdit::DoExit();
-  StopEdit();
+  if (!FStopping) StopEdit();
 }
 
 void TGridTransEdit::KeyPress(char16_t& Key) {

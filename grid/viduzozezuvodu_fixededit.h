@@ -18,4 +18,9 @@ public:
 protected:
   void DoExit() override;
   void KeyPress(char16_t& Key) override;
+
+private:
+  // Hiding the focused edit moves the focus away: that exit belongs to the
+  // stop already running.
+  bool FStopping = false;
 };

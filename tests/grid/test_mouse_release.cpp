@@ -321,10 +321,17 @@ TEST_F(Release, FixedEditOpensOnDoubleClickUnlessTheHandlerForbids) {
   TestKeyPress(VK_RETURN);
   PumpUntilIdle();
   EXPECT_TRUE(E->GetVisible());
+  // Stopped while focused: the exit that hiding causes is no second stop.
+  int Validated = 0, Done = 0;
+  G->OnCellValidate = [&](TObject*, int, int, AnsiString&, bool&) { ++Validated; };
+  G->OnEditingDone = [&](TObject*) { ++Done; };
+  ASSERT_EQ(GetFocus(), E->Handle());
   E->SetText("Name");
   EXPECT_TRUE(E->StopEdit());
   EXPECT_FALSE(E->GetVisible());
   EXPECT_EQ(G->GetGridCell(2, 0), "Name");
+  EXPECT_EQ(Validated, 1);
+  EXPECT_EQ(Done, 1);
 
   G->OnCanEditCell = [](TObject*, int, int, bool& Flag) { Flag = true; };
   G->StartFixedEdit(3, 0);
