@@ -394,3 +394,27 @@ TEST_F(Release, DoubleClickAndRightClickReportTheirCells) {
 }
 
 }  // namespace
+
+namespace {
+
+// With editing on double click only, the double-clicked cell's own column
+// decides, also when a hidden column shifts the display columns.
+TEST_F(Release, DoubleClickEditsByTheRealColumnOfTheCell) {
+  struct Case {
+    int ReadOnlyReal;
+    bool Opens;
+  } Cases[] = {{1, true}, {2, false}};
+  for (const Case& K : Cases) {
+    SCOPED_TRACE(K.ReadOnlyReal);
+    delete Form;
+    SetUp();
+    G->GetMouseActions()->SetEditOnDblClickOnly(true);
+    G->OnCanEditCell = [&K](TObject*, int, int ACol, bool& Value) { Value = ACol != K.ReadOnlyReal; };
+    G->HideColumn(1);  // display column 1 is real column 2
+    TestDoubleClick(Cell(1, 2));
+    PumpUntilIdle();
+    EXPECT_EQ(G->GetEditorMode(), K.Opens);
+  }
+}
+
+}  // namespace
