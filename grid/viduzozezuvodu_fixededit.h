@@ -12,7 +12,7 @@ public:
   // validation refused it (the edit then stays open and focused).
   bool StopEdit();
   VIduZozezuVodu* Grid = nullptr;
-  int EditCol = -1;
+  int EditCol = -1;  // real column
   int EditRow = -1;
 
 protected:

@@ -338,6 +338,28 @@ TEST_F(Release, FixedEditOpensOnDoubleClickUnlessTheHandlerForbids) {
   EXPECT_FALSE(E->GetVisible());
 }
 
+// A hidden column to the left shifts the display columns: the header edit
+// shows and stores the header of the column clicked, never the hidden one's.
+TEST_F(Release, FixedEditWorksOnTheRealColumnPastAHiddenOne) {
+  G->GetMouseActions()->FixedRowsEdit = fceDblClick;
+  G->SetCellEx(1, 0, "A");
+  G->SetCellEx(2, 0, "B");
+  G->HideColumn(1);  // display column 1 is real column 2
+  int ValidatedCol = -1;
+  G->OnCellValidate = [&](TObject*, int ACol, int, AnsiString&, bool&) { ValidatedCol = ACol; };
+  TestDoubleClick(Cell(1, 0));
+  PumpUntilIdle();
+  TGridTransEdit* E = G->GetFixedEdit();
+  ASSERT_NE(E, nullptr);
+  EXPECT_EQ(E->GetText(), "B");
+  E->SetText("Bee");
+  EXPECT_TRUE(E->StopEdit());
+  EXPECT_EQ(ValidatedCol, 2);
+  G->UnHideColumn(1);
+  EXPECT_EQ(G->GetCellEx(1, 0), "A");
+  EXPECT_EQ(G->GetCellEx(2, 0), "Bee");
+}
+
 TEST_F(Release, RefusedValidationKeepsTheFixedEditOpen) {
   G->OnCellValidate = [](TObject*, int, int, AnsiString&, bool& Valid) { Valid = false; };
   G->StartFixedEdit(2, 0);
