@@ -10,6 +10,12 @@ TGridTransEdit::TGridTransEdit(TComponent* AOwner) : TCustomEdit(AOwner) {
 }
 
 bool TGridTransEdit::StopEdit() {
+  struct TGuard {
+    bool& Flag;
+    bool Saved;
+    ~TGuard() { Flag = Saved; }
+  } Guard{FStopping, FStopping};
+  FStopping = true;
   if (!Grid) {
     SetVisible(false);
     return true;
@@ -18,7 +24,7 @@ bool TGridTransEdit::StopEdit() {
   bool Valid = true;
   if (Grid->OnCellValidate) Grid->OnCellValidate(Grid, EditCol, EditRow, Text, Valid);
   if (!Valid) {
-    Grid->SetCol(EditCol);
+    Grid->SetCol(Grid->RemapColInv(EditCol));
     Grid->SetRow(EditRow);
     if (CanFocus()) SetFocus();
     return false;
@@ -31,7 +37,7 @@ bool TGridTransEdit::StopEdit() {
 
 void TGridTransEdit::DoExit() {
   TCustomEdit::DoExit();
-  StopEdit();
+  if (!FStopping) StopEdit();
 }
 
 void TGridTransEdit::KeyPress(char16_t& Key) {
@@ -45,8 +51,11 @@ void TGridTransEdit::KeyPress(char16_t& Key) {
 
 void VIduZozezuVodu::StartFixedEdit(int ACol, int ARow) {
   if (FFixedEdit && FFixedEdit->GetVisible() && !FFixedEdit->StopEdit()) return;
+  // ACol is the display column; the text belongs to the real one, which a
+  // hidden column to its left shifts.
+  const int RC = RemapCol(ACol);
   bool CanEdit = false;
-  GetCellReadOnly(ACol, ARow, CanEdit);
+  GetCellReadOnly(RC, ARow, CanEdit);
   // The hook answers "read-only" through the flag here: the edit opens only
   // while it stays false.
   if (CanEdit) return;
@@ -58,8 +67,8 @@ void VIduZozezuVodu::StartFixedEdit(int ACol, int ARow) {
   R = TRect(R.left + 1, R.top + 1, R.right - 1, R.bottom - 1);
   FFixedEdit->SetParent(this);
   FFixedEdit->SetBounds(R.left, R.top, R.right - R.left, R.bottom - R.top);
-  FFixedEdit->SetText(GetCellEx(ACol, ARow));
-  FFixedEdit->EditCol = ACol;
+  FFixedEdit->SetText(GetCellEx(RC, ARow));
+  FFixedEdit->EditCol = RC;
   FFixedEdit->EditRow = ARow;
   FFixedEdit->SetVisible(true);
   if (FFixedEdit->CanFocus()) FFixedEdit->SetFocus();

@@ -12,10 +12,15 @@ public:
   // validation refused it (the edit then stays open and focused).
   bool StopEdit();
   VIduZozezuVodu* Grid = nullptr;
-  int EditCol = -1;
+  int EditCol = -1;  // real column
   int EditRow = -1;
 
 protected:
   void DoExit() override;
   void KeyPress(char16_t& Key) override;
+
+private:
+  // Hiding the focused edit moves the focus away: that exit belongs to the
+  // stop already running.
+  bool FStopping = false;
 };

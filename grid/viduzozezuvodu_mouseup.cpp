@@ -339,7 +339,7 @@ void VIduZozezuVodu::WMLButtonDblClk(TMessage& Msg) {
   if (FMouseActions->GetEditOnDblClickOnly()) {
     const bool Range = FMouseActions->RangeSelectAndEdit;
     FMouseActions->RangeSelectAndEdit = true;
-    if (IsEditable(ACol, ARow)) {
+    if (IsEditable(RemapCol(ACol), ARow)) {
       SetOptions(GetOptions() | goEditing);
       ValidateCol = ACol;
       ValidateRow = ARow;

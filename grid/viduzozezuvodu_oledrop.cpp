@@ -127,21 +127,31 @@ bool VIduZozezuVodu::OleDropText(TPoint Pt, const AnsiString& Text) {
           if (FSelectedRows->GetInteger(i) >= row) FSelectedRows->SetInteger(i, FSelectedRows->GetInteger(i) + size.y + 1);
       }
     }
-    if (row == 0 && GetFixedRowAlways() && GetRowCount() == 1) row = 1;
+    if (row == 0 && GetFixedRowAlways() && GetRowCount() == 1) {
+      row = 1;
+      // A grid of its header alone gets the row the text goes to, as a
+      // paste grows it (an insertion below makes the row itself).
+      if (!s->OleInsertRows && GetNavigation()->AllowClipboardRowGrow) SetRowCountEx(2);
+    }
     if (s->OleInsertRows) {
       int top = GetTopRow();
       InsertRows(row, size.y + 1);
       SetTopRow(std::min(top > GetFixedRows() ? top + 1 : top, GetRowCount() - 1));
     }
-    int cols = 0, rows = 0;
-    PasteText(col, row, Text, cols, rows);
-    col = std::max(col, GetFixedCols());
-    int right = (GetOptions() & goRowSelect) ? col + size.x - GetFixedCols() : col + size.x - 1;
-    dropped = TGridRect{col, row, std::min(right, GetColCount() - 1), std::min(row + size.y, GetRowCount() - 1)};
-    SetSelection(dropped);
-    if (FOleDragging) {
-      FOleSelfDropped = true;
-      FOleSelfDrop = dropped;
+    if (row >= GetRowCount()) {
+      // No row to write to: the drop takes nothing, so a move keeps its source.
+      allow = false;
+    } else {
+      int cols = 0, rows = 0;
+      PasteText(col, row, Text, cols, rows);
+      col = std::max(col, GetFixedCols());
+      int right = (GetOptions() & goRowSelect) ? col + size.x - GetFixedCols() : col + size.x - 1;
+      dropped = TGridRect{col, row, std::min(right, GetColCount() - 1), std::min(row + size.y, GetRowCount() - 1)};
+      SetSelection(dropped);
+      if (FOleDragging) {
+        FOleSelfDropped = true;
+        FOleSelfDrop = dropped;
+      }
     }
   }
   OleHideArrows(true, false, true);

@@ -544,6 +544,38 @@ TEST_F(GridDrag, AMoveWithinItsOwnRowsKeepsEveryRowItPasted) {
   }
 }
 
+// A grid of its header alone takes a drop on the header into its first
+// row; where it may not grow, the drop takes nothing and says so.
+TEST_F(GridDrag, AHeaderOnlyGridTakesTheDropInItsFirstRow) {
+  struct {
+    bool InsertRows, RowGrow;
+    int Rows;
+    const char* First;
+    DWORD Effect;
+  } cases[] = {
+      {false, true, 2, "x", DROPEFFECT_MOVE},
+      {true, true, 2, "x", DROPEFFECT_MOVE},
+      {false, false, 1, "", DROPEFFECT_NONE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.InsertRows) + std::to_string(c.RowGrow));
+    TearDown();
+    SetUp();
+    A->SetFixedRowAlways(true);
+    A->SetRowCountEx(1);
+    A->GetDragDropSettings()->OleInsertRows = c.InsertRows;
+    A->GetNavigation()->AllowClipboardRowGrow = c.RowGrow;
+    DWORD effect = DROPEFFECT_NONE;
+    EXPECT_NO_THROW(effect = DropMime(A, 1, 0, {{"text/plain", "x\ty"}}));
+    EXPECT_EQ(effect, c.Effect);
+    ASSERT_EQ(A->GetRowCount(), c.Rows);
+    if (c.Rows > 1) {
+      EXPECT_EQ(A->GetCells(1, 1), c.First);
+      EXPECT_EQ(A->GetCells(2, 1), "y");
+    }
+  }
+}
+
 TEST_F(GridDrag, ADroppedTextGrowsTheGridByTheRowsItNeeds) {
   struct {
     const char* Text;

@@ -321,14 +321,43 @@ TEST_F(Release, FixedEditOpensOnDoubleClickUnlessTheHandlerForbids) {
   TestKeyPress(VK_RETURN);
   PumpUntilIdle();
   EXPECT_TRUE(E->GetVisible());
+  // Stopped while focused: the exit that hiding causes is no second stop.
+  int Validated = 0, Done = 0;
+  G->OnCellValidate = [&](TObject*, int, int, AnsiString&, bool&) { ++Validated; };
+  G->OnEditingDone = [&](TObject*) { ++Done; };
+  ASSERT_EQ(GetFocus(), E->Handle());
   E->SetText("Name");
   EXPECT_TRUE(E->StopEdit());
   EXPECT_FALSE(E->GetVisible());
   EXPECT_EQ(G->GetGridCell(2, 0), "Name");
+  EXPECT_EQ(Validated, 1);
+  EXPECT_EQ(Done, 1);
 
   G->OnCanEditCell = [](TObject*, int, int, bool& Flag) { Flag = true; };
   G->StartFixedEdit(3, 0);
   EXPECT_FALSE(E->GetVisible());
+}
+
+// A hidden column to the left shifts the display columns: the header edit
+// shows and stores the header of the column clicked, never the hidden one's.
+TEST_F(Release, FixedEditWorksOnTheRealColumnPastAHiddenOne) {
+  G->GetMouseActions()->FixedRowsEdit = fceDblClick;
+  G->SetCellEx(1, 0, "A");
+  G->SetCellEx(2, 0, "B");
+  G->HideColumn(1);  // display column 1 is real column 2
+  int ValidatedCol = -1;
+  G->OnCellValidate = [&](TObject*, int ACol, int, AnsiString&, bool&) { ValidatedCol = ACol; };
+  TestDoubleClick(Cell(1, 0));
+  PumpUntilIdle();
+  TGridTransEdit* E = G->GetFixedEdit();
+  ASSERT_NE(E, nullptr);
+  EXPECT_EQ(E->GetText(), "B");
+  E->SetText("Bee");
+  EXPECT_TRUE(E->StopEdit());
+  EXPECT_EQ(ValidatedCol, 2);
+  G->UnHideColumn(1);
+  EXPECT_EQ(G->GetCellEx(1, 0), "A");
+  EXPECT_EQ(G->GetCellEx(2, 0), "Bee");
 }
 
 TEST_F(Release, RefusedValidationKeepsTheFixedEditOpen) {
@@ -384,6 +413,30 @@ TEST_F(Release, DoubleClickAndRightClickReportTheirCells) {
   ASSERT_GE(Events.size(), 2u);
   EXPECT_NE(std::find(Events.begin(), Events.end(), "dbl 2,2"), Events.end());
   EXPECT_EQ(Events.back(), "right 3,4");
+}
+
+}  // namespace
+
+namespace {
+
+// With editing on double click only, the double-clicked cell's own column
+// decides, also when a hidden column shifts the display columns.
+TEST_F(Release, DoubleClickEditsByTheRealColumnOfTheCell) {
+  struct Case {
+    int ReadOnlyReal;
+    bool Opens;
+  } Cases[] = {{1, true}, {2, false}};
+  for (const Case& K : Cases) {
+    SCOPED_TRACE(K.ReadOnlyReal);
+    delete Form;
+    SetUp();
+    G->GetMouseActions()->SetEditOnDblClickOnly(true);
+    G->OnCanEditCell = [&K](TObject*, int, int ACol, bool& Value) { Value = ACol != K.ReadOnlyReal; };
+    G->HideColumn(1);  // display column 1 is real column 2
+    TestDoubleClick(Cell(1, 2));
+    PumpUntilIdle();
+    EXPECT_EQ(G->GetEditorMode(), K.Opens);
+  }
 }
 
 }  // namespace
