@@ -595,6 +595,9 @@ bool WaitOnDescriptors(const int* Fds, DWORD Count, DWORD Ms) {
   QEventLoop loop;
   QTimer limit;
   limit.setSingleShot(true);
+  // A coarse timer may end up to a twentieth early, before the kernel's
+  // timer is due: the loop would wake twice for it.
+  limit.setTimerType(Qt::PreciseTimer);
   QObject::connect(&limit, &QTimer::timeout, [&] { own = true; });
   if (Ms != INFINITE) limit.start(static_cast<int>(std::min<DWORD>(Ms, 0x7FFFFFFF)));
   std::vector<std::unique_ptr<QSocketNotifier>> notifiers;
