@@ -472,9 +472,15 @@ void Hidden(HWND h) {
 // its windows after a while.
 void ShowReadyWindows() {
   static QElapsedTimer pendingSince;
-  std::vector<HWND> pending;
-  for (auto& [h, w] : Windows())
+  std::vector<HWND> pending, unframed;
+  for (auto& [h, w] : Windows()) {
     if (w->ShowPending) pending.push_back(h);
+    if (!w->FrameLearnt && w->isVisible()) unframed.push_back(h);
+  }
+  // The window manager may frame a window after its last move or expose
+  // (the frame's widths come as a property): looked at until known.
+  for (HWND h : unframed)
+    if (THostWindow* w = Find(h)) w->LearnFrame();
   if (pending.empty()) return;
   if (!pendingSince.isValid()) pendingSince.start();
   for (HWND h : pending)

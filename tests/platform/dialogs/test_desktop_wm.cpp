@@ -133,9 +133,11 @@ bool FrameIs(HWND Wnd, const RECT& Want) {
 
 bool Framed(HWND Wnd) { return QtHostShowsWindow(Wnd) && GetHostFrameExtents(Wnd).top > 0; }
 
-// Clicks the left button at a point of the screen, as a user would.
+// Clicks the left button at a point of the screen, as a user would (the
+// server takes the move before the click; waiting for the move would wait
+// long where the pointer already is).
 void ClickOnScreen(int X, int Y) {
-  Output("xdotool mousemove --sync " + std::to_string(X) + " " + std::to_string(Y) + " click 1");
+  Output("xdotool mousemove " + std::to_string(X) + " " + std::to_string(Y) + " click 1");
 }
 
 // Whether the window manager stacks Upper above Lower (its list of client
@@ -437,7 +439,7 @@ TEST_P(DesktopWm, MessageBoxIsAModalDialogOfItsOwner) {
     std::vector<std::string> Types;
     std::string Transient, State;
     RECT Frame{};
-    bool Painted = false, Above = false;
+    bool Painted = false, Above = false, Centred = false;
   };
   static TSeen Seen;
   Seen = TSeen{};
@@ -450,6 +452,12 @@ TEST_P(DesktopWm, MessageBoxIsAModalDialogOfItsOwner) {
     // The owner paints the control made red just before the box opened.
     COLORREF pixel = 0;
     Seen.Painted = ServeUntil([&] { return QtHostProbeShownPixel(Seen.Owner, 20, 20, &pixel) && pixel == RGB(255, 0, 0); });
+    // Centred over its owner, frames and all, once the manager has framed it.
+    Seen.Centred = ServeUntil([&] {
+      const RECT o = FrameRect(Seen.Owner), b = FrameRect(box);
+      return std::abs((o.left + o.right) - (b.left + b.right)) <= 2 &&
+             std::abs((o.top + o.bottom) - (b.top + b.bottom)) <= 2;
+    });
     Seen.Frame = FrameRect(box);
     Seen.Types = Atoms(Property(box, "_NET_WM_WINDOW_TYPE"));
     Seen.Transient = Property(box, "WM_TRANSIENT_FOR");
@@ -479,10 +487,10 @@ TEST_P(DesktopWm, MessageBoxIsAModalDialogOfItsOwner) {
   EXPECT_TRUE(Has(Seen.Transient, XId(Seen.Owner).c_str())) << Seen.Transient << " owner " << XId(Seen.Owner);
   EXPECT_TRUE(Has(Seen.State, "_NET_WM_STATE_MODAL")) << Seen.State;
   EXPECT_TRUE(Seen.Above);
-  // Centred over its owner, frames and all.
   const RECT owner = FrameRect(Seen.Owner);
-  EXPECT_NEAR(owner.left + owner.right, Seen.Frame.left + Seen.Frame.right, 2);
-  EXPECT_NEAR(owner.top + owner.bottom, Seen.Frame.top + Seen.Frame.bottom, 2);
+  EXPECT_TRUE(Seen.Centred) << "owner " << owner.left << "," << owner.top << " " << owner.right << ","
+                            << owner.bottom << " box " << Seen.Frame.left << "," << Seen.Frame.top << " "
+                            << Seen.Frame.right << "," << Seen.Frame.bottom;
   EXPECT_TRUE(IsWindowEnabled(Seen.Owner));
 }
 
