@@ -356,6 +356,14 @@ constexpr unsigned long kMinimizeButton = 0x20, kMaximizeButton = 0x40;  // deco
 
 bool Has(const std::string& Text, const char* What) { return Text.find(What) != std::string::npos; }
 
+// A property the window manager sets, once it holds What (the manager sets
+// it when it gets to the window).
+std::string PropertyWith(HWND Wnd, const char* Name, const char* What) {
+  std::string p;
+  WaitFor([&] { return Has(p = Property(Wnd, Name), What); }, 10);
+  return p;
+}
+
 // Dialogs are of fixed size and ask for neither minimise nor maximise; an
 // owned one is typed a dialog first (a manager uses the first type it
 // knows) and is transient for its owner. What each manager then draws is
@@ -368,7 +376,8 @@ TEST_P(DesktopWm, BorderStyleAndIconsReachTheWindowManager) {
   const std::string size = std::to_string(c.right) + " by " + std::to_string(c.bottom);
   EXPECT_TRUE(Has(hints, ("program specified minimum size: " + size).c_str())) << hints;
   EXPECT_TRUE(Has(hints, ("program specified maximum size: " + size).c_str())) << hints;
-  const std::string dialogActions = Property(dialog->GetHandle(), "_NET_WM_ALLOWED_ACTIONS");
+  const std::string dialogActions =
+      PropertyWith(dialog->GetHandle(), "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_CLOSE");
   EXPECT_TRUE(Has(dialogActions, "_NET_WM_ACTION_CLOSE")) << dialogActions;
   for (const char* refused : {"_NET_WM_ACTION_MAXIMIZE", "_NET_WM_ACTION_RESIZE"})
     EXPECT_FALSE(Has(dialogActions, refused)) << refused << " in " << dialogActions;
@@ -386,7 +395,7 @@ TEST_P(DesktopWm, BorderStyleAndIconsReachTheWindowManager) {
   ASSERT_FALSE(types.empty());
   EXPECT_EQ("_NET_WM_WINDOW_TYPE_DIALOG", types.front());
   EXPECT_TRUE(Has(Property(owned->GetHandle(), "WM_TRANSIENT_FOR"), XId(dialog->GetHandle()).c_str()));
-  const std::string ownedActions = Property(owned->GetHandle(), "_NET_WM_ALLOWED_ACTIONS");
+  const std::string ownedActions = PropertyWith(owned->GetHandle(), "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_CLOSE");
   EXPECT_TRUE(Has(ownedActions, "_NET_WM_ACTION_CLOSE")) << ownedActions;
   for (const char* refused : {"_NET_WM_ACTION_MAXIMIZE", "_NET_WM_ACTION_RESIZE"})
     EXPECT_FALSE(Has(ownedActions, refused)) << refused << " in " << ownedActions;
@@ -397,7 +406,7 @@ TEST_P(DesktopWm, BorderStyleAndIconsReachTheWindowManager) {
 
   std::unique_ptr<TForm> plain(ShownForm(bsSizeable, 500, 100, 300, 200));
   EXPECT_EQ("_NET_WM_WINDOW_TYPE_NORMAL", Atoms(Property(plain->GetHandle(), "_NET_WM_WINDOW_TYPE")).at(0));
-  const std::string actions = Property(plain->GetHandle(), "_NET_WM_ALLOWED_ACTIONS");
+  const std::string actions = PropertyWith(plain->GetHandle(), "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_CLOSE");
   for (const char* offered : {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE", "_NET_WM_ACTION_RESIZE"})
     EXPECT_TRUE(Has(actions, offered)) << offered << " not in " << actions;
   EXPECT_EQ(kMinimize | kMaximize, Motif(plain->GetHandle()).Functions & (kMinimize | kMaximize));
@@ -405,7 +414,8 @@ TEST_P(DesktopWm, BorderStyleAndIconsReachTheWindowManager) {
   plain->SetBorderIcons(biSystemMenu);
   plain->Show();
   ASSERT_TRUE(ServeUntil([&] { return Framed(plain->GetHandle()); }));
-  EXPECT_TRUE(Has(Property(plain->GetHandle(), "_NET_WM_ALLOWED_ACTIONS"), "_NET_WM_ACTION_RESIZE"));
+  EXPECT_TRUE(Has(PropertyWith(plain->GetHandle(), "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_RESIZE"),
+                  "_NET_WM_ACTION_RESIZE"));
   EXPECT_EQ(0u, Motif(plain->GetHandle()).Functions & (kMinimize | kMaximize));
 }
 
@@ -461,7 +471,7 @@ TEST_P(DesktopWm, MessageBoxIsAModalDialogOfItsOwner) {
     Seen.Frame = FrameRect(box);
     Seen.Types = Atoms(Property(box, "_NET_WM_WINDOW_TYPE"));
     Seen.Transient = Property(box, "WM_TRANSIENT_FOR");
-    Seen.State = Property(box, "_NET_WM_STATE");
+    Seen.State = PropertyWith(box, "_NET_WM_STATE", "_NET_WM_STATE_MODAL");
     // A click on the owner (away from the box) leaves the box above it.
     RECT owner;
     GetWindowRect(Seen.Owner, &owner);
