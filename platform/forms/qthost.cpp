@@ -252,8 +252,11 @@ public:
   // The window manager's frame round the window, once it has framed it:
   // the kernel takes it into the window's rectangle; true when it changed.
   // The first frame corrects the window's guess (the window is placed
-  // anew); a later change comes with a new place from the window manager
-  // (a maximised window loses its borders), which the window then takes.
+  // anew), and so does a change that leaves the window where it was put
+  // (the widths Qt guessed from the frame's size while the manager framed
+  // it, then the ones the manager tells); a change that comes with a new
+  // place from the window manager (a maximised window loses its borders)
+  // is taken with that place.
   bool LearnFrame() {
     if (!IsWindow(Wnd) || !IsHostFramed(Wnd) || Syncing) return false;
     const QMargins m = frameMargins();
@@ -263,7 +266,11 @@ public:
     const RECT now = GetHostFrameExtents(Wnd);
     if (now.left == m.left() && now.top == m.top() && now.right == m.right() && now.bottom == m.bottom()) return false;
     const RECT extents{m.left(), m.top(), m.right(), m.bottom()};
-    if (first) {
+    RECT r;
+    GetWindowRect(Wnd, &r);
+    const QRect placed(r.left + now.left, r.top + now.top, r.right - r.left - now.left - now.right,
+                       r.bottom - r.top - now.top - now.bottom);
+    if (first || geometry() == placed) {
       Guarded([&] { SetHostFrameExtents(Wnd, extents); });
       return true;
     }
@@ -472,14 +479,14 @@ void Hidden(HWND h) {
 // its windows after a while.
 void ShowReadyWindows() {
   static QElapsedTimer pendingSince;
-  std::vector<HWND> pending, unframed;
+  std::vector<HWND> pending, shown;
   for (auto& [h, w] : Windows()) {
     if (w->ShowPending) pending.push_back(h);
-    if (!w->FrameLearnt && w->isVisible()) unframed.push_back(h);
+    if (w->isVisible()) shown.push_back(h);
   }
   // The window manager may frame a window after its last move or expose
-  // (the frame's widths come as a property): looked at until known.
-  for (HWND h : unframed)
+  // (the frame's widths come as a property): looked at again.
+  for (HWND h : shown)
     if (THostWindow* w = Find(h)) w->LearnFrame();
   if (pending.empty()) return;
   if (!pendingSince.isValid()) pendingSince.start();
