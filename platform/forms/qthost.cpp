@@ -473,10 +473,10 @@ void Hidden(HWND h) {
   }
 }
 
-// A window the kernel has shown is mapped once the kernel has nothing left
-// to do (no paint, no posted message): mapped at once it would show black,
-// then each part as it was painted. A queue that never empties still gets
-// its windows after a while.
+// Done before Qt's events are served. A window the kernel has shown is
+// mapped once the kernel has nothing left to do (no paint, no posted
+// message): mapped at once it would show black, then each part as it was
+// painted. A queue that never empties still gets its windows after a while.
 void ShowReadyWindows() {
   static QElapsedTimer pendingSince;
   std::vector<HWND> pending, shown;
