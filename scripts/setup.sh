@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libfccp-dev
   fonts-dejavu-core fonts-liberation fonts-liberation2
   xvfb xauth
-  openbox x11-utils poppler-utils
+  openbox metacity xfwm4 dbus-daemon xdotool x11-utils poppler-utils
 )
 
 missing=()

@@ -85,6 +85,11 @@ public:
       requestUpdate();
       return;
     }
+    Compose();
+    ApplyLayered();
+    Show(QRegion(0, 0, Last.width(), Last.height()));
+  }
+  void Compose() {
     Composing = true;
     Guarded([&] {
       if (!IsWindow(Wnd)) return;
@@ -94,9 +99,9 @@ public:
       DeleteObject(bmp);
     });
     Composing = false;
-    ApplyLayered();
-    Show(QRegion(0, 0, Last.width(), Last.height()));
   }
+  // Shown by the kernel, mapped once its first whole picture is ready.
+  bool ShowPending = false;
 
   // An area just drawn (window coordinates) reaches the screen before this
   // returns: the drawing thread may not come back to Qt for a while.
@@ -247,8 +252,11 @@ public:
   // The window manager's frame round the window, once it has framed it:
   // the kernel takes it into the window's rectangle; true when it changed.
   // The first frame corrects the window's guess (the window is placed
-  // anew); a later change comes with a new place from the window manager
-  // (a maximised window loses its borders), which the window then takes.
+  // anew), and so does a change that leaves the window where it was put
+  // (the widths Qt guessed from the frame's size while the manager framed
+  // it, then the ones the manager tells); a change that comes with a new
+  // place from the window manager (a maximised window loses its borders)
+  // is taken with that place.
   bool LearnFrame() {
     if (!IsWindow(Wnd) || !IsHostFramed(Wnd) || Syncing) return false;
     const QMargins m = frameMargins();
@@ -258,7 +266,11 @@ public:
     const RECT now = GetHostFrameExtents(Wnd);
     if (now.left == m.left() && now.top == m.top() && now.right == m.right() && now.bottom == m.bottom()) return false;
     const RECT extents{m.left(), m.top(), m.right(), m.bottom()};
-    if (first) {
+    RECT r;
+    GetWindowRect(Wnd, &r);
+    const QRect placed(r.left + now.left, r.top + now.top, r.right - r.left - now.left - now.right,
+                       r.bottom - r.top - now.top - now.bottom);
+    if (first || geometry() == placed) {
       Guarded([&] { SetHostFrameExtents(Wnd, extents); });
       return true;
     }
@@ -403,19 +415,6 @@ Qt::WindowFlags FlagsOf(HWND h) {
   return flags;
 }
 
-// The window types the X host names ahead of the one the flags give (bits
-// of its window-type property), 0 for none. Openbox keeps its minimise and
-// maximise buttons on a dialog whatever the Motif hints ask and drops them
-// only for an owner's toolbar or menu: an owned window that offers neither
-// button goes as a toolbar, the dialog type after it (it stays transient
-// for its owner either way).
-int NetWmTypesOf(HWND h) {
-  constexpr int kToolbar = 0x8;
-  const DWORD style = static_cast<DWORD>(GetWindowLongA(h, GWL_STYLE));
-  const bool dialog = (FlagsOf(h) & Qt::WindowType_Mask) == Qt::Dialog;
-  return dialog && !(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) ? kToolbar : 0;
-}
-
 // The region as row runs of the pixels it holds.
 QRegion QtRegionOf(HRGN r) {
   RECT b{};
@@ -443,7 +442,6 @@ void Shown(HWND h) {
   // Type, buttons and owner as the window is now (a modal form is lent an
   // owner while it is up).
   if (!w->isVisible()) {
-    w->setProperty("_q_xcb_wm_window_type", NetWmTypesOf(h));
     w->setFlags(FlagsOf(h));
     HWND owner = GetWindow(h, GW_OWNER);
     THostWindow* o = owner ? Find(GetAncestor(owner, GA_ROOT)) : nullptr;
@@ -462,12 +460,49 @@ void Shown(HWND h) {
   ApplyMask(h);
   w->ApplyLayered();
   Place(w);
-  w->show();
-  w->requestUpdate();
+  if (w->isVisible())
+    w->requestUpdate();
+  else
+    w->ShowPending = true;
 }
 
 void Hidden(HWND h) {
-  if (THostWindow* w = Find(h)) w->hide();
+  if (THostWindow* w = Find(h)) {
+    w->ShowPending = false;
+    w->hide();
+  }
+}
+
+// Done before Qt's events are served. A window the kernel has shown is
+// mapped once the kernel has nothing left to do (no paint, no posted
+// message): mapped at once it would show black, then each part as it was
+// painted. A queue that never empties still gets its windows after a while.
+void ShowReadyWindows() {
+  static QElapsedTimer pendingSince;
+  std::vector<HWND> pending, shown;
+  for (auto& [h, w] : Windows()) {
+    if (w->ShowPending) pending.push_back(h);
+    if (w->isVisible()) shown.push_back(h);
+  }
+  // The window manager may frame a window after its last move or expose
+  // (the frame's widths come as a property): looked at again.
+  for (HWND h : shown)
+    if (THostWindow* w = Find(h)) w->LearnFrame();
+  if (pending.empty()) return;
+  if (!pendingSince.isValid()) pendingSince.start();
+  for (HWND h : pending)
+    if (IsWindow(h)) Guarded([&] { UpdateWindow(h); });
+  MSG m;
+  if (PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE) && pendingSince.elapsed() < 2000) return;
+  pendingSince.invalidate();
+  for (HWND h : pending) {
+    THostWindow* w = Find(h);
+    if (!w || !w->ShowPending) continue;
+    w->ShowPending = false;
+    if (!IsWindow(h) || !IsWindowVisible(h)) continue;
+    w->Compose();
+    w->show();
+  }
 }
 
 void Destroyed(HWND h) {
@@ -568,10 +603,14 @@ void WaitForEvents(DWORD maxMs) { MsgWaitForDescriptors(nullptr, 0, maxMs); }
 // the thread's queue) runs in Qt's loop, so the windows are served while it
 // waits; it ends with the first batch of events, a descriptor or the time.
 bool WaitOnDescriptors(const int* Fds, DWORD Count, DWORD Ms) {
+  ShowReadyWindows();
   bool own = false;
   QEventLoop loop;
   QTimer limit;
   limit.setSingleShot(true);
+  // A coarse timer may end up to a twentieth early, before the kernel's
+  // timer is due: the loop would wake twice for it.
+  limit.setTimerType(Qt::PreciseTimer);
   QObject::connect(&limit, &QTimer::timeout, [&] { own = true; });
   if (Ms != INFINITE) limit.start(static_cast<int>(std::min<DWORD>(Ms, 0x7FFFFFFF)));
   std::vector<std::unique_ptr<QSocketNotifier>> notifiers;
@@ -623,7 +662,10 @@ bool QtHostStart() {
     SetPrintDialogHook(QtHostPrintDialog);
   }
   TApplicationHost appHost;
-  appHost.ProcessEvents = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
+  appHost.ProcessEvents = [] {
+    ShowReadyWindows();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+  };
   appHost.WaitForEvents = WaitForEvents;
   if (Application) Application->SetHost(appHost);
   SetHostDescriptorWait(WaitOnDescriptors);
@@ -671,7 +713,9 @@ bool QtHostRunning() { return Running; }
 bool QtHostOnDisplay() { return Running && OwnDialogs; }
 
 void QtHostProcessEvents() {
-  if (Running) QCoreApplication::processEvents(QEventLoop::AllEvents);
+  if (!Running) return;
+  ShowReadyWindows();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 bool QtHostShowsWindow(HWND Wnd) {

@@ -44,6 +44,7 @@ namespace {
 // same family names, so the first is registered with the font database
 // under names of its own, at first use.
 constexpr const char* kOwnLiberation = "Yunt Liber";  // as long as "Liberation"
+constexpr const char* kOwnPostScriptLiberation = "Yunt-Liber";
 const char* const kFaceFiles[] = {
     "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
     "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf",
@@ -77,16 +78,21 @@ bool RenameLiberation(QByteArray& d) {
     if (d.mid(entry, 4) != "name") continue;
     const qsizetype off = BigEndian(d, entry + 8, 4), len = BigEndian(d, entry + 12, 4);
     if (off < 0 || len < 0 || off > d.size() || len > d.size() - off) return false;
-    QByteArray from8("Liberation"), to8(kOwnLiberation), from16, to16;
-    for (int k = 0; k < from8.size(); ++k) {
-      from16 += '\0';
-      from16 += from8[k];
-      to16 += '\0';
-      to16 += to8[k];
-    }
+    auto wide = [](const QByteArray& a) {
+      QByteArray w;
+      for (char c : a) w.append('\0').append(c);
+      return w;
+    };
     QByteArray table = d.mid(off, len);
-    table.replace(from16, to16);
-    table.replace(from8, to8);
+    // The PostScript names ("LiberationSans-Bold") take no blank: a PDF names
+    // an embedded font by it, and one with a blank goes nameless.
+    for (const char* face : {"Sans", "Serif", "Mono"}) {
+      const QByteArray from = QByteArray("Liberation") + face, to = QByteArray(kOwnPostScriptLiberation) + face;
+      table.replace(wide(from), wide(to));
+      table.replace(from, to);
+    }
+    table.replace(wide("Liberation"), wide(kOwnLiberation));
+    table.replace("Liberation", kOwnLiberation);
     d.replace(off, len, table);
     return true;
   }

@@ -321,7 +321,10 @@ std::string ShiftFormula(const std::string& Formula, int DRow, int DCol) {
     const int Row = T.AbsRow ? T.Row : T.Row + DRow, Col = T.AbsCol ? T.Col : T.Col + DCol;
     if (Row < 1 || Row > MaxSheetRows || Col < 1 || Col > MaxSheetCols) return Formula;
     // The reference's cell part is the end of its token.
-    std::string Cell = (T.AbsCol ? "$" : "") + ColumnName(Col) + (T.AbsRow ? "$" : "") + std::to_string(Row);
+    std::string Cell = T.AbsCol ? "$" : "";  // appended: g++ 12 warns on a literal + a temporary
+    Cell += ColumnName(Col);
+    if (T.AbsRow) Cell += '$';
+    Cell += std::to_string(Row);
     std::size_t CellFrom = T.To;
     while (CellFrom > T.From && Formula[CellFrom - 1] != '!') --CellFrom;
     Out.append(Formula, From, CellFrom - From);

@@ -179,8 +179,8 @@ void WriteWorkbookFile(const TWorkbookData& Book, const AnsiString& FileName) {
   // The library keeps each sheet in a scratch file and does not report
   // their write errors: beside the target they at least share its disk,
   // and the package is read back whole below before anyone relies on it.
-  std::string Folder = std::filesystem::path(FileName).parent_path().string();
-  if (Folder.empty()) Folder = ".";
+  const std::filesystem::path Parent = std::filesystem::path(FileName).parent_path();
+  std::string Folder = Parent.empty() ? std::string(".") : Parent.string();
   Options.tmpdir = Folder.data();
   // Formulas with their results, and formulas without: the library asks
   // readers to calculate every formula, which is right only for the latter.

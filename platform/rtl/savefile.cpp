@@ -160,7 +160,10 @@ bool TSaveFile::Open() {
 
 bool TSaveFile::OpenBeside() {
   // Until it is complete the new file is readable by its owner only.
-  FFd = CreateUnique(FDir, "." + BaseOf(FTarget).substr(0, kNameKept) + ".", FExisted ? 0600 : 0666, FNewBase);
+  std::string Prefix(1, '.');  // appended: g++ 12 warns on "." + a temporary
+  Prefix += BaseOf(FTarget).substr(0, kNameKept);
+  Prefix += '.';
+  FFd = CreateUnique(FDir, Prefix, FExisted ? 0600 : 0666, FNewBase);
   if (FFd < 0) {
     FNewBase.clear();
     return Fail(errno);

@@ -87,14 +87,23 @@ bool TakeTimer(MSG& out, HWND filter, UINT lo, UINT hi, bool remove) {
   return true;
 }
 
+// The wait until the thread's next timers fall due. Timers due shortly after
+// the earliest one fire with it (that one a little late, by at most an
+// eighth of its interval): the loop wakes once for them, and since each is
+// due again an interval after it fired, they stay together from then on.
 DWORD NextTimerDue() {
   DWORD thread = GetCurrentThreadId();
   UInt64 now = GetTickCount64();
   std::lock_guard guard(TimerLock);
-  DWORD best = INFINITE;
+  const TTimer* first = nullptr;
   for (const TTimer& t : Timers())
-    if (t.Thread == thread) best = std::min<DWORD>(best, t.Due <= now ? 0 : static_cast<DWORD>(t.Due - now));
-  return best;
+    if (t.Thread == thread && (!first || t.Due < first->Due)) first = &t;
+  if (!first) return INFINITE;
+  const UInt64 latest = first->Due + std::min<UINT>(first->Interval / 8, 250);
+  UInt64 wake = first->Due;
+  for (const TTimer& t : Timers())
+    if (t.Thread == thread && t.Due > wake && t.Due <= latest) wake = t.Due;
+  return wake <= now ? 0 : static_cast<DWORD>(std::min<UInt64>(wake - now, INFINITE - 1));
 }
 
 // The earliest due time of the calling thread's timers (test clock steps).

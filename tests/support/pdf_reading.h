@@ -3,6 +3,7 @@
 // page rendered in grey.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -50,15 +51,19 @@ inline std::vector<TFont> Fonts(const std::string& File) {
   std::istringstream In(Run("pdffonts " + Quoted(File)));
   std::string Line;
   int Row = 0;
+  std::size_t NameWidth = 0;  // the name column, as wide as its rule
   while (std::getline(In, Line)) {
-    if (++Row <= 2) continue;  // the heading and its rule
+    if (++Row == 2) NameWidth = Line.find(' ');
+    if (Row <= 2 || NameWidth == std::string::npos) continue;
+    std::string Name = Line.substr(0, std::min(NameWidth, Line.size()));
+    Name.erase(Name.find_last_not_of(' ') + 1);
     std::istringstream Fields(Line);
     std::vector<std::string> F;
     for (std::string W; Fields >> W;) F.push_back(W);
     // name type [encoding] emb sub uni object ID: emb is the fifth field
     // from the end.
     if (F.size() < 6) continue;
-    Out.push_back({F[0], F[F.size() - 5] == "yes"});
+    Out.push_back({Name, F[F.size() - 5] == "yes"});
   }
   return Out;
 }

@@ -2,6 +2,7 @@
 // a shown form, painted from the form's backing store; input from Qt
 // reaches the kernel.
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "platform/forms/qthost.h"
@@ -47,6 +48,29 @@ TEST_F(QtHostTest, ShowsAndPaintsATopLevelFormAndFollowsHiding) {
   EXPECT_TRUE(ServeUntil([&] { return !QtHostShowsWindow(h); }));
   delete form;
   EXPECT_FALSE(QtHostShowsWindow(h));
+}
+
+// A shown form reaches the screen with its first whole picture, never
+// before its controls have painted.
+TEST_F(QtHostTest, MapsAFormOnlyWithItsWholePicture) {
+  std::unique_ptr<TForm> form(BorderlessForm(50, 60, 200, 120));
+  form->SetColor(clLime);
+  for (int i = 0; i < 3; ++i) {
+    auto* pad = new TPainted(form.get());
+    pad->SetBounds(10 + 60 * i, 20, 50, 40);
+    pad->SetParent(form.get());
+  }
+  const HWND h = form->GetHandle();
+  auto whole = [&] {
+    COLORREF c = 0;
+    for (int i = 0; i < 3; ++i)
+      if (!QtHostProbePixel(h, 30 + 60 * i, 40, &c) || c != RGB(0, 0, 255)) return false;
+    return QtHostProbePixel(h, 100, 100, &c) && c == RGB(0, 255, 0);
+  };
+  form->Show();
+  EXPECT_FALSE(QtHostShowsWindow(h) && !whole());
+  ASSERT_TRUE(ServeUntil([&] { return QtHostShowsWindow(h); }));
+  EXPECT_TRUE(whole());
 }
 
 TEST_F(QtHostTest, ShowsALayeredFormTranslucentAndItsColourKeyClear) {

@@ -82,7 +82,11 @@ TEST_F(PrinterTest, TextIsTextInAnEmbeddedFontAndNoPictureOfThePage) {
   EXPECT_NE(pdftest::Text(File).find("Hello, printer"), std::string::npos) << pdftest::Text(File);
   const auto Fonts = pdftest::Fonts(File);
   ASSERT_FALSE(Fonts.empty()) << "poppler-utils missing? scripts/setup.sh installs them";
-  for (const auto& F : Fonts) EXPECT_TRUE(F.Embedded) << F.Name;
+  // Named, so that a viewer can show or substitute it by its name.
+  for (const auto& F : Fonts) {
+    EXPECT_TRUE(F.Embedded) << F.Name;
+    EXPECT_FALSE(F.Name.empty());
+  }
   EXPECT_TRUE(pdftest::Images(File).empty());
 }
 

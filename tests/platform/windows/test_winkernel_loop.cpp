@@ -112,6 +112,18 @@ TEST_F(LoopTest, AWaitingLoopWakesForATimerAndForPostsFromAnotherThread) {
   EXPECT_LT(waited, std::chrono::seconds(5));
   KillTimer(grid, 7);
 
+  // Timers falling due close together wake the loop once: the one due
+  // first waits for the other.
+  Log.clear();
+  SetTimer(grid, 8, 400, nullptr);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  SetTimer(grid, 9, 400, nullptr);
+  ASSERT_TRUE(KernelProcessMessage(nullptr, true));
+  EXPECT_TRUE(KernelProcessMessage(nullptr, false));
+  EXPECT_EQ((Lines{"grid WM_TIMER 8", "grid WM_TIMER 9"}), Log);
+  KillTimer(grid, 8);
+  KillTimer(grid, 9);
+
   std::vector<WPARAM> got;
   Handlers[grid] = [&](UINT m, WPARAM w, LPARAM) -> std::optional<LRESULT> {
     if (m == WM_USER) got.push_back(w);
