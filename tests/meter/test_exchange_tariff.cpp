@@ -1,4 +1,7 @@
 // Tariff zones, special days and the switch-over time on the wire.
+#include <cstdio>
+#include <functional>
+
 #include "meter/Comands.h"
 #include "tests/meter/meter_fixture.h"
 
@@ -142,4 +145,49 @@ TEST_F(ExchangeTariff, SwitchOverAnswerThatIsNoTimeChangesNothing) {
     EXPECT_EQ(TimeToStr(Form->Time_t->GetTime()), TimeToStr(EncodeTime(1, 2, 3, 0)));
     EXPECT_DOUBLE_EQ(Form->Date_t->GetDate(), EncodeDate(2025, 5, 5));
   }
+}
+
+TEST_F(ExchangeTariff, ScheduleExchangeFailuresKeepWhatTheWindowHasAndTellWhy) {
+  struct Case {
+    const char* Name;
+    std::function<int(TMainForm&)> Run;
+    TMeterFault Fault;
+    int Code;
+    const char* Text;
+  } cases[] = {
+      {"RxdWrTarzon", [](TMainForm& f) { return f.RxdWrTarzon(2, 0x07); }, TMeterFault::BadCrc(), 1, kCrcText},
+      {"RxdWrTarzon", [](TMainForm& f) { return f.RxdWrTarzon(2, 0x35); }, TMeterFault::Refused(), 1, kStatusText},
+      {"RxdRdKal", [](TMainForm& f) { return f.RxdRdKal(0x32); }, TMeterFault::WrongCommand(), 1, kCommandText},
+      {"RxdRdKal", [](TMainForm& f) { return f.RxdRdKal(0x02); }, TMeterFault::Truncated(1), 1, kCountText},
+      {"RxdWrKal", [](TMainForm& f) { return f.RxdWrKal(0x33); }, TMeterFault::Refused(), 1, kStatusText},
+      {"ReadTarifChang", [](TMainForm& f) { return f.ReadTarifChang(); }, TMeterFault::Silence(), 1, kCountText},
+      {"ReadTarifChang", [](TMainForm& f) { return f.ReadTarifChang(); }, TMeterFault::WrongCommand(), 2,
+       kCommandTextShort},
+      {"ReadTarifChang", [](TMainForm& f) { return f.ReadTarifChang(); }, TMeterFault::BadCrc(), 2, kCrcText},
+      {"WriteTarifChang", [](TMainForm& f) { return f.WriteTarifChang(); }, TMeterFault::Refused(), 1, kStatusText},
+  };
+  Meter->Update([](TMeterState& s) {
+    s.Activation = {0x00, 0x30, 0x09, 0x01, 0x07, 0x26};
+    s.SpecialDays[0][0] = 0x43;
+    s.SpecialDays[0][1] = 0x08;
+    s.SpecialDays[1][0] = 0x43;
+    s.SpecialDays[1][1] = 0x08;
+  });
+  Open();
+  for (const Case& c : cases) {
+    Form->SetStatusText("before");
+    Form->SpecialDays[0] = {1, 1, 0};
+    Form->Time_t->SetTime(EncodeTime(1, 2, 3, 0));
+    Form->Date_t->SetDate(EncodeDate(2025, 5, 5));
+    Meter->AddFault(c.Fault);
+    EXPECT_EQ(c.Run(*Form), c.Code) << c.Name;
+    EXPECT_EQ(Status(), c.Text) << c.Name;
+    char command[3];
+    std::snprintf(command, sizeof command, "%02X", LastRequest()[3]);
+    EXPECT_EQ(LastMonitorLine(), "№70000 " + Meter->PortName() + " 0x" + command + " " + c.Text) << c.Name;
+    EXPECT_EQ(Form->SpecialDays[0].Day, 1) << c.Name;
+    EXPECT_EQ(TimeToStr(Form->Time_t->GetTime()), TimeToStr(EncodeTime(1, 2, 3, 0))) << c.Name;
+    EXPECT_DOUBLE_EQ(Form->Date_t->GetDate(), EncodeDate(2025, 5, 5)) << c.Name;
+  }
+  EXPECT_EQ(Meter->PendingFaults(), 0u);
 }

@@ -57,6 +57,32 @@ TEST_F(SrCommIO, AFrameArrivesByteExactAndIsCounted) {
   EXPECT_EQ(Comm.GetTotalSent(), sizeof frame + 3);
 }
 
+TEST_F(SrCommIO, SendsLogTheirLinesAndLineChangesReportTheirStates) {
+  TRecordingLog log;
+  Comm.SetLog(&log);
+  const Byte b[] = {1, 2, 3};
+  Comm.SendData(b, 3);
+  Comm.SendChar('\n');
+  Comm.SendString("");
+  Comm.SendString("AB");
+  Comm.SendAheadChar('Z');  // logs nothing
+  EXPECT_EQ(log.Lines, (std::vector<AnsiString>{"srComm: Try to send the data with 3 length ...",
+                                                 "srComm: ... the data transmittion is OK!",
+                                                 "srComm: Try to send char  Ah ...",
+                                                 "srComm: Try to send string AB ..."}));
+  EXPECT_EQ(log.Levels, std::vector<TDetailLevel>(4, dlDebug));
+  ASSERT_TRUE(Peer.WaitReceived(7, 2s));
+  EXPECT_EQ(Comm.GetTotalSent(), 7u);
+  Comm.SetLog(nullptr);
+
+  std::vector<TTraceStates> traces;
+  Comm.SetOnTraceState([&](TObject*, TTraceStates s) { traces.push_back(s); });
+  Comm.SetStateDTR(true);
+  Comm.SetStateRTS(false);
+  EXPECT_EQ(traces, (std::vector<TTraceStates>{TTraceStates{tsDSR}, TTraceStates{tsCTS}}));
+  Comm.SetOnTraceState(nullptr);
+}
+
 TEST_F(SrCommIO, WaitForBytesThenReadMax) {
   Queue(Series(13));
   const DWORD t0 = GetTickCount();
@@ -209,6 +235,12 @@ TEST_F(SrCommIO, ReceivedCharsAreCountedAndLeftQueued) {
   EXPECT_EQ(Comm.GetTotalReceived(), 10u);
   Byte buf[32];
   EXPECT_EQ(Comm.ReadMax(buf, 32), 10);
+  // Traced received characters are read by the event handling even without
+  // a reader: they are counted and gone for ReadMax.
+  Comm.SetTraceState(TTraceStates{tsRxChar});
+  Peer.Send(Series(5));
+  ASSERT_TRUE(PumpUntil([&] { return Comm.GetTotalReceived() >= 15; }));
+  EXPECT_EQ(Comm.ReadMax(buf, 32), 0);
   // Reopening zeroes the counters.
   Comm.SetActive(false);
   Comm.SetActive(true);
@@ -298,8 +330,10 @@ TEST_F(SrCommIO, LineErrorsGoToOnCommError) {
   });
   TRecordingLog log;
   Comm.SetLog(&log);
+  Queue(Series(4));
   Comm.DoCommError(CE_FRAME, 0, TComStateFlags{});
   EXPECT_EQ(codes, (std::vector<DWORD>{CE_FRAME, 0}));
+  EXPECT_EQ(Comm.GetReadyForRead(), 0u);  // the handler asked for the purge
   EXPECT_TRUE(log.Has("srComm: Communication Error 8:0"));
   Comm.SetLog(nullptr);
 }

@@ -195,6 +195,38 @@ TEST(SrCommOpen, ASecondComponentOnTheSamePortFindsItBusy) {
   EXPECT_TRUE(second.GetActive());
 }
 
+TEST(SrCommOpen, FatalErrorsShownRaisedOrSilencedWhileLoading) {
+  std::vector<AnsiString> shown;
+  SetMessageBoxHook([&](HWND, const AnsiString& Text, const AnsiString& Caption, UINT) {
+    shown.push_back(Caption + ":" + Text);
+    return IDOK;
+  });
+  TsrComm c(nullptr);
+  EXPECT_NO_THROW(c.DoFatalErrors(1, 2, "shown", true));
+  EXPECT_THROW(c.DoFatalErrors(1, 2, "raised", false), Exception);
+  c.SetLoading(true);
+  EXPECT_NO_THROW(c.DoFatalErrors(1, 2, "silent", false));
+  EXPECT_NO_THROW(c.DoFatalErrors(1, 2, "silent", true));
+  c.SetLoading(false);
+  SetMessageBoxHook({});
+  EXPECT_EQ(shown, (std::vector<AnsiString>{"Error:shown"}));
+}
+
+TEST(SrCommOpen, ADesignTimeOpenOnlyTestsThePort) {
+  TPtyPeer peer;
+  TsrComm c(nullptr);
+  c.SetDesigning(true);
+  for (Word port : {static_cast<Word>(peer.Number()), MissingPort}) {
+    c.SetComPortNo(port);
+    c.SetOnFatalError([](TObject*, DWORD, DWORD, const AnsiString&, bool& Raise) { Raise = false; });
+    c.SetActive(true);
+    EXPECT_EQ(c.GetActive(), port != MissingPort) << port;  // whether the open succeeded
+    EXPECT_EQ(c.GetHandle(), INVALID_HANDLE_VALUE) << port;
+    c.SetActive(false);
+    EXPECT_FALSE(c.GetActive());
+  }
+}
+
 TEST(SrCommOpen, ChangingThePortReopensTheNewOne) {
   TPtyPeer a, b;
   TListener listener;  // outlives the component, which notifies when freed
