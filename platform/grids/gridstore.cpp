@@ -207,11 +207,12 @@ void TGridStore::MoveRow(int FromIndex, int ToIndex, bool WithSize) {
   auto hi = static_cast<std::size_t>(std::max(FromIndex, ToIndex));
   if (lo < FRows.size()) {
     if (hi >= FRows.size()) FRows.resize(hi + 1);
-    auto first = FRows.begin();
+    const TGridRow moved = FRows[static_cast<std::size_t>(FromIndex)];
     if (FromIndex < ToIndex)
-      std::rotate(first + FromIndex, first + FromIndex + 1, first + ToIndex + 1);
+      for (std::size_t r = lo; r < hi; ++r) FRows[r] = FRows[r + 1];
     else
-      std::rotate(first + ToIndex, first + FromIndex, first + FromIndex + 1);
+      for (std::size_t r = hi; r > lo; --r) FRows[r] = FRows[r - 1];
+    FRows[static_cast<std::size_t>(ToIndex)] = moved;
   }
   if (WithSize) FRowHeights.Move(FromIndex, ToIndex);
 }
@@ -246,7 +247,7 @@ void TGridStore::PermuteRowCells(int First, std::span<const int> Order, std::spa
     if (p + Ahead < Order.size()) __builtin_prefetch(&FRows[static_cast<std::size_t>(Order[p + Ahead])]);
     Moved[p] = FRows[static_cast<std::size_t>(Order[p])];
   }
-  std::copy(Moved, Moved + Order.size(), FRows.begin() + static_cast<std::ptrdiff_t>(Begin));
+  for (std::size_t p = 0; p < Order.size(); ++p) FRows[Begin + p] = Moved[p];
 }
 
 void TGridStore::MoveCol(int FromIndex, int ToIndex, bool WithSize) {
@@ -268,9 +269,7 @@ void TGridStore::InsertRows(int Index, int Count) {
   if (Count == 0) return;
   auto i = static_cast<std::size_t>(Index);
   if (i < FRows.size()) {
-    // Grow, then rotate the new empty rows into position.
-    FRows.resize(FRows.size() + static_cast<std::size_t>(Count));
-    std::rotate(FRows.begin() + Index, FRows.end() - Count, FRows.end());
+    FRows.InsertEmpty(i, static_cast<std::size_t>(Count));
   }
   FRowHeights.Insert(Index, Count);
   FRowCount += Count;
@@ -285,7 +284,7 @@ void TGridStore::DeleteRows(int Index, int Count) {
   if (i < FRows.size()) {
     std::size_t end = std::min(FRows.size(), i + static_cast<std::size_t>(Count));
     ReleaseRows(i, end);
-    FRows.erase(FRows.begin() + Index, FRows.begin() + static_cast<std::ptrdiff_t>(end));
+    FRows.Erase(i, end);
   }
   FRowHeights.Delete(Index, Count);
   FRowCount -= Count;
@@ -335,25 +334,29 @@ void TGridStore::TakeOutRowsInto(std::span<const int> Rows, TGridRow* Taken,
                                  const std::function<void(std::size_t, TGridRow)>* Sink) {
   CheckRowList(Rows, FRowCount);
   if (Rows.empty()) return;
-  auto first = static_cast<std::size_t>(Rows.front());
-  std::size_t end = std::min(FRows.size(), static_cast<std::size_t>(FRowCount));
-  if (first < end) {
-    std::size_t w = first, j = 0;
-    for (std::size_t r = first; r < end; ++r) {
-      if (j < Rows.size() && static_cast<std::size_t>(Rows[j]) == r) {
-        if (Sink)
-          (*Sink)(j, Take(FRows[r]));
-        else if (Taken)
-          Taken[j] = Take(FRows[r]);
-        else
-          FArena.Release(FRows[r]);
-        ++j;
-        continue;
-      }
-      FRows[w++] = Take(FRows[r]);
-    }
-    // What is left behind was taken or released.
+  const std::size_t stored = FRows.size();
+  const std::size_t end = std::min(stored, static_cast<std::size_t>(FRowCount));
+  const auto held = static_cast<std::size_t>(std::lower_bound(Rows.begin(), Rows.end(), end) - Rows.begin());
+  for (std::size_t j = 0; j < held; ++j) {
+    TGridRow& row = FRows[static_cast<std::size_t>(Rows[j])];
+    if (Sink)
+      (*Sink)(j, Take(row));
+    else if (Taken)
+      Taken[j] = Take(row);
+    else
+      FArena.Release(row);
   }
+  // From the last up, so that the list's gap walks over the rows once.
+  for (std::size_t j = held; j-- > 0;) {
+    const auto r = static_cast<std::size_t>(Rows[j]);
+    std::size_t from = j;  // a run of adjacent rows leaves at once
+    while (from > 0 && static_cast<std::size_t>(Rows[from - 1]) == r - (j - from) - 1) --from;
+    FRows.Erase(r - (j - from), r + 1);
+    j = from;
+  }
+  // The rows from the count on keep their places; without any, the rows
+  // past the stored ones are empty already.
+  if (stored > end) FRows.InsertEmpty(end - held, held);
   FRowHeights.TakeOut(Rows, FRowCount);
 }
 
@@ -429,8 +432,8 @@ void TGridStore::DeleteCols(int Index, int Count) {
   // where they serve as the empty columns at the end of the extent.
   for (auto it = first; it != last; ++it) {
     auto slot = static_cast<std::size_t>(*it);
-    for (TGridRow& row : FRows)
-      if (slot < row.Size) {
+    for (std::size_t r = 0; r < FRows.size(); ++r)
+      if (TGridRow& row = FRows[r]; slot < row.Size) {
         row.Cells[slot].Clear();
         if (row.Objects) row.Objects[slot] = nullptr;
       }

@@ -200,7 +200,7 @@ class TGridStore {
   TGridRowArena FArena;
   // Row index -> its cells by slot; rows without cells or past the end are
   // empty.
-  std::vector<TGridRow> FRows;
+  TGridRowList FRows;
   // Column index -> slot in the rows' cells: a permutation of 0 .. size-1,
   // the identity beyond. Every slot from max(size, ColExtent) on is empty
   // in every row, which is where inserted columns take theirs.

@@ -184,3 +184,47 @@ void TGridRowArena::Release(TGridRow& Row) {
   GiveBlock(Row.Objects, Row.Capacity);
   Row = TGridRow{};
 }
+
+// ---- the row list -----------------------------------------------------------
+
+void TGridRowList::MoveGap(std::size_t At) {
+  if (FGapLen > 0 && At < FGapAt)
+    std::memmove(FData.data() + At + FGapLen, FData.data() + At, (FGapAt - At) * sizeof(TGridRow));
+  else if (FGapLen > 0 && At > FGapAt)
+    std::memmove(FData.data() + FGapAt, FData.data() + FGapAt + FGapLen, (At - FGapAt) * sizeof(TGridRow));
+  FGapAt = At;
+}
+
+void TGridRowList::resize(std::size_t N) {
+  if (N >= FGapAt) {
+    FData.resize(N + FGapLen);
+    return;
+  }
+  // Everything from the gap on is cut off.
+  FData.resize(N);
+  FGapAt = N;
+  FGapLen = 0;
+}
+
+void TGridRowList::Erase(std::size_t From, std::size_t To) {
+  if (From >= To) return;
+  // The gap moves up to the erased rows from its side, then takes them in.
+  MoveGap(From >= FGapAt ? From : To);
+  FGapAt = From;
+  FGapLen += To - From;
+}
+
+void TGridRowList::InsertEmpty(std::size_t Index, std::size_t Count) {
+  if (Count == 0) return;
+  if (Count > FGapLen) {
+    // Widened at the end, a gap of some spare rows serves the next
+    // insertions too.
+    MoveGap(size());
+    FData.resize(FData.size() + Count - FGapLen + std::min<std::size_t>(size() / 64, 4096));
+    FGapLen = FData.size() - FGapAt;
+  }
+  MoveGap(Index);
+  std::fill_n(FData.data() + FGapAt, Count, TGridRow{});
+  FGapAt += Count;
+  FGapLen -= Count;
+}

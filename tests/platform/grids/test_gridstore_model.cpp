@@ -88,8 +88,25 @@ TEST(GridStoreModel, RandomEditsMatchADenseModel) {
     };
     TGridStore s(3, 4, 8, 5);
     Model m(3, 4);
+    // The listed rows (ascending) leave; the rest below the count close up.
+    auto takeOut = [&m](const std::vector<int>& out, int ce) {
+      std::vector<Line> kept;
+      std::vector<int> heights;
+      for (int r = 0, j = 0; r < m.Rows; ++r) {
+        if (j < static_cast<int>(out.size()) && out[static_cast<std::size_t>(j)] == r) {
+          ++j;
+          continue;
+        }
+        kept.push_back(m.Cells[static_cast<std::size_t>(r)]);
+        heights.push_back(m.Heights[static_cast<std::size_t>(r)]);
+      }
+      kept.resize(static_cast<std::size_t>(m.Rows), Line(static_cast<std::size_t>(ce)));
+      heights.resize(static_cast<std::size_t>(m.Rows), m.DefH);
+      std::copy(kept.begin(), kept.end(), m.Cells.begin());
+      m.Heights = heights;
+    };
     for (int step = 0; step < 150; ++step) {
-      int op = pick(19);
+      int op = pick(20);
       int ce = m.ColExtent(), re = static_cast<int>(m.Cells.size());
       switch (op) {
         case 0:
@@ -229,20 +246,19 @@ TEST(GridStoreModel, RandomEditsMatchADenseModel) {
             for (int r = 0; r < m.Rows; ++r)
               if (pick(3) == 0) out.push_back(r);
             s.TakeOutRows(out);
-            std::vector<Line> kept;
-            std::vector<int> heights;
-            for (int r = 0, j = 0; r < m.Rows; ++r) {
-              if (j < static_cast<int>(out.size()) && out[static_cast<std::size_t>(j)] == r) {
-                ++j;
-                continue;
-              }
-              kept.push_back(m.Cells[static_cast<std::size_t>(r)]);
-              heights.push_back(m.Heights[static_cast<std::size_t>(r)]);
+            takeOut(out, ce);
+          }
+          break;
+        case 19:  // single rows out one after another, going up or down, the
+                  // count mostly following as a grid's removals do
+          for (int k = pick(5), up = pick(2), r = up ? m.Rows - 1 : 0; k > 0 && m.Rows > 0; --k) {
+            r = std::clamp(up ? r - pick(3) : r + pick(3), 0, m.Rows - 1);
+            s.TakeOutRows({r});
+            takeOut({r}, ce);
+            if (pick(3) > 0) {
+              s.SetRowCount(--m.Rows);
+              m.Heights.pop_back();
             }
-            kept.resize(static_cast<std::size_t>(m.Rows), Line(static_cast<std::size_t>(ce)));
-            heights.resize(static_cast<std::size_t>(m.Rows), m.DefH);
-            std::copy(kept.begin(), kept.end(), m.Cells.begin());
-            m.Heights = heights;
           }
           break;
         case 14: {  // empty rows at scattered final positions
