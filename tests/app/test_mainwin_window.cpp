@@ -197,4 +197,47 @@ TEST_F(MainWindowTest, HelpItemRunsAboutAction) {
   EXPECT_EQ(Form->HelpAboutItem->GetCaption(), "&О программе...");
 }
 
+// Every toolbar button, menu item and page button starts its own operation;
+// the items under "Прочие настройки" start none.
+TEST_F(MainWindowTest, EveryStarterCarriesItsCode) {
+  std::vector<unsigned> codes;
+  Form->OperationHook = [&](unsigned c) { codes.push_back(c); };
+  struct Case {
+    const char* Name;
+    int Code;  // -1: nothing starts
+  } cases[] = {
+      {"ToolButton1", 1},   {"ToolButton2", 2},   {"ToolButton4", 3},   {"ToolButton5", 4},   {"ToolButton7", 5},
+      {"ToolButton8", 6},   {"ToolButton9", 7},   {"ToolButton10", 8},  {"ToolButton20", 26}, {"ToolButton21", 27},
+      {"ToolButton12", 10}, {"ToolButton13", 11}, {"ToolButton15", 22}, {"ToolButton17", 21}, {"ToolButton18", 23},
+      {"N4", 2},            {"N6", 3},            {"N10", 5},           {"N11", 6},           {"N122", 6},
+      {"N301", 7},          {"N13", 26},          {"N19", 10},          {"N21", 14},          {"N22", 15},
+      {"N18", 12},          {"N29", 22},          {"N31", 21},          {"N43", 28},          {"N44", 29},
+      {"N45", 32},          {"B1", 31},           {"Xbfnm1", 33},       {"B2", 34},           {"Button30", 24},
+      {"Button7", 24},      {"Button31", 25},     {"Button8", 25},      {"Button4", 16},      {"Button5", 17},
+      {"Button102", 18},    {"Button101", 19},    {"ChangePass", 20},   {"Button19", 12},     {"Button20", 13},
+      {"SpeedButton1", 14}, {"SpeedButton2", 15}, {"Button14", 28},     {"Button15", 29},     {"Button16", 32},
+      {"Button17", 31},     {"Button18", 30},     {"Button_A", 33},     {"Button_B", 34},     {"Button_C", 35},
+      {"BitBtn3", 21},      {"BitBtn2", 23},      {"N36", -1},          {"N37", -1},          {"N38", -1},
+      {"N34", -1},          {"N35", -1},          {"N39", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    codes.clear();
+    TComponent* starter = Form->FindComponent(c.Name);
+    ASSERT_NE(starter, nullptr);
+    if (auto* item = dynamic_cast<TMenuItem*>(starter))
+      item->Click();
+    else
+      static_cast<TControl*>(starter)->Click();
+    if (c.Code >= 0) ASSERT_TRUE(PumpUntil([&] { return !codes.empty(); }));
+    // Long enough for a second start to show.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(c.Code < 0 ? 200 : 20);
+    PumpUntil([&] { return std::chrono::steady_clock::now() > end; });
+    if (c.Code < 0)
+      EXPECT_TRUE(codes.empty());
+    else
+      EXPECT_EQ(codes, std::vector<unsigned>{static_cast<unsigned>(c.Code)});
+  }
+}
+
 }  // namespace

@@ -440,4 +440,51 @@ TEST_F(OpsConnect, ScreenButtonsAreRefusedWhileAnOperationRuns) {
   EXPECT_EQ(TestBeepCount(), 1);
 }
 
+// A clock write try repeats both writes when either failed; a flag read
+// that never answers leaves the read failed after the clock came in.
+TEST_F(OpsConnect, ClockTriesCoverBothExchanges) {
+  Meter->AddFault(TMeterFault::Silence().For(0x0F), 1);
+  ASSERT_TRUE(Form->DoOperation(4));
+  EXPECT_EQ(Commands(), (std::vector<int>{0x11, 0x0F, 0x11, 0x0F}));
+  EXPECT_EQ(Status(), " Дата/Время записаны");
+
+  Restart();
+  Meter->AddFault(TMeterFault::Silence().For(0x0E), 3);
+  ASSERT_TRUE(Form->DoOperation(3));
+  EXPECT_EQ(Commands(), (std::vector<int>{0x10, 0x0E, 0x0E, 0x0E}));
+  EXPECT_EQ(Status(), "  Дата/Время не прочитаны");
+  ExpectIdle();
+}
+
+// What an operation prepares before it connects is done even when the port
+// then turns out to be busy; what comes after the connect is not.
+TEST_F(OpsConnect, PreparationsBeforeTheConnectHappenOnABusyPort) {
+  TsrComm other(nullptr);
+  other.SetDeviceIndex(Form->ComboBox1->GetItemIndex());
+  other.SetActive(true);
+  Form->CheckBox21->SetChecked(true);
+  Form->CheckBox13->SetChecked(true);
+  Form->PowerLimit = 5;
+  Form->EnergyLimit[2] = 7;
+  Form->B_U->SetText("230,00");
+  Form->cutStringGridPA->SetCells(2, 3, "old");
+  Form->ListBox1->Items()->Add("kept");
+
+  for (unsigned code : {21u, 34u, 26u, 7u}) ASSERT_TRUE(Form->DoOperation(code)) << code;
+
+  EXPECT_FALSE(Form->CheckBox21->GetChecked());
+  EXPECT_FALSE(Form->CheckBox13->GetChecked());
+  EXPECT_EQ(Form->PowerLimit, 0);
+  EXPECT_EQ(Form->EnergyLimit[2], 0);
+  EXPECT_EQ(Form->B_U->GetText(), "");
+  EXPECT_EQ(Form->cutStringGridPA->GetCells(2, 3), "");
+  EXPECT_EQ(Form->cutStringGridPA->GetCells(2, 0), "Дата");
+  EXPECT_EQ(Form->ListBox1->Items()->Count(), 1) << "the list is emptied only after the connect";
+  EXPECT_EQ(Form->Monitor->Items()->Count(), 0);
+  EXPECT_EQ(TestRecordedMessageBoxes().size(), 4u);
+  other.SetActive(false);
+  EXPECT_TRUE(Meter->Requests().empty());
+  ExpectIdle();
+}
+
 }  // namespace

@@ -460,4 +460,25 @@ TEST_F(ProfileOpsTest, PeriodReadAndWrite) {
   ExpectUnlocked();
 }
 
+// A variable-period step tries again only while the answer fails: a lost
+// step is asked three times, a step without data once.
+TEST_F(ProfileOpsTest, VariablePeriodStepRetriesOnlyFailures) {
+  Meter->Update([](TMeterState& s) { s.PeriodCode = 0x30; });
+  StoreValue(kActive, Day1 + EncodeTime(0, 30, 0, 0), 5);
+  Form->ZytDateTimePicker1->SetDateTimeEx(Day1);
+  Form->ZytDateTimePicker2->SetDateTimeEx(Day1 + EncodeTime(0, 30, 0, 0));
+  Meter->AddFault(TMeterFault::Silence().For(0x17), 3);
+  ASSERT_TRUE(Form->DoOperation(26));
+  EXPECT_EQ(CountOf(0x17), 4);
+  EXPECT_EQ(Form->Series3->Count(), 1);
+  EXPECT_EQ(Form->cutStringGridPA->GetCells(0, 1), "1");
+  EXPECT_EQ(Form->cutStringGridPA->GetCells(1, 1), TimeToStr(EncodeTime(0, 30, 0, 0)));
+
+  Meter->ClearRequests();
+  Meter->Update([](TMeterState& s) { s.Periodic.clear(); });
+  ASSERT_TRUE(Form->DoOperation(26));
+  EXPECT_EQ(CountOf(0x17), 2);
+  EXPECT_EQ(Form->Series3->Count(), 0);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // caption's text road and the picture's place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -303,6 +304,65 @@ TEST_F(GlassTextTest, PictureCentredWithoutCaption) {
   for (const auto& f : {"GdipDrawImageI", "GdipDrawImageRect", "GdipDrawImageRectRect"})
     for (const auto& a : ArgsOf(c, f)) centred = centred || Starts(a, {42, 15});
   EXPECT_TRUE(centred);
+}
+
+// Where a 16 x 16 picture goes beside the caption, for every layout: GDI
+// text (placed from the measured caption) and GDI+ text where the place does
+// not depend on the measure. The picture counts 2 wider for the spacing.
+TEST_F(GlassTextTest, PicturePlaceByLayout) {
+  const auto png = PngBytes(16, 16, 0xFFFF0000u);
+  TMemoryStream s;
+  s.WriteBuffer(png.data(), static_cast<int>(png.size()));
+  s.SetPosition(0);
+  TGDIPPicture pic;
+  pic.LoadFromStream(&s);
+  const int W = 120, H = 40, pw = 18, ph = 16;
+  auto b = Button(W, H);
+  b->SetIPicture(&pic);
+  b->SetCaption("Caption");
+  b->GetFont()->SetName("DejaVu Sans");
+
+  TBitmap probe;
+  probe.SetSize(10, 10);
+  probe.GetCanvas()->GetFont()->Assign(b->GetFont());
+  TRect r(0, 0, 0, 0);
+  const int th = DrawText(probe.GetCanvas()->GetHandle(), "Caption", -1, &r, DT_CALCRECT | DT_SINGLELINE);
+  const int tw = r.right - r.left;
+  const int right = std::min(std::max(0, (W - pw - 4 - tw) / 2) + tw + 4, W - pw - 2);
+  const int top = std::max(2, std::max(0, (H - ph - 2 - th) / 2) - 4);
+  int bottom = std::max(0, (H - ph - 2 - th) / 2) + th + 5;
+  if (H - ph < bottom) bottom = H - ph - 2;
+  const int mid = (W - pw) / 2;
+
+  struct Case {
+    TAntiAlias Road;
+    TButtonLayout Layout;
+    int X, Y;
+  } cases[] = {
+      {aaNone, blGlyphLeft, std::max(2, (W - tw - pw) / 2), 12},
+      {aaNone, blGlyphRight, right, 12},
+      {aaNone, blGlyphTop, mid, top},
+      {aaNone, blGlyphBottom, mid, bottom},
+      {aaNone, blGlyphLeftAdjusted, 2, 12},
+      {aaNone, blGlyphRightAdjusted, W - pw - 2, 12},
+      {aaNone, blGlyphTopAdjusted, mid, 2},
+      {aaNone, blGlyphBottomAdjusted, mid, H - ph - 2},
+      {aaAntiAlias, blGlyphLeftAdjusted, 2, 12},
+      {aaAntiAlias, blGlyphRightAdjusted, W - pw - 2, 12},
+      {aaAntiAlias, blGlyphTopAdjusted, mid, 2},
+      {aaAntiAlias, blGlyphBottomAdjusted, mid, H - ph - 2},  // the half height plus the text is lower
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "layout " << c.Layout << (c.Road == aaNone ? " GDI" : " GDI+"));
+    b->SetAntiAlias(c.Road);
+    b->SetLayout(c.Layout);
+    Calls calls = RecordDraw(*b);
+    EXPECT_EQ(c.Road != aaNone, Find(calls, "GdipDrawString") >= 0);
+    bool placed = false;
+    for (const auto& f : {"GdipDrawImageI", "GdipDrawImageRect", "GdipDrawImageRectRect"})
+      for (const auto& a : ArgsOf(calls, f)) placed = placed || Starts(a, {double(c.X), double(c.Y)});
+    EXPECT_TRUE(placed) << "want " << c.X << "," << c.Y;
+  }
 }
 
 TEST_F(GlassTextTest, FocusOutlineInGray) {

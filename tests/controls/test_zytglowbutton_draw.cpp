@@ -345,6 +345,35 @@ TEST_F(GlowDrawTest, NotesGoLeftAdjustedUnderTheCaption) {
   ASSERT_EQ(2u, strings.size());
 }
 
+// A 16 x 16 picture beside the caption on a 100 x 41 button, for the
+// layouts whose place does not hang on the text's measure: the spacing (2)
+// widens the glyph beside the text and heightens it above the text.
+TEST_F(GlowDrawTest, GlyphPlaceByLayout) {
+  struct Case {
+    TButtonLayout Layout;
+    TAntiAlias Road;
+    int X, Y;
+  } cases[] = {
+      {blGlyphLeftAdjusted, aaNone, 2, 12},      {blGlyphRightAdjusted, aaNone, 82, 12},
+      {blGlyphTopAdjusted, aaNone, 42, 2},       {blGlyphBottomAdjusted, aaNone, 42, 23},
+      {blGlyphLeftAdjusted, aaClearType, 2, 12}, {blGlyphRightAdjusted, aaClearType, 82, 12},
+      {blGlyphTopAdjusted, aaClearType, 42, 2},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(::testing::Message() << "layout " << k.Layout << " antialias " << k.Road);
+    TArgs a;
+    a.Caption = "Caption";
+    a.Picture = PngBytes(16, 16, 0xFFFF0000u);
+    a.Layout = k.Layout;
+    a.AntiAlias = k.Road;
+    Calls c = Record(a);
+    bool placed = false;
+    for (const auto& f : {"GdipDrawImageI", "GdipDrawImageRect", "GdipDrawImageRectRect"})
+      for (const auto& args : ArgsOf(c, f)) placed = placed || Starts(args, {double(k.X), double(k.Y)});
+    EXPECT_TRUE(placed);
+  }
+}
+
 TEST_F(GlowDrawTest, PictureGlyphKeysOutItsBottomLeftColour) {
   for (int forced : {0, 16}) {
     TArgs a;
