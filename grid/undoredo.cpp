@@ -61,7 +61,12 @@ void TDidAvovUndoRedo::Reset() {
   FLevel = 0;
 }
 
+// Markers carry no cell: a sequence cut off by MaxLevel or never stopped
+// leaves one where a single change is expected, and it is stepped over.
+bool TDidAvovUndoRedo::IsMarker(const TUndoRedoItem* It) { return It->GetSequenceStart() || It->GetSequenceStop(); }
+
 void TDidAvovUndoRedo::UndoItem(TUndoRedoItem* It) {
+  if (IsMarker(It)) return;
   if (OnUndo) OnUndo(this, FGrid, It->GetCol(), It->GetRow(), FGrid->GetCellEx(It->GetCol(), It->GetRow()),
                      It->GetOrigValue());
   FGrid->SetCellEx(It->GetCol(), It->GetRow(), It->GetOrigValue());
@@ -70,6 +75,7 @@ void TDidAvovUndoRedo::UndoItem(TUndoRedoItem* It) {
 }
 
 void TDidAvovUndoRedo::RedoItem(TUndoRedoItem* It) {
+  if (IsMarker(It)) return;
   if (OnRedo)
     OnRedo(this, FGrid, It->GetCol(), It->GetRow(), FGrid->GetCellEx(It->GetCol(), It->GetRow()), It->GetValue());
   FGrid->SetCellEx(It->GetCol(), It->GetRow(), It->GetValue());
@@ -92,7 +98,7 @@ void TDidAvovUndoRedo::Undo() {
   }
   TUndoRedoItem* It = FItems->Items(FLevel - 1);
   UndoItem(It);
-  FGrid->RepaintCell(FGrid->GetCol(), It->GetRow());
+  if (!IsMarker(It)) FGrid->RepaintCell(FGrid->GetCol(), It->GetRow());
   --FLevel;
 }
 

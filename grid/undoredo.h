@@ -80,6 +80,7 @@ private:
   TUndoRedoItem* Marker(bool Start);
   void UndoItem(TUndoRedoItem* It);
   void RedoItem(TUndoRedoItem* It);
+  static bool IsMarker(const TUndoRedoItem* It);
 
   TUndoRedoCollection* FItems;
   int FLevel = 0;
