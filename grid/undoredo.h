@@ -81,6 +81,7 @@ private:
   void UndoItem(TUndoRedoItem* It);
   void RedoItem(TUndoRedoItem* It);
   static bool IsMarker(const TUndoRedoItem* It);
+  bool Skipped(const TUndoRedoItem* It) const;
 
   TUndoRedoCollection* FItems;
   int FLevel = 0;

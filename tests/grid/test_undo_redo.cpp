@@ -135,8 +135,9 @@ TEST_F(UndoFixture, SequenceWhoseStartWasFreedUndoesToLevelZero) {
 }
 
 // A marker without its partner (the start freed by the limit, or a sequence
-// never stopped) is stepped over and never written as a cell.
-TEST_F(UndoFixture, LoneMarkersAreSteppedOver) {
+// never stopped), and a change whose row was removed since, are stepped over
+// and never written as a cell.
+TEST_F(UndoFixture, ChangesWithoutACellAreSteppedOver) {
   std::vector<TPoint> Reported;
   auto Note = [&](TObject*, TBaseGrid*, int C, int R, const AnsiString&, const AnsiString&) {
     Reported.push_back(TPoint(C, R));
@@ -164,8 +165,18 @@ TEST_F(UndoFixture, LoneMarkersAreSteppedOver) {
   Open.Redo();
   EXPECT_EQ(G.GetCellEx(4, 2), "w");
   EXPECT_EQ(Open.GetLevel(), 2);
-  for (const TPoint& P : Reported) EXPECT_TRUE(P.x >= 0 && P.y >= 0) << P.x << "," << P.y;
-  EXPECT_EQ(Reported.size(), 3u + 3u + 1u);
+
+  Edit(G, Open, 1, 5, "gone");
+  Edit(G, Open, 1, 2, "kept");
+  G.SetRowCount(4);
+  Open.Undo();
+  Open.Undo();  // row 5 is gone
+  EXPECT_EQ(Open.GetLevel(), 2);
+  EXPECT_EQ(G.GetCellEx(1, 2), "");
+  Open.Redo();
+  EXPECT_EQ(Open.GetLevel(), 3);
+  for (const TPoint& P : Reported) EXPECT_TRUE(P.x >= 0 && P.y >= 0 && P.y < 4) << P.x << "," << P.y;
+  EXPECT_EQ(Reported.size(), 3u + 3u + 1u + 1u);
   G.SetUndoRedo(&U);
 }
 
