@@ -43,8 +43,12 @@ void TBaseGrid::KeyDown(WORD& Key, TShiftState Shift) {
           B.x + SX < GetColCount())
         SetCol(B.x + SX);
       break;
+    // As for the right arrow, an area running past the last row (the row
+    // count was lowered under it) is left to the platform's step.
     case VK_DOWN:
-      if (Has && B.y + SY >= GetRow() && GetRow() < GetRowCount() - 1 && B.y < GetRowCount() - 1) SetRow(B.y + SY);
+      if (Has && B.y + SY >= GetRow() && GetRow() < GetRowCount() - 1 && B.y < GetRowCount() - 1 &&
+          B.y + SY < GetRowCount())
+        SetRow(B.y + SY);
       break;
     // From inside an area the step starts at its base, so it lands on the
     // cell just before the area.

@@ -61,7 +61,19 @@ void TDidAvovUndoRedo::Reset() {
   FLevel = 0;
 }
 
+// Markers carry no cell: a sequence cut off by MaxLevel or never stopped
+// leaves one where a single change is expected, and it is stepped over.
+bool TDidAvovUndoRedo::IsMarker(const TUndoRedoItem* It) { return It->GetSequenceStart() || It->GetSequenceStop(); }
+
+// Rows or columns removed since the change was recorded take its cell with
+// them; such a change is stepped over like a marker.
+bool TDidAvovUndoRedo::Skipped(const TUndoRedoItem* It) const {
+  return IsMarker(It) || It->GetRow() >= FGrid->GetRowCount() ||
+         FGrid->DisplColIndex(It->GetCol()) >= FGrid->GetColCount();
+}
+
 void TDidAvovUndoRedo::UndoItem(TUndoRedoItem* It) {
+  if (Skipped(It)) return;
   if (OnUndo) OnUndo(this, FGrid, It->GetCol(), It->GetRow(), FGrid->GetCellEx(It->GetCol(), It->GetRow()),
                      It->GetOrigValue());
   FGrid->SetCellEx(It->GetCol(), It->GetRow(), It->GetOrigValue());
@@ -70,6 +82,7 @@ void TDidAvovUndoRedo::UndoItem(TUndoRedoItem* It) {
 }
 
 void TDidAvovUndoRedo::RedoItem(TUndoRedoItem* It) {
+  if (Skipped(It)) return;
   if (OnRedo)
     OnRedo(this, FGrid, It->GetCol(), It->GetRow(), FGrid->GetCellEx(It->GetCol(), It->GetRow()), It->GetValue());
   FGrid->SetCellEx(It->GetCol(), It->GetRow(), It->GetValue());
@@ -92,7 +105,7 @@ void TDidAvovUndoRedo::Undo() {
   }
   TUndoRedoItem* It = FItems->Items(FLevel - 1);
   UndoItem(It);
-  FGrid->RepaintCell(FGrid->GetCol(), It->GetRow());
+  if (!Skipped(It)) FGrid->RepaintCell(FGrid->GetCol(), It->GetRow());
   --FLevel;
 }
 

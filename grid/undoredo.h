@@ -80,6 +80,8 @@ private:
   TUndoRedoItem* Marker(bool Start);
   void UndoItem(TUndoRedoItem* It);
   void RedoItem(TUndoRedoItem* It);
+  static bool IsMarker(const TUndoRedoItem* It);
+  bool Skipped(const TUndoRedoItem* It) const;
 
   TUndoRedoCollection* FItems;
   int FLevel = 0;

@@ -191,6 +191,22 @@ TEST_F(BasePaint, KeysOverMergedAreas) {
   EXPECT_EQ(G->GetRow(), 4);
 }
 
+// An area whose rows were cut by a lower row count: the down arrow stays in
+// the grid (it used to aim past the last row and raise). No window: a shown
+// grid cannot yet make a cell of such an area current.
+TEST(BaseKeys, DownOverAnAreaCutByTheRowCount) {
+  VIduZozezuVodu G(nullptr);
+  G.SetRowCount(8);
+  G.MergeCells(2, 4, 1, 4);  // rows 4..7
+  G.SetRowCount(6);
+  G.SetCol(2);
+  G.SetRow(4);
+  WORD Key = VK_DOWN;
+  EXPECT_NO_THROW(G.KeyDown(Key, TShiftState()));
+  EXPECT_LT(G.GetRow(), G.GetRowCount());
+  EXPECT_EQ(G.GetCol(), 2);
+}
+
 TEST_F(BasePaint, WheelWithTheFooterRow) {
   G->SetRowCount(40);
   G->SetFooterRow(true);

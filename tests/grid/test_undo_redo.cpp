@@ -134,6 +134,52 @@ TEST_F(UndoFixture, SequenceWhoseStartWasFreedUndoesToLevelZero) {
   EXPECT_EQ(G.GetCellEx(2, 1), "");
 }
 
+// A marker without its partner (the start freed by the limit, or a sequence
+// never stopped), and a change whose row was removed since, are stepped over
+// and never written as a cell.
+TEST_F(UndoFixture, ChangesWithoutACellAreSteppedOver) {
+  std::vector<TPoint> Reported;
+  auto Note = [&](TObject*, TBaseGrid*, int C, int R, const AnsiString&, const AnsiString&) {
+    Reported.push_back(TPoint(C, R));
+  };
+  U.OnUndo = Note;
+  U.OnRedo = Note;
+  U.SetMaxLevel(3);
+  U.StartSequence();
+  for (int i = 1; i <= 3; ++i) Edit(G, U, i, 1, "v");  // the last frees the start
+  U.StopSequence();
+  U.Undo();
+  EXPECT_EQ(U.GetLevel(), 0);
+  for (int i = 0; i < 4; ++i) U.Redo();  // the last steps over the stop
+  EXPECT_EQ(U.GetLevel(), 4);
+  EXPECT_EQ(G.GetCellEx(3, 1), "v");
+
+  TDidAvovUndoRedo Open(nullptr);
+  G.SetUndoRedo(&Open);
+  Open.OnUndo = Note;
+  Open.StartSequence();
+  Edit(G, Open, 4, 2, "w");
+  Open.Undo();
+  Open.Undo();  // the start
+  EXPECT_EQ(Open.GetLevel(), 0);
+  Open.Redo();
+  EXPECT_EQ(G.GetCellEx(4, 2), "w");
+  EXPECT_EQ(Open.GetLevel(), 2);
+
+  Edit(G, Open, 1, 5, "gone");
+  Edit(G, Open, 1, 2, "kept");
+  G.SetRowCount(4);
+  Open.Undo();
+  Open.Undo();  // row 5 is gone
+  EXPECT_EQ(Open.GetLevel(), 2);
+  EXPECT_EQ(G.GetCellEx(1, 2), "");
+  Open.Redo();
+  EXPECT_EQ(Open.GetLevel(), 3);
+  for (const TPoint& P : Reported) EXPECT_TRUE(P.x >= 0 && P.y >= 0 && P.y < 4) << P.x << "," << P.y;
+  EXPECT_EQ(Reported.size(), 3u + 3u + 1u + 1u);
+  G.SetUndoRedo(&U);
+}
+
 TEST_F(UndoFixture, RecordingAfterUndoKeepsTheUndoneItems) {
   Edit(G, U, 1, 1, "a");
   Edit(G, U, 2, 1, "b");
