@@ -132,8 +132,12 @@ int VIduZozezuVodu::PasteText(int ACol, int ARow, const AnsiString& Text, int& C
       bool Written = false;
       if (!(LastField && !More && Field.empty())) {
         if (Field.find('\n') != AnsiString::npos) {
-          if (Field[0] == '"') Field.erase(0, 1);
-          if (!Field.empty() && Field.back() == '"' && Field.find('"') == Field.size() - 1) Field.pop_back();
+          // A copy encloses a multi-line text in quotes without doubling the
+          // ones it holds: an opening quote always has its closing one.
+          const bool Enclosed = Field[0] == '"';
+          if (Enclosed) Field.erase(0, 1);
+          if (!Field.empty() && Field.back() == '"' && (Enclosed || Field.find('"') == Field.size() - 1))
+            Field.pop_back();
           CSVToLineFeeds(Field);
         }
         if (C == GetColCount() && FNavigation->AllowClipboardColGrow) SetColCountEx(GetColCount() + 1);

@@ -1,7 +1,9 @@
 // Paste over a selection: a single value fills it, two values continue a
 // date, integer or decimal series, other blocks repeat.
 #include <functional>
+#include <string>
 
+#include "grid/exchange/clipblock.h"
 #include "grid/radoriz.h"
 #include "grid/viduzozezuvodu.h"
 #include "platform/rtl/sysutils.h"
@@ -9,6 +11,18 @@
 namespace {
 
 bool HasChar(const AnsiString& S, char C) { return S.find(C) != AnsiString::npos; }
+
+// Whether the paste took a text that ends in a line break: its empty last
+// line counts as a field but fills no cell.
+bool PastedTextEndsInBreak(VIduZozezuVodu& G) {
+  if (G.DoAllowFmtPaste() && IsClipboardFormatAvailable(GridCellsClipFormat())) return false;
+  std::string Text;
+  {
+    TClipboardSession Session(G);
+    if (!Session.IsOpen() || !ReadClipText(GetClipboardData(CF_TEXT), Text)) return false;
+  }
+  return !Text.empty() && (Text.back() == '\r' || (Text.size() >= 2 && Text.compare(Text.size() - 2, 2, "\r\n") == 0));
+}
 
 }  // namespace
 
@@ -120,14 +134,18 @@ void VIduZozezuVodu::SmartPaste(const TGridRect& S, int Count, int Cols, int Row
       });
       return;
     }
-    // Anything else repeats the pasted block along the selection.
+    // Anything else repeats the pasted block along the selection. The block
+    // is as long as the cells it filled: counting an ending line break too
+    // would copy its first value over the second, or repeat a cell it never
+    // filled.
+    const int Block = Count - (PastedTextEndsInBreak(*this) ? 1 : 0);
     auto Copy = [&](int FromC, int FromR, int C, int R) {
       if (InGrid(C, R) && IsEditable(RemapCol(C), R)) Put(C, R, Text(FromC, FromR));
     };
     if (OneCol) {
-      for (int R = S.Top + Count - 1; R <= S.Bottom; ++R) Copy(S.Left, R - Count + 1, S.Left, R);
-    } else if (S.Right >= S.Left + Count) {
-      for (int C = S.Left + Count; C <= S.Right; ++C) Copy(C - Count, S.Top, C, S.Top);
+      for (int R = S.Top + Block; R <= S.Bottom; ++R) Copy(S.Left, R - Block, S.Left, R);
+    } else if (S.Right >= S.Left + Block) {
+      for (int C = S.Left + Block; C <= S.Right; ++C) Copy(C - Block, S.Top, C, S.Top);
     }
   }
 

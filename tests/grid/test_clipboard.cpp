@@ -89,12 +89,23 @@ TEST_F(ClipboardTest, FormatsOfACopy) {
 }
 
 TEST_F(ClipboardTest, MultiLineCellPastesBackWithLineFeedOnly) {
-  G->SetCellEx(0, 0, "x\r\ny");
-  G->Select(0, 0, 0, 0);
-  G->CopySelectionToClipboard();
-  G->Select(2, 3, 2, 3);
-  G->PasteSelectionFromClipboard();
-  EXPECT_EQ(G->Cell(2, 3), "x\ny");
+  // The copy wraps the cell in quotes without doubling the ones it holds:
+  // the paste takes off exactly that pair.
+  struct TCase {
+    AnsiString Cell, Pasted;
+  };
+  for (const TCase& C : std::vector<TCase>{{"x\r\ny", "x\ny"},
+                                            {"say \"hi\"\r\nbye", "say \"hi\"\nbye"},
+                                            {"\"q\"\r\nline", "\"q\"\nline"},
+                                            {"a\r\nb\"", "a\nb\""}}) {
+    SCOPED_TRACE(C.Cell);
+    G->SetCellEx(0, 0, C.Cell);
+    G->Select(0, 0, 0, 0);
+    G->CopySelectionToClipboard();
+    G->Select(2, 3, 2, 3);
+    G->PasteSelectionFromClipboard();
+    EXPECT_EQ(G->Cell(2, 3), C.Pasted);
+  }
 }
 
 TEST_F(ClipboardTest, PasteSize) {

@@ -78,6 +78,37 @@ TEST_F(ClipboardTest, SeriesAlongARow) {
   EXPECT_EQ(Row, (std::vector<AnsiString>{"2", "4", "6", "8", "10"}));
 }
 
+TEST_F(ClipboardTest, TextBlocksRepeatByTheCellsTheyFilled) {
+  // Texts that are no series, with and without a final line break, over
+  // five cells whose old texts must all be replaced.
+  struct TCase {
+    const char* Name;
+    AnsiString Text;
+    bool Row;
+  };
+  const std::vector<TCase> Cases = {
+      {"column, final line break", "x\r\ny\r\n", false},
+      {"column, no final line break", "x\r\ny", false},
+      {"row, no final line break", "x\ty", true},
+      {"row, final line break", "x\ty\r\n", true},
+  };
+  G->GetNavigation()->AllowSmartClipboard = true;
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    G->Clear();
+    for (int I = 0; I < 5; ++I) G->SetCellEx(C.Row ? I : 1, C.Row ? 1 : I, "old");
+    Clipboard()->SetAsText(C.Text);
+    if (C.Row)
+      G->Select(0, 1, 4, 1);
+    else
+      G->Select(1, 0, 1, 4);
+    G->PasteSelectionFromClipboard();
+    std::vector<AnsiString> Got;
+    for (int I = 0; I < 5; ++I) Got.push_back(G->Cell(C.Row ? I : 1, C.Row ? 1 : I));
+    EXPECT_EQ(Got, (std::vector<AnsiString>{"x", "y", "x", "y", "x"}));
+  }
+}
+
 TEST_F(ClipboardTest, BlockOfTheSelectionsSizeStaysAsPasted) {
   G->GetNavigation()->AllowSmartClipboard = true;
   struct TCase {
