@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/graphics/gdi.h"
+#include "platform/graphics/gdi_textfaces.h"
 
 class QImage;
 class QPainter;
@@ -205,6 +206,7 @@ struct HDC__ {
   std::uint64_t PainterClipId = ~std::uint64_t{0};  // clip applied to the painter
   bool Recording = false;
   std::vector<TGdiCall> Calls;
+  std::vector<TGdiTextFace> TextFaces;  // of the recorded text calls
   // Device clip rectangles for (ClipId, bitmap), kept between calls.
   std::vector<RECT> ClipCache;
   std::uint64_t ClipCacheId = ~std::uint64_t{0};

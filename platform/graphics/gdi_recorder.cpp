@@ -18,8 +18,13 @@ void GdiStopRecording(HDC dc) {
   if (Valid(dc)) dc->Recording = false;
 }
 std::vector<TGdiCall> GdiRecordedCalls(HDC dc) { return Valid(dc) ? dc->Calls : std::vector<TGdiCall>{}; }
+std::vector<TGdiTextFace> GdiRecordedTextFaces(HDC dc) {
+  return Valid(dc) ? dc->TextFaces : std::vector<TGdiTextFace>{};
+}
 void GdiClearRecording(HDC dc) {
-  if (Valid(dc)) dc->Calls.clear();
+  if (!Valid(dc)) return;
+  dc->Calls.clear();
+  dc->TextFaces.clear();
 }
 
 const std::uint32_t* GdiBitmapBits(HBITMAP bmp, int* width, int* height, int* stride) {

@@ -3,6 +3,7 @@
 // curves and rotated text, and the call recorder's log.
 #include <QImage>
 #include <QPainter>
+#include <QRawFont>
 #include <QRegion>
 
 #include <algorithm>
@@ -253,6 +254,11 @@ void Record(HDC dc, const char* func, const RECT& r, const AnsiString& text, UIN
   c.PenColor = dc->S.Pen ? dc->S.Pen->Color : 0;
   c.PenWidth = dc->S.Pen ? dc->S.Pen->Width : 0;
   dc->Calls.push_back(std::move(c));
+  if (text.empty()) return;
+  const TRealFont* f = Realise(dc);
+  const HFONT font = dc->S.Font ? dc->S.Font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+  dc->TextFaces.push_back({text, font->Lf.lfFaceName, f->Raw ? f->Raw->familyName().toStdString() : font->Family,
+                           f->Em, font->Lf.lfWeight >= 600});
 }
 
 AnsiString ToUtf8(const char16_t* s, int n) {
