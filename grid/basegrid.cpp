@@ -295,6 +295,10 @@ TRect TBaseGrid::CellRect(int ACol, int ARow) {
     TPoint B = BaseCell(ACol, ARow);
     const TCellProperties* BP = PropsOf(B.x, B.y);
     int SX = BP ? std::max(BP->CellSpanX, 0) : 0, SY = BP ? std::max(BP->CellSpanY, 0) : 0;
+    // A lower row or column count keeps the merges of the cells it cut off
+    // (they come back with the count): only the part that remains is shown.
+    SX = std::min(SX, GetColCount() - 1 - B.x);
+    SY = std::min(SY, GetRowCount() - 1 - B.y);
     TRect A = GetCellRect(B.x, B.y), Z = GetCellRect(B.x + SX, B.y + SY), U;
     UnionRect(&U, &A, &Z);
     return U;

@@ -5,13 +5,9 @@
 #include "grid/basegrid.h"
 
 TPoint TBaseGrid::CellSize(int ACol, int ARow) {
-  TRect R = GetCellRect(ACol, ARow);
   const TCellProperties* P = PropsOf(ACol, ARow);
-  if (P && P->CellSpanX != -1 && P->CellSpanY != -1) {
-    TPoint B = BaseCell(ACol, ARow), S = CellSpan(ACol, ARow);
-    TRect A = GetCellRect(B.x, B.y), Z = GetCellRect(B.x + S.x, B.y + S.y);
-    UnionRect(&R, &A, &Z);
-  }
+  const bool Merged = P && P->CellSpanX != -1 && P->CellSpanY != -1;
+  const TRect R = Merged ? CellRect(ACol, ARow) : GetCellRect(ACol, ARow);
   return TPoint(R.right - R.left, R.bottom - R.top);
 }
 

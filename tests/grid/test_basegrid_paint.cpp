@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 
 #include "grid/viduzozezuvodu.h"
 #include "platform/forms/forms.h"
@@ -192,8 +193,7 @@ TEST_F(BasePaint, KeysOverMergedAreas) {
 }
 
 // An area whose rows were cut by a lower row count: the down arrow stays in
-// the grid (it used to aim past the last row and raise). No window: a shown
-// grid cannot yet make a cell of such an area current.
+// the grid (it used to aim past the last row and raise).
 TEST(BaseKeys, DownOverAnAreaCutByTheRowCount) {
   VIduZozezuVodu G(nullptr);
   G.SetRowCount(8);
@@ -206,6 +206,63 @@ TEST(BaseKeys, DownOverAnAreaCutByTheRowCount) {
   EXPECT_LT(G.GetRow(), G.GetRowCount());
   EXPECT_EQ(G.GetCol(), 2);
 }
+
+// Merged areas cut by a lower row count (true) or column count (false): one
+// among the normal cells and one in the fixed column or row, which a scroll
+// repaints. Each is clipped to the cells that remain, and comes back whole
+// when the count grows again.
+class BaseCutArea : public BasePaint, public ::testing::WithParamInterface<bool> {
+protected:
+  // (across, along) with "along" the axis whose count is lowered.
+  TPoint At(int Across, int Along) const { return GetParam() ? TPoint(Across, Along) : TPoint(Along, Across); }
+  void SetCount(int N) { GetParam() ? G->SetRowCount(N) : G->SetColCount(N); }
+  void Scroll(int First) { GetParam() ? G->SetTopRow(First) : G->SetLeftCol(First); }
+  TRect Area(TPoint From, TPoint To) {
+    TRect A = G->GetCellRect(From.x, From.y), Z = G->GetCellRect(To.x, To.y), U;
+    UnionRect(&U, &A, &Z);
+    return U;
+  }
+};
+
+TEST_P(BaseCutArea, ClippedToTheCellsThatRemain) {
+  G->SetColCount(30);
+  G->SetRowCount(30);
+  const TPoint Base = At(2, 24), Fixed = At(0, 20);
+  G->MergeCells(Base.x, Base.y, At(2, 6).x, At(2, 6).y);    // along 24..29
+  G->MergeCells(Fixed.x, Fixed.y, At(1, 10).x, At(1, 10).y);  // along 20..29
+  SetCount(27);
+  const TPoint Last = At(3, 26), FixedLast = At(0, 26);
+
+  // Scrolling to the end repaints the fixed area, and painting then meets
+  // the other one.
+  EXPECT_NO_THROW({
+    Scroll(20);
+    PumpUntilIdle();
+  });
+  EXPECT_NO_THROW(Repaint());
+  EXPECT_EQ(G->Paints[std::pair(Base.x, Base.y)], 1);
+  EXPECT_EQ(G->Paints.count(std::pair(Last.x, Last.y)), 0u);
+  // Making the area's last remaining cell current repaints the area.
+  EXPECT_NO_THROW({
+    G->SetCol(Last.x);
+    G->SetRow(Last.y);
+    PumpUntilIdle();
+  });
+  EXPECT_EQ(G->GetCol(), Last.x);
+  EXPECT_EQ(G->GetRow(), Last.y);
+  EXPECT_EQ(G->CellRect(Last.x, Last.y), Area(Base, Last));
+  EXPECT_EQ(G->CellRect(Base.x, Base.y), Area(Base, Last));
+  EXPECT_EQ(G->CellRect(FixedLast.x, FixedLast.y), Area(Fixed, FixedLast));
+  const TRect R = Area(Base, Last);
+  EXPECT_EQ(G->CellSize(Last.x, Last.y), TPoint(R.right - R.left, R.bottom - R.top));
+
+  SetCount(30);
+  PumpUntilIdle();
+  EXPECT_EQ(G->CellRect(Base.x, Base.y), Area(Base, At(3, 29)));
+}
+
+INSTANTIATE_TEST_SUITE_P(RowsAndCols, BaseCutArea, ::testing::Bool(),
+                         [](const auto& I) { return std::string(I.param ? "Rows" : "Cols"); });
 
 TEST_F(BasePaint, WheelWithTheFooterRow) {
   G->SetRowCount(40);
