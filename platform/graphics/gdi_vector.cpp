@@ -34,15 +34,29 @@ struct TVectorDevice {
   // The last picture put on the page and where.
   QRect LastImageRect;
   QImage LastImage;
-  // Solid lines of one pen held back while nothing else is drawn, drawn
+  // Solid lines of one pen held back until something falls on them, drawn
   // together: straight ones that meet or overlap on one row or column of
-  // pixels become one (a row's cell borders run on from cell to cell).
+  // pixels become one (a row's cell borders run on from cell to cell, a
+  // column's from row to row down the page).
   QPen LinesPen;
   std::vector<QLineF> Lines;
-  // Runs of text held back before them, in order: a fill that misses
-  // them all may be drawn first, so that fills and texts do not take
-  // turns at the painter's pen (each turn restates the painter's state in
-  // the page description).
+  // Fills drawn before lines held back that they fall on: where a fill
+  // lies on a line drawn before it, the line must not show, unless a line
+  // held after the fill covers the place again. Those places are filled
+  // once more after the lines.
+  struct TUncovered {
+    QRectF Area;
+    QColor Color;
+  };
+  std::vector<TUncovered> Uncovered;
+  // Fills held back, in order, before the texts and lines: one that goes
+  // on from the last one in its colour joins it (a row's cell backgrounds
+  // make one, the rows' one for the page).
+  std::vector<TUncovered> Fills;
+  // Runs of text held back, in order: a fill that misses them all may be
+  // drawn first, so that fills and texts do not take turns at the
+  // painter's pen (each turn restates the painter's state in the page
+  // description). Texts held after lines miss them.
   struct THeldText {
     QPointF Origin;
     QGlyphRun Run;
@@ -88,34 +102,100 @@ void SetVectorPainter(HDC dc, QPainter* Painter) {
 }
 
 namespace {
-void FlushLines(HDC dc) {
+void Unclip(TVectorDevice& v);
+
+// Held back only while the context had no clip and the painter was in its
+// hands; drawn so again.
+void FlushFills(HDC dc) {
   TVectorDevice& v = *dc->Vector;
-  if (v.Texts.empty() && v.Lines.empty()) return;
-  // Held back only while the context had no clip and the painter was in
-  // its hands (texts only while unclipped too); drawn so again, texts
-  // before the lines that came after them.
-  if (v.Painter) {
-    if (v.Clipped) {
-      v.Painter->setClipping(false);
-      v.Clipped = false;
+  if (v.Painter && !v.Fills.empty()) {
+    Unclip(v);
+    for (const TVectorDevice::TUncovered& f : v.Fills) {
+      VectorUseFill(dc, f.Color);
+      v.Painter->drawRect(f.Area);
     }
+  }
+  v.Fills.clear();
+}
+
+// Texts held before a fill miss it, texts after it come after it.
+void FlushTexts(HDC dc) {
+  FlushFills(dc);
+  TVectorDevice& v = *dc->Vector;
+  if (v.Painter && !v.Texts.empty()) {
+    Unclip(v);
     for (const TVectorDevice::THeldText& t : v.Texts) {
       VectorUseTextColor(dc, t.Color);
       v.Painter->drawGlyphRun(t.Origin, t.Run);
     }
-    if (!v.Lines.empty()) {
-      VectorUsePen(dc, v.LinesPen);
-      VectorUseBrush(dc, nullptr);
-      // Held in whole pixels and drawn through the pixels' middles: the
-      // page description then writes whole numbers.
-      const QTransform was = v.Painter->transform();
-      v.Painter->setTransform(QTransform(was).translate(0.5, 0.5));
-      v.Painter->drawLines(v.Lines.data(), static_cast<int>(v.Lines.size()));
-      v.Painter->setTransform(was);
-    }
   }
   v.Texts.clear();
+}
+
+// Texts before the lines that came after them.
+void FlushLines(HDC dc) {
+  FlushTexts(dc);
+  TVectorDevice& v = *dc->Vector;
+  if (v.Lines.empty()) return;
+  if (v.Painter) {
+    Unclip(v);
+    VectorUsePen(dc, v.LinesPen);
+    VectorUseBrush(dc, nullptr);
+    // Held in whole pixels and drawn through the pixels' middles: the
+    // page description then writes whole numbers.
+    const QTransform was = v.Painter->transform();
+    v.Painter->setTransform(QTransform(was).translate(0.5, 0.5));
+    v.Painter->drawLines(v.Lines.data(), static_cast<int>(v.Lines.size()));
+    v.Painter->setTransform(was);
+    for (const TVectorDevice::TUncovered& u : v.Uncovered) {
+      VectorUseFill(dc, u.Color);
+      v.Painter->drawRect(u.Area);
+    }
+  }
   v.Lines.clear();
+  v.Uncovered.clear();
+}
+
+// The pixels a held line inks: square caps reach half the pen's width past
+// its ends.
+QRectF InkOf(const TVectorDevice& v, const QLineF& l) {
+  const double h = v.LinesPen.widthF() / 2;
+  return QRectF(QPointF(std::min(l.x1(), l.x2()) + 0.5 - h, std::min(l.y1(), l.y2()) + 0.5 - h),
+                QPointF(std::max(l.x1(), l.x2()) + 0.5 + h, std::max(l.y1(), l.y2()) + 0.5 + h));
+}
+
+// Open rectangles: touching edges do not overlap.
+bool Overlap(const QRectF& a, const QRectF& b) {
+  return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom();
+}
+
+bool MissesHeldLines(const TVectorDevice& v, const QRectF& r) {
+  for (const QLineF& l : v.Lines)
+    if (Overlap(InkOf(v, l), r)) return false;
+  for (const TVectorDevice::TUncovered& u : v.Uncovered)
+    if (Overlap(u.Area, r)) return false;
+  return true;
+}
+
+// What is drawn over places to fill again after the lines takes them.
+void Cover(TVectorDevice& v, const QRectF& r) {
+  std::vector<TVectorDevice::TUncovered> left;
+  for (const TVectorDevice::TUncovered& u : v.Uncovered) {
+    const QRectF& a = u.Area;
+    if (!Overlap(a, r)) {
+      left.push_back(u);
+      continue;
+    }
+    // What lies outside r: bands above and below, pieces beside.
+    const double top = std::max(a.top(), r.top()), bottom = std::min(a.bottom(), r.bottom());
+    const QRectF pieces[] = {QRectF(QPointF(a.left(), a.top()), QPointF(a.right(), top)),
+                             QRectF(QPointF(a.left(), bottom), QPointF(a.right(), a.bottom())),
+                             QRectF(QPointF(a.left(), top), QPointF(std::max(a.left(), r.left()), bottom)),
+                             QRectF(QPointF(std::min(a.right(), r.right()), top), QPointF(a.right(), bottom))};
+    for (const QRectF& p : pieces)
+      if (p.width() > 0 && p.height() > 0) left.push_back({p, u.Color});
+  }
+  v.Uncovered.swap(left);
 }
 }  // namespace
 
@@ -125,10 +205,11 @@ bool VectorHoldText(HDC dc, const QRect& extent, int ink, const QPointF& origin,
   if (!v.Painter || v.HandedOut || v.Clipped || dc->S.Clip ||
       !QRect(QPoint(0, 0), QSize(v.Page.Width, v.Page.Height)).contains(extent))
     return false;
-  // After lines held back it would have to come after them.
-  if (!v.Lines.empty()) FlushLines(dc);
-  if (v.Texts.size() >= 256) FlushLines(dc);
-  v.Texts.push_back({origin, run, color, extent.adjusted(-ink, -ink, ink, ink)});
+  const QRect inked = extent.adjusted(-ink, -ink, ink, ink);
+  // Drawn before the lines held back, so it must miss them.
+  if (!MissesHeldLines(v, QRectF(inked))) FlushLines(dc);
+  if (v.Texts.size() >= 256) FlushTexts(dc);
+  v.Texts.push_back({origin, run, color, inked});
   return true;
 }
 
@@ -304,17 +385,57 @@ QPainter* VectorPainter(HDC dc) {
 
 // ---- Fills, lines, rectangles -------------------------------------------
 
+namespace {
+// Two rectangles that make one.
+bool Joins(const QRectF& a, const QRectF& b, QRectF& both) {
+  if (a.top() == b.top() && a.bottom() == b.bottom() && (a.right() == b.left() || b.right() == a.left())) {
+    both = a | b;
+    return true;
+  }
+  if (a.left() == b.left() && a.right() == b.right() && (a.bottom() == b.top() || b.bottom() == a.top())) {
+    both = a | b;
+    return true;
+  }
+  return false;
+}
+}  // namespace
+
 void VectorFill(HDC dc, const RECT& dev, std::uint32_t color, int rop2) {
   if (rop2 == R2_NOP) return;
   const QRect r = ToQ(dev);
   TVectorDevice& v = *dc->Vector;
-  // Texts held back stay so when the fill misses them all.
-  bool keep = v.Lines.empty() && !v.Texts.empty() && !dc->S.Clip && !v.HandedOut;
+  // Held back with the texts and lines when it misses the texts held and
+  // not too many places are to be filled again.
+  bool keep = v.Painter && !dc->S.Clip && !v.HandedOut && v.Uncovered.size() < 4096;
   for (std::size_t i = 0; keep && i < v.Texts.size(); ++i) keep = !v.Texts[i].Extent.intersects(r);
-  QPainter* p = keep ? Prepared(dc, r, nullptr) : VectorReady(dc, r, nullptr);
-  if (!p) return;
-  VectorUseFill(dc, PaperColor(color, rop2));
-  p->drawRect(QRectF(r));
+  const QColor c = PaperColor(color, rop2);
+  const QRectF area(r);
+  if (!keep) {
+    QPainter* p = VectorReady(dc, r, nullptr);
+    if (!p) return;
+    VectorUseFill(dc, c);
+    p->drawRect(area);
+    return;
+  }
+  if (r.isEmpty()) return;
+  if (!v.Lines.empty()) {
+    // The lines held go to the page after the fill: where they fall in it
+    // it is filled again, as far as later lines do not cover it anew.
+    Cover(v, area);
+    for (const QLineF& l : v.Lines) {
+      const QRectF under = InkOf(v, l) & area;
+      if (under.width() > 0 && under.height() > 0) v.Uncovered.push_back({under, c});
+    }
+  }
+  v.Fills.push_back({area, c});
+  // Consecutive fills of one colour that make one rectangle are one.
+  QRectF both;
+  while (v.Fills.size() >= 2 && v.Fills[v.Fills.size() - 2].Color == c &&
+         Joins(v.Fills[v.Fills.size() - 2].Area, v.Fills.back().Area, both)) {
+    v.Fills.pop_back();
+    v.Fills.back().Area = both;
+  }
+  if (v.Fills.size() >= 1024) FlushFills(dc);
 }
 
 namespace {
@@ -421,6 +542,7 @@ void VectorLine(HDC dc, POINT a, POINT b) {
     v.LinesPen = qp;
     const QPointF at(a.x, a.y), till(b.x, b.y);
     if (!JoinLine(v.Lines, at, till)) v.Lines.emplace_back(at, till);
+    Cover(v, InkOf(v, QLineF(at, till)));
     return;
   }
   QPainter* p = VectorReady(dc, extent, nullptr);
