@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QRawFont>
 #include <QRegion>
 
 #include <algorithm>
@@ -177,10 +178,26 @@ bool MissesHeldLines(const TVectorDevice& v, const QRectF& r) {
   return true;
 }
 
+// Where a run's glyphs may ink, a little past their outlines' boxes for
+// hinting and smoothing.
+QRectF OutlinesOf(const QPointF& origin, const QGlyphRun& run) {
+  const QRawFont font = run.rawFont();
+  const QList<quint32> glyphs = run.glyphIndexes();
+  const QList<QPointF> at = run.positions();
+  QRectF box;
+  for (qsizetype i = 0; i < glyphs.size() && i < at.size(); ++i)
+    box |= font.boundingRect(glyphs[i]).translated(origin + at[i]);
+  return box.adjusted(-2, -2, 2, 2);
+}
+
 // What is drawn over places to fill again after the lines takes them.
 void Cover(TVectorDevice& v, const QRectF& r) {
-  std::vector<TVectorDevice::TUncovered> left;
-  for (const TVectorDevice::TUncovered& u : v.Uncovered) {
+  const auto hit = std::find_if(v.Uncovered.begin(), v.Uncovered.end(),
+                                [&](const TVectorDevice::TUncovered& u) { return Overlap(u.Area, r); });
+  if (hit == v.Uncovered.end()) return;
+  std::vector<TVectorDevice::TUncovered> left(v.Uncovered.begin(), hit);
+  for (auto it = hit; it != v.Uncovered.end(); ++it) {
+    const TVectorDevice::TUncovered& u = *it;
     const QRectF& a = u.Area;
     if (!Overlap(a, r)) {
       left.push_back(u);
@@ -206,8 +223,9 @@ bool VectorHoldText(HDC dc, const QRect& extent, int ink, const QPointF& origin,
       !QRect(QPoint(0, 0), QSize(v.Page.Width, v.Page.Height)).contains(extent))
     return false;
   const QRect inked = extent.adjusted(-ink, -ink, ink, ink);
-  // Drawn before the lines held back, so it must miss them.
-  if (!MissesHeldLines(v, QRectF(inked))) FlushLines(dc);
+  // Drawn before the lines held back, so it must miss them: the glyphs'
+  // own outlines, when the room given to the run does not.
+  if (!MissesHeldLines(v, QRectF(inked)) && !MissesHeldLines(v, OutlinesOf(origin, run))) FlushLines(dc);
   if (v.Texts.size() >= 256) FlushTexts(dc);
   v.Texts.push_back({origin, run, color, inked});
   return true;
