@@ -15,6 +15,7 @@
 #include <QRegion>
 
 #include <algorithm>
+#include <map>
 #include <cmath>
 #include <vector>
 
@@ -41,6 +42,10 @@ struct TVectorDevice {
   // column's from row to row down the page).
   QPen LinesPen;
   std::vector<QLineF> Lines;
+  // Which of them lie on a row of pixels (by its y), on a column (by its
+  // x), neither: for finding those near a place.
+  std::map<double, std::vector<std::size_t>> Across, Down;
+  std::vector<std::size_t> Slanted;
   // Fills drawn before lines held back that they fall on: where a fill
   // lies on a line drawn before it, the line must not show, unless a line
   // held after the fill covers the place again. Those places are filled
@@ -65,6 +70,9 @@ struct TVectorDevice {
     QRect Extent;
   };
   std::vector<THeldText> Texts;
+  // Which texts reach into each band of kTextBand rows of pixels.
+  static constexpr int kTextBand = 128;
+  std::vector<std::vector<std::size_t>> TextBands;
 };
 
 namespace gdi {
@@ -131,6 +139,7 @@ void FlushTexts(HDC dc) {
     }
   }
   v.Texts.clear();
+  for (std::vector<std::size_t>& b : v.TextBands) b.clear();
 }
 
 // Texts before the lines that came after them.
@@ -154,6 +163,9 @@ void FlushLines(HDC dc) {
     }
   }
   v.Lines.clear();
+  v.Across.clear();
+  v.Down.clear();
+  v.Slanted.clear();
   v.Uncovered.clear();
 }
 
@@ -170,9 +182,24 @@ bool Overlap(const QRectF& a, const QRectF& b) {
   return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom();
 }
 
+// Calls f with the held lines that may ink r, until it answers true.
+template <class F>
+bool AnyLineNear(const TVectorDevice& v, const QRectF& r, F&& f) {
+  const double reach = v.LinesPen.widthF() / 2 + 1;
+  auto scan = [&](const std::map<double, std::vector<std::size_t>>& by, double from, double till) {
+    for (auto it = by.lower_bound(from - reach); it != by.end() && it->first <= till + reach; ++it)
+      for (const std::size_t i : it->second)
+        if (f(v.Lines[i])) return true;
+    return false;
+  };
+  if (scan(v.Across, r.top(), r.bottom()) || scan(v.Down, r.left(), r.right())) return true;
+  for (const std::size_t i : v.Slanted)
+    if (f(v.Lines[i])) return true;
+  return false;
+}
+
 bool MissesHeldLines(const TVectorDevice& v, const QRectF& r) {
-  for (const QLineF& l : v.Lines)
-    if (Overlap(InkOf(v, l), r)) return false;
+  if (AnyLineNear(v, r, [&](const QLineF& l) { return Overlap(InkOf(v, l), r); })) return false;
   for (const TVectorDevice::TUncovered& u : v.Uncovered)
     if (Overlap(u.Area, r)) return false;
   return true;
@@ -227,7 +254,12 @@ bool VectorHoldText(HDC dc, const QRect& extent, int ink, const QPointF& origin,
   // own outlines, when the room given to the run does not.
   if (!MissesHeldLines(v, QRectF(inked)) && !MissesHeldLines(v, OutlinesOf(origin, run))) FlushLines(dc);
   if (v.Texts.size() >= 256) FlushTexts(dc);
+  const std::size_t at = v.Texts.size();
   v.Texts.push_back({origin, run, color, inked});
+  const int last = std::max(0, inked.bottom()) / TVectorDevice::kTextBand;
+  if (static_cast<int>(v.TextBands.size()) <= last) v.TextBands.resize(static_cast<std::size_t>(last) + 1);
+  for (int b = std::max(0, inked.top()) / TVectorDevice::kTextBand; b <= last; ++b)
+    v.TextBands[static_cast<std::size_t>(b)].push_back(at);
   return true;
 }
 
@@ -425,7 +457,11 @@ void VectorFill(HDC dc, const RECT& dev, std::uint32_t color, int rop2) {
   // Held back with the texts and lines when it misses the texts held and
   // not too many places are to be filled again.
   bool keep = v.Painter && !dc->S.Clip && !v.HandedOut && v.Uncovered.size() < 4096;
-  for (std::size_t i = 0; keep && i < v.Texts.size(); ++i) keep = !v.Texts[i].Extent.intersects(r);
+  const int lastBand = std::min(std::max(0, r.bottom()) / TVectorDevice::kTextBand,
+                                static_cast<int>(v.TextBands.size()) - 1);
+  for (int b = std::max(0, r.top()) / TVectorDevice::kTextBand; keep && b <= lastBand; ++b)
+    for (const std::size_t i : v.TextBands[static_cast<std::size_t>(b)])
+      if (v.Texts[i].Extent.intersects(r)) keep = false;
   const QColor c = PaperColor(color, rop2);
   const QRectF area(r);
   if (!keep) {
@@ -440,10 +476,11 @@ void VectorFill(HDC dc, const RECT& dev, std::uint32_t color, int rop2) {
     // The lines held go to the page after the fill: where they fall in it
     // it is filled again, as far as later lines do not cover it anew.
     Cover(v, area);
-    for (const QLineF& l : v.Lines) {
+    AnyLineNear(v, area, [&](const QLineF& l) {
       const QRectF under = InkOf(v, l) & area;
       if (under.width() > 0 && under.height() > 0) v.Uncovered.push_back({under, c});
-    }
+      return false;
+    });
   }
   v.Fills.push_back({area, c});
   // Consecutive fills of one colour that make one rectangle are one.
@@ -515,27 +552,32 @@ QPen LinePen(QColor color, double width, const QList<qreal>& dashes) {
 // A solid line joins one held back that lies on the same row or column of
 // pixels and meets or overlaps it: square caps make the two cover what the
 // one covers, in an opaque colour painted once or twice alike.
-bool JoinLine(std::vector<QLineF>& lines, QPointF from, QPointF to) {
+void HoldLine(TVectorDevice& v, QPointF from, QPointF to) {
   const bool across = from.y() == to.y(), down = from.x() == to.x();
-  if (!across && !down) return false;
+  if (!across && !down) {
+    v.Slanted.push_back(v.Lines.size());
+    v.Lines.emplace_back(from, to);
+    return;
+  }
   auto span = [&](const QLineF& l, double& lo, double& hi) {
     lo = across ? std::min(l.x1(), l.x2()) : std::min(l.y1(), l.y2());
     hi = across ? std::max(l.x1(), l.x2()) : std::max(l.y1(), l.y2());
   };
   double lo = 0, hi = 0;
   span(QLineF(from, to), lo, hi);
-  for (QLineF& l : lines) {
-    const bool same = across ? l.y1() == l.y2() && l.y1() == from.y() : l.x1() == l.x2() && l.x1() == from.x();
-    if (!same) continue;
+  std::vector<std::size_t>& same = across ? v.Across[from.y()] : v.Down[from.x()];
+  for (const std::size_t i : same) {
+    QLineF& l = v.Lines[i];
     double a = 0, b = 0;
     span(l, a, b);
     if (b < lo || a > hi) continue;
     a = std::min(a, lo);
     b = std::max(b, hi);
     l = across ? QLineF(a, from.y(), b, from.y()) : QLineF(from.x(), a, from.x(), b);
-    return true;
+    return;
   }
-  return false;
+  same.push_back(v.Lines.size());
+  v.Lines.emplace_back(from, to);
 }
 }  // namespace
 
@@ -559,7 +601,7 @@ void VectorLine(HDC dc, POINT a, POINT b) {
     if (v.Lines.size() >= 512) VectorFlush(dc);
     v.LinesPen = qp;
     const QPointF at(a.x, a.y), till(b.x, b.y);
-    if (!JoinLine(v.Lines, at, till)) v.Lines.emplace_back(at, till);
+    HoldLine(v, at, till);
     Cover(v, InkOf(v, QLineF(at, till)));
     return;
   }
