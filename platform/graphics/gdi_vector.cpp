@@ -218,28 +218,29 @@ QRectF OutlinesOf(const QPointF& origin, const QGlyphRun& run) {
 }
 
 // What is drawn over places to fill again after the lines takes them.
+// Places of other colours never overlap (a fill takes what it covers
+// first), so their order does not matter.
 void Cover(TVectorDevice& v, const QRectF& r) {
-  const auto hit = std::find_if(v.Uncovered.begin(), v.Uncovered.end(),
-                                [&](const TVectorDevice::TUncovered& u) { return Overlap(u.Area, r); });
-  if (hit == v.Uncovered.end()) return;
-  std::vector<TVectorDevice::TUncovered> left(v.Uncovered.begin(), hit);
-  for (auto it = hit; it != v.Uncovered.end(); ++it) {
-    const TVectorDevice::TUncovered& u = *it;
-    const QRectF& a = u.Area;
-    if (!Overlap(a, r)) {
-      left.push_back(u);
+  std::vector<TVectorDevice::TUncovered>& all = v.Uncovered;
+  for (std::size_t i = 0; i < all.size();) {
+    if (!Overlap(all[i].Area, r)) {
+      ++i;
       continue;
     }
-    // What lies outside r: bands above and below, pieces beside.
+    const TVectorDevice::TUncovered u = all[i];
+    all[i] = all.back();
+    all.pop_back();
+    // What lies outside r: bands above and below, pieces beside; they miss
+    // r when met again.
+    const QRectF& a = u.Area;
     const double top = std::max(a.top(), r.top()), bottom = std::min(a.bottom(), r.bottom());
     const QRectF pieces[] = {QRectF(QPointF(a.left(), a.top()), QPointF(a.right(), top)),
                              QRectF(QPointF(a.left(), bottom), QPointF(a.right(), a.bottom())),
                              QRectF(QPointF(a.left(), top), QPointF(std::max(a.left(), r.left()), bottom)),
                              QRectF(QPointF(std::min(a.right(), r.right()), top), QPointF(a.right(), bottom))};
     for (const QRectF& p : pieces)
-      if (p.width() > 0 && p.height() > 0) left.push_back({p, u.Color});
+      if (p.width() > 0 && p.height() > 0) all.push_back({p, u.Color});
   }
-  v.Uncovered.swap(left);
 }
 }  // namespace
 
