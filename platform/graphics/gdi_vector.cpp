@@ -11,9 +11,11 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QRawFont>
 #include <QRegion>
 
 #include <algorithm>
+#include <map>
 #include <cmath>
 #include <vector>
 
@@ -34,15 +36,33 @@ struct TVectorDevice {
   // The last picture put on the page and where.
   QRect LastImageRect;
   QImage LastImage;
-  // Solid lines of one pen held back while nothing else is drawn, drawn
+  // Solid lines of one pen held back until something falls on them, drawn
   // together: straight ones that meet or overlap on one row or column of
-  // pixels become one (a row's cell borders run on from cell to cell).
+  // pixels become one (a row's cell borders run on from cell to cell, a
+  // column's from row to row down the page).
   QPen LinesPen;
   std::vector<QLineF> Lines;
-  // Runs of text held back before them, in order: a fill that misses
-  // them all may be drawn first, so that fills and texts do not take
-  // turns at the painter's pen (each turn restates the painter's state in
-  // the page description).
+  // Which of them lie on a row of pixels (by its y), on a column (by its
+  // x), neither: for finding those near a place.
+  std::map<double, std::vector<std::size_t>> Across, Down;
+  std::vector<std::size_t> Slanted;
+  // Fills drawn before lines held back that they fall on: where a fill
+  // lies on a line drawn before it, the line must not show, unless a line
+  // held after the fill covers the place again. Those places are filled
+  // once more after the lines.
+  struct TUncovered {
+    QRectF Area;
+    QColor Color;
+  };
+  std::vector<TUncovered> Uncovered;
+  // Fills held back, in order, before the texts and lines: one that goes
+  // on from the last one in its colour joins it (a row's cell backgrounds
+  // make one, the rows' one for the page).
+  std::vector<TUncovered> Fills;
+  // Runs of text held back, in order: a fill that misses them all may be
+  // drawn first, so that fills and texts do not take turns at the
+  // painter's pen (each turn restates the painter's state in the page
+  // description). Texts held after lines miss them.
   struct THeldText {
     QPointF Origin;
     QGlyphRun Run;
@@ -50,6 +70,9 @@ struct TVectorDevice {
     QRect Extent;
   };
   std::vector<THeldText> Texts;
+  // Which texts reach into each band of kTextBand rows of pixels.
+  static constexpr int kTextBand = 128;
+  std::vector<std::vector<std::size_t>> TextBands;
 };
 
 namespace gdi {
@@ -88,34 +111,136 @@ void SetVectorPainter(HDC dc, QPainter* Painter) {
 }
 
 namespace {
-void FlushLines(HDC dc) {
+void Unclip(TVectorDevice& v);
+
+// Held back only while the context had no clip and the painter was in its
+// hands; drawn so again.
+void FlushFills(HDC dc) {
   TVectorDevice& v = *dc->Vector;
-  if (v.Texts.empty() && v.Lines.empty()) return;
-  // Held back only while the context had no clip and the painter was in
-  // its hands (texts only while unclipped too); drawn so again, texts
-  // before the lines that came after them.
-  if (v.Painter) {
-    if (v.Clipped) {
-      v.Painter->setClipping(false);
-      v.Clipped = false;
+  if (v.Painter && !v.Fills.empty()) {
+    Unclip(v);
+    for (const TVectorDevice::TUncovered& f : v.Fills) {
+      VectorUseFill(dc, f.Color);
+      v.Painter->drawRect(f.Area);
     }
+  }
+  v.Fills.clear();
+}
+
+// Texts held before a fill miss it, texts after it come after it.
+void FlushTexts(HDC dc) {
+  FlushFills(dc);
+  TVectorDevice& v = *dc->Vector;
+  if (v.Painter && !v.Texts.empty()) {
+    Unclip(v);
     for (const TVectorDevice::THeldText& t : v.Texts) {
       VectorUseTextColor(dc, t.Color);
       v.Painter->drawGlyphRun(t.Origin, t.Run);
     }
-    if (!v.Lines.empty()) {
-      VectorUsePen(dc, v.LinesPen);
-      VectorUseBrush(dc, nullptr);
-      // Held in whole pixels and drawn through the pixels' middles: the
-      // page description then writes whole numbers.
-      const QTransform was = v.Painter->transform();
-      v.Painter->setTransform(QTransform(was).translate(0.5, 0.5));
-      v.Painter->drawLines(v.Lines.data(), static_cast<int>(v.Lines.size()));
-      v.Painter->setTransform(was);
-    }
   }
   v.Texts.clear();
+  for (std::vector<std::size_t>& b : v.TextBands) b.clear();
+}
+
+// Texts before the lines that came after them.
+void FlushLines(HDC dc) {
+  FlushTexts(dc);
+  TVectorDevice& v = *dc->Vector;
+  if (v.Lines.empty()) return;
+  if (v.Painter) {
+    Unclip(v);
+    VectorUsePen(dc, v.LinesPen);
+    VectorUseBrush(dc, nullptr);
+    // Held in whole pixels and drawn through the pixels' middles: the
+    // page description then writes whole numbers.
+    const QTransform was = v.Painter->transform();
+    v.Painter->setTransform(QTransform(was).translate(0.5, 0.5));
+    v.Painter->drawLines(v.Lines.data(), static_cast<int>(v.Lines.size()));
+    v.Painter->setTransform(was);
+    for (const TVectorDevice::TUncovered& u : v.Uncovered) {
+      VectorUseFill(dc, u.Color);
+      v.Painter->drawRect(u.Area);
+    }
+  }
   v.Lines.clear();
+  v.Across.clear();
+  v.Down.clear();
+  v.Slanted.clear();
+  v.Uncovered.clear();
+}
+
+// The pixels a held line inks: square caps reach half the pen's width past
+// its ends.
+QRectF InkOf(const TVectorDevice& v, const QLineF& l) {
+  const double h = v.LinesPen.widthF() / 2;
+  return QRectF(QPointF(std::min(l.x1(), l.x2()) + 0.5 - h, std::min(l.y1(), l.y2()) + 0.5 - h),
+                QPointF(std::max(l.x1(), l.x2()) + 0.5 + h, std::max(l.y1(), l.y2()) + 0.5 + h));
+}
+
+// Open rectangles: touching edges do not overlap.
+bool Overlap(const QRectF& a, const QRectF& b) {
+  return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom();
+}
+
+// Calls f with the held lines that may ink r, until it answers true.
+template <class F>
+bool AnyLineNear(const TVectorDevice& v, const QRectF& r, F&& f) {
+  const double reach = v.LinesPen.widthF() / 2 + 1;
+  auto scan = [&](const std::map<double, std::vector<std::size_t>>& by, double from, double till) {
+    for (auto it = by.lower_bound(from - reach); it != by.end() && it->first <= till + reach; ++it)
+      for (const std::size_t i : it->second)
+        if (f(v.Lines[i])) return true;
+    return false;
+  };
+  if (scan(v.Across, r.top(), r.bottom()) || scan(v.Down, r.left(), r.right())) return true;
+  for (const std::size_t i : v.Slanted)
+    if (f(v.Lines[i])) return true;
+  return false;
+}
+
+bool MissesHeldLines(const TVectorDevice& v, const QRectF& r) {
+  if (AnyLineNear(v, r, [&](const QLineF& l) { return Overlap(InkOf(v, l), r); })) return false;
+  for (const TVectorDevice::TUncovered& u : v.Uncovered)
+    if (Overlap(u.Area, r)) return false;
+  return true;
+}
+
+// Where a run's glyphs may ink, a little past their outlines' boxes for
+// hinting and smoothing.
+QRectF OutlinesOf(const QPointF& origin, const QGlyphRun& run) {
+  const QRawFont font = run.rawFont();
+  const QList<quint32> glyphs = run.glyphIndexes();
+  const QList<QPointF> at = run.positions();
+  QRectF box;
+  for (qsizetype i = 0; i < glyphs.size() && i < at.size(); ++i)
+    box |= font.boundingRect(glyphs[i]).translated(origin + at[i]);
+  return box.adjusted(-2, -2, 2, 2);
+}
+
+// What is drawn over places to fill again after the lines takes them.
+// Places of other colours never overlap (a fill takes what it covers
+// first), so their order does not matter.
+void Cover(TVectorDevice& v, const QRectF& r) {
+  std::vector<TVectorDevice::TUncovered>& all = v.Uncovered;
+  for (std::size_t i = 0; i < all.size();) {
+    if (!Overlap(all[i].Area, r)) {
+      ++i;
+      continue;
+    }
+    const TVectorDevice::TUncovered u = all[i];
+    all[i] = all.back();
+    all.pop_back();
+    // What lies outside r: bands above and below, pieces beside; they miss
+    // r when met again.
+    const QRectF& a = u.Area;
+    const double top = std::max(a.top(), r.top()), bottom = std::min(a.bottom(), r.bottom());
+    const QRectF pieces[] = {QRectF(QPointF(a.left(), a.top()), QPointF(a.right(), top)),
+                             QRectF(QPointF(a.left(), bottom), QPointF(a.right(), a.bottom())),
+                             QRectF(QPointF(a.left(), top), QPointF(std::max(a.left(), r.left()), bottom)),
+                             QRectF(QPointF(std::min(a.right(), r.right()), top), QPointF(a.right(), bottom))};
+    for (const QRectF& p : pieces)
+      if (p.width() > 0 && p.height() > 0) all.push_back({p, u.Color});
+  }
 }
 }  // namespace
 
@@ -125,10 +250,17 @@ bool VectorHoldText(HDC dc, const QRect& extent, int ink, const QPointF& origin,
   if (!v.Painter || v.HandedOut || v.Clipped || dc->S.Clip ||
       !QRect(QPoint(0, 0), QSize(v.Page.Width, v.Page.Height)).contains(extent))
     return false;
-  // After lines held back it would have to come after them.
-  if (!v.Lines.empty()) FlushLines(dc);
-  if (v.Texts.size() >= 256) FlushLines(dc);
-  v.Texts.push_back({origin, run, color, extent.adjusted(-ink, -ink, ink, ink)});
+  const QRect inked = extent.adjusted(-ink, -ink, ink, ink);
+  // Drawn before the lines held back, so it must miss them: the glyphs'
+  // own outlines, when the room given to the run does not.
+  if (!MissesHeldLines(v, QRectF(inked)) && !MissesHeldLines(v, OutlinesOf(origin, run))) FlushLines(dc);
+  if (v.Texts.size() >= 256) FlushTexts(dc);
+  const std::size_t at = v.Texts.size();
+  v.Texts.push_back({origin, run, color, inked});
+  const int last = std::max(0, inked.bottom()) / TVectorDevice::kTextBand;
+  if (static_cast<int>(v.TextBands.size()) <= last) v.TextBands.resize(static_cast<std::size_t>(last) + 1);
+  for (int b = std::max(0, inked.top()) / TVectorDevice::kTextBand; b <= last; ++b)
+    v.TextBands[static_cast<std::size_t>(b)].push_back(at);
   return true;
 }
 
@@ -304,17 +436,62 @@ QPainter* VectorPainter(HDC dc) {
 
 // ---- Fills, lines, rectangles -------------------------------------------
 
+namespace {
+// Two rectangles that make one.
+bool Joins(const QRectF& a, const QRectF& b, QRectF& both) {
+  if (a.top() == b.top() && a.bottom() == b.bottom() && (a.right() == b.left() || b.right() == a.left())) {
+    both = a | b;
+    return true;
+  }
+  if (a.left() == b.left() && a.right() == b.right() && (a.bottom() == b.top() || b.bottom() == a.top())) {
+    both = a | b;
+    return true;
+  }
+  return false;
+}
+}  // namespace
+
 void VectorFill(HDC dc, const RECT& dev, std::uint32_t color, int rop2) {
   if (rop2 == R2_NOP) return;
   const QRect r = ToQ(dev);
   TVectorDevice& v = *dc->Vector;
-  // Texts held back stay so when the fill misses them all.
-  bool keep = v.Lines.empty() && !v.Texts.empty() && !dc->S.Clip && !v.HandedOut;
-  for (std::size_t i = 0; keep && i < v.Texts.size(); ++i) keep = !v.Texts[i].Extent.intersects(r);
-  QPainter* p = keep ? Prepared(dc, r, nullptr) : VectorReady(dc, r, nullptr);
-  if (!p) return;
-  VectorUseFill(dc, PaperColor(color, rop2));
-  p->drawRect(QRectF(r));
+  // Held back with the texts and lines when it misses the texts held and
+  // not too many places are to be filled again.
+  bool keep = v.Painter && !dc->S.Clip && !v.HandedOut && v.Uncovered.size() < 4096;
+  const int lastBand = std::min(std::max(0, r.bottom()) / TVectorDevice::kTextBand,
+                                static_cast<int>(v.TextBands.size()) - 1);
+  for (int b = std::max(0, r.top()) / TVectorDevice::kTextBand; keep && b <= lastBand; ++b)
+    for (const std::size_t i : v.TextBands[static_cast<std::size_t>(b)])
+      if (v.Texts[i].Extent.intersects(r)) keep = false;
+  const QColor c = PaperColor(color, rop2);
+  const QRectF area(r);
+  if (!keep) {
+    QPainter* p = VectorReady(dc, r, nullptr);
+    if (!p) return;
+    VectorUseFill(dc, c);
+    p->drawRect(area);
+    return;
+  }
+  if (r.isEmpty()) return;
+  if (!v.Lines.empty()) {
+    // The lines held go to the page after the fill: where they fall in it
+    // it is filled again, as far as later lines do not cover it anew.
+    Cover(v, area);
+    AnyLineNear(v, area, [&](const QLineF& l) {
+      const QRectF under = InkOf(v, l) & area;
+      if (under.width() > 0 && under.height() > 0) v.Uncovered.push_back({under, c});
+      return false;
+    });
+  }
+  v.Fills.push_back({area, c});
+  // Consecutive fills of one colour that make one rectangle are one.
+  QRectF both;
+  while (v.Fills.size() >= 2 && v.Fills[v.Fills.size() - 2].Color == c &&
+         Joins(v.Fills[v.Fills.size() - 2].Area, v.Fills.back().Area, both)) {
+    v.Fills.pop_back();
+    v.Fills.back().Area = both;
+  }
+  if (v.Fills.size() >= 1024) FlushFills(dc);
 }
 
 namespace {
@@ -376,27 +553,32 @@ QPen LinePen(QColor color, double width, const QList<qreal>& dashes) {
 // A solid line joins one held back that lies on the same row or column of
 // pixels and meets or overlaps it: square caps make the two cover what the
 // one covers, in an opaque colour painted once or twice alike.
-bool JoinLine(std::vector<QLineF>& lines, QPointF from, QPointF to) {
+void HoldLine(TVectorDevice& v, QPointF from, QPointF to) {
   const bool across = from.y() == to.y(), down = from.x() == to.x();
-  if (!across && !down) return false;
+  if (!across && !down) {
+    v.Slanted.push_back(v.Lines.size());
+    v.Lines.emplace_back(from, to);
+    return;
+  }
   auto span = [&](const QLineF& l, double& lo, double& hi) {
     lo = across ? std::min(l.x1(), l.x2()) : std::min(l.y1(), l.y2());
     hi = across ? std::max(l.x1(), l.x2()) : std::max(l.y1(), l.y2());
   };
   double lo = 0, hi = 0;
   span(QLineF(from, to), lo, hi);
-  for (QLineF& l : lines) {
-    const bool same = across ? l.y1() == l.y2() && l.y1() == from.y() : l.x1() == l.x2() && l.x1() == from.x();
-    if (!same) continue;
+  std::vector<std::size_t>& same = across ? v.Across[from.y()] : v.Down[from.x()];
+  for (const std::size_t i : same) {
+    QLineF& l = v.Lines[i];
     double a = 0, b = 0;
     span(l, a, b);
     if (b < lo || a > hi) continue;
     a = std::min(a, lo);
     b = std::max(b, hi);
     l = across ? QLineF(a, from.y(), b, from.y()) : QLineF(from.x(), a, from.x(), b);
-    return true;
+    return;
   }
-  return false;
+  same.push_back(v.Lines.size());
+  v.Lines.emplace_back(from, to);
 }
 }  // namespace
 
@@ -420,7 +602,8 @@ void VectorLine(HDC dc, POINT a, POINT b) {
     if (v.Lines.size() >= 512) VectorFlush(dc);
     v.LinesPen = qp;
     const QPointF at(a.x, a.y), till(b.x, b.y);
-    if (!JoinLine(v.Lines, at, till)) v.Lines.emplace_back(at, till);
+    HoldLine(v, at, till);
+    Cover(v, InkOf(v, QLineF(at, till)));
     return;
   }
   QPainter* p = VectorReady(dc, extent, nullptr);

@@ -147,6 +147,69 @@ TEST_F(VectorPage, LaterDrawingCoversEarlierAsDrawn) {
   }
 }
 
+// Lines stay held back while fills and texts go to the page before them:
+// a fill still hides what it falls on of lines drawn earlier, except where
+// a later line inks it again, and a text that falls on a held line does not
+// come out under it.
+TEST_F(VectorPage, FillsDrawnBeforeHeldLinesStillHideThem) {
+  const auto G = Page([](TCanvas* C, HDC DC) {
+    C->GetPen()->SetWidth(3);
+    auto Line = [&](int X0, int Y0, int X1, int Y1) {
+      C->MoveTo(X0, Y0);
+      C->LineTo(X1, Y1);
+    };
+    auto Fill = [&](const TRect& R, TColor Colour) {
+      const TColor Was = C->GetPen()->GetColor();
+      C->GetBrush()->SetStyle(bsSolid);
+      C->GetBrush()->SetColor(Colour);
+      C->GetPen()->SetColor(Colour);
+      C->Rectangle(R);
+      C->GetPen()->SetColor(Was);
+    };
+    Line(100, -600, 700, -600);
+    Line(450, -500, 450, -650);
+    Line(430, -550, 800, -550);
+    // Falls on the lower half of the line and the foot of the upright.
+    Fill(TRect(300, -600, 600, -700), clWhite);
+    // Beside the lines: held back with them.
+    C->GetFont()->SetName("Arial");
+    C->GetFont()->SetHeight(-60);
+    C->GetBrush()->SetStyle(bsClear);
+    C->RequireState(false, true, true);
+    RECT Beside{100, -300, 1000, -400};
+    DrawTextA(DC, "MMMM", -1, &Beside, DT_SINGLELINE | DT_NOPREFIX);
+    // Inks part of what the fill hid again.
+    Line(100, -600, 400, -600);
+    // A black fill over part of the white one, then a white one on the
+    // upper line's right end.
+    Fill(TRect(500, -650, 600, -700), clBlack);
+    Fill(TRect(650, -590, 750, -610), clWhite);
+    // White text on the line through it: on top of it.
+    C->GetFont()->SetColor(clWhite);
+    C->GetFont()->SetHeight(-100);
+    C->GetBrush()->SetStyle(bsClear);
+    C->RequireState(false, true, true);
+    RECT Over{430, -500, 800, -600};
+    DrawTextA(DC, "MMMM", -1, &Over, DT_SINGLELINE | DT_NOPREFIX);
+  });
+  EXPECT_GT(DarkInRow(G, 330, 100, 1000), 3);
+  // Above the fill's top edge the line is whole up to the last fill.
+  EXPECT_EQ(DarkInRow(G, 599, 110, 640), 530);
+  EXPECT_EQ(DarkInRow(G, 599, 660, 740), 0);
+  // Below it: hidden past the later line, black where the black fill is.
+  EXPECT_EQ(DarkInRow(G, 600, 110, 390), 280);
+  EXPECT_EQ(DarkInRow(G, 600, 410, 590), 0);
+  EXPECT_EQ(DarkInRow(G, 660, 400, 490), 0);
+  EXPECT_EQ(DarkInRow(G, 660, 510, 590), 80);
+  // The upright shows above the fill only.
+  for (int Y = 503; Y < 515; ++Y) EXPECT_TRUE(G.Dark(450, Y)) << Y;
+  for (int Y = 610; Y < 650; ++Y) EXPECT_FALSE(G.Dark(450, Y)) << Y;
+  // The text's strokes break the line through it.
+  const int Through = DarkInRow(G, 550, 460, 790);
+  EXPECT_GT(Through, 0);
+  EXPECT_LT(Through, 300);
+}
+
 TEST_F(VectorPage, PicturesKeepTheirPixelsAndRasterOperationsCombineThem) {
   // An 8 x 8 bitmap blown up to 2 cm; then an icon's mask copied and its
   // colour image put over it with XOR, as icons print.
