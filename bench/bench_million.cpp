@@ -34,7 +34,15 @@
 //   build-rel/bench/bench_million --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+// The baseline parser's own strncpy trips g++'s truncation check once inlined.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-truncation"
+#endif
 #include <libfccp/csv.h>
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 #include <malloc.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
