@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 #include "grid/didavovbutton.h"
@@ -19,10 +20,22 @@ TEST(Zytxpvs, StartBindsAllNamesInOrder) {
   ASSERT_TRUE(zytxpvs::ThemeLibLoaded);
   EXPECT_EQ(zytxpvs::ThemeLibHandle, GetModuleHandle("UXTHEME.DLL"));
   for (int i = 0; i < kUxThemeFunctionCount; ++i) EXPECT_TRUE(zytxpvs::FunctionBound(i)) << i;
-  EXPECT_STREQ(zytxpvs::FunctionNames[0], "OpenThemeData");
-  EXPECT_STREQ(zytxpvs::FunctionNames[34], "IsThemeActive");
-  EXPECT_STREQ(zytxpvs::FunctionNames[41], "GetCurrentThemeName");
-  EXPECT_STREQ(zytxpvs::FunctionNames[44], "EnableTheming");
+  // Looked up in exactly this order under exactly these names.
+  const char* const names[] = {"OpenThemeData", "CloseThemeData", "DrawThemeBackground", "DrawThemeText",
+                               "GetThemeBackgroundContentRect", "GetThemeBackgroundExtent", "GetThemeTextExtent",
+                               "GetThemeTextMetrics", "GetThemeBackgroundRegion", "HitTestThemeBackground",
+                               "DrawThemeEdge", "DrawThemeIcon", "IsThemePartDefined",
+                               "IsThemeBackgroundPartiallyTransparent", "GetThemeColor", "GetThemeMetric",
+                               "GetThemeString", "GetThemeBool", "GetThemeInt", "GetThemeEnumValue",
+                               "GetThemePosition", "GetThemeFont", "GetThemeRect", "GetThemeMargins",
+                               "GetThemeIntList", "SetWindowTheme", "GetThemeFilename", "GetThemeSysColor",
+                               "GetThemeSysColorBrush", "GetThemeSysBool", "GetThemeSysSize", "GetThemeSysFont",
+                               "GetThemeSysString", "GetThemeSysInt", "IsThemeActive", "IsAppThemed",
+                               "GetWindowTheme", "EnableThemeDialogTexture", "IsThemeDialogTextureEnabled",
+                               "GetThemeAppProperties", "SetThemeAppProperties", "GetCurrentThemeName",
+                               "GetThemeDocumentationProperty", "DrawThemeParentBackground", "EnableTheming"};
+  ASSERT_EQ(std::size(names), static_cast<std::size_t>(kUxThemeFunctionCount));
+  for (int i = 0; i < kUxThemeFunctionCount; ++i) EXPECT_STREQ(zytxpvs::FunctionNames[i], names[i]) << i;
   EXPECT_EQ(zytxpvs::OpenThemeData, &::OpenThemeData);
   EXPECT_EQ(zytxpvs::EnableTheming, &::EnableTheming);
 }
