@@ -15,6 +15,18 @@ VIduZozezuVodu* GridOf(TComponent* AOwner) {
   return G;
 }
 
+// The column number of a tag: decimal digits only (no sign, blanks or hex
+// prefix, which the integer parser would take); -1 otherwise.
+int DecimalColumn(const AnsiString& S) {
+  if (S.empty() || S.size() > 9) return -1;
+  int V = 0;
+  for (char C : S) {
+    if (C < '0' || C > '9') return -1;
+    V = V * 10 + (C - '0');
+  }
+  return V;
+}
+
 }  // namespace
 
 TFooterPanel::TFooterPanel(TComponent* AOwner) : TCustomPanel(AOwner), FGrid(GridOf(AOwner)) {
@@ -37,9 +49,8 @@ AnsiString TFooterPanel::HTMLColReplace(const AnsiString& Template) {
     // No closing ">": the rest stays as text rather than looping.
     if (E == AnsiString::npos) break;
     Out += Rest.substr(0, P);
-    int Col = 0;
-    if (TryStrToInt(Rest.substr(P + 2, E - P - 2), Col) && Col >= 0 && Col < FGrid->GetColCount())
-      Out += FGrid->GetCellEx(Col, FGrid->GetRow());
+    int Col = DecimalColumn(Rest.substr(P + 2, E - P - 2));
+    if (Col >= 0 && Col < FGrid->GetColCount()) Out += FGrid->GetCellEx(Col, FGrid->GetRow());
     Rest.erase(0, E + 1);
   }
   return Out + Rest;

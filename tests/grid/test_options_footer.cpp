@@ -72,6 +72,8 @@ TEST_F(FooterFixture, HTMLColReplaceTable) {
       {"a<#1>b", "a1:2b"},
       {"<#2><#3>", "2:23:2"},
       {"<#x>y", "y"},        // not a number: nothing in its place
+      {"<#$1>|<#0x1>|<# 1>", "||"},  // decimal only: no hex prefix, no blank
+      {"<#01>", "1:2"},
       {"<#9>|<#-1>", "|"},   // outside the grid: nothing
       {"pre <#1", "pre <#1"},  // no closing ">": kept as text
       {"<#1> and <#", "1:2 and <#"},
@@ -281,4 +283,69 @@ TEST_F(FooterFixture, ClickReportsTheLastRowAndTheColumnCountToX) {
   EXPECT_EQ(Plain, 1);
   ASSERT_EQ(Clicks.size(), 1u);
   EXPECT_EQ(Clicks[0], std::make_pair(G->GetRowCount() - 1, 2));
+}
+
+// A hint shown for one column is cancelled when the mouse reaches another;
+// the column follows the mouse and leaving the panel forgets it.
+TEST_F(FooterFixture, HintColumnFollowsTheMouseUntilItLeaves) {
+  G->GetFloatingFooter()->SetVisible(true);
+  PumpUntilIdle();
+  P->SetShowHint(true);
+  auto Hint = [&](int X) {
+    THintInfo Info;
+    Info.CursorPos = TPoint(X, 5);
+    P->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&Info));
+  };
+  auto Move = [&](int X) { P->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(X, 5)); };
+  const int W0 = G->GetColWidths(0);
+  Hint(10);
+  ASSERT_EQ(P->GetLastHintColumn(), 0);
+  Move(20);  // same column
+  EXPECT_EQ(P->GetLastHintColumn(), 0);
+  Move(W0 + 10);
+  EXPECT_EQ(P->GetLastHintColumn(), 1);
+  Move(3000);  // past the last column
+  EXPECT_EQ(P->GetLastHintColumn(), -1);
+  Move(10);  // no hint showing: nothing to follow
+  EXPECT_EQ(P->GetLastHintColumn(), -1);
+  Hint(W0 + 10);
+  ASSERT_EQ(P->GetLastHintColumn(), 1);
+  P->Perform(CM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(P->GetLastHintColumn(), -1);
+}
+
+TEST(FooterPanelWindow, CreatedEventNamesTheGrid) {
+  TForm Form(nullptr);
+  Form.SetBounds(0, 0, 300, 200);
+  auto* G = new VIduZozezuVodu(&Form);
+  std::vector<TObject*> Senders;
+  G->OnCreatedFloatingFooter = [&](TObject* S) { Senders.push_back(S); };
+  G->SetParent(&Form);
+  Form.Show();
+  PumpUntilIdle();
+  ASSERT_TRUE(G->GetFooterPanel()->HandleAllocated());
+  EXPECT_EQ(Senders, std::vector<TObject*>{G});
+  EXPECT_EQ(G->GetFooterPanel()->GetHeight(), 0);  // hidden footer
+}
+
+// Each normal column of the last row asks for its colour by real column,
+// with a brush preset to clNone, and a colour given fills the cell.
+TEST_F(FooterFixture, LastRowAsksTheCellColourByRealColumn) {
+  G->HideColumn(1);  // display columns 1 and 2 are real 2 and 3
+  G->GetFloatingFooter()->SetVisible(true);
+  PumpUntilIdle();
+  std::vector<std::pair<int, int>> Asked;
+  G->OnGetCellColor = [&](TObject*, int R, int C, TGridDrawState S, TBrush* B, TFont*) {
+    if (!G->DrawingToSeparateCanvas || B->GetColor() != clNone) return;
+    EXPECT_NE(S & gdFixed, 0u);
+    Asked.push_back({R, C});
+    if (C == 3) B->SetColor(clYellow);
+  };
+  bool Filled = false;
+  const int Left = G->GetColWidths(0) + G->GetColWidths(2);  // display column 2
+  for (const TGdiCall& C : PaintPanel())
+    Filled |= C.Func == "FillRect" && C.BrushColor == RGB(255, 255, 0) && C.Rect.left >= Left &&
+              C.Rect.left <= Left + 1;
+  EXPECT_EQ(Asked, (std::vector<std::pair<int, int>>{{5, 2}, {5, 3}}));
+  EXPECT_TRUE(Filled);
 }
