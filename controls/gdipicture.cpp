@@ -124,6 +124,8 @@ void TGDIPPicture::LoadFromFile(const AnsiString& FileName) {
     GetImageSizes();
     Changed();
   } catch (const std::exception&) {
+    // An image kept from before would come back through a copy or a save.
+    FDataStream->Clear();
     FIsEmpty = true;
   }
 }

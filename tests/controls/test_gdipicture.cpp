@@ -103,9 +103,15 @@ TEST(GDIPPicture, FileAndResourceFailures) {
   TGDIPPicture p;
   int clears = 0;
   p.OnClear = [&](TObject*) { ++clears; };
+  Load(p, PngBytes(7, 3, 0xFF0000FF));
   p.LoadFromFile(TestImagePath("missing.png").string());
   EXPECT_TRUE(p.GetEmpty());
   EXPECT_EQ(0, clears);
+  // The image loaded before is gone too: nothing to save or to copy.
+  EXPECT_TRUE(Kept(p).empty());
+  TGDIPPicture copy;
+  copy.Assign(&p);
+  EXPECT_TRUE(copy.GetEmpty());
   EXPECT_THROW(p.LoadFromResourceID(HInstance, 4711), EResNotFound);
   RegisterDataResource("#4712", GifBytes());
   p.LoadFromResourceID(HInstance, 4712);

@@ -268,6 +268,53 @@ TEST_F(GlassButtonTest, GroupsAreExclusive) {
   EXPECT_FALSE(A->GetDown());
 }
 
+// Dragging with the left button held: the pressed look follows the
+// pointer, a down grouped button keeps its exclusive look, and a release
+// outside leaves Down alone.
+TEST_F(GlassButtonTest, DragFollowsThePointer) {
+  struct Step {
+    bool Move;  // else release
+    int X, Y;
+    TZytButtonState Want;
+  };
+  auto run = [&](const std::vector<Step>& Steps) {
+    for (const auto& s : Steps) {
+      if (s.Move)
+        TestMouseMove(At(A, s.X, s.Y));
+      else
+        TestMouseUp(At(A, s.X, s.Y));
+      PumpUntilIdle();
+      EXPECT_EQ(StateName(s.Want), std::string(StateName(A->GetState()))) << s.X << "," << s.Y;
+    }
+  };
+  Press(A);
+  run({{true, 200, 12, absUp}, {true, 40, 25, absDown}, {true, -1, 12, absUp}, {false, 200, 12, absUp}});
+  EXPECT_TRUE(Only("click").empty());
+
+  A->SetGroupIndex(1);
+  A->SetDown(true);
+  Press(A);
+  run({{true, 40, 12, absExclusive}, {true, 200, 12, absExclusive}, {false, 200, 12, absExclusive}});
+  EXPECT_TRUE(A->GetDown());
+}
+
+// Disabling shows the disabled look; enabling again restores the group's
+// exclusive look of a down button, or the up look.
+TEST_F(GlassButtonTest, EnabledChangeRestoresTheLook) {
+  A->SetGroupIndex(1);
+  A->SetDown(true);
+  B->SetGroupIndex(2);
+  for (auto* b : {A, B}) {
+    b->SetEnabled(false);
+    b->Repaint();
+    EXPECT_EQ(absDisabled, b->GetState());
+    b->SetEnabled(true);
+    b->Repaint();
+  }
+  EXPECT_EQ(absExclusive, A->GetState());
+  EXPECT_EQ(absUp, B->GetState());
+}
+
 TEST_F(GlassButtonTest, RightButtonChangesNothing) {
   TestMouseDown(At(A, 40, 12), mbRight);
   PumpUntilIdle();
