@@ -436,12 +436,8 @@ void DrawBitmapResourceTransp(TCanvas* Canvas, TColor BackgroundColor, const TRe
 namespace {
 
 void DrawThemePart(TCanvas* Canvas, HWND Handle, const char16_t* Class, int Part, const TRect& R) {
-  if (!zytxpvs::OpenThemeData || !zytxpvs::DrawThemeBackground || !zytxpvs::CloseThemeData) return;
-  HTHEME th = zytxpvs::OpenThemeData(Handle, Class);
-  if (!th) return;
-  RECT r = R;
-  zytxpvs::DrawThemeBackground(th, Canvas->GetHandle(), Part, 1, &r, nullptr);
-  zytxpvs::CloseThemeData(th);
+  const RECT r = R;
+  zytxpvs::DrawThemePart(Handle, Class, Canvas->GetHandle(), Part, 1, &r);
 }
 
 }  // namespace

@@ -29,13 +29,8 @@ int CenteredOr(int from, int extent, int size, int fallback) {
 
 // Paints one themed part; false when no theme could draw it.
 bool DrawThemed(TCanvas* C, HWND Wnd, const char16_t* Class, int Part, int State, const TRect& R) {
-  if (!zytxpvs::ThemesActive() || !zytxpvs::OpenThemeData || !zytxpvs::DrawThemeBackground) return false;
-  HTHEME th = zytxpvs::OpenThemeData(Wnd, Class);
-  if (!th) return false;
-  RECT r = R;
-  zytxpvs::DrawThemeBackground(th, C->GetHandle(), Part, State, &r, nullptr);
-  if (zytxpvs::CloseThemeData) zytxpvs::CloseThemeData(th);
-  return true;
+  const RECT r = R;
+  return zytxpvs::ThemesActive() && zytxpvs::DrawThemePart(Wnd, Class, C->GetHandle(), Part, State, &r);
 }
 
 // A glyph drawn with its bottom-left colour left out; with a background

@@ -17,14 +17,7 @@ constexpr int kMaxObject = 100000;  // object sizes beyond any screen or page
 // Draws a themed part when themes are on and the theme opens; false for the
 // classic fallback.
 bool DrawThemed(std::uintptr_t wnd, const char16_t* cls, HDC dc, int part, int state, const RECT& r) {
-  if (!zytxpvs::ThemesActive() || !zytxpvs::OpenThemeData || !zytxpvs::DrawThemeBackground ||
-      !zytxpvs::CloseThemeData)
-    return false;
-  HTHEME t = zytxpvs::OpenThemeData(reinterpret_cast<HWND>(wnd), cls);
-  if (!t) return false;
-  bool ok = SUCCEEDED(zytxpvs::DrawThemeBackground(t, dc, part, state, &r, nullptr));
-  zytxpvs::CloseThemeData(t);
-  return ok;
+  return zytxpvs::ThemesActive() && zytxpvs::DrawThemePart(reinterpret_cast<HWND>(wnd), cls, dc, part, state, &r);
 }
 }  // namespace
 

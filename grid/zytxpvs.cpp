@@ -62,9 +62,9 @@ bool DrawThemePart(HWND Wnd, LPCWSTR ClassList, HDC DC, int PartId, int StateId,
   if (!OpenThemeData || !DrawThemeBackground || !CloseThemeData) return false;
   HTHEME Theme = OpenThemeData(Wnd, ClassList);
   if (!Theme) return false;
-  DrawThemeBackground(Theme, DC, PartId, StateId, Rect, nullptr);
+  const bool Drawn = SUCCEEDED(DrawThemeBackground(Theme, DC, PartId, StateId, Rect, nullptr));
   CloseThemeData(Theme);
-  return true;
+  return Drawn;
 }
 
 namespace {
