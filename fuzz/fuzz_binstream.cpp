@@ -42,16 +42,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   grid.SetRowCount(5);
   grid.SetCellEx(3, 3, "before");
   grid.MergeCells(2, 2, 2, 2);
+  // A cell outside the merged area shows whether a refused load changed the grid.
+  grid.SetCellEx(4, 4, "kept");
   try {
     grid.LoadAtPointFromBinStream(atOrigin ? TPoint(0, 0) : TPoint(1, 2), &in);
   } catch (const EReadError&) {
     FUZZ_CHECK(grid.GetColCount() > 1000 || MergesConsistent(grid));
     return 0;
   } catch (const EStringListError&) {
-    FUZZ_CHECK(grid.GetCellEx(3, 3) == "before" && grid.GetColCount() == 5);
+    FUZZ_CHECK(grid.GetCellEx(4, 4) == "kept" && grid.GetColCount() == 5);
     return 0;
   } catch (const EConvertError&) {
-    FUZZ_CHECK(grid.GetCellEx(3, 3) == "before" && grid.GetColCount() == 5);
+    FUZZ_CHECK(grid.GetCellEx(4, 4) == "kept" && grid.GetColCount() == 5);
     return 0;
   }
   if (static_cast<long long>(grid.GetColCount()) * grid.GetRowCount() > 10000) return 0;

@@ -145,6 +145,9 @@ TDocxDocument TDocxDocument::Read(std::string Bytes) {
     for (const std::string& Name : Zip.Names()) {
       if (!Name.empty() && Name.back() == '/') continue;  // folders
       std::string Part = Zip.Read(Name);
+      // Parts are written back as they are: one cut short would make the
+      // saved document fail its check, so it is refused now.
+      if (!PartLooksWhole(Name, Part)) throw EZipError("part \"" + Name + "\" is cut short");
       Total += Part.size();
       if (Total > MaxPackageSize) throw EDocumentError("the document is too large");
       if (Name == D.FMainPart) {

@@ -107,7 +107,17 @@ bool XmlPartEnds(const std::string& Head, const std::string& Tail) {
   return Tail.size() == Head.size() && Head.find('>', End) == Last && Last > 0 && Head[Last - 1] == '/';
 }
 
+bool IsXmlPart(const std::string& Name) { return EndsWith(Name, ".xml") || EndsWith(Name, ".rels"); }
+
+constexpr std::size_t KeepEnds = 512;
+
 }  // namespace
+
+bool PartLooksWhole(const std::string& Name, const std::string& Bytes) {
+  if (!IsXmlPart(Name)) return true;
+  const std::size_t N = std::min(Bytes.size(), KeepEnds);
+  return XmlPartEnds(Bytes.substr(0, N), Bytes.substr(Bytes.size() - N));
+}
 
 void VerifyZipFile(const std::string& Path, const std::vector<std::string>& Required) {
   int Code = 0;
@@ -125,7 +135,7 @@ void VerifyZipFile(const std::string& Path, const std::vector<std::string>& Requ
   } Closing{Z};
   for (const std::string& Name : Required)
     if (zip_name_locate(Z, Name.c_str(), 0) < 0) throw EZipError("the package has no part \"" + Name + "\"");
-  constexpr std::size_t Keep = 512;
+  constexpr std::size_t Keep = KeepEnds;
   const zip_int64_t N = zip_get_num_entries(Z, 0);
   std::vector<char> Buf(std::size_t(1) << 16);
   for (zip_int64_t I = 0; I < N; ++I) {
@@ -155,8 +165,7 @@ void VerifyZipFile(const std::string& Path, const std::vector<std::string>& Requ
     }
     zip_fclose(F);
     if ((St.valid & ZIP_STAT_SIZE) && Total != St.size) throw EZipError("part \"" + Name + "\" is cut short");
-    const bool Xml = EndsWith(Name, ".xml") || EndsWith(Name, ".rels");
-    if (Xml && !XmlPartEnds(Head, Total <= Keep ? Head : Tail))
+    if (IsXmlPart(Name) && !XmlPartEnds(Head, Total <= Keep ? Head : Tail))
       throw EZipError("part \"" + Name + "\" is cut short");
   }
 }

@@ -46,6 +46,10 @@ private:
 
 bool EndsWith(const std::string& S, const char* Tail);
 
+// Whether a part read whole ends as its name says it must: an ".xml" or
+// ".rels" part with its root element's end; any other part is whole.
+bool PartLooksWhole(const std::string& Name, const std::string& Bytes);
+
 // Reads the package at Path through every part to its end, so that a part
 // cut short or damaged on its way to the disk shows (libzip checks each
 // part's CRC once it has been read whole). Required names must be there and
