@@ -1,16 +1,86 @@
 #include "platform/rtl/hugepages.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <charconv>
+#include <fstream>
+#include <iterator>
+#include <string_view>
 
 namespace {
 std::atomic<bool> AskHugePages{true};
+
+// The order of a huge page among the system's free-block orders (9 for 2 MB
+// pages of 4 KB), -1 when the system does not say.
+int HugePageOrder() {
+  static const int Order = [] {
+    std::ifstream In("/sys/kernel/mm/transparent_hugepage/hpage_pmd_size");
+    unsigned long long Huge = 0;
+    const long Page = ::sysconf(_SC_PAGESIZE);
+    if (!(In >> Huge) || Page <= 0 || Huge < static_cast<unsigned long long>(Page)) return -1;
+    int O = 0;
+    while ((static_cast<unsigned long long>(Page) << O) < Huge && O < 20) ++O;
+    return (static_cast<unsigned long long>(Page) << O) == Huge ? O : -1;
+  }();
+  return Order;
+}
+
 }  // namespace
 
 void SetHugePagesAsked(bool Asked) { AskHugePages.store(Asked, std::memory_order_relaxed); }
 bool HugePagesAsked() { return AskHugePages.load(std::memory_order_relaxed); }
 
+long long FreeHugeBlocks(std::string_view BuddyInfo, int Order) {
+  if (Order < 0) return -1;
+  long long Blocks = 0;
+  bool Any = false;
+  while (!BuddyInfo.empty()) {
+    const std::size_t End = BuddyInfo.find('\n');
+    std::string_view Line = BuddyInfo.substr(0, End);
+    BuddyInfo = End == std::string_view::npos ? std::string_view() : BuddyInfo.substr(End + 1);
+    // "Node 0, zone   Normal  <free blocks of order 0> <order 1> ..."
+    const std::size_t Zone = Line.find("zone");
+    if (Zone == std::string_view::npos) continue;
+    Line.remove_prefix(Zone + 4);
+    while (!Line.empty() && Line.front() == ' ') Line.remove_prefix(1);
+    const std::size_t NameEnd = Line.find(' ');
+    if (NameEnd == std::string_view::npos) continue;
+    Line.remove_prefix(NameEnd);
+    for (int O = 0;; ++O) {
+      while (!Line.empty() && Line.front() == ' ') Line.remove_prefix(1);
+      if (Line.empty()) break;
+      unsigned long long Count = 0;
+      const auto [P, Err] = std::from_chars(Line.data(), Line.data() + Line.size(), Count);
+      if (Err != std::errc() || P == Line.data()) break;
+      Line.remove_prefix(static_cast<std::size_t>(P - Line.data()));
+      // A free block of a higher order holds 2^(O - Order) huge pages.
+      if (O >= Order && O - Order < 20 && Count < (1ULL << 40)) {
+        Blocks += static_cast<long long>(Count << (O - Order));
+        Any = true;
+      }
+    }
+  }
+  return Any ? Blocks : -1;
+}
+
 void AdviseHugePages(void* Start, std::size_t Bytes) {
-  if (HugePagesAsked()) ::madvise(Start, Bytes, MADV_HUGEPAGE);  // refused is fine
+  if (!HugePagesAsked()) return;
+  // A huge page the system has no free block for is made by compacting
+  // memory on first touch, which stalls far longer than small pages take.
+  // So they are asked for only while the free ones cover the block twice
+  // and 512 MB besides: the system's other users take free blocks meanwhile.
+  const int Order = HugePageOrder();
+  if (Order >= 0) {
+    std::ifstream In("/proc/buddyinfo");
+    const std::string Info{std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
+    const long long Free = FreeHugeBlocks(Info, Order);
+    const std::size_t Huge = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) << Order;
+    const long long Need = static_cast<long long>(std::max<std::size_t>(Bytes / Huge, 1));
+    const long long Reserve = static_cast<long long>(std::max<std::size_t>((std::size_t{512} << 20) / Huge, 1));
+    if (Free >= 0 && Free < 2 * Need + Reserve) return;
+  }
+  ::madvise(Start, Bytes, MADV_HUGEPAGE);  // refused is fine
 }

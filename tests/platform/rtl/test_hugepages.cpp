@@ -1,0 +1,30 @@
+// Huge pages are asked for only while the system has them free: the count
+// of free huge pages read from the kernel's free-block table.
+#include <gtest/gtest.h>
+
+#include "platform/rtl/hugepages.h"
+
+TEST(HugePages, FreeBlocksCountedFromTheFreeBlockTable) {
+  const char* Table =
+      "Node 0, zone      DMA      0      0      0      0      0      0      0      0      1      1      3 \n"
+      "Node 0, zone    DMA32  27069  17241   7252   2294    999    529    246    121     82    181    116 \n"
+      "Node 0, zone   Normal  79317  22234   5044   2384    892    101     19      1      1      7      5 \n";
+  struct Case {
+    const char* Text;
+    int Order;
+    long long Free;
+  } Cases[] = {
+      // Order 9 blocks count once, order 10 blocks twice.
+      {Table, 9, (1 + 3 * 2) + (181 + 116 * 2) + (7 + 5 * 2)},
+      {Table, 10, 3 + 116 + 5},
+      {"Node 0, zone   Normal  1 2 3\n", 2, 3},
+      {"Node 0, zone   Normal  1 2 3", 1, 2 + 3 * 2},
+      // Orders past the table's end, no zone lines, damaged numbers.
+      {Table, 11, -1},
+      {"", 9, -1},
+      {"garbage\n", 0, -1},
+      {"Node 0, zone   Normal  4 x 8\n", 0, 4},
+      {Table, -1, -1},
+  };
+  for (const Case& C : Cases) EXPECT_EQ(FreeHugeBlocks(C.Text, C.Order), C.Free) << C.Text << " order " << C.Order;
+}
