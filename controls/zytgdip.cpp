@@ -112,17 +112,15 @@ Status TGPGraphics::DrawRectangle(TGPPen* pen, float x, float y, float width, fl
 
 Status TGPGraphics::DrawString(const AnsiString& string, int length, TGPFont* font, const TGPRectF& layoutRect,
                                TGPStringFormat* stringFormat, TGPBrush* brush) {
-  // The length counts characters of the text; -1 (or more than there are)
-  // takes all of it, so the conversion never reads past the text.
+  // -1 goes to GDI+ as it is: the text ends at its first zero. Otherwise
+  // the length counts characters of the text, and more than there are takes
+  // all of it, so the conversion never reads past the text.
   const WideString all = Utf8ToWide(string);
-  WideString text = all;
-  if (length >= 0) {
-    std::size_t units = 0;
-    for (int n = 0; n < length && units < all.size(); ++n)
-      units += (all[units] >= 0xD800 && all[units] <= 0xDBFF && units + 1 < all.size()) ? 2 : 1;
-    text = all.substr(0, units);
-  }
-  return DrawString(text, static_cast<int>(text.size()), font, layoutRect, stringFormat, brush);
+  if (length < 0) return DrawString(all, length, font, layoutRect, stringFormat, brush);
+  std::size_t units = 0;
+  for (int n = 0; n < length && units < all.size(); ++n)
+    units += (all[units] >= 0xD800 && all[units] <= 0xDBFF && units + 1 < all.size()) ? 2 : 1;
+  return DrawString(all.substr(0, units), static_cast<int>(units), font, layoutRect, stringFormat, brush);
 }
 
 Status TGPGraphics::DrawString(const WideString& string, int length, TGPFont* font, const TGPRectF& layoutRect,

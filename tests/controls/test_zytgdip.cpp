@@ -93,7 +93,7 @@ TEST_F(ZytGdipCanvas, ANullGraphicsAnswersMinusOneForItsSmoothing) {
   EXPECT_EQ(nullptr, h->GetNativeGraphics());
 }
 
-TEST_F(ZytGdipCanvas, AnsiDrawStringTakesTheTextsOwnLengthForMinusOne) {
+TEST_F(ZytGdipCanvas, AnsiDrawStringCountsCharactersAndEndsMinusOneAtAZero) {
   TGPGraphics g(dc);
   TGPFontFamily family(u"Arial");
   TGPFont font(&family, 12, FontStyleRegular, UnitPixel);
@@ -115,6 +115,11 @@ TEST_F(ZytGdipCanvas, AnsiDrawStringTakesTheTextsOwnLengthForMinusOne) {
   g.DrawString(AnsiString("Проба"), -1, &font, r, nullptr, &brush);
   EXPECT_EQ(part, Pixels());
   EXPECT_NE(whole, part);
+  // -1 ends the text at its first zero.
+  Clear();
+  const char withZero[] = "Проба\0связи";
+  g.DrawString(AnsiString(withZero, sizeof withZero - 1), -1, &font, r, nullptr, &brush);
+  EXPECT_EQ(part, Pixels());
 }
 
 TEST_F(ZytGdipCanvas, UnknownFontFamilyKeepsItsStatus) {
