@@ -103,6 +103,34 @@ TEST_F(LimitExchange, FlagBytesAndTheirBoxes) {
   }
 }
 
+TEST_F(LimitExchange, ReadChecksBoxesAndLeavesTheOthers) {
+  Meter->Update([](TMeterState& s) {
+    s.LimitFlagsA = 0x08;
+    s.LimitFlagsB = 0x20;
+  });
+  Open();
+  Check(BoxesA(), 0x81);
+  Check(BoxesB(), 0x41);
+  ASSERT_EQ(Form->Limit_rd(), 0);
+  EXPECT_EQ(Checked(BoxesA()), 0x89);  // clearing is the window's part
+  EXPECT_EQ(Checked(BoxesB()), 0x61);
+}
+
+TEST_F(LimitExchange, WideValuesAreCutToTheirFields) {
+  Open();
+  Form->PowerLimit = 0x12345;
+  Form->EnergyLimit[0] = 0x1234567;
+  Form->EnergyLimit[1] = -1;
+  Form->EnergyLimit[2] = 0;
+  Form->EnergyLimit[3] = 0x0F4240;
+  ASSERT_EQ(Form->Limit_wr(), 0);
+  const TBytes req = LastRequest();
+  ASSERT_EQ(req.size(), 22u);
+  EXPECT_EQ(TBytes(req.begin() + 5, req.begin() + 19),
+            (TBytes{0x45, 0x23, 0x67, 0x45, 0x23, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x40, 0x42, 0x0F}));
+  EXPECT_EQ(Meter->GetState().PowerLimit, 0x2345);
+}
+
 TEST_F(LimitExchange, FailuresLeaveWhatTheWindowHas) {
   Meter->Update([](TMeterState& s) {
     s.LimitFlagsA = 0xFF;
@@ -119,6 +147,9 @@ TEST_F(LimitExchange, FailuresLeaveWhatTheWindowHas) {
   for (const Case& c : reads) {
     PrepareRead();
     Form->Limit_Power_Edit->SetText("");
+    Form->LimitFlagsA = 0x11;
+    Form->LimitFlagsB = 0x22;
+    for (int k = 0; k < 4; ++k) Form->EnergyLimit[k] = 100 + k;
     Meter->AddFault(c.Fault.For(0x2B));
     EXPECT_EQ(Form->Limit_rd(), 1) << c.Text;
     EXPECT_EQ(Status(), c.Text);
@@ -126,6 +157,9 @@ TEST_F(LimitExchange, FailuresLeaveWhatTheWindowHas) {
     EXPECT_EQ(Form->PowerLimit, 0);
     EXPECT_EQ(Form->Limit_Power_Edit->GetText(), "");
     EXPECT_EQ(Checked(BoxesA()), 0);
+    EXPECT_EQ(Form->LimitFlagsA, 0x11);
+    EXPECT_EQ(Form->LimitFlagsB, 0x22);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(Form->EnergyLimit[k], 100 + k);
   }
   Meter->AddFault(TMeterFault::Refused().For(0x2C));
   EXPECT_EQ(Form->Limit_wr(), 1);

@@ -88,6 +88,23 @@ TEST_F(ExchangeSettings, RestartAndFactoryNumberSteps) {
   EXPECT_EQ(Form->Monitor->Items()->Count(), 0);  // they report nothing
 }
 
+TEST_F(ExchangeSettings, FactoryNumberErrorStaysUntilTheCallerClearsIt) {
+  Open();
+  Form->SetStatusText("before");
+  for (const TMeterFault& fault : {TMeterFault::Silence(), TMeterFault::ExtraBytes(1), TMeterFault::WrongCommand(),
+                                   TMeterFault::Refused(), TMeterFault::BadCrc()}) {
+    Form->SerNumErr = 0;
+    Meter->AddFault(fault.For(0x5F));
+    Form->RxdWrSerNum12();
+    EXPECT_EQ(Form->SerNumErr, 1) << static_cast<int>(fault.Kind);
+    Form->RxdWrSerNum12();  // a good answer later does not clear it
+    Form->RxdWrSerNum34();
+    EXPECT_EQ(Form->SerNumErr, 1) << static_cast<int>(fault.Kind);
+  }
+  EXPECT_EQ(Status(), "before");
+  EXPECT_EQ(Form->Monitor->Items()->Count(), 0);
+}
+
 TEST_F(ExchangeSettings, ScreensReadAndWrite) {
   Open();
   EXPECT_EQ(Form->WrScr(3, 0x77), 0);

@@ -203,6 +203,7 @@ TEST(PeripheryDatabase, ParsedStringLists) {
     EXPECT_EQ(GetParsedWin32StrList(c.Buffer.data(), static_cast<DWORD>(c.Buffer.size()), c.Separator), c.Result);
   EXPECT_EQ(GetParsedWin32StrList(nullptr, 5, ";"), "");
   EXPECT_EQ(GetParsedWin32StrList("a", 1, ";"), "");
+  EXPECT_EQ(GetParsedWin32StrList("a\0\0", 0, ";"), "");  // no length: nothing read
 }
 
 class PeripheryRegistry : public ::testing::Test {

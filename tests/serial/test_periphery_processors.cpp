@@ -214,6 +214,48 @@ TEST_F(PeripheryProcessors, TimeoutsAndFatalErrors) {
   EXPECT_EQ(p.GetLog(), nullptr);
 }
 
+TEST_F(PeripheryProcessors, EachHandledSendStartsAFullInterval) {
+  std::vector<AnsiString> trace;
+  TRecordingProcessor p("P", &trace);
+  p.OnDataSend = [](TObject*, const char*, DWORD, bool, bool& Handled) { Handled = true; };
+  p.DoDataSend("a", 1);
+  AdvanceTestClock(600);
+  p.DoDataSend("b", 1);
+  AdvanceTestClock(600);
+  EXPECT_EQ(p.Completions, 0);
+  AdvanceTestClock(400);
+  EXPECT_EQ(p.Completions, 1);
+}
+
+TEST_F(PeripheryProcessors, WithoutADeviceAndAfterItsEnd) {
+  std::vector<AnsiString> trace;
+  TRecordingLog log;
+  TsrComm comm(nullptr);
+  {
+    TRecordingProcessor p("P", &trace);
+    p.SetLog(&log);
+    // Nothing to send through: the bytes go nowhere.
+    EXPECT_NO_THROW(p.DoDataSend("abc", 3));
+    EXPECT_NO_THROW(p.DoStringSend("abc"));
+    EXPECT_EQ(log.Lines, std::vector<AnsiString>{"DoDataSend: 3 bytes"});
+
+    // A processor without a device takes the next one off its device.
+    TRecordingProcessor next("N", &trace);
+    next.SetDevice(&comm);
+    p.SetDataProcessor(&next);
+    EXPECT_EQ(next.GetDevice(), nullptr);
+
+    p.SetDevice(&comm);
+    p.SetDevice(&comm);  // listed once
+    log.Clear();
+    comm.DoNotify(srNotifyOpened);
+    EXPECT_EQ(log.Lines, std::vector<AnsiString>{"Medium Opened"});
+  }
+  // The freed processors have left the device's listeners.
+  comm.DoNotify(srNotifyOpened);
+  comm.DoNotify(srNotifyClosed);
+}
+
 TEST_F(PeripheryTimer, FiresEveryIntervalWhileEnabled) {
   TsrTimer t;
   int fired = 0;
@@ -249,6 +291,24 @@ TEST_F(PeripheryTimer, FiresEveryIntervalWhileEnabled) {
   });
   AdvanceTestClock(100);
   EXPECT_EQ(fired, 8);
+}
+
+TEST_F(PeripheryTimer, AnUnchangedSettingKeepsTheRunningInterval) {
+  TsrTimer t;
+  int fired = 0;
+  t.SetInterval(100);
+  t.SetOnTimer([&](TObject*) { ++fired; });
+  AdvanceTestClock(60);
+  t.SetEnabled(true);
+  t.SetInterval(100);
+  AdvanceTestClock(40);
+  EXPECT_EQ(fired, 1);
+  AdvanceTestClock(60);
+  t.SetOnTimer([&](TObject*) { ++fired; });  // a new handler starts over
+  AdvanceTestClock(40);
+  EXPECT_EQ(fired, 1);
+  AdvanceTestClock(60);
+  EXPECT_EQ(fired, 2);
 }
 
 TEST_F(PeripheryTimer, DescendantsReplaceTimerAndDestructionStopsIt) {

@@ -65,6 +65,14 @@ TEST_F(SrCommDevices, PortListIsSortedAndUnique) {
   EXPECT_EQ(c.GetDevice(1)->DevicePath, "\\Device\\Serial2");
 }
 
+TEST_F(SrCommDevices, AnotherNameOfTheHighestNumberIsLeftOut) {
+  // Nothing above it to insert before: the second name of the number is dropped.
+  Script({{"\\Device\\A", "COM1"}, {"\\Device\\B", "COM3"}, {"\\Device\\C", "COM03"}});
+  TStringList list;
+  GetPortList(&list, true);
+  EXPECT_EQ(list.GetTextStr(), "COM1=\\Device\\A\r\nCOM3=\\Device\\B\r\n");
+}
+
 TEST_F(SrCommDevices, APortNameWithoutANumberStopsTheList) {
   for (const char* odd : {"COMx", "COM", "COM3a"}) {
     Script({{"\\Device\\Serial0", "COM1"}, {"\\Device\\Odd", odd}, {"\\Device\\Serial2", "COM3"}});
@@ -140,6 +148,7 @@ TEST_F(SrCommDevices, SortedAddKeepsKeysUniqueAndIndexesRight) {
   std::vector<Integer> keys;
   for (int i = 0; i < c.GetDeviceCount(); ++i) {
     EXPECT_EQ(c.GetDevice(i)->Index, i);
+    EXPECT_EQ(c.GetDevice(i)->Owner, &c);
     keys.push_back(c.GetDevice(i)->DeviceData);
   }
   EXPECT_EQ(keys, (std::vector<Integer>{2, 5, 7, 9}));
@@ -175,6 +184,41 @@ TEST_F(SrCommDevices, APortArrivalUpdatesTheList) {
   EXPECT_TRUE(c.WMDeviceChange(nodes));
   EXPECT_EQ(c.IndexOfDeviceData(number), -1);
   EXPECT_EQ(listener.Codes, (std::vector<Integer>{3, 3}));
+}
+
+TEST_F(SrCommDevices, DeviceChangesThatReloadTheList) {
+  TListener listener;  // outlives the component, which notifies when freed
+  TsrComm c(nullptr);
+  c.NotifyAdd(listener.Event());
+  DEV_BROADCAST_HDR port{sizeof(DEV_BROADCAST_HDR), DBT_DEVTYP_PORT, 0};
+  DEV_BROADCAST_HDR volume{sizeof(DEV_BROADCAST_HDR), DBT_DEVTYP_VOLUME, 0};
+  struct Case {
+    UINT Msg;
+    WPARAM Event;
+    DEV_BROADCAST_HDR* Header;
+    bool Reloads;
+  } cases[] = {
+      {WM_DEVICECHANGE, DBT_DEVICEREMOVECOMPLETE, &port, true},
+      {WM_DEVICECHANGE, DBT_DEVICEREMOVECOMPLETE, &volume, false},
+      {WM_DEVICECHANGE, DBT_DEVICEARRIVAL, &port, true},
+      {WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, nullptr, true},
+      {WM_DEVICECHANGE, 0x8001, &port, false},  // a removal only asked for
+      {WM_DEVICECHANGE + 1, DBT_DEVNODES_CHANGED, nullptr, false},
+  };
+  for (const Case& k : cases) {
+    Script({{"\\Device\\Serial0", "COM1"}, {"\\Device\\Serial1", "COM2"}});
+    c.DeviceListClear();
+    listener.Codes.clear();
+    TWMDeviceChange m{k.Msg, k.Event, reinterpret_cast<LPARAM>(k.Header), 0};
+    EXPECT_EQ(c.WMDeviceChange(m), k.Reloads) << k.Msg << " " << k.Event;
+    EXPECT_EQ(c.GetDeviceCount(), k.Reloads ? 2 : 0) << k.Msg << " " << k.Event;
+    EXPECT_EQ(listener.Codes, k.Reloads ? std::vector<Integer>{3} : std::vector<Integer>{});
+  }
+  // A selection outside the list is ignored without a notice.
+  listener.Codes.clear();
+  c.SetDeviceIndex(2);
+  c.SetDeviceIndex(-1);
+  EXPECT_TRUE(listener.Codes.empty());
 }
 
 // A small sysfs with a legacy UART (ttyS0 = COM1) and a USB adapter that
@@ -253,6 +297,27 @@ TEST_F(SrCommInstalledDevices, DescriptionsAndPresentPortsFromTheDeviceDatabase)
   EXPECT_EQ(usb->Description, "FT232R USB UART");
   EXPECT_EQ(usb->Manufacturer, "FTDI");
   EXPECT_FALSE(usb->DevicePath.empty());
+}
+
+TEST_F(SrCommInstalledDevices, AnInstalledPortTheMapLacksIsListedWithoutDevicePath) {
+  SetSerialCommProvider([] { return std::vector<std::pair<AnsiString, AnsiString>>{{"\\Device\\X", "COM5"}}; });
+  TsrComm c(nullptr);
+  c.EnumPorts = epFullInfo;
+  TStringList names;
+  c.GetDeviceList(&names);
+  SetSerialCommProvider([] {
+    std::vector<std::pair<AnsiString, AnsiString>> values;
+    for (const auto& p : GetSerialPorts()) values.emplace_back(p.DevicePath, p.PortName);
+    return values;
+  });
+  EXPECT_EQ(names.GetTextStr(), "COM1\r\nCOM2 (FT232R USB UART)\r\nCOM5\r\n");
+  ASSERT_EQ(c.GetDeviceCount(), 3);
+  for (int i : {0, 1}) {
+    EXPECT_EQ(c.GetDevice(i)->DevicePath, "") << i;
+    EXPECT_EQ(c.GetDevice(i)->DeviceData, i + 1);
+    EXPECT_EQ(c.GetDevice(i)->PortName, "COM" + std::to_string(i + 1));
+  }
+  EXPECT_EQ(c.GetDevice(2)->DevicePath, "\\Device\\X");
 }
 
 }  // namespace
