@@ -1,6 +1,8 @@
 // A query on a desktop database into the grid, through the data access
 // automation objects. The cursor is left alone and nothing is caught: the
 // automation error of a missing server or a failing query reaches the caller.
+#include <algorithm>
+
 #include "grid/viduzozezuvodu.h"
 #include "platform/ole/comobj.h"
 #include "platform/rtl/sysutils.h"
@@ -30,6 +32,12 @@ void VIduZozezuVodu::LoadFromMDBSQL(const AnsiString& FileName, const AnsiString
     }
     Records.OleProcedure("MoveNext");
     ++I;
+  }
+  // Rows of the earlier contents below the last record would read as
+  // results; with no record one empty row stays.
+  if (GetRowCount() > I) {
+    SetRowCountEx(std::max(I, GetFixedRows() + 1));
+    if (I == GetFixedRows()) ClearNormalRows(I, 1);
   }
   Records.OleProcedure("Close");
   Connection.OleProcedure("Close");

@@ -73,6 +73,13 @@ AnsiString IniToTitle(const AnsiString& Value) {
 void VIduZozezuVodu::SavePrintSettings(const AnsiString& FileName, const AnsiString& Section) {
   TIniFile Ini(FileName);
   TPrintSettings* P = FPrintSettings;
+  // Each key is a write of its own, and the ini refuses a value with a line
+  // break: such a text is refused before the first key, so that the section
+  // is not left half of this save and half of the one before.
+  for (const AnsiString& V : {P->DateFormat, P->TitleText, P->GetFont()->GetName(), P->GetHeaderFont()->GetName(),
+                              P->GetFooterFont()->GetName(), P->PageNumSep, P->PageSuffix, P->PagePrefix})
+    if (V.find_first_of("\r\n") != AnsiString::npos)
+      throw EIniFileException("Unable to write to " + FileName + " (line breaks cannot be stored in a value)");
   Ini.WriteInteger(Section, "ColumnSpacing", P->ColumnSpacing);
   Ini.WriteInteger(Section, "RowSpacing", P->RowSpacing);
   Ini.WriteInteger(Section, "TitleSpacing", P->TitleSpacing);

@@ -414,6 +414,46 @@ TEST_F(Office, LoadFromMDBTable) {
   EXPECT_EQ(G.GetCursor(), crCross);  // the database calls leave the cursor alone
 }
 
+// Rows of what the grid held before do not stay below the records, whether
+// the record count is known, unknown (-1) or 0.
+TEST_F(Office, LoadFromMDBLeavesNoRowsOfTheEarlierContents) {
+  Script->Register("ADODB.Connection", "conn");
+  Script->Register("ADODB.RecordSet", "rs");
+  Script->Set("rs.Fields.Count", 1);
+  Script->Answers["rs.Fields"] = [this](const TDispatchArgs& A) {
+    return Script->Object(A.Positional.empty() ? "rs.Fields" : "f0");
+  };
+  Script->Set("f0.Name", "id");
+  Script->Set("f0.ActualSize", 1);
+  int Row = 0, Records = 0;
+  Script->Answers["rs.Eof"] = [&](const TDispatchArgs&) { return Variant(Row >= Records); };
+  Script->Answers["rs.MoveNext"] = [&Row](const TDispatchArgs&) {
+    ++Row;
+    return Variant();
+  };
+  Script->Answers["f0.Value"] = [&Row](const TDispatchArgs&) { return Variant(Row + 1); };
+  struct {
+    int Reported, Records;
+    TTable Want;
+  } Cases[] = {
+      {-1, 2, {{"", "id"}, {"", "1"}, {"", "2"}}},
+      {5, 2, {{"", "id"}, {"", "1"}, {"", "2"}}},
+      {0, 0, {{"", "id"}, {"", ""}}},
+      {-1, 0, {{"", "id"}, {"", ""}}},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(std::to_string(C.Reported) + " reported, " + std::to_string(C.Records) + " records");
+    Script->Set("rs.RecordCount", C.Reported);
+    Row = 0;
+    Records = C.Records;
+    G.SetColCountEx(2);
+    G.SetRowCountEx(7);
+    for (int R = 1; R < 7; ++R) G.SetCells(1, R, "stale");
+    G.LoadFromMDBSQL("db.mdb", "SELECT id FROM T");
+    EXPECT_EQ(CellTexts(G), C.Want);
+  }
+}
+
 TEST_F(Office, WithoutServersEachOperationReports) {
   struct {
     std::function<void()> Run;

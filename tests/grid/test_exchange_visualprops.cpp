@@ -326,6 +326,29 @@ TEST(PrintSettingsIni, SettingsReadFromAFileWithLoneCrLineEndsSaveAgain) {
   std::remove(Name.c_str());
 }
 
+// A text the ini cannot hold (a line break) fails the save before any key
+// is written: the section keeps the settings saved before, not half of each.
+TEST(PrintSettingsIni, AValueTheIniCannotHoldLeavesTheSectionAsItWas) {
+  const std::string Name = ScratchName(".ini");
+  const std::pair<const char*, std::function<void(TPrintSettings*)>> Cases[] = {
+      {"TitleText", [](TPrintSettings* P) { P->TitleText = "two\r\nlines"; }},
+      {"FooterFontName", [](TPrintSettings* P) { P->GetFooterFont()->SetName("Arial\n"); }},
+      {"PagePrefix", [](TPrintSettings* P) { P->PagePrefix = "\rp"; }},
+  };
+  for (const auto& [Key, Break] : Cases) {
+    SCOPED_TRACE(Key);
+    auto G = NewGrid();
+    G->SavePrintSettings(Name, "P");
+    const std::string Before = Slurp(Name);
+    G->GetPrintSettings()->ColumnSpacing = 5;
+    G->GetPrintSettings()->Orientation = poLandscape;
+    Break(G->GetPrintSettings());
+    EXPECT_THROW(G->SavePrintSettings(Name, "P"), EIniFileException);
+    EXPECT_EQ(Slurp(Name), Before);
+  }
+  std::remove(Name.c_str());
+}
+
 TEST(GridScale, FixedAndActiveCellFontsFollowTheScale) {
   auto G = NewGrid();
   G->GetFixedFont()->SetSize(10);
