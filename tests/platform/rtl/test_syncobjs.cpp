@@ -130,8 +130,11 @@ TEST(Handles, ClosedAndUnknownHandlesFail) {
 TEST(Handles, ClosingWhileAnotherThreadWaitsIsSafe) {
   HANDLE h = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   DWORD result = 0;
+  const auto Object = LookupKernelObjectAs<TWaitableObject>(h);
   std::thread waiter([&] { result = WaitForSingleObject(h, 100); });
-  Sleep(20);
+  // Closed only once the waiter is inside its wait: on a busy machine the
+  // thread may start after a fixed pause.
+  while (Object->WaitingThreads() < 1) Sleep(1);
   EXPECT_TRUE(CloseHandle(h));
   waiter.join();
   EXPECT_EQ(result, WAIT_TIMEOUT);
