@@ -177,6 +177,24 @@ TEST_F(SelectCells, IncrementalLookupSearchesTheTypedTextAndBackspace) {
   EXPECT_EQ(G->GetLookupText(), "ab");
 }
 
+// Typed from the keyboard: Backspace takes off a whole Cyrillic letter, and
+// what is left still finds its row.
+TEST_F(SelectCells, BackspaceInTheLookupRemovesAWholeCyrillicLetter) {
+  G->SetOptions(G->GetOptions() & ~static_cast<TGridOptions>(goEditing));
+  G->GetNavigation()->AutoGotoWhenSorted = true;
+  G->GetNavigation()->AutoGotoIncremental = true;
+  G->SetCellEx(1, 2, "яблоко");
+  G->SetCellEx(1, 4, "ягода");
+  G->FocusCell(1, 1);
+  TestTypeText("яг");
+  Pump();
+  EXPECT_EQ(G->GetRow(), 4);
+  TestKeyPress(VK_BACK);
+  Pump();
+  EXPECT_EQ(G->GetLookupText(), "я");
+  EXPECT_EQ(G->GetRow(), 2);
+}
+
 TEST_F(SelectCells, EscapePutsTheCachedTextBack) {
   G->SetCellEx(1, 1, "before");
   G->FocusCell(1, 1);
