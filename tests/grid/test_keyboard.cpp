@@ -286,6 +286,33 @@ TEST_F(Keys, InsertAndDeleteRows) {
   EXPECT_EQ(Asked, (std::vector<int>{3, 1}));
 }
 
+// With a row hidden above, Insert still puts the new row where the user is,
+// before the current row or after it, and the hidden row comes back where
+// it was.
+TEST_F(Keys, InsertUnderAHiddenRowGoesWhereTheUserIs) {
+  G->GetNavigation()->AllowInsertRow = true;
+  G->SetOptions(G->GetOptions() & ~goEditing);
+  G->HideRow(2);
+  for (TInsertPosition Pos : {pInsertBefore, pInsertAfter}) {
+    SCOPED_TRACE(Pos == pInsertBefore ? "before" : "after");
+    G->GetNavigation()->InsertPosition = Pos;
+    G->FocusCell(1, 2);
+    ASSERT_EQ(G->GetCells(1, 2), "r3c1");
+    Key(VK_INSERT);
+    const int New = Pos == pInsertBefore ? 2 : 3;
+    EXPECT_EQ(G->GetCells(1, New), "");
+    EXPECT_EQ(G->GetCells(1, 5 - New), "r3c1");
+    EXPECT_EQ(G->GetRow(), New);
+    G->FocusCell(1, New);
+    G->GetNavigation()->AllowDeleteRow = true;
+    Key(VK_DELETE);
+    G->GetNavigation()->AllowDeleteRow = false;
+  }
+  G->UnHideRow(2);
+  EXPECT_EQ(G->GetCells(1, 2), "r2c1");
+  EXPECT_EQ(G->GetCells(1, 3), "r3c1");
+}
+
 TEST_F(Keys, DeleteWithNoNormalRowsDoesNothing) {
   G->GetNavigation()->AllowDeleteRow = true;
   G->SetFixedFooters(1);
