@@ -572,6 +572,26 @@ TEST_F(Keys, TypedCharacterOpensTheEditor) {
   }
 }
 
+// Where editing starts on double click only, typing asks the cell under the
+// shown column, not the hidden one: a read-only cell keeps its text, and the
+// editable one beside it takes the character.
+TEST_F(Keys, TypingBesideAHiddenColumnAsksTheCellShownThere) {
+  G->GetMouseActions()->SetEditOnDblClickOnly(true);
+  G->SetOptions(G->GetOptions() & ~goEditing);
+  G->HideColumn(1);
+  G->OnCanEditCell = [](TObject*, int, int ACol, bool& Value) { Value = ACol != 3; };
+  G->FocusCell(2, 2);
+  TestTypeText("q");
+  PumpUntilIdle();
+  EXPECT_FALSE(G->GetEditorMode());
+  EXPECT_EQ(G->GetCells(3, 2), "r2c3");
+  G->FocusCell(1, 2);
+  TestTypeText("q");
+  PumpUntilIdle();
+  ASSERT_TRUE(G->GetEditorMode());
+  EXPECT_EQ(G->GetInplaceEditor()->GetText(), "q");
+}
+
 // A row-select grid wider than its window scrolls one column for each
 // Ctrl+Right and Ctrl+Left.
 TEST_F(Keys, CtrlArrowsScrollARowSelectGridByOneColumn) {
