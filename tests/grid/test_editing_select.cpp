@@ -195,6 +195,20 @@ TEST_F(SelectCells, BackspaceInTheLookupRemovesAWholeCyrillicLetter) {
   EXPECT_EQ(G->GetRow(), 2);
 }
 
+// With the first normal column hidden, the lookup goes through the first
+// column the user sees.
+TEST_F(SelectCells, LookupSearchesTheFirstShownColumn) {
+  G->SetOptions(G->GetOptions() & ~static_cast<TGridOptions>(goEditing));
+  G->GetNavigation()->AutoGotoWhenSorted = true;
+  G->SetCellEx(1, 2, "kiwi");
+  G->SetCellEx(2, 4, "kiwi");
+  G->HideColumn(1);
+  G->FocusCell(1, 1);
+  TestTypeText("k");
+  Pump();
+  EXPECT_EQ(G->GetRow(), 4);
+}
+
 TEST_F(SelectCells, EscapePutsTheCachedTextBack) {
   G->SetCellEx(1, 1, "before");
   G->FocusCell(1, 1);
