@@ -216,15 +216,23 @@ TEST_F(Keys, SkipFixedCells) {
   EXPECT_EQ(At(), "1,2");
 }
 
+// The application hears of the row that was added and may fill it; the
+// row it came from keeps its text.
 TEST_F(Keys, AppendOnArrowDown) {
   G->GetNavigation()->AppendOnArrowDown = true;
   std::vector<int> Added;
-  G->OnAutoAddRow = [&Added](TObject*, int ARow) { Added.push_back(ARow); };
+  G->OnAutoAddRow = [this, &Added](TObject*, int ARow) {
+    Added.push_back(ARow);
+    G->SetGridCell(2, ARow, "new");
+  };
   G->FocusCell(1, 5);
   Key(VK_DOWN);
   EXPECT_EQ(G->GetRowCount(), 7);
   EXPECT_EQ(At(), "1,6");
   EXPECT_EQ(G->GetGridCell(1, 6), "");
+  EXPECT_EQ(Added, (std::vector<int>{6}));
+  EXPECT_EQ(G->GetGridCell(2, 5), "r5c2");
+  EXPECT_EQ(G->GetGridCell(2, 6), "new");
   CheckHidden(*G);
 }
 
