@@ -7,8 +7,7 @@
 TDragDropSettings::~TDragDropSettings() { DropRegistration(); }
 
 void TDragDropSettings::DropRegistration() {
-  if (FDropTargetRegistered && FGrid->HandleAllocated()) RevokeDragDrop(FGrid->Handle());
-  FDropTargetRegistered = false;
+  WindowDestroyed();
   if (FDropTarget) FDropTarget->Release();
   FDropTarget = nullptr;
 }
@@ -26,6 +25,18 @@ void TDragDropSettings::SetOleDropTarget(bool Value) {
     FDropTarget = new TGridDropTarget(FGrid);
     FDropTarget->AddRef();
   }
+  // A window made only now has registered the target already.
+  const HWND Wnd = FGrid->Handle();
+  if (!FDropTargetRegistered) FDropTargetRegistered = SUCCEEDED(RegisterDragDrop(Wnd, FDropTarget));
+}
+
+void TDragDropSettings::WindowDestroyed() {
+  if (FDropTargetRegistered && FGrid->HandleAllocated()) RevokeDragDrop(FGrid->Handle());
+  FDropTargetRegistered = false;
+}
+
+void TDragDropSettings::WindowCreated() {
+  if (!FOleDropTarget || !FDropTarget || FDropTargetRegistered || FGrid->HasState(csDesigning)) return;
   FDropTargetRegistered = SUCCEEDED(RegisterDragDrop(FGrid->Handle(), FDropTarget));
 }
 

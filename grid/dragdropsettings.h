@@ -39,6 +39,10 @@ public:
 
   // The grid's Loaded: the accept switches go into a registered target.
   void LoadedIntoTarget();
+  // The grid's window goes (its registration with it) and comes back: a
+  // window made again, as a border change does, takes the same target.
+  void WindowDestroyed();
+  void WindowCreated();
   TGridDropTarget* GetDropTarget() const { return FDropTarget; }
   bool GetDropTargetRegistered() const { return FDropTargetRegistered; }
 

@@ -211,7 +211,8 @@ int VIduZozezuVodu::Replace(const AnsiString& FindText, const AnsiString& Replac
 
 int VIduZozezuVodu::Search(const AnsiString& Text) {
   if (GetRowCount() <= 1) return -1;
-  int Col = GetFixedCols();
+  // The first normal column as shown: a hidden one is not what the user types against.
+  int Col = RemapCol(GetFixedCols());
   if (FSortSettings->GetShow()) {
     if (!FSortSettings->IndexShow)
       Col = FSortSettings->Column;

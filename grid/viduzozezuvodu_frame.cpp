@@ -62,6 +62,7 @@ void VIduZozezuVodu::CreateWnd() {
   if (!GetParent()) return;
   if (FColumnSize->Save) LoadColSizes();
   SetTimer(Handle(), GridTimerId, GridTimerInterval, nullptr);
+  FDragDropSettings->WindowCreated();
   // A grid just placed on a designed form takes the grid's own face; one
   // streamed from the form keeps the font it was saved with.
   if ((GetComponentState() & csDesigning) && !FFontSet && !(GetComponentState() & csLoading))

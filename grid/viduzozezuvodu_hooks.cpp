@@ -39,8 +39,9 @@ void VIduZozezuVodu::SelectionChanged(int ALeft, int ATop, int ARight, int ABott
 }
 
 void VIduZozezuVodu::DoInsertRow(int ARow) {
+  // ARow is a real row; the cell store holds the shown rows only.
   if (!HasNodes())
-    InsertRows(ARow, 1, true);
+    InsertRows(DisplRowIndex(ARow), 1, true);
   else if (GetParentRow(DisplRowIndex(ARow)) == -1)
     InsertNormalRow(ARow);
   else

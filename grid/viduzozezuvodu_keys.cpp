@@ -535,7 +535,7 @@ void VIduZozezuVodu::WMChar(TWMKey& Msg) {
   }
   if (FMouseActions->GetEditOnDblClickOnly()) {
     bool Flag = true;
-    GetCellReadOnly(GetCol(), GetRow(), Flag);
+    GetCellReadOnly(RCol, GetRow(), Flag);
     if (Flag) SetOptions(GetOptions() | goEditing);
   }
   const bool Ctrl = GetKeyState(VK_CONTROL) < 0;

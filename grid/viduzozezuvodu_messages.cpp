@@ -54,7 +54,7 @@ void VIduZozezuVodu::WndProc(TMessage& Message) {
     if (!(GetComponentState() & csDesigning) && !FDestroying && FEditors &&
         FEditors->UniCombo->GetItems()->GetCount() > 0)
       FEditors->UniCombo->GetItems()->Clear();
-    if (GetDropTargetRegistered() && HandleAllocated()) RevokeDragDrop(Handle());
+    FDragDropSettings->WindowDestroyed();
     if (HandleAllocated()) KillTimer(Handle(), GridTimerId);
   }
   if (GetComponentState() & csDestroying) {

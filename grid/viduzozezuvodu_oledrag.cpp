@@ -125,6 +125,11 @@ void VIduZozezuVodu::OleMoveEnd(int) {
   auto clear = [&](int c1, int r1, int c2, int r2) {
     if (c1 <= c2 && r1 <= r2) ClearRect(c1, r1, c2, r2);
   };
+  // The block's columns as shown; a hidden column between them keeps its cells.
+  auto clearShown = [&](int c1, int r1, int c2, int r2) {
+    if (FHiddenCols == 0) return clear(c1, r1, c2, r2);
+    for (int c = c1; c <= c2; ++c) clear(RemapCol(c), r1, RemapCol(c), r2);
+  };
   if (disjunct) {
     // The selected rows followed their rows through an insertion. On a row
     // the drop wrote only the cells beside the pasted ones are source cells.
@@ -178,16 +183,16 @@ void VIduZozezuVodu::OleMoveEnd(int) {
     // Around the pasted rectangle: the rows above and below it whole, and
     // on its rows the parts left and right of it.
     for (const TRows& p : parts) {
-      clear(b.Left, p.Top, b.Right, std::min(p.Bottom, d.Top - 1));
-      clear(b.Left, std::max(p.Top, d.Bottom + 1), b.Right, p.Bottom);
+      clearShown(b.Left, p.Top, b.Right, std::min(p.Bottom, d.Top - 1));
+      clearShown(b.Left, std::max(p.Top, d.Bottom + 1), b.Right, p.Bottom);
       int top = std::max(p.Top, d.Top), bottom = std::min(p.Bottom, d.Bottom);
-      clear(b.Left, top, std::min(b.Right, d.Left - 1), bottom);
-      clear(std::max(b.Left, d.Right + 1), top, b.Right, bottom);
+      clearShown(b.Left, top, std::min(b.Right, d.Left - 1), bottom);
+      clearShown(std::max(b.Left, d.Right + 1), top, b.Right, bottom);
     }
     return;
   }
   if (rowsGo)
     RemoveRowsInternal(b.Top, b.Bottom - b.Top + 1);
   else
-    ClearRect(b.Left, b.Top, b.Right, b.Bottom);
+    clearShown(b.Left, b.Top, b.Right, b.Bottom);
 }

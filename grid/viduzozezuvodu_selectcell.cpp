@@ -297,7 +297,9 @@ void VIduZozezuVodu::KeyPress(char16_t& Key) {
   if (!(GetOptions() & goEditing) && FNavigation->AutoGotoWhenSorted && Key != 0) {
     if (FNavigation->AutoGotoIncremental) {
       if (Key == 0x08) {
-        if (!FLookupText.empty()) FLookupText.pop_back();
+        // The whole last letter: a Cyrillic one is two bytes of the text.
+        const std::size_t N = Utf8CharCount(FLookupText);
+        if (N > 0) FLookupText.resize(Utf8ByteOffset(FLookupText, N - 1));
       } else {
         FLookupText += WideToUtf8(WideString(1, Key));
       }

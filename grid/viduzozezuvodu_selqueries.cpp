@@ -46,7 +46,7 @@ AnsiString VIduZozezuVodu::SelectedText() {
   AnsiString T;
   auto AppendRow = [&](int Row) {
     for (int C = L; C <= R; ++C) {
-      T = GetCellEx(C, Row);
+      T = GetCellEx(RemapCol(C), Row);
       if (T.find("{\\") != AnsiString::npos) T = RichPlainText(T);
       if (CopyLineFeedsAsCSV && LinesInText(T, FMultilinecells) > 1) LineFeedsToCSV(T);
       Out += T;

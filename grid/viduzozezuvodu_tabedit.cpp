@@ -189,5 +189,8 @@ void VIduZozezuVodu::AppendLastRow() {
   }
   if (FooterRow || FFixedFooters > 0) SetRow(GetRow() + 1);
   if (FooterRow) CalcFooter(-1);
-  if (OnAutoAddRow) OnAutoAddRow(this, GetRow());
+  // The row just added, as the Tab walk and the edit advance report it;
+  // without footers the current row has not moved onto it yet.
+  const int Added = FooterRow ? GetRowCount() - 2 : GetRowCount() - FFixedFooters - 1;
+  if (OnAutoAddRow) OnAutoAddRow(this, Added);
 }

@@ -18,6 +18,12 @@ protected:
     G->OnCanEditCell = [Col](TObject*, int, int ACol, bool& Value) { Value = ACol != Col; };
   }
   bool Editing() { return (G->GetOptions() & goEditing) != 0; }
+  // Type-ahead navigation: editing off, the lookup on.
+  void TypeAhead(bool Incremental) {
+    G->SetOptions(G->GetOptions() & ~static_cast<TGridOptions>(goEditing));
+    G->GetNavigation()->AutoGotoWhenSorted = true;
+    G->GetNavigation()->AutoGotoIncremental = Incremental;
+  }
 };
 
 TEST_F(SelectCells, GoEditingFollowsTheCurrentCell) {
@@ -162,9 +168,7 @@ TEST_F(SelectCells, AdvanceOverAnAllReadOnlyGridEnds) {
 }
 
 TEST_F(SelectCells, IncrementalLookupSearchesTheTypedTextAndBackspace) {
-  G->SetOptions(G->GetOptions() & ~static_cast<TGridOptions>(goEditing));
-  G->GetNavigation()->AutoGotoWhenSorted = true;
-  G->GetNavigation()->AutoGotoIncremental = true;
+  TypeAhead(true);
   G->SetCellEx(1, 2, "abz");
   G->SetCellEx(1, 4, "abc");
   G->FocusCell(1, 1);
@@ -175,6 +179,35 @@ TEST_F(SelectCells, IncrementalLookupSearchesTheTypedTextAndBackspace) {
   }
   EXPECT_EQ(Rows, (std::vector<int>{2, 2, 4, 2}));
   EXPECT_EQ(G->GetLookupText(), "ab");
+}
+
+// Typed from the keyboard: Backspace takes off a whole Cyrillic letter, and
+// what is left still finds its row.
+TEST_F(SelectCells, BackspaceInTheLookupRemovesAWholeCyrillicLetter) {
+  TypeAhead(true);
+  G->SetCellEx(1, 2, "яблоко");
+  G->SetCellEx(1, 4, "ягода");
+  G->FocusCell(1, 1);
+  TestTypeText("яг");
+  Pump();
+  EXPECT_EQ(G->GetRow(), 4);
+  TestKeyPress(VK_BACK);
+  Pump();
+  EXPECT_EQ(G->GetLookupText(), "я");
+  EXPECT_EQ(G->GetRow(), 2);
+}
+
+// With the first normal column hidden, the lookup goes through the first
+// column the user sees.
+TEST_F(SelectCells, LookupSearchesTheFirstShownColumn) {
+  TypeAhead(false);
+  G->SetCellEx(1, 2, "kiwi");
+  G->SetCellEx(2, 4, "kiwi");
+  G->HideColumn(1);
+  G->FocusCell(1, 1);
+  TestTypeText("k");
+  Pump();
+  EXPECT_EQ(G->GetRow(), 4);
 }
 
 TEST_F(SelectCells, EscapePutsTheCachedTextBack) {

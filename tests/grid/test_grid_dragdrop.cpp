@@ -598,3 +598,14 @@ TEST_F(GridDrag, ADroppedTextGrowsTheGridByTheRowsItNeeds) {
     EXPECT_EQ(firsts, c.Firsts);
   }
 }
+
+// With a column hidden inside the block, a move carries the cells the user
+// sees and empties them; the hidden column's cell stays.
+TEST_F(GridDrag, AMoveOverAHiddenColumnTakesTheShownCells) {
+  A->HideColumn(2);
+  PumpUntilIdle();
+  // Shown (1, 1) .. (2, 1) are real columns 1 and 3.
+  EXPECT_TRUE(Drag(A, 1, 1, TGridRect{1, 1, 2, 1}, DropOn(B, 2, 3)));
+  EXPECT_EQ(Row(B, 3), (std::vector<std::string>{"b31", "a11", "a13", "b34"}));
+  for (int c = 1; c <= 4; ++c) EXPECT_EQ(A->GetCells(c, 1), c % 2 ? "" : Name("a", c, 1)) << c;
+}

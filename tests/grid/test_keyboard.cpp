@@ -216,15 +216,23 @@ TEST_F(Keys, SkipFixedCells) {
   EXPECT_EQ(At(), "1,2");
 }
 
+// The application hears of the row that was added and may fill it; the
+// row it came from keeps its text.
 TEST_F(Keys, AppendOnArrowDown) {
   G->GetNavigation()->AppendOnArrowDown = true;
   std::vector<int> Added;
-  G->OnAutoAddRow = [&Added](TObject*, int ARow) { Added.push_back(ARow); };
+  G->OnAutoAddRow = [this, &Added](TObject*, int ARow) {
+    Added.push_back(ARow);
+    G->SetGridCell(2, ARow, "new");
+  };
   G->FocusCell(1, 5);
   Key(VK_DOWN);
   EXPECT_EQ(G->GetRowCount(), 7);
   EXPECT_EQ(At(), "1,6");
   EXPECT_EQ(G->GetGridCell(1, 6), "");
+  EXPECT_EQ(Added, (std::vector<int>{6}));
+  EXPECT_EQ(G->GetGridCell(2, 5), "r5c2");
+  EXPECT_EQ(G->GetGridCell(2, 6), "new");
   CheckHidden(*G);
 }
 
@@ -284,6 +292,33 @@ TEST_F(Keys, InsertAndDeleteRows) {
   Key(VK_DELETE);
   EXPECT_EQ(G->GetRowCount(), 7);
   EXPECT_EQ(Asked, (std::vector<int>{3, 1}));
+}
+
+// With a row hidden above, Insert still puts the new row where the user is,
+// before the current row or after it, and the hidden row comes back where
+// it was.
+TEST_F(Keys, InsertUnderAHiddenRowGoesWhereTheUserIs) {
+  G->GetNavigation()->AllowInsertRow = true;
+  G->SetOptions(G->GetOptions() & ~goEditing);
+  G->HideRow(2);
+  for (TInsertPosition Pos : {pInsertBefore, pInsertAfter}) {
+    SCOPED_TRACE(Pos == pInsertBefore ? "before" : "after");
+    G->GetNavigation()->InsertPosition = Pos;
+    G->FocusCell(1, 2);
+    ASSERT_EQ(G->GetCells(1, 2), "r3c1");
+    Key(VK_INSERT);
+    const int New = Pos == pInsertBefore ? 2 : 3;
+    EXPECT_EQ(G->GetCells(1, New), "");
+    EXPECT_EQ(G->GetCells(1, 5 - New), "r3c1");
+    EXPECT_EQ(G->GetRow(), New);
+    G->FocusCell(1, New);
+    G->GetNavigation()->AllowDeleteRow = true;
+    Key(VK_DELETE);
+    G->GetNavigation()->AllowDeleteRow = false;
+  }
+  G->UnHideRow(2);
+  EXPECT_EQ(G->GetCells(1, 2), "r2c1");
+  EXPECT_EQ(G->GetCells(1, 3), "r3c1");
 }
 
 TEST_F(Keys, DeleteWithNoNormalRowsDoesNothing) {
@@ -543,6 +578,26 @@ TEST_F(Keys, TypedCharacterOpensTheEditor) {
     G->HideEditor();
     PumpUntilIdle();
   }
+}
+
+// Where editing starts on double click only, typing asks the cell under the
+// shown column, not the hidden one: a read-only cell keeps its text, and the
+// editable one beside it takes the character.
+TEST_F(Keys, TypingBesideAHiddenColumnAsksTheCellShownThere) {
+  G->GetMouseActions()->SetEditOnDblClickOnly(true);
+  G->SetOptions(G->GetOptions() & ~goEditing);
+  G->HideColumn(1);
+  G->OnCanEditCell = [](TObject*, int, int ACol, bool& Value) { Value = ACol != 3; };
+  G->FocusCell(2, 2);
+  TestTypeText("q");
+  PumpUntilIdle();
+  EXPECT_FALSE(G->GetEditorMode());
+  EXPECT_EQ(G->GetCells(3, 2), "r2c3");
+  G->FocusCell(1, 2);
+  TestTypeText("q");
+  PumpUntilIdle();
+  ASSERT_TRUE(G->GetEditorMode());
+  EXPECT_EQ(G->GetInplaceEditor()->GetText(), "q");
 }
 
 // A row-select grid wider than its window scrolls one column for each

@@ -98,6 +98,21 @@ TEST_F(DropFixture, OnTwiceKeepsOneRegistrationAndOffRevokes) {
   EXPECT_EQ(RevokeDragDrop(G->Handle()), DRAGDROP_E_NOTREGISTERED);
 }
 
+// A border change makes the grid's window again: the new one takes drops
+// with the same target, and switching off still revokes it.
+TEST_F(DropFixture, AWindowMadeAgainKeepsTakingDrops) {
+  TDragDropSettings* D = G->GetDragDropSettings();
+  D->SetOleDropTarget(true);
+  IDropTarget* T = G->GetDropTarget();
+  const HWND Old = G->Handle();
+  G->SetBorderStyle(G->GetBorderStyle() == bsNone ? bsSingle : bsNone);
+  ASSERT_NE(G->Handle(), Old);
+  EXPECT_EQ(GetRegisteredDropTarget(G->Handle()), T);
+  EXPECT_TRUE(G->GetDropTargetRegistered());
+  D->SetOleDropTarget(false);
+  EXPECT_EQ(GetRegisteredDropTarget(G->Handle()), nullptr);
+}
+
 TEST_F(DropFixture, DesignTimeRegistersNothingAndLoadedFeedsTheTarget) {
   G->SetDesigning(true);
   G->GetDragDropSettings()->SetOleDropTarget(true);
