@@ -982,7 +982,7 @@ public:
   // -- cell text, background, paint cycle and text metrics
   TBackGround* GetBackGround() const { return FTextPaint.BackGround; }
   // Copies Value and repaints.
-  void SetBackGround(TBackGround* Value) {
+  void SetBackground(TBackGround* Value) {
     FTextPaint.BackGround->Assign(Value);
     Invalidate();
   }
