@@ -238,7 +238,7 @@ void TGridEditBtn::CursorWalk(WORD& Key, TShiftState Shift) {
   // Right leaves once the caret is after the last character.
   if (Key == VK_RIGHT && GetSelStart() == static_cast<int>(GetWideText().size())) {
     Key = 0;
-    int span = FGrid->CellSpan(col, row).x + 1;
+    int span = FGrid->ShownSpan(col, row).x + 1;
     if (col < FGrid->GetColCountEx() - FGrid->GetFixedRightCols() - 1 && FGrid->HasStaticEdit(col + span, row) &&
         FLink->ValidateCell(GetText())) {
       FLink->HideInplaceEdit();
