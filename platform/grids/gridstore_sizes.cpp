@@ -75,17 +75,17 @@ void TGridSizes::Move(int From, int To) {
   if (hi >= FSizes.size()) FSizes.resize(hi + 1, FDefault);
   // A short move (a drag by a few rows) patches the tree in place.
   Expect(hi - lo + 1);
-  std::vector<int> moved(hi - lo + 1);
-  for (std::size_t k = lo; k <= hi; ++k) moved[k - lo] = FSizes[k];
-  if (From < To)
-    std::rotate(moved.begin(), moved.begin() + 1, moved.end());
-  else
-    std::rotate(moved.begin(), moved.end() - 1, moved.end());
-  for (std::size_t k = lo; k <= hi; ++k) {
-    const int v = moved[k - lo];
+  auto put = [this](std::size_t k, int v) {
     AddDelta(FSizes.Phys(k), Effective(v) - Effective(FSizes[k]));
     FSizes[k] = v;
-  }
+  };
+  // The sizes between shift by one towards From.
+  const int moved = FSizes[static_cast<std::size_t>(From)];
+  if (From < To)
+    for (std::size_t k = lo; k < hi; ++k) put(k, FSizes[k + 1]);
+  else
+    for (std::size_t k = hi; k > lo; --k) put(k, FSizes[k - 1]);
+  put(static_cast<std::size_t>(To), moved);
 }
 
 void TGridSizes::Truncate(int Count) {
