@@ -28,7 +28,6 @@ VIduZozezuVodu::VIduZozezuVodu(TComponent* AOwner)
   FSortXRef = new TSortXRefList();
   FShowModified->OnChange = [this](TObject*) { Invalidate(); };
   FSelectedRows = new TIntList(-1, -1);
-  FModifiedRows = new TIntList(-1, -1);
   FActiveCellFont = new TFont;
   FActiveCellFont->SetStyle(TFontStyles{fsBold});
   if (GetComponentState() & csDesigning) FActiveCellFont->SetName("Tahoma");
@@ -106,7 +105,6 @@ VIduZozezuVodu::~VIduZozezuVodu() {
   delete FGrouping;
   delete FSortXRef;
   delete FSelectedRows;
-  delete FModifiedRows;
   delete FActiveCellFont;
   delete FColumnFilter;
   delete FControlList;

@@ -146,7 +146,7 @@ void VIduZozezuVodu::OleMoveEnd(int) {
       if (i >= FRowSelectFlags.size() || !FRowSelectFlags[i]) continue;
       if (rowsGo) {
         FRowSelectFlags[i] = 0;
-        FSelectedRows->DeleteValue(static_cast<int>(i));
+        SelectedRows()->DeleteValue(static_cast<int>(i));
       } else {
         clear(0, r, d.Left - 1, r);
         clear(d.Right + 1, r, GetAllColCount() - 1, r);
