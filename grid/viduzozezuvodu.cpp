@@ -64,9 +64,13 @@ VIduZozezuVodu::VIduZozezuVodu(TComponent* AOwner)
   ChainFormResize();
   FBalloon->OnEnableChange = [this](TObject* Sender) { BalloonChange(Sender); };
   CreateControlEditors();
-  // A running grid has its inplace editors from the start, as hidden
-  // children; a grid on a form being designed has none.
-  if (!(GetComponentState() & csDesigning)) Editors();
+  // A running grid has its move arrows, move button and inplace editors
+  // from the start, as hidden children; a grid on a form being designed has
+  // none.
+  if (!(GetComponentState() & csDesigning)) {
+    MakeMoveParts();
+    Editors();
+  }
 }
 
 VIduZozezuVodu::~VIduZozezuVodu() {

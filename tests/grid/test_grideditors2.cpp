@@ -501,6 +501,7 @@ TEST_F(GridEditorsTest, UniEditBtnStoresThenRereadsAndTheCaretFollowsEditSelectA
   edit->SetBoundsRect(G->CellRect(1, 1));
   edit->SetWideText(u"ab");
   edit->SetVisible(true);
+  edit->SetEnabled(true);  // as the grid opens it
   edit->SetFocus();
   PumpUntilIdle();
   EXPECT_EQ(edit->GetSelStart(), 2) << "without EditSelectAll the caret goes to the end";
