@@ -181,7 +181,15 @@ TEST_F(CellObjects, OperationTable) {
          return int(G->GetButtonText(1, 1) == "t");
        },
        1, ctComment},
-      {"remove button, then bit button", button, [](auto* G) { return int(G->RemoveButton(1, 1)); }, 0, ctEmpty},
+      // Either kind of button counts as removed.
+      {"remove button", button, [](auto* G) { return int(G->RemoveButton(1, 1)); }, 1, ctEmpty},
+      {"remove bit button", none,
+       [](auto* G) {
+         G->CreateBitButton(1, 1, 40, 20, "b", haLeft, vaTop);
+         return int(G->RemoveButton(1, 1));
+       },
+       1, ctEmpty},
+      {"remove button from a comment", comment, [](auto* G) { return int(G->RemoveButton(1, 1)); }, 0, ctComment},
       {"balloon", none,
        [](auto* G) {
          G->AddBalloon(1, 1, "T", "X", biWarning);
