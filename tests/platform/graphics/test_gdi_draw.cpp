@@ -2,6 +2,7 @@
 // saved states, mapping modes, blits, edges and frame controls.
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 #include "platform/graphics/gdi.h"
@@ -550,6 +551,30 @@ TEST(GdiHandles, InvalidHandlesFailCleanly) {
   LOGBRUSH lb;
   EXPECT_EQ(GetObject(white, sizeof lb, &lb), static_cast<int>(sizeof lb));
   EXPECT_EQ(lb.lbColor, kWhite);
+}
+
+// A thread that has used a context or an object finds it dead once any
+// thread deleted it, and finds live a new one made after.
+TEST(GdiHandles, DeletedInAnotherThreadIsDeadHere) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HPEN pen = CreatePen(PS_SOLID, 1, kRed);
+  HGDIOBJ old = SelectObject(dc, pen);
+  ASSERT_NE(old, nullptr);
+  ASSERT_EQ(SelectObject(dc, old), pen);
+  ASSERT_NE(SetBkColor(dc, kRed), CLR_INVALID);
+  std::thread([&] {
+    EXPECT_TRUE(DeleteObject(pen));
+    EXPECT_TRUE(DeleteDC(dc));
+  }).join();
+  // (Asked before anything new could take their places.)
+  EXPECT_EQ(SetBkColor(dc, kBlue), CLR_INVALID);
+  EXPECT_EQ(GetObjectType(pen), 0u);
+  HDC other = CreateCompatibleDC(nullptr);
+  HPEN again = CreatePen(PS_SOLID, 1, kBlue);
+  EXPECT_NE(SelectObject(other, again), nullptr);
+  EXPECT_NE(SetBkColor(other, kBlue), CLR_INVALID);
+  DeleteDC(other);
+  DeleteObject(again);
 }
 
 }  // namespace
