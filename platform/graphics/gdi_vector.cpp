@@ -41,6 +41,9 @@ struct TVectorDevice {
   // pixels become one (a row's cell borders run on from cell to cell, a
   // column's from row to row down the page).
   QPen LinesPen;
+  // What LinesPen was made of, to tell the next line's pen without making it.
+  QRgb LinesColor = 0;
+  double LinesWidth = 0;
   std::vector<QLineF> Lines;
   // Which of them lie on a row of pixels (by its y), on a column (by its
   // x), neither: for finding those near a place.
@@ -65,11 +68,17 @@ struct TVectorDevice {
   // description). Texts held after lines miss them.
   struct THeldText {
     QPointF Origin;
-    QGlyphRun Run;
+    QRawFont Font;
+    std::size_t First = 0;  // of its glyphs in Glyphs and Positions
+    int Count = 0;
     QColor Color;
     QRect Extent;
   };
   std::vector<THeldText> Texts;
+  // The held runs' glyphs one after another, lent to the painter as they
+  // are drawn.
+  std::vector<std::uint32_t> Glyphs;
+  std::vector<QPointF> Positions;
   // Which texts reach into each band of kTextBand rows of pixels.
   static constexpr int kTextBand = 128;
   std::vector<std::vector<std::size_t>> TextBands;
@@ -133,12 +142,17 @@ void FlushTexts(HDC dc) {
   TVectorDevice& v = *dc->Vector;
   if (v.Painter && !v.Texts.empty()) {
     Unclip(v);
+    QGlyphRun run;
     for (const TVectorDevice::THeldText& t : v.Texts) {
       VectorUseTextColor(dc, t.Color);
-      v.Painter->drawGlyphRun(t.Origin, t.Run);
+      run.setRawFont(t.Font);
+      run.setRawData(v.Glyphs.data() + t.First, v.Positions.data() + t.First, t.Count);
+      v.Painter->drawGlyphRun(t.Origin, run);
     }
   }
   v.Texts.clear();
+  v.Glyphs.clear();
+  v.Positions.clear();
   for (std::vector<std::size_t>& b : v.TextBands) b.clear();
 }
 
@@ -207,13 +221,10 @@ bool MissesHeldLines(const TVectorDevice& v, const QRectF& r) {
 
 // Where a run's glyphs may ink, a little past their outlines' boxes for
 // hinting and smoothing.
-QRectF OutlinesOf(const QPointF& origin, const QGlyphRun& run) {
-  const QRawFont font = run.rawFont();
-  const QList<quint32> glyphs = run.glyphIndexes();
-  const QList<QPointF> at = run.positions();
+QRectF OutlinesOf(const QPointF& origin, const QRawFont& font, const std::uint32_t* glyphs, const QPointF* at,
+                  int n) {
   QRectF box;
-  for (qsizetype i = 0; i < glyphs.size() && i < at.size(); ++i)
-    box |= font.boundingRect(glyphs[i]).translated(origin + at[i]);
+  for (int i = 0; i < n; ++i) box |= font.boundingRect(glyphs[i]).translated(origin + at[i]);
   return box.adjusted(-2, -2, 2, 2);
 }
 
@@ -244,8 +255,8 @@ void Cover(TVectorDevice& v, const QRectF& r) {
 }
 }  // namespace
 
-bool VectorHoldText(HDC dc, const QRect& extent, int ink, const QPointF& origin, const QGlyphRun& run,
-                    const QColor& color) {
+bool VectorHoldText(HDC dc, const QRect& extent, int ink, const QPointF& origin, const QRawFont& font,
+                    const std::uint32_t* glyphs, const QPointF* positions, int n, const QColor& color) {
   TVectorDevice& v = *dc->Vector;
   if (!v.Painter || v.HandedOut || v.Clipped || dc->S.Clip ||
       !QRect(QPoint(0, 0), QSize(v.Page.Width, v.Page.Height)).contains(extent))
@@ -253,10 +264,13 @@ bool VectorHoldText(HDC dc, const QRect& extent, int ink, const QPointF& origin,
   const QRect inked = extent.adjusted(-ink, -ink, ink, ink);
   // Drawn before the lines held back, so it must miss them: the glyphs'
   // own outlines, when the room given to the run does not.
-  if (!MissesHeldLines(v, QRectF(inked)) && !MissesHeldLines(v, OutlinesOf(origin, run))) FlushLines(dc);
+  if (!MissesHeldLines(v, QRectF(inked)) && !MissesHeldLines(v, OutlinesOf(origin, font, glyphs, positions, n)))
+    FlushLines(dc);
   if (v.Texts.size() >= 256) FlushTexts(dc);
   const std::size_t at = v.Texts.size();
-  v.Texts.push_back({origin, run, color, inked});
+  v.Texts.push_back({origin, font, v.Glyphs.size(), n, color, inked});
+  v.Glyphs.insert(v.Glyphs.end(), glyphs, glyphs + n);
+  v.Positions.insert(v.Positions.end(), positions, positions + n);
   const int last = std::max(0, inked.bottom()) / TVectorDevice::kTextBand;
   if (static_cast<int>(v.TextBands.size()) <= last) v.TextBands.resize(static_cast<std::size_t>(last) + 1);
   for (int b = std::max(0, inked.top()) / TVectorDevice::kTextBand; b <= last; ++b)
@@ -415,9 +429,10 @@ void VectorKeepPicture(HDC dc, const QRect& at, const QImage& picture) {
 
 namespace {
 // A pen colour combined with the page below, which reads as white paper.
-QColor PaperColor(std::uint32_t color, int rop2) {
-  return QColor::fromRgb(rop2 == R2_COPYPEN ? color : ApplyRop2(rop2, color, 0xFFFFFFFFu));
+QRgb PaperRgb(std::uint32_t color, int rop2) {
+  return rop2 == R2_COPYPEN ? color : ApplyRop2(rop2, color, 0xFFFFFFFFu);
 }
+QColor PaperColor(std::uint32_t color, int rop2) { return QColor::fromRgb(PaperRgb(color, rop2)); }
 }  // namespace
 
 QPainter* VectorPainter(HDC dc) {
@@ -596,11 +611,16 @@ void VectorLine(HDC dc, POINT a, POINT b) {
   TVectorDevice& v = *dc->Vector;
   if (dashes.isEmpty() && v.Painter && !dc->S.Clip && !v.HandedOut) {
     // Held back with the lines of the same pen before it.
-    const QPen qp = LinePen(PaperColor(DevColor(dc, pen->Color), dc->S.Rop2), w, {});
-    if (!v.Lines.empty() && !(v.LinesPen == qp)) VectorFlush(dc);
+    const QRgb color = PaperRgb(DevColor(dc, pen->Color), dc->S.Rop2);
+    // (No pen is 0 wide: the first line makes one.)
+    const bool samePen = v.LinesColor == color && v.LinesWidth == w;
     // A long run of lines is drawn in parts, so that joining stays cheap.
-    if (v.Lines.size() >= 512) VectorFlush(dc);
-    v.LinesPen = qp;
+    if ((!samePen && !v.Lines.empty()) || v.Lines.size() >= 512) VectorFlush(dc);
+    if (!samePen) {
+      v.LinesPen = LinePen(QColor::fromRgb(color), w, {});
+      v.LinesColor = color;
+      v.LinesWidth = w;
+    }
     const QPointF at(a.x, a.y), till(b.x, b.y);
     HoldLine(v, at, till);
     Cover(v, InkOf(v, QLineF(at, till)));

@@ -210,6 +210,49 @@ TEST_F(VectorPage, FillsDrawnBeforeHeldLinesStillHideThem) {
   EXPECT_LT(Through, 300);
 }
 
+// What waits to go to the page together keeps what it was drawn with:
+// texts their own face, size and words, lines their own pen's colour as
+// it lands on the paper.
+TEST_F(VectorPage, HeldTextsAndLinesKeepTheirOwnLook) {
+  const char* Words[] = {"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot"};
+  const auto G = Page([&](TCanvas* C, HDC DC) {
+    C->GetBrush()->SetStyle(bsClear);
+    for (int I = 0; I < 6; ++I) {
+      C->GetFont()->SetName(I % 2 ? "Courier New" : "Arial");
+      C->GetFont()->SetHeight(I % 3 ? -60 : -90);
+      C->RequireState(false, true, true);
+      RECT R{100, -100 - 100 * I, 1500, -200 - 100 * I};
+      DrawTextA(DC, Words[I], -1, &R, DT_SINGLELINE | DT_NOPREFIX);
+    }
+    C->GetPen()->SetWidth(3);
+    C->MoveTo(100, -900);
+    C->LineTo(700, -900);
+    // The same width in white, then black turned white on the paper.
+    C->GetPen()->SetColor(clWhite);
+    C->MoveTo(300, -900);
+    C->LineTo(400, -900);
+    C->GetPen()->SetColor(clBlack);
+    C->GetPen()->SetMode(pmNotCopy);
+    C->MoveTo(500, -900);
+    C->LineTo(600, -900);
+    C->GetPen()->SetMode(pmCopy);
+  });
+  EXPECT_EQ(DarkInRow(G, 900, 110, 290), 180);
+  EXPECT_EQ(DarkInRow(G, 900, 310, 390), 0);
+  EXPECT_EQ(DarkInRow(G, 900, 410, 490), 80);
+  EXPECT_EQ(DarkInRow(G, 900, 510, 590), 0);
+  const std::string Text = pdftest::Text(File);
+  std::size_t At = 0;
+  for (const char* W : Words) {
+    const std::size_t Found = Text.find(W, At);
+    EXPECT_NE(Found, std::string::npos) << W << " in\n" << Text;
+    if (Found != std::string::npos) At = Found;
+  }
+  std::vector<std::string> Faces;
+  for (const pdftest::TFont& F : pdftest::Fonts(File)) Faces.push_back(F.Name);
+  EXPECT_EQ(Faces.size(), 2u);
+}
+
 TEST_F(VectorPage, PicturesKeepTheirPixelsAndRasterOperationsCombineThem) {
   // An 8 x 8 bitmap blown up to 2 cm; then an icon's mask copied and its
   // colour image put over it with XOR, as icons print.
