@@ -67,16 +67,15 @@ struct TVectorDevice {
   // painter's pen (each turn restates the painter's state in the page
   // description). Texts held after lines miss them.
   struct THeldText {
-    QPointF Origin;
     QRawFont Font;
     std::size_t First = 0;  // of its glyphs in Glyphs and Positions
-    int Count = 0;
     QColor Color;
     QRect Extent;
   };
   std::vector<THeldText> Texts;
-  // The held runs' glyphs one after another, lent to the painter as they
-  // are drawn.
+  // The held runs' glyphs one after another, at their places on the page:
+  // runs in turn of one font and colour go to the painter as one, which
+  // the page description states once instead of for each run.
   std::vector<std::uint32_t> Glyphs;
   std::vector<QPointF> Positions;
   // Which texts reach into each band of kTextBand rows of pixels.
@@ -143,11 +142,15 @@ void FlushTexts(HDC dc) {
   if (v.Painter && !v.Texts.empty()) {
     Unclip(v);
     QGlyphRun run;
-    for (const TVectorDevice::THeldText& t : v.Texts) {
+    for (std::size_t i = 0, next = 0; i < v.Texts.size(); i = next) {
+      const TVectorDevice::THeldText& t = v.Texts[i];
+      for (next = i + 1; next < v.Texts.size(); ++next)
+        if (!(v.Texts[next].Font == t.Font) || v.Texts[next].Color != t.Color) break;
+      const std::size_t end = next < v.Texts.size() ? v.Texts[next].First : v.Glyphs.size();
       VectorUseTextColor(dc, t.Color);
       run.setRawFont(t.Font);
-      run.setRawData(v.Glyphs.data() + t.First, v.Positions.data() + t.First, t.Count);
-      v.Painter->drawGlyphRun(t.Origin, run);
+      run.setRawData(v.Glyphs.data() + t.First, v.Positions.data() + t.First, static_cast<int>(end - t.First));
+      v.Painter->drawGlyphRun(QPointF(0, 0), run);
     }
   }
   v.Texts.clear();
@@ -268,9 +271,9 @@ bool VectorHoldText(HDC dc, const QRect& extent, int ink, const QPointF& origin,
     FlushLines(dc);
   if (v.Texts.size() >= 256) FlushTexts(dc);
   const std::size_t at = v.Texts.size();
-  v.Texts.push_back({origin, font, v.Glyphs.size(), n, color, inked});
+  v.Texts.push_back({font, v.Glyphs.size(), color, inked});
   v.Glyphs.insert(v.Glyphs.end(), glyphs, glyphs + n);
-  v.Positions.insert(v.Positions.end(), positions, positions + n);
+  for (int i = 0; i < n; ++i) v.Positions.push_back(origin + positions[i]);
   const int last = std::max(0, inked.bottom()) / TVectorDevice::kTextBand;
   if (static_cast<int>(v.TextBands.size()) <= last) v.TextBands.resize(static_cast<std::size_t>(last) + 1);
   for (int b = std::max(0, inked.top()) / TVectorDevice::kTextBand; b <= last; ++b)
