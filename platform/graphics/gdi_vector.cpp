@@ -615,7 +615,7 @@ void VectorLine(HDC dc, POINT a, POINT b) {
   if (dashes.isEmpty() && v.Painter && !dc->S.Clip && !v.HandedOut) {
     // Held back with the lines of the same pen before it.
     const QRgb color = PaperRgb(DevColor(dc, pen->Color), dc->S.Rop2);
-    // (No pen is 0 wide: the first line makes one.)
+    // LinesWidth starts at 0, which no pen is: the first line makes the pen.
     const bool samePen = v.LinesColor == color && v.LinesWidth == w;
     // A long run of lines is drawn in parts, so that joining stays cheap.
     if ((!samePen && !v.Lines.empty()) || v.Lines.size() >= 512) VectorFlush(dc);
