@@ -362,6 +362,22 @@ TEST_F(Canvas, MappingModes) {
   LPtoDP(dc, &q, 1);
   EXPECT_EQ(q.x, 20);
   EXPECT_EQ(q.y, 20);
+  // Halves go away from zero, both ways.
+  SetViewportOrgEx(dc, 0, 0, nullptr);
+  POINT h[] = {{1, -1}, {3, -3}, {-5, 5}, {1999999999, -1999999999}};
+  LPtoDP(dc, h, 4);
+  EXPECT_EQ(h[0].x, 1);
+  EXPECT_EQ(h[0].y, -2);
+  EXPECT_EQ(h[1].x, 2);
+  EXPECT_EQ(h[1].y, -6);
+  EXPECT_EQ(h[2].x, -3);
+  EXPECT_EQ(h[2].y, 10);
+  EXPECT_EQ(h[3].x, 1000000000);
+  POINT back{-3, 3};
+  DPtoLP(dc, &back, 1);
+  EXPECT_EQ(back.x, -6);
+  EXPECT_EQ(back.y, 2);  // 1.5
+  SetViewportOrgEx(dc, 10, 0, nullptr);
   EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 96);
   // Drawing follows the mapping.
   SetMapMode(dc, MM_TEXT);
