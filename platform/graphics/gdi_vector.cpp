@@ -58,6 +58,9 @@ struct TVectorDevice {
     QColor Color;
   };
   std::vector<TUncovered> Uncovered;
+  // Holds all of them (and may be larger), so that most places are found
+  // to miss them without looking at each.
+  QRectF UncoveredBounds;
   // Fills held back, in order, before the texts and lines: one that goes
   // on from the last one in its colour joins it (a row's cell backgrounds
   // make one, the rows' one for the page).
@@ -184,6 +187,7 @@ void FlushLines(HDC dc) {
   v.Down.clear();
   v.Slanted.clear();
   v.Uncovered.clear();
+  v.UncoveredBounds = QRectF();
 }
 
 // The pixels a held line inks: square caps reach half the pen's width past
@@ -217,6 +221,7 @@ bool AnyLineNear(const TVectorDevice& v, const QRectF& r, F&& f) {
 
 bool MissesHeldLines(const TVectorDevice& v, const QRectF& r) {
   if (AnyLineNear(v, r, [&](const QLineF& l) { return Overlap(InkOf(v, l), r); })) return false;
+  if (v.Uncovered.empty() || !Overlap(v.UncoveredBounds, r)) return true;
   for (const TVectorDevice::TUncovered& u : v.Uncovered)
     if (Overlap(u.Area, r)) return false;
   return true;
@@ -236,6 +241,7 @@ QRectF OutlinesOf(const QPointF& origin, const QRawFont& font, const std::uint32
 // first), so their order does not matter.
 void Cover(TVectorDevice& v, const QRectF& r) {
   std::vector<TVectorDevice::TUncovered>& all = v.Uncovered;
+  if (all.empty() || !Overlap(v.UncoveredBounds, r)) return;
   for (std::size_t i = 0; i < all.size();) {
     if (!Overlap(all[i].Area, r)) {
       ++i;
@@ -255,6 +261,7 @@ void Cover(TVectorDevice& v, const QRectF& r) {
     for (const QRectF& p : pieces)
       if (p.width() > 0 && p.height() > 0) all.push_back({p, u.Color});
   }
+  if (all.empty()) v.UncoveredBounds = QRectF();
 }
 }  // namespace
 
@@ -497,7 +504,10 @@ void VectorFill(HDC dc, const RECT& dev, std::uint32_t color, int rop2) {
     Cover(v, area);
     AnyLineNear(v, area, [&](const QLineF& l) {
       const QRectF under = InkOf(v, l) & area;
-      if (under.width() > 0 && under.height() > 0) v.Uncovered.push_back({under, c});
+      if (under.width() > 0 && under.height() > 0) {
+        v.Uncovered.push_back({under, c});
+        v.UncoveredBounds |= under;
+      }
       return false;
     });
   }
