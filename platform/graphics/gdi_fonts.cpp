@@ -196,10 +196,12 @@ const TRealFont::Glyph& TRealFont::Get(char16_t c) {
     int n = 1;
     if (ch.isSurrogate() || !Raw->glyphIndexesForChars(&ch, 1, &index, &n)) index = 0;
     QPointF adv, design;
-    if (index && Raw->advancesForGlyphIndexes(&index, &adv, 1))
+    if (index && Raw->advancesForGlyphIndexes(&index, &adv, 1)) {
       // An emboldened glyph is a pixel wider, and so is its cell.
       g->Advance = static_cast<int>(std::lround(adv.x())) + (Emboldened ? 1 : 0);
-    else
+      // Advances are in 64ths of a pixel: a float holds them exactly.
+      g->Own = static_cast<float>(adv.x());
+    } else
       g->Advance = ch.isSurrogate() || c < 0x20 ? 0 : Em / 2;
     g->Design = static_cast<float>(g->Advance);
     if (index && Drawn && Drawn->advancesForGlyphIndexes(&index, &design, 1))

@@ -76,6 +76,7 @@ struct TRealFont {
     std::uint32_t Index = 0;  // 0: the font has no glyph
     int Advance = -1;         // -1: not looked up yet
     float Design = 0;         // the drawn face's advance
+    float Own = 0;            // Raw's advance, unrounded
   };
   std::vector<Glyph> Low = std::vector<Glyph>(0x500);
   std::unordered_map<char16_t, Glyph> High;

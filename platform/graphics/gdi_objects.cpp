@@ -33,12 +33,48 @@ std::unordered_set<const void*>& LiveDCs() {
   static auto* set = new std::unordered_set<const void*>;
   return *set;
 }
+
+// Every drawing call asks whether its context (and the objects it selects)
+// still lives. A thread remembers the last handles found live; the answer
+// holds while no handle of the kind has left the registry since, which
+// these counters, bumped under the lock after each removal, tell.
+std::atomic<std::uint64_t> gDCsGone{0}, gObjsGone{0};
+
+template <std::size_t N>
+struct TFoundLive {
+  const void* Handle[N] = {};
+  std::uint64_t Gone = ~std::uint64_t{0};
+  std::size_t Next = 0;
+};
+
+template <std::size_t N>
+bool LiveIn(const void* h, std::unordered_set<const void*>& (*set)(), std::atomic<std::uint64_t>& gone,
+            TFoundLive<N>& found) {
+  if (!h) return false;
+  // Read before the look-up: a removal after it makes the next call look.
+  const std::uint64_t g = gone.load(std::memory_order_acquire);
+  if (g == found.Gone)
+    for (const void* k : found.Handle)
+      if (k == h) return true;
+  {
+    std::lock_guard<std::mutex> lock(gMutex);
+    if (set().count(h) == 0) return false;
+  }
+  if (g != found.Gone) {
+    found = TFoundLive<N>();
+    found.Gone = g;
+  }
+  found.Handle[found.Next] = h;
+  found.Next = (found.Next + 1) % N;
+  return true;
+}
 }  // namespace
 
 void Destroy(TGdiObj* o) {
   {
     std::lock_guard<std::mutex> lock(gMutex);
     Live().erase(o);
+    gObjsGone.fetch_add(1, std::memory_order_release);
   }
   delete o;
 }
@@ -49,6 +85,7 @@ void RegisterDC(HDC dc) {
 void UnregisterDC(HDC dc) {
   std::lock_guard<std::mutex> lock(gMutex);
   LiveDCs().erase(dc);
+  gDCsGone.fetch_add(1, std::memory_order_release);
 }
 
 void Register(TGdiObj* obj) {
@@ -58,14 +95,13 @@ void Register(TGdiObj* obj) {
   Live().insert(obj);
 }
 bool IsLive(const void* obj) {
-  if (!obj) return false;
-  std::lock_guard<std::mutex> lock(gMutex);
-  return Live().count(obj) != 0;
+  // A context selects a pen, a brush, a font and a bitmap.
+  thread_local TFoundLive<4> found;
+  return LiveIn(obj, Live, gObjsGone, found);
 }
 bool IsLiveDC(HDC dc) {
-  if (!dc) return false;
-  std::lock_guard<std::mutex> lock(gMutex);
-  return LiveDCs().count(dc) != 0;
+  thread_local TFoundLive<2> found;
+  return LiveIn(dc, LiveDCs, gDCsGone, found);
 }
 TGdiObj* AsObj(HGDIOBJ obj) {
   if (!IsLive(obj)) return nullptr;

@@ -29,6 +29,15 @@ double FixedScale(int mode, double dpi) {
     default: return 1.0;
   }
 }
+
+// std::lround without the library call, for the sizes coordinates have
+// (every drawing call maps its points): halves go away from zero.
+long RoundHalfAway(double v) {
+  if (!(std::fabs(v) < 0x1p52)) return std::lround(v);
+  const long whole = static_cast<long>(v);              // towards zero
+  const double rest = v - static_cast<double>(whole);  // exact below 2^52
+  return rest >= 0.5 ? whole + 1 : rest <= -0.5 ? whole - 1 : whole;
+}
 }  // namespace
 
 double ScaleX(HDC dc) {
@@ -48,8 +57,8 @@ POINT ToDev(HDC dc, int x, int y) {
   const TDCState& s = dc->S;
   if (s.MapMode == MM_TEXT)
     return POINT{x - s.WinOrg.x + s.VpOrg.x, y - s.WinOrg.y + s.VpOrg.y};
-  return POINT{static_cast<LONG>(std::lround((x - s.WinOrg.x) * ScaleX(dc))) + s.VpOrg.x,
-               static_cast<LONG>(std::lround((y - s.WinOrg.y) * ScaleY(dc))) + s.VpOrg.y};
+  return POINT{static_cast<LONG>(RoundHalfAway((x - s.WinOrg.x) * ScaleX(dc))) + s.VpOrg.x,
+               static_cast<LONG>(RoundHalfAway((y - s.WinOrg.y) * ScaleY(dc))) + s.VpOrg.y};
 }
 RECT ToDev(HDC dc, const RECT& r) {
   POINT a = ToDev(dc, r.left, r.top);
@@ -60,8 +69,8 @@ POINT ToLog(HDC dc, int x, int y) {
   const TDCState& s = dc->S;
   if (s.MapMode == MM_TEXT)
     return POINT{x - s.VpOrg.x + s.WinOrg.x, y - s.VpOrg.y + s.WinOrg.y};
-  return POINT{static_cast<LONG>(std::lround((x - s.VpOrg.x) / ScaleX(dc))) + s.WinOrg.x,
-               static_cast<LONG>(std::lround((y - s.VpOrg.y) / ScaleY(dc))) + s.WinOrg.y};
+  return POINT{static_cast<LONG>(RoundHalfAway((x - s.VpOrg.x) / ScaleX(dc))) + s.WinOrg.x,
+               static_cast<LONG>(RoundHalfAway((y - s.VpOrg.y) / ScaleY(dc))) + s.WinOrg.y};
 }
 
 RECT Bounds(HDC dc) {

@@ -41,6 +41,9 @@ struct TVectorDevice {
   // pixels become one (a row's cell borders run on from cell to cell, a
   // column's from row to row down the page).
   QPen LinesPen;
+  // What LinesPen was made of, to tell the next line's pen without making it.
+  QRgb LinesColor = 0;
+  double LinesWidth = 0;
   std::vector<QLineF> Lines;
   // Which of them lie on a row of pixels (by its y), on a column (by its
   // x), neither: for finding those near a place.
@@ -55,6 +58,9 @@ struct TVectorDevice {
     QColor Color;
   };
   std::vector<TUncovered> Uncovered;
+  // Holds all of them (and may be larger), so that most places are found
+  // to miss them without looking at each.
+  QRectF UncoveredBounds;
   // Fills held back, in order, before the texts and lines: one that goes
   // on from the last one in its colour joins it (a row's cell backgrounds
   // make one, the rows' one for the page).
@@ -64,12 +70,17 @@ struct TVectorDevice {
   // painter's pen (each turn restates the painter's state in the page
   // description). Texts held after lines miss them.
   struct THeldText {
-    QPointF Origin;
-    QGlyphRun Run;
+    QRawFont Font;
+    std::size_t First = 0;  // of its glyphs in Glyphs and Positions
     QColor Color;
     QRect Extent;
   };
   std::vector<THeldText> Texts;
+  // The held runs' glyphs one after another, at their places on the page:
+  // runs in turn of one font and colour go to the painter as one, which
+  // the page description states once instead of for each run.
+  std::vector<std::uint32_t> Glyphs;
+  std::vector<QPointF> Positions;
   // Which texts reach into each band of kTextBand rows of pixels.
   static constexpr int kTextBand = 128;
   std::vector<std::vector<std::size_t>> TextBands;
@@ -133,12 +144,21 @@ void FlushTexts(HDC dc) {
   TVectorDevice& v = *dc->Vector;
   if (v.Painter && !v.Texts.empty()) {
     Unclip(v);
-    for (const TVectorDevice::THeldText& t : v.Texts) {
+    QGlyphRun run;
+    for (std::size_t i = 0, next = 0; i < v.Texts.size(); i = next) {
+      const TVectorDevice::THeldText& t = v.Texts[i];
+      for (next = i + 1; next < v.Texts.size(); ++next)
+        if (!(v.Texts[next].Font == t.Font) || v.Texts[next].Color != t.Color) break;
+      const std::size_t end = next < v.Texts.size() ? v.Texts[next].First : v.Glyphs.size();
       VectorUseTextColor(dc, t.Color);
-      v.Painter->drawGlyphRun(t.Origin, t.Run);
+      run.setRawFont(t.Font);
+      run.setRawData(v.Glyphs.data() + t.First, v.Positions.data() + t.First, static_cast<int>(end - t.First));
+      v.Painter->drawGlyphRun(QPointF(0, 0), run);
     }
   }
   v.Texts.clear();
+  v.Glyphs.clear();
+  v.Positions.clear();
   for (std::vector<std::size_t>& b : v.TextBands) b.clear();
 }
 
@@ -167,6 +187,7 @@ void FlushLines(HDC dc) {
   v.Down.clear();
   v.Slanted.clear();
   v.Uncovered.clear();
+  v.UncoveredBounds = QRectF();
 }
 
 // The pixels a held line inks: square caps reach half the pen's width past
@@ -200,6 +221,7 @@ bool AnyLineNear(const TVectorDevice& v, const QRectF& r, F&& f) {
 
 bool MissesHeldLines(const TVectorDevice& v, const QRectF& r) {
   if (AnyLineNear(v, r, [&](const QLineF& l) { return Overlap(InkOf(v, l), r); })) return false;
+  if (v.Uncovered.empty() || !Overlap(v.UncoveredBounds, r)) return true;
   for (const TVectorDevice::TUncovered& u : v.Uncovered)
     if (Overlap(u.Area, r)) return false;
   return true;
@@ -207,13 +229,10 @@ bool MissesHeldLines(const TVectorDevice& v, const QRectF& r) {
 
 // Where a run's glyphs may ink, a little past their outlines' boxes for
 // hinting and smoothing.
-QRectF OutlinesOf(const QPointF& origin, const QGlyphRun& run) {
-  const QRawFont font = run.rawFont();
-  const QList<quint32> glyphs = run.glyphIndexes();
-  const QList<QPointF> at = run.positions();
+QRectF OutlinesOf(const QPointF& origin, const QRawFont& font, const std::uint32_t* glyphs, const QPointF* at,
+                  int n) {
   QRectF box;
-  for (qsizetype i = 0; i < glyphs.size() && i < at.size(); ++i)
-    box |= font.boundingRect(glyphs[i]).translated(origin + at[i]);
+  for (int i = 0; i < n; ++i) box |= font.boundingRect(glyphs[i]).translated(origin + at[i]);
   return box.adjusted(-2, -2, 2, 2);
 }
 
@@ -222,6 +241,7 @@ QRectF OutlinesOf(const QPointF& origin, const QGlyphRun& run) {
 // first), so their order does not matter.
 void Cover(TVectorDevice& v, const QRectF& r) {
   std::vector<TVectorDevice::TUncovered>& all = v.Uncovered;
+  if (all.empty() || !Overlap(v.UncoveredBounds, r)) return;
   for (std::size_t i = 0; i < all.size();) {
     if (!Overlap(all[i].Area, r)) {
       ++i;
@@ -241,11 +261,12 @@ void Cover(TVectorDevice& v, const QRectF& r) {
     for (const QRectF& p : pieces)
       if (p.width() > 0 && p.height() > 0) all.push_back({p, u.Color});
   }
+  if (all.empty()) v.UncoveredBounds = QRectF();
 }
 }  // namespace
 
-bool VectorHoldText(HDC dc, const QRect& extent, int ink, const QPointF& origin, const QGlyphRun& run,
-                    const QColor& color) {
+bool VectorHoldText(HDC dc, const QRect& extent, int ink, const QPointF& origin, const QRawFont& font,
+                    const std::uint32_t* glyphs, const QPointF* positions, int n, const QColor& color) {
   TVectorDevice& v = *dc->Vector;
   if (!v.Painter || v.HandedOut || v.Clipped || dc->S.Clip ||
       !QRect(QPoint(0, 0), QSize(v.Page.Width, v.Page.Height)).contains(extent))
@@ -253,10 +274,13 @@ bool VectorHoldText(HDC dc, const QRect& extent, int ink, const QPointF& origin,
   const QRect inked = extent.adjusted(-ink, -ink, ink, ink);
   // Drawn before the lines held back, so it must miss them: the glyphs'
   // own outlines, when the room given to the run does not.
-  if (!MissesHeldLines(v, QRectF(inked)) && !MissesHeldLines(v, OutlinesOf(origin, run))) FlushLines(dc);
+  if (!MissesHeldLines(v, QRectF(inked)) && !MissesHeldLines(v, OutlinesOf(origin, font, glyphs, positions, n)))
+    FlushLines(dc);
   if (v.Texts.size() >= 256) FlushTexts(dc);
   const std::size_t at = v.Texts.size();
-  v.Texts.push_back({origin, run, color, inked});
+  v.Texts.push_back({font, v.Glyphs.size(), color, inked});
+  v.Glyphs.insert(v.Glyphs.end(), glyphs, glyphs + n);
+  for (int i = 0; i < n; ++i) v.Positions.push_back(origin + positions[i]);
   const int last = std::max(0, inked.bottom()) / TVectorDevice::kTextBand;
   if (static_cast<int>(v.TextBands.size()) <= last) v.TextBands.resize(static_cast<std::size_t>(last) + 1);
   for (int b = std::max(0, inked.top()) / TVectorDevice::kTextBand; b <= last; ++b)
@@ -415,9 +439,10 @@ void VectorKeepPicture(HDC dc, const QRect& at, const QImage& picture) {
 
 namespace {
 // A pen colour combined with the page below, which reads as white paper.
-QColor PaperColor(std::uint32_t color, int rop2) {
-  return QColor::fromRgb(rop2 == R2_COPYPEN ? color : ApplyRop2(rop2, color, 0xFFFFFFFFu));
+QRgb PaperRgb(std::uint32_t color, int rop2) {
+  return rop2 == R2_COPYPEN ? color : ApplyRop2(rop2, color, 0xFFFFFFFFu);
 }
+QColor PaperColor(std::uint32_t color, int rop2) { return QColor::fromRgb(PaperRgb(color, rop2)); }
 }  // namespace
 
 QPainter* VectorPainter(HDC dc) {
@@ -479,7 +504,10 @@ void VectorFill(HDC dc, const RECT& dev, std::uint32_t color, int rop2) {
     Cover(v, area);
     AnyLineNear(v, area, [&](const QLineF& l) {
       const QRectF under = InkOf(v, l) & area;
-      if (under.width() > 0 && under.height() > 0) v.Uncovered.push_back({under, c});
+      if (under.width() > 0 && under.height() > 0) {
+        v.Uncovered.push_back({under, c});
+        v.UncoveredBounds |= under;
+      }
       return false;
     });
   }
@@ -596,11 +624,16 @@ void VectorLine(HDC dc, POINT a, POINT b) {
   TVectorDevice& v = *dc->Vector;
   if (dashes.isEmpty() && v.Painter && !dc->S.Clip && !v.HandedOut) {
     // Held back with the lines of the same pen before it.
-    const QPen qp = LinePen(PaperColor(DevColor(dc, pen->Color), dc->S.Rop2), w, {});
-    if (!v.Lines.empty() && !(v.LinesPen == qp)) VectorFlush(dc);
+    const QRgb color = PaperRgb(DevColor(dc, pen->Color), dc->S.Rop2);
+    // LinesWidth starts at 0, which no pen is: the first line makes the pen.
+    const bool samePen = v.LinesColor == color && v.LinesWidth == w;
     // A long run of lines is drawn in parts, so that joining stays cheap.
-    if (v.Lines.size() >= 512) VectorFlush(dc);
-    v.LinesPen = qp;
+    if ((!samePen && !v.Lines.empty()) || v.Lines.size() >= 512) VectorFlush(dc);
+    if (!samePen) {
+      v.LinesPen = LinePen(QColor::fromRgb(color), w, {});
+      v.LinesColor = color;
+      v.LinesWidth = w;
+    }
     const QPointF at(a.x, a.y), till(b.x, b.y);
     HoldLine(v, at, till);
     Cover(v, InkOf(v, QLineF(at, till)));

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <vector>
 
 #include "platform/graphics/gdi_vector.h"
 
@@ -67,25 +68,26 @@ void VectorScreenMetrics(HDC dc, HFONT font, TRealFont& f) {
 }
 
 int VectorRun(HDC dc, TRealFont* f, const char16_t* s, int n, int x, int y, const int* dx, const RECT* clip) {
-  thread_local QList<quint32> glyphs;
-  thread_local QList<QPointF> positions;
+  thread_local std::vector<quint32> glyphs;
+  thread_local std::vector<QPointF> positions;
   glyphs.clear();
   positions.clear();
   int pen = 0;
+  // The face's own advances of the glyphs drawn, in all.
+  double total = 0;
   for (int i = 0; i < n; ++i) {
     const TRealFont::Glyph& g = f->Get(s[i]);
     if (g.Index) {
       glyphs.push_back(g.Index);
       positions.push_back(QPointF(pen, 0));
+      total += g.Own;
     }
     pen += dx ? dx[i] : g.Advance;
   }
-  if (!dx && f->Raw && !glyphs.isEmpty()) {
+  const int count = static_cast<int>(glyphs.size());
+  if (!dx && f->Raw && count > 0) {
     // The advances are the screen's: the face's own glyphs, at their own
     // advances, are spread evenly over the run's measured width.
-    const QList<QPointF> own = f->Raw->advancesForGlyphIndexes(glyphs);
-    double total = 0;
-    for (const QPointF& a : own) total += a.x();
     const double start = positions.front().x();
     if (total > 0 && pen > start) {
       const double spread = (pen - start) / total;
@@ -94,9 +96,11 @@ int VectorRun(HDC dc, TRealFont* f, const char16_t* s, int n, int x, int y, cons
       // stands at the whole pixel nearest its place, no visible move: the
       // page description then holds whole numbers.
       const bool whole = dc->DpiX >= 600;
-      for (qsizetype i = 0; i < positions.size(); ++i) {
-        positions[i].setX(whole ? std::nearbyint(x) : x);
-        x += own[i].x() * spread;
+      for (int i = 0, k = 0; i < n; ++i) {
+        const TRealFont::Glyph& g = f->Get(s[i]);
+        if (!g.Index) continue;
+        positions[static_cast<std::size_t>(k++)].setX(whole ? std::nearbyint(x) : x);
+        x += g.Own * spread;
       }
     }
   }
@@ -108,26 +112,22 @@ int VectorRun(HDC dc, TRealFont* f, const char16_t* s, int n, int x, int y, cons
   if (f->Escapement) turn.rotate(-f->Escapement / 10.0);
   const QRect extent = turn.mapRect(box).toAlignedRect();
   const QColor color = QColor::fromRgb(DevColor(dc, dc->S.TextColor));
-  if (f->Raw && !glyphs.isEmpty() && !f->Escapement && !f->Emboldened && !f->Underline && !f->StrikeOut &&
+  if (f->Raw && count > 0 && !f->Escapement && !f->Emboldened && !f->Underline && !f->StrikeOut &&
       (!clip || QRect(QPoint(clip->left, clip->top), QPoint(clip->right - 1, clip->bottom - 1)).contains(extent))) {
     // A plain run inside its clip may wait for the fills after it; its
     // room grows by a quarter of the line for ink past the glyphs' boxes.
     const int ink = std::max(1, f->Height / 4);
-    QGlyphRun run;
-    run.setRawFont(*f->Raw);
-    run.setGlyphIndexes(glyphs);
-    run.setPositions(positions);
-    if (VectorHoldText(dc, extent, ink, QPointF(x, y), run, color)) return pen;
+    if (VectorHoldText(dc, extent, ink, QPointF(x, y), *f->Raw, glyphs.data(), positions.data(), count, color))
+      return pen;
   }
   QPainter* p = VectorReady(dc, extent, clip);
   if (!p) return pen;
   if (f->Escapement) p->setTransform(turn);
-  if (!glyphs.isEmpty()) {
+  if (count > 0) {
     if (f->Raw) {
       QGlyphRun run;
       run.setRawFont(*f->Raw);
-      run.setGlyphIndexes(glyphs);
-      run.setPositions(positions);
+      run.setRawData(glyphs.data(), positions.data(), count);
       VectorUseTextColor(dc, color);
       const QPointF origin = f->Escapement ? QPointF(0, 0) : QPointF(x, y);
       p->drawGlyphRun(origin, run);

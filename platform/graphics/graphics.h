@@ -3,10 +3,13 @@
 // image lists). JPEG images are in jpeg.h.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "platform/rtl/classes.h"
@@ -63,6 +66,44 @@ protected:
   virtual void Changed();
 };
 
+// The handles a font, pen or brush made for its last few looks, freed with
+// it: one that goes back and forth between looks (a printout's cell fill
+// and border pens, its fixed and plain cells' fonts) takes the handle it
+// had again instead of making and freeing one each time.
+template <class TLook, class THandle>
+class TLookHandles {
+public:
+  TLookHandles() = default;
+  TLookHandles(const TLookHandles&) = delete;
+  TLookHandles& operator=(const TLookHandles&) = delete;
+  ~TLookHandles() {
+    for (TEntry& E : FEntries)
+      if (E.Handle) DeleteObject(E.Handle);
+  }
+  // The handle of the look, made by Make when there is none; the look used
+  // longest ago gives up its place.
+  template <class TMake>
+  THandle Get(const TLook& Look, TMake&& Make) {
+    std::size_t I = 0;
+    while (I < kCount && !(FEntries[I].Handle && FEntries[I].Look == Look)) ++I;
+    if (I == kCount) {
+      I = kCount - 1;
+      if (FEntries[I].Handle) DeleteObject(FEntries[I].Handle);
+      FEntries[I] = TEntry{Look, Make()};
+    }
+    for (; I > 0; --I) std::swap(FEntries[I], FEntries[I - 1]);
+    return FEntries[0].Handle;
+  }
+
+private:
+  static constexpr std::size_t kCount = 4;
+  struct TEntry {
+    TLook Look{};
+    THandle Handle = nullptr;
+  };
+  TEntry FEntries[kCount];
+};
+
 class TFont : public TGraphicsObject {
 public:
   TFont();
@@ -110,7 +151,12 @@ private:
   TFontPitch FPitch = fpDefault;
   int FOrientation = 0;
   int FPixelsPerInch = 96;
-  HFONT FHandle = nullptr;
+  HFONT FHandle = nullptr;  // of the look it has now
+  struct TFontLook {
+    LOGFONTA Lf;
+    bool operator==(const TFontLook& O) const;
+  };
+  TLookHandles<TFontLook, HFONT> FHandles;
 };
 
 enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
@@ -144,7 +190,14 @@ private:
   int FWidth = 1;
   TPenStyle FStyle = psSolid;
   TPenMode FMode = pmCopy;
-  HPEN FHandle = nullptr;
+  HPEN FHandle = nullptr;  // of the look it has now
+  struct TPenLook {
+    int Style = 0;
+    int Width = 0;
+    COLORREF Color = 0;
+    bool operator==(const TPenLook&) const = default;
+  };
+  TLookHandles<TPenLook, HPEN> FHandles;
 };
 
 enum TBrushStyle { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross };
@@ -167,7 +220,14 @@ protected:
 private:
   TColor FColor = clWhite;
   TBrushStyle FStyle = bsSolid;
-  HBRUSH FHandle = nullptr;
+  HBRUSH FHandle = nullptr;  // of the look it has now
+  struct TBrushLook {
+    UINT Style = 0;
+    COLORREF Color = 0;
+    std::uintptr_t Hatch = 0;
+    bool operator==(const TBrushLook&) const = default;
+  };
+  TLookHandles<TBrushLook, HBRUSH> FHandles;
 };
 
 // ---- Canvas ---------------------------------------------------------------

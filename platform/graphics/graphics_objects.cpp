@@ -1,5 +1,6 @@
 // Fonts, pens and brushes: their properties and cached handles.
 #include <cstring>
+#include <type_traits>
 #include <typeinfo>
 
 #include "platform/graphics/graphics.h"
@@ -10,18 +11,17 @@ void TGraphicsObject::Changed() {
 
 // ---- TFont ----------------------------------------------------------------
 TFont::TFont() = default;
-TFont::~TFont() {
-  if (FHandle) DeleteObject(FHandle);
-}
+TFont::~TFont() = default;
 
 void TFont::Changed() {
-  // The handle is remade on next use.
-  if (FHandle) {
-    DeleteObject(FHandle);
-    FHandle = nullptr;
-  }
+  // The handle of the new look is found or made on next use.
+  FHandle = nullptr;
   TGraphicsObject::Changed();
 }
+
+// The face name is zero-padded: the bytes compare.
+static_assert(std::has_unique_object_representations_v<LOGFONTA>);
+bool TFont::TFontLook::operator==(const TFontLook& O) const { return std::memcmp(&Lf, &O.Lf, sizeof Lf) == 0; }
 
 void TFont::Assign(TPersistent* Source) {
   // A font of this very class (nearly every one) needs no cast through the
@@ -83,7 +83,8 @@ void TFont::SetOrientation(int Value) {
 
 HFONT TFont::GetHandle() {
   if (!FHandle) {
-    LOGFONTA lf;
+    TFontLook Look;
+    LOGFONTA& lf = Look.Lf;
     lf.lfHeight = FHeight;
     lf.lfEscapement = lf.lfOrientation = FOrientation;
     lf.lfWeight = FStyle.Contains(fsBold) ? FW_BOLD : FW_NORMAL;
@@ -93,7 +94,7 @@ HFONT TFont::GetHandle() {
     lf.lfCharSet = FCharset;
     lf.lfPitchAndFamily = FPitch == fpFixed ? FIXED_PITCH : FPitch == fpVariable ? VARIABLE_PITCH : DEFAULT_PITCH;
     std::strncpy(lf.lfFaceName, FName.c_str(), LF_FACESIZE - 1);
-    FHandle = CreateFontIndirect(&lf);
+    FHandle = FHandles.Get(Look, [&] { return CreateFontIndirect(&lf); });
   }
   return FHandle;
 }
@@ -115,14 +116,9 @@ void TFont::SetHandle(HFONT Value) {
 }
 
 // ---- TPen -----------------------------------------------------------------
-TPen::~TPen() {
-  if (FHandle) DeleteObject(FHandle);
-}
+TPen::~TPen() = default;
 void TPen::Changed() {
-  if (FHandle) {
-    DeleteObject(FHandle);
-    FHandle = nullptr;
-  }
+  FHandle = nullptr;
   TGraphicsObject::Changed();
 }
 void TPen::Assign(TPersistent* Source) {
@@ -166,20 +162,16 @@ int TPen::Rop2() const {
 HPEN TPen::GetHandle() {
   if (!FHandle) {
     static const int styles[] = {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT, PS_NULL, PS_INSIDEFRAME};
-    FHandle = CreatePen(styles[FStyle], FWidth, ColorToRGB(FColor));
+    const TPenLook Look{styles[FStyle], FWidth, ColorToRGB(FColor)};
+    FHandle = FHandles.Get(Look, [&] { return CreatePen(Look.Style, Look.Width, Look.Color); });
   }
   return FHandle;
 }
 
 // ---- TBrush ---------------------------------------------------------------
-TBrush::~TBrush() {
-  if (FHandle) DeleteObject(FHandle);
-}
+TBrush::~TBrush() = default;
 void TBrush::Changed() {
-  if (FHandle) {
-    DeleteObject(FHandle);
-    FHandle = nullptr;
-  }
+  FHandle = nullptr;
   TGraphicsObject::Changed();
 }
 void TBrush::Assign(TPersistent* Source) {
@@ -215,7 +207,7 @@ HBRUSH TBrush::GetHandle() {
       lb.lbStyle = BS_HATCHED;
       lb.lbHatch = static_cast<std::uintptr_t>(FStyle - bsHorizontal);
     }
-    FHandle = CreateBrushIndirect(&lb);
+    FHandle = FHandles.Get(TBrushLook{lb.lbStyle, lb.lbColor, lb.lbHatch}, [&] { return CreateBrushIndirect(&lb); });
   }
   return FHandle;
 }

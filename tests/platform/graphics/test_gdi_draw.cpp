@@ -2,6 +2,7 @@
 // saved states, mapping modes, blits, edges and frame controls.
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 #include "platform/graphics/gdi.h"
@@ -361,6 +362,22 @@ TEST_F(Canvas, MappingModes) {
   LPtoDP(dc, &q, 1);
   EXPECT_EQ(q.x, 20);
   EXPECT_EQ(q.y, 20);
+  // Halves go away from zero, both ways.
+  SetViewportOrgEx(dc, 0, 0, nullptr);
+  POINT h[] = {{1, -1}, {3, -3}, {-5, 5}, {1999999999, -1999999999}};
+  LPtoDP(dc, h, 4);
+  EXPECT_EQ(h[0].x, 1);
+  EXPECT_EQ(h[0].y, -2);
+  EXPECT_EQ(h[1].x, 2);
+  EXPECT_EQ(h[1].y, -6);
+  EXPECT_EQ(h[2].x, -3);
+  EXPECT_EQ(h[2].y, 10);
+  EXPECT_EQ(h[3].x, 1000000000);
+  POINT back{-3, 3};
+  DPtoLP(dc, &back, 1);
+  EXPECT_EQ(back.x, -6);
+  EXPECT_EQ(back.y, 2);  // 1.5
+  SetViewportOrgEx(dc, 10, 0, nullptr);
   EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 96);
   // Drawing follows the mapping.
   SetMapMode(dc, MM_TEXT);
@@ -550,6 +567,30 @@ TEST(GdiHandles, InvalidHandlesFailCleanly) {
   LOGBRUSH lb;
   EXPECT_EQ(GetObject(white, sizeof lb, &lb), static_cast<int>(sizeof lb));
   EXPECT_EQ(lb.lbColor, kWhite);
+}
+
+// A thread that has used a context or an object finds it dead once any
+// thread deleted it, and finds live a new one made after.
+TEST(GdiHandles, DeletedInAnotherThreadIsDeadHere) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HPEN pen = CreatePen(PS_SOLID, 1, kRed);
+  HGDIOBJ old = SelectObject(dc, pen);
+  ASSERT_NE(old, nullptr);
+  ASSERT_EQ(SelectObject(dc, old), pen);
+  ASSERT_NE(SetBkColor(dc, kRed), CLR_INVALID);
+  std::thread([&] {
+    EXPECT_TRUE(DeleteObject(pen));
+    EXPECT_TRUE(DeleteDC(dc));
+  }).join();
+  // (Asked before anything new could take their places.)
+  EXPECT_EQ(SetBkColor(dc, kBlue), CLR_INVALID);
+  EXPECT_EQ(GetObjectType(pen), 0u);
+  HDC other = CreateCompatibleDC(nullptr);
+  HPEN again = CreatePen(PS_SOLID, 1, kBlue);
+  EXPECT_NE(SelectObject(other, again), nullptr);
+  EXPECT_NE(SetBkColor(other, kBlue), CLR_INVALID);
+  DeleteDC(other);
+  DeleteObject(again);
 }
 
 }  // namespace

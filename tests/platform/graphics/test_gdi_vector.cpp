@@ -6,8 +6,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -208,6 +210,78 @@ TEST_F(VectorPage, FillsDrawnBeforeHeldLinesStillHideThem) {
   const int Through = DarkInRow(G, 550, 460, 790);
   EXPECT_GT(Through, 0);
   EXPECT_LT(Through, 300);
+}
+
+// What waits to go to the page together keeps what it was drawn with:
+// texts their own face, size, colour, place and words (those in turn of
+// one face, size and colour going out together), lines their own pen's
+// colour as it lands on the paper.
+TEST_F(VectorPage, HeldTextsAndLinesKeepTheirOwnLook) {
+  const struct {
+    const char* Word;
+    const char* Face;
+    int Height;
+    TColor Colour;
+  } Texts[] = {
+      {"Alpha", "Arial", -60, clBlack},        {"Bravo", "Arial", -60, clBlack},
+      {"Charlie", "Courier New", -60, clBlack}, {"Delta", "Courier New", -60, clMaroon},
+      {"Echo", "Arial", -90, clMaroon},          {"Foxtrot", "Arial", -60, clMaroon},
+  };
+  const auto G = Page([&](TCanvas* C, HDC DC) {
+    C->GetBrush()->SetStyle(bsClear);
+    int Y = -100;
+    for (const auto& T : Texts) {
+      C->GetFont()->SetName(T.Face);
+      C->GetFont()->SetHeight(T.Height);
+      C->GetFont()->SetColor(T.Colour);
+      C->RequireState(false, true, true);
+      RECT R{100, Y, 1500, Y - 100};
+      DrawTextA(DC, T.Word, -1, &R, DT_SINGLELINE | DT_NOPREFIX);
+      Y -= 100;
+    }
+    C->GetPen()->SetWidth(3);
+    C->MoveTo(100, -900);
+    C->LineTo(700, -900);
+    // The same width in white, then black turned white on the paper.
+    C->GetPen()->SetColor(clWhite);
+    C->MoveTo(300, -900);
+    C->LineTo(400, -900);
+    C->GetPen()->SetColor(clBlack);
+    C->GetPen()->SetMode(pmNotCopy);
+    C->MoveTo(500, -900);
+    C->LineTo(600, -900);
+    C->GetPen()->SetMode(pmCopy);
+  });
+  EXPECT_EQ(DarkInRow(G, 900, 110, 290), 180);
+  EXPECT_EQ(DarkInRow(G, 900, 310, 390), 0);
+  EXPECT_EQ(DarkInRow(G, 900, 410, 490), 80);
+  EXPECT_EQ(DarkInRow(G, 900, 510, 590), 0);
+  // Each word on a line of its own, in turn, where it was drawn.
+  std::istringstream Lines(pdftest::Text(File));
+  std::vector<std::string> Read;
+  for (std::string Line; std::getline(Lines, Line);) {
+    Line.erase(0, Line.find_first_not_of(" \f"));
+    if (!Line.empty()) Read.push_back(Line);
+  }
+  std::vector<std::string> Drawn;
+  for (const auto& T : Texts) Drawn.push_back(T.Word);
+  EXPECT_EQ(Read, Drawn);
+  for (int I = 0; I < 6; ++I) EXPECT_GT(DarkInRow(G, 130 + 100 * I, 100, 1500), 3) << Texts[I].Word;
+  // Black and dark red ink where the colours were.
+  auto Darkest = [&](int Y0) {
+    int Min = 255;
+    for (int Y = Y0; Y < Y0 + 100; ++Y)
+      for (int X = 100; X < 1000; ++X) Min = std::min<int>(Min, G.At(X, Y));
+    return Min;
+  };
+  EXPECT_LT(Darkest(200), 20);
+  for (int Y : {400, 500, 600}) {
+    EXPECT_GT(Darkest(Y), 20) << Y;
+    EXPECT_LT(Darkest(Y), 80) << Y;
+  }
+  std::vector<std::string> Faces;
+  for (const pdftest::TFont& F : pdftest::Fonts(File)) Faces.push_back(F.Name);
+  EXPECT_EQ(Faces.size(), 2u);
 }
 
 TEST_F(VectorPage, PicturesKeepTheirPixelsAndRasterOperationsCombineThem) {

@@ -2,6 +2,8 @@
 // handles, and TCanvas drawing on a bitmap.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/graphics/graphics.h"
 
 namespace {
@@ -51,6 +53,61 @@ TEST(GraphicsObjects, HandlesAreKeptUntilAChange) {
   EXPECT_EQ(lb.lbColor, GetSysColor(COLOR_BTNFACE));
   EXPECT_EQ(ColorToRGB(clBtnFace), GetSysColor(COLOR_BTNFACE));
   EXPECT_EQ(ColorToRGB(clRed), 0x0000FFu);
+}
+
+// A font, pen or brush that goes back to a look it had takes the handle it
+// made for it, which still says that look; all of them go with the object.
+TEST(GraphicsObjects, AnEarlierLookTakesItsHandleAgain) {
+  std::vector<HGDIOBJ> Made;
+  {
+    TPen p;
+    const HPEN Black = p.GetHandle();
+    p.SetColor(clRed);
+    p.SetWidth(3);
+    const HPEN Red = p.GetHandle();
+    EXPECT_NE(Red, Black);
+    p.SetColor(clBlack);
+    p.SetWidth(1);
+    EXPECT_EQ(p.GetHandle(), Black);
+    LOGPEN lp;
+    ASSERT_GT(GetObject(Black, sizeof lp, &lp), 0);
+    EXPECT_EQ(lp.lopnColor, 0u);
+    EXPECT_EQ(lp.lopnWidth.x, 1);
+    p.SetColor(clRed);
+    p.SetWidth(3);
+    EXPECT_EQ(p.GetHandle(), Red);
+    // More looks than it keeps: each still gets a handle of its own look.
+    for (TColor C : {clBlue, clLime, clYellow, clAqua, clBlack}) {
+      p.SetColor(C);
+      ASSERT_GT(GetObject(p.GetHandle(), sizeof lp, &lp), 0);
+      EXPECT_EQ(lp.lopnColor, static_cast<COLORREF>(ColorToRGB(C)));
+      EXPECT_EQ(lp.lopnWidth.x, 3);
+      Made.push_back(p.GetHandle());
+    }
+
+    TFont f;
+    const HFONT Plain = f.GetHandle();
+    f.SetStyle(TFontStyles{fsBold});
+    const HFONT Bold = f.GetHandle();
+    f.SetStyle(TFontStyles{});
+    EXPECT_EQ(f.GetHandle(), Plain);
+    f.SetName("Arial");
+    f.SetName("MS Sans Serif");
+    EXPECT_EQ(f.GetHandle(), Plain);
+    LOGFONT lf;
+    ASSERT_EQ(GetObject(Plain, sizeof lf, &lf), static_cast<int>(sizeof lf));
+    EXPECT_EQ(lf.lfWeight, FW_NORMAL);
+    Made.insert(Made.end(), {Plain, Bold});
+
+    TBrush b;
+    const HBRUSH White = b.GetHandle();
+    b.SetStyle(bsClear);
+    const HBRUSH Clear = b.GetHandle();
+    b.SetStyle(bsSolid);
+    EXPECT_EQ(b.GetHandle(), White);
+    Made.insert(Made.end(), {White, Clear});
+  }
+  for (HGDIOBJ H : Made) EXPECT_EQ(GetObjectType(H), 0u);
 }
 
 class BitmapCanvas : public ::testing::Test {
