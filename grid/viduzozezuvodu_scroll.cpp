@@ -188,7 +188,10 @@ void VIduZozezuVodu::ScrollInView(int ACol, int ARow) {
   D = std::min(D, GetRowCount() - VR + 1);
   if (GetFixedRows() + VR < GetRowCount()) {
     SetTopRow(D);
-    if (FSearchFooter->GetVisible() && GetTopRow() == GetRowCount() - GetVisibleRowCount()) SetTopRow(D + 1);
+    // The search panel covers the last page's bottom row: one row further,
+    // which only a top row past the last full page gives.
+    if (FSearchFooter->GetVisible() && GetTopRow() == GetRowCount() - GetVisibleRowCount())
+      SetTopRowPastLastPage(D + 1);
   }
 }
 

@@ -52,11 +52,12 @@ bool VIduZozezuVodu::SelectCell(int ACol, int ARow) {
     }
   }
   if (FSearchFooter->GetVisible() && FSearchPanel) {
-    // The platform clamps TopRow: stop once it no longer moves.
+    // The rows under the panel may need a top row past the last full page;
+    // stop once it no longer moves.
     while (CellRect(ACol, ARow).bottom > Client.bottom - FSearchPanel->GetHeight() + 2 && ARow <= GetRowCount() - 1 &&
            GetTopRow() < GetRowCount()) {
       const int Before = GetTopRow();
-      SetTopRow(Before + 1);
+      SetTopRowPastLastPage(Before + 1);
       if (GetTopRow() == Before) break;
     }
   }

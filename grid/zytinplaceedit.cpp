@@ -46,6 +46,19 @@ void TZytInplaceEdit::CreateParams(TCreateParams& Params) {
   FCompletionArmed = true;
 }
 
+// The multi-line edit would keep a wheel turn for itself: the grid's own
+// wheel handling walks the rows, as it does over its control editors.
+void TZytInplaceEdit::WndProc(TMessage& Message) {
+  if (Message.Msg == WM_MOUSEWHEEL) {
+    VIduZozezuVodu* G = Grid();
+    if (G && G->HandleAllocated()) {
+      Message.Result = SendMessageA(G->Handle(), WM_MOUSEWHEEL, Message.WParam, Message.LParam);
+      return;
+    }
+  }
+  TInplaceEdit::WndProc(Message);
+}
+
 void TZytInplaceEdit::CreateWnd() {
   TInplaceEdit::CreateWnd();
   VIduZozezuVodu* G = Grid();

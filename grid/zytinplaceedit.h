@@ -21,6 +21,7 @@ public:
   void SetWordWrap(bool Value);
 
   void Dispatch(TMessage& Message) override;
+  void WndProc(TMessage& Message) override;
   void UpdateContents() override;
   // Lookup completion of the typed text.
   void DoChange();

@@ -78,22 +78,26 @@ TEST_F(SelectCells, RefusedCells) {
   EXPECT_EQ(G->GetCol(), 0);
 }
 
+// A current row under the search panel scrolls up above it, past the last
+// full page where it must: when all rows fit, and for the grid's last row.
 TEST_F(SelectCells, TheSearchFooterKeepsTheCurrentRowAboveIt) {
   G->GetSearchFooter()->SetVisible(true);
   Pump();
   ASSERT_EQ(G->GetSearchPanel()->GetHeight(), 32);
-  // All rows fit: TopRow cannot move, and the walk still ends.
-  G->SetRowCountEx(8);
-  G->FocusCell(1, 7);
-  EXPECT_EQ(G->GetRow(), 7);
-  EXPECT_EQ(G->GetTopRow(), 1);
-  // More rows: the row under the panel scrolls up above it.
-  G->SetRowCountEx(30);
-  G->FocusCell(1, 1);
-  G->FocusCell(1, 7);
-  EXPECT_EQ(G->GetRow(), 7);
-  EXPECT_GT(G->GetTopRow(), 1);
-  EXPECT_LE(G->CellRect(1, 7).bottom, G->GetClientRect().bottom - 32 + 2);
+  struct Case {
+    int Rows, From, To;
+  };
+  for (const Case& K : {Case{8, 1, 7}, Case{30, 1, 7}, Case{30, 28, 29}}) {
+    SCOPED_TRACE(std::to_string(K.Rows) + " rows, to " + std::to_string(K.To));
+    G->SetRowCountEx(K.Rows);
+    G->FocusCell(1, 1);
+    G->FocusCell(1, K.From);
+    G->FocusCell(1, K.To);
+    EXPECT_EQ(G->GetRow(), K.To);
+    EXPECT_GT(G->GetTopRow(), 1);
+    EXPECT_GT(G->CellRect(1, K.To).bottom, 0);
+    EXPECT_LE(G->CellRect(1, K.To).bottom, G->GetClientRect().bottom - 32 + 2);
+  }
 }
 
 struct AdvanceCase {

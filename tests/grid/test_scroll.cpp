@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "platform/forms/forms.h"
+#include "grid/searchfooter.h"
+#include "grid/searchpanel.h"
 #include "platform/stdctrls/stdctrls_scrollbar.h"
 
 namespace {
@@ -263,6 +265,18 @@ TEST_F(ScrollGrid, ScrollInViewCentresAFarCellAndIgnoresCellsOutside) {
   G->ScrollInView(30, 200);
   EXPECT_EQ(25, G->GetCol());
   EXPECT_EQ(60, G->GetRow());
+}
+
+// Brought into view at the end of the grid, the last row is not left under
+// the search panel: the top row goes one past the last full page.
+TEST_F(ScrollGrid, ScrollInViewKeepsTheLastRowAboveTheSearchFooter) {
+  G->GetSearchFooter()->SetVisible(true);
+  PumpUntilIdle();
+  G->ScrollInView(5, 99);
+  EXPECT_EQ(99, G->GetRow());
+  const int Bottom = G->CellRect(5, 99).bottom;
+  EXPECT_GT(Bottom, 0);
+  EXPECT_LE(Bottom, G->GetClientRect().bottom - G->GetSearchPanel()->GetHeight() + 2);
 }
 
 TEST_F(ScrollGrid, TheInCellScrollBarMovesItsCellsPosition) {

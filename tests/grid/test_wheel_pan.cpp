@@ -190,3 +190,20 @@ TEST_F(ScrollGrid, DragInAMarginScrollsAfterTheInitialDelayThenAtTheRepeatDelay)
   AdvanceTestClock(2000);
   EXPECT_EQ(2, G->GetLeftCol());
 }
+
+// A turn over the open text editor walks the rows as over the grid (the
+// system's lines, then the platform's row), and the grid takes the focus.
+TEST_F(ScrollGrid, AWheelOverTheOpenTextEditorWalksTheRowsAndFocusesTheGrid) {
+  G->SetOptions(G->GetOptions() | goEditing);
+  G->FocusCell(2, 50);
+  G->ShowInplaceEdit();
+  PumpUntilIdle();
+  ASSERT_TRUE(G->EditActive);
+  ASSERT_NE(GetFocus(), G->Handle());
+  const TRect R = G->CellRect(2, 50);
+  TestWheel(At(R.left + 5, R.top + 5), -1);
+  PumpUntilIdle();
+  EXPECT_EQ(54, G->GetRow());
+  EXPECT_EQ(GetFocus(), G->Handle());
+  EXPECT_FALSE(G->EditActive);
+}
