@@ -2,6 +2,8 @@
 // server: each child of the document element is walked, its leaves (or,
 // with the attribute flag, the attributes of its elements) become fields.
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "grid/viduzozezuvodu.h"
@@ -14,10 +16,10 @@ namespace {
 
 // The writer escapes "&" as "$amp;"; every other entity the parser has
 // already decoded.
-AnsiString UndoAmpersands(AnsiString S) {
-  static const std::string Key = "$amp;";
+void UndoFoundAmpersands(AnsiString& S) {
+  static constexpr std::string_view Key = "$amp;";
   std::size_t P = S.find(Key);
-  if (P == std::string::npos) return S;
+  if (P == std::string::npos) return;
   AnsiString Out;
   Out.reserve(S.size());
   std::size_t From = 0;
@@ -27,7 +29,13 @@ AnsiString UndoAmpersands(AnsiString S) {
     From = P + Key.size();
   }
   Out.append(S, From, std::string::npos);
-  return Out;
+  S = std::move(Out);
+}
+
+// A text without a '$', nearly every text, is left as it is, with no call.
+inline void UndoAmpersands(AnsiString& S) {
+  for (const char Ch : S)
+    if (Ch == '$') return UndoFoundAmpersands(S);
 }
 
 }  // namespace
@@ -105,7 +113,9 @@ void VIduZozezuVodu::LoadFromXML(const AnsiString& FileName, bool Attributes) {
     const int AttrCount = LengthOf(Attrs);
     for (int K = 0; K < AttrCount; ++K) {
       const Variant A = Attrs.OleFunction(ItemName, K);
-      Store(A, UndoAmpersands(VarToStr(A.OlePropertyGet(TextName))));
+      AnsiString Text = VarToStr(A.OlePropertyGet(TextName));
+      UndoAmpersands(Text);
+      Store(A, Text);
     }
     if (Attributes && AttrCount > 0) {
       ++R;
@@ -119,7 +129,8 @@ void VIduZozezuVodu::LoadFromXML(const AnsiString& FileName, bool Attributes) {
       ++B;
       Levels.push_back({std::move(Kids), KidCount, 0});
     } else if (KidCount == 1) {
-      AnsiString Text = UndoAmpersands(VarToStr(Node.OlePropertyGet(TextName)));
+      AnsiString Text = VarToStr(Node.OlePropertyGet(TextName));
+      UndoAmpersands(Text);
       if (FQuoteEmptyCells && Text == "\"\"") Text.clear();
       Store(Node, Text);
     } else if (!Attributes && !IsTop && AttrCount == 0) {

@@ -49,15 +49,6 @@ AnsiString TypeName(TVarType T) {
 
 }  // namespace
 
-Variant::Variant(IDispatch* Value) : FType(varDispatch), FDisp(Value) {
-  if (FDisp) FDisp->AddRef();
-}
-
-Variant::Variant(const Variant& O)
-    : FType(O.FType), FInt(O.FInt), FDouble(O.FDouble), FStr(O.FStr), FDisp(O.FDisp), FArray(O.FArray) {
-  if (FDisp) FDisp->AddRef();
-}
-
 
 Variant& Variant::operator=(const Variant& O) {
   if (this != &O) {
@@ -169,21 +160,15 @@ Variant IDispatch::InvokeID(DISPID, TInvokeKind, const TDispatchArgs&) {
   throw EVariantInvalidOpError("Invalid variant operation");
 }
 
-Variant Variant::Invoke(const TDispName& Name, TInvokeKind Kind, const TDispatchArgs& Args) const {
-  if (FType != varDispatch || !FDisp) throw EVariantInvalidOpError("Invalid variant operation");
-  // The class by its type: the numbers hold for every object of it.
-  const void* Class = &typeid(*FDisp);
-  TDispName::TSlot* Slots = Name.FSlots;
-  if (Slots[0].Class != Class) {
-    if (Slots[1].Class == Class) {
-      std::swap(Slots[0], Slots[1]);
-    } else {
-      Slots[1] = Slots[0];
-      Slots[0] = {Class, FDisp->GetIDOfName(Name.FName)};
-    }
+void Variant::InvalidOperation() { throw EVariantInvalidOpError("Invalid variant operation"); }
+
+void TDispName::Meet(IDispatch* Object, const void* Class) const {
+  if (FSlots[1].Class == Class) {
+    std::swap(FSlots[0], FSlots[1]);
+  } else {
+    FSlots[1] = FSlots[0];
+    FSlots[0] = {Class, Object->GetIDOfName(FName)};
   }
-  const DISPID Id = Slots[0].Id;
-  return Id == DISPID_UNKNOWN ? FDisp->Invoke(Name.FName, Kind, Args) : FDisp->InvokeID(Id, Kind, Args);
 }
 
 namespace {
@@ -302,9 +287,4 @@ AnsiString VarToStr(const Variant& V) {
     case varOleStr: case varString: return V.AsString();
     default: CastError(V.Type(), "OleStr");
   }
-}
-
-AnsiString VarToStr(Variant&& V) {
-  if (V.FType == varOleStr || V.FType == varString) return std::move(V.FStr);
-  return VarToStr(static_cast<const Variant&>(V));
 }

@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -86,8 +88,16 @@ public:
   Variant(const char* Value) : FType(varOleStr), FStr(Value ? Value : "") {}
   Variant(const AnsiString& Value) : FType(varOleStr), FStr(Value) {}
   Variant(AnsiString&& Value) : FType(varOleStr), FStr(std::move(Value)) {}
-  Variant(IDispatch* Value);
-  Variant(const Variant&);
+  explicit Variant(std::string_view Value) : FType(varOleStr), FStr(Value) {}
+  // Inline, as the destructor: a walk over a big document makes and drops
+  // millions of them.
+  Variant(IDispatch* Value) : FType(varDispatch), FDisp(Value) {
+    if (FDisp) FDisp->AddRef();
+  }
+  Variant(const Variant& O)
+      : FType(O.FType), FInt(O.FInt), FDouble(O.FDouble), FStr(O.FStr), FDisp(O.FDisp), FArray(O.FArray) {
+    if (FDisp) FDisp->AddRef();
+  }
   Variant(Variant&& O) noexcept
       : FType(std::exchange(O.FType, varEmpty)),
         FInt(O.FInt),
@@ -97,7 +107,6 @@ public:
         FArray(std::move(O.FArray)) {}
   Variant& operator=(const Variant&);
   Variant& operator=(Variant&&) noexcept;
-  // Inline: a walk over a big document makes and drops millions of them.
   ~Variant() {
     if (FDisp) FDisp->Release();
   }
@@ -167,6 +176,7 @@ void VarArrayForEachValue(const Variant& V, const std::function<void(std::span<c
   Variant& MutableElement(const std::vector<int>& Index);
   friend void VarArrayForEachValue(const Variant&, const std::function<void(std::span<const int>, const Variant&)>&);
   const TVarArrayData* ArrayData() const { return IsArray() ? FArray.get() : nullptr; }
+  [[noreturn]] static void InvalidOperation();
   static Variant MakeArray(const std::vector<int>& Bounds, TVarType VarType, bool Sparse);
 
   TVarType FType = varEmpty;
@@ -194,7 +204,7 @@ namespace variant_detail {
 inline void Add(TDispatchArgs& A, const TNamedParm& P) { A.Named.push_back(P); }
 inline void Add(TDispatchArgs& A, const Variant& V) { A.Positional.push_back(V); }
 template <class T>
-void Add(TDispatchArgs& A, const T& V) { A.Positional.push_back(Variant(V)); }
+void Add(TDispatchArgs& A, const T& V) { A.Positional.emplace_back(V); }
 template <class... A>
 TDispatchArgs Pack(const A&... Args) {
   TDispatchArgs R;
@@ -241,11 +251,24 @@ private:
     const void* Class = nullptr;
     DISPID Id = DISPID_UNKNOWN;
   };
+  // Brings Class's slot to the front, asking Object for the number when
+  // neither slot has it.
+  void Meet(IDispatch* Object, const void* Class) const;
   AnsiString FName;
   mutable TSlot FSlots[2];
   mutable TDispatchArgs FArgs;
   mutable bool FBusy = false;
 };
+
+// Inline: a walk over a big document makes millions of these calls.
+inline Variant Variant::Invoke(const TDispName& Name, TInvokeKind Kind, const TDispatchArgs& Args) const {
+  if (FType != varDispatch || !FDisp) InvalidOperation();
+  // The class by its type: the numbers hold for every object of it.
+  const void* Class = &typeid(*FDisp);
+  if (Name.FSlots[0].Class != Class) Name.Meet(FDisp, Class);
+  const DISPID Id = Name.FSlots[0].Id;
+  return Id == DISPID_UNKNOWN ? FDisp->Invoke(Name.FName, Kind, Args) : FDisp->InvokeID(Id, Kind, Args);
+}
 
 template <class... A>
 Variant Variant::OlePropertyGet(const TDispName& Name, const A&... Args) const {
@@ -294,4 +317,7 @@ TVarType VarType(const Variant& V);
 // EVariantTypeCastError.
 AnsiString VarToStr(const Variant& V);
 // The same; a text held by a variant about to go is moved out.
-AnsiString VarToStr(Variant&& V);
+inline AnsiString VarToStr(Variant&& V) {
+  if (V.FType == varOleStr || V.FType == varString) return std::move(V.FStr);
+  return VarToStr(static_cast<const Variant&>(V));
+}

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/ole/comobj.h"
 #include "platform/ole/xmldom_tree.h"
@@ -39,7 +40,7 @@ bool Is(const AnsiString& Name, std::string_view Lower) {
   return true;
 }
 
-Variant Str(std::string_view S) { return Variant(AnsiString(S)); }
+Variant Str(std::string_view S) { return Variant(S); }
 
 // The members of the document's objects by number: a name is looked up
 // once, by the caller that keeps the number (TDispName), not per call.
@@ -104,23 +105,45 @@ public:
   ULONG Release() override {
     const int N = FRefCount.load(std::memory_order_relaxed) - 1;
     FRefCount.store(N, std::memory_order_relaxed);
-    if (N == 0) delete this;
+    if (N == 0) Dropped();
     return static_cast<ULONG>(N);
   }
 
 protected:
   // The members the class has.
   virtual bool Has(TMember M) const = 0;
+  // The last reference went.
+  virtual void Dropped() { delete this; }
+  // The index an "item" call asks for: an int, as walks pass it, is taken
+  // without a conversion call.
+  static Int64 ItemIndex(const TDispatchArgs& Args) {
+    if (!Args.Positional.empty() && Args.Positional[0].Type() == varInteger) return Args.Positional[0].AsInteger();
+    return Arg(Args, 0).AsInt64();
+  }
 };
 
+// The classes whose objects a walk makes and drops once per node.
+enum TBuiltKind { bkNode, bkNodeList, BuiltKinds };
+
 // Blocks of the document's objects given back on this thread, by size,
-// for the next objects: a walk keeps only a few alive at a time.
+// for the next objects: a walk keeps only a few alive at a time. Node and
+// list objects are kept whole, still built, and only set to their new
+// node: making them costs no more than that.
 class TBlockShelf {
 public:
-  static constexpr std::size_t Grain = 16, Sizes = 16, MaxKept = 256;
+  static constexpr std::size_t Grain = 16, Sizes = 16, MaxKept = 256, MaxBuilt = 16;
   ~TBlockShelf() {
+    // Their blocks come back here, so they go first.
+    for (int K = 0; K < BuiltKinds; ++K)
+      while (TXmlObject* O = TakeBuilt(static_cast<TBuiltKind>(K))) delete O;
     for (auto& List : FLists)
       while (void* P = Pop(List)) ::operator delete(P);
+  }
+  TXmlObject* TakeBuilt(TBuiltKind Kind) { return FBuiltCounts[Kind] ? FBuilt[Kind][--FBuiltCounts[Kind]] : nullptr; }
+  bool KeepBuilt(TBuiltKind Kind, TXmlObject* O) {
+    if (FBuiltCounts[Kind] >= MaxBuilt) return false;
+    FBuilt[Kind][FBuiltCounts[Kind]++] = O;
+    return true;
   }
   void* Take(std::size_t Size) {
     const std::size_t K = Slot(Size);
@@ -151,6 +174,8 @@ private:
   }
   void* FLists[Sizes] = {};
   std::size_t FCounts[Sizes] = {};
+  TXmlObject* FBuilt[BuiltKinds][MaxBuilt] = {};
+  std::size_t FBuiltCounts[BuiltKinds] = {};
 };
 
 thread_local TBlockShelf Shelf;
@@ -167,20 +192,34 @@ public:
     if (FShared) ++FShared->Refs;
   }
   TTreeRef(TTreeRef&& O) noexcept : FShared(std::exchange(O.FShared, nullptr)) {}
-  TTreeRef& operator=(TTreeRef O) noexcept {
-    std::swap(FShared, O.FShared);
+  // Node objects are set to a new node millions of times: no temporaries.
+  TTreeRef& operator=(const TTreeRef& O) {
+    if (O.FShared) ++O.FShared->Refs;
+    Unref();
+    FShared = O.FShared;
     return *this;
   }
-  ~TTreeRef() {
-    if (FShared && --FShared->Refs == 0) delete FShared;
+  TTreeRef& operator=(TTreeRef&& O) noexcept {
+    if (this != &O) {
+      Unref();
+      FShared = std::exchange(O.FShared, nullptr);
+    }
+    return *this;
   }
+  ~TTreeRef() { Unref(); }
   const TXmlTree* operator->() const { return FShared->Tree.get(); }
   explicit operator bool() const { return FShared != nullptr; }
   // The attribute list of every element without attributes, made once.
   Variant& NoAttributes() const { return FShared->NoAttributes; }
-  void reset() { *this = TTreeRef(); }
+  void reset() {
+    Unref();
+    FShared = nullptr;
+  }
 
 private:
+  void Unref() {
+    if (FShared && --FShared->Refs == 0) delete FShared;
+  }
   struct TShared {
     std::unique_ptr<const TXmlTree> Tree;
     int Refs;
@@ -213,7 +252,7 @@ public:
   TAttrListObject(TTreeRef T, int First, int Count) : FTree(std::move(T)), FFirst(First), FCount(Count) {}
   Variant InvokeID(DISPID Id, TInvokeKind, const TDispatchArgs& Args) override {
     if (Id == mLength) return FCount;
-    const Int64 I = Arg(Args, 0).AsInt64();
+    const Int64 I = ItemIndex(Args);
     if (I < 0 || I >= FCount) return Variant::Null();
     return Variant(new TAttrObject(FTree, FFirst + static_cast<int>(I)));
   }
@@ -236,15 +275,15 @@ Variant NodeObject(const TTreeRef& T, int Id, bool Own);
 // document element).
 class TNodeListObject : public TXmlObject {
 public:
-  TNodeListObject(TTreeRef T, int Parent, bool Own) : FTree(std::move(T)), FParent(Parent) {
-    if (Own || FTree->Kind(Parent) != TXmlTree::nkElement)
-      FCount = 0;
-    else if (FTree->HasOwnText(Parent))
-      FCount = 1;
+  static Variant Make(const TTreeRef& T, int Parent, bool Own) {
+    auto* L = static_cast<TNodeListObject*>(Shelf.TakeBuilt(bkNodeList));
+    if (!L) L = new TNodeListObject;
+    L->Set(T, Parent, Own);
+    return Variant(L);
   }
   Variant InvokeID(DISPID Id, TInvokeKind, const TDispatchArgs& Args) override {
     if (Id == mLength) return Count();
-    const Int64 I = Arg(Args, 0).AsInt64();
+    const Int64 I = ItemIndex(Args);
     if (I < 0 || I >= Count()) return Variant::Null();
     if (FTree->HasOwnText(FParent)) return NodeObject(FTree, FParent, true);
     return NodeObject(FTree, Child(static_cast<int>(I)), false);
@@ -252,8 +291,25 @@ public:
 
 protected:
   bool Has(TMember M) const override { return M == mLength || M == mItem; }
+  void Dropped() override {
+    FTree.reset();
+    if (FIds.capacity() > 0) std::vector<int>().swap(FIds);
+    if (!Shelf.KeepBuilt(bkNodeList, this)) delete this;
+  }
 
 private:
+  TNodeListObject() = default;
+  void Set(const TTreeRef& T, int Parent, bool Own) {
+    FTree = T;
+    FParent = Parent;
+    FFound = false;
+    if (Own || FTree->Kind(Parent) != TXmlTree::nkElement)
+      FCount = 0;
+    else if (FTree->HasOwnText(Parent))
+      FCount = 1;
+    else
+      FCount = -1;
+  }
   static constexpr int ShortList = 16;
   int Count() {
     if (FCount < 0) {
@@ -278,7 +334,7 @@ private:
     return Ids[I];
   }
   TTreeRef FTree;
-  int FParent;
+  int FParent = 0;
   int FCount = -1;
   bool FFound = false;
   int FShort[ShortList];
@@ -287,7 +343,14 @@ private:
 
 class TNodeObject : public TXmlObject {
 public:
-  TNodeObject(TTreeRef T, int Id, bool Own) : FTree(std::move(T)), FId(Id), FOwn(Own) {}
+  static Variant Make(const TTreeRef& T, int Id, bool Own) {
+    auto* N = static_cast<TNodeObject*>(Shelf.TakeBuilt(bkNode));
+    if (!N) N = new TNodeObject;
+    N->FTree = T;
+    N->FId = Id;
+    N->FOwn = Own;
+    return Variant(N);
+  }
   Variant InvokeID(DISPID Id, TInvokeKind, const TDispatchArgs&) override {
     const TXmlTree::TKind K = FOwn ? FTree->OwnTextKind(FId) : FTree->Kind(FId);
     switch (Id) {
@@ -295,9 +358,10 @@ public:
         if (K == TXmlTree::nkText) return "#text";
         if (K == TXmlTree::nkCData) return "#cdata-section";
         return Str(FTree->Name(FId));
-      case mText: return FOwn ? Str(FTree->Text(FId)) : Variant(FTree->TextOf(FId));
+      // A leaf's text is its own: no walk.
+      case mText: return FOwn || FTree->Size(FId) == 1 ? Str(FTree->Text(FId)) : Variant(FTree->TextOf(FId));
       case mNodeValue: return K == TXmlTree::nkElement ? Variant::Null() : Str(FTree->Text(FId));
-      case mChildNodes: return Variant(new TNodeListObject(FTree, FId, FOwn));
+      case mChildNodes: return TNodeListObject::Make(FTree, FId, FOwn);
       default: {  // attributes
         if (K != TXmlTree::nkElement) return Variant::Null();
         const int Count = FTree->AttrCount(FId);
@@ -312,14 +376,19 @@ public:
 
 protected:
   bool Has(TMember M) const override { return M >= mNodeName && M <= mAttributes; }
+  void Dropped() override {
+    FTree.reset();
+    if (!Shelf.KeepBuilt(bkNode, this)) delete this;
+  }
 
 private:
+  TNodeObject() = default;
   TTreeRef FTree;
-  int FId;
-  bool FOwn;
+  int FId = 0;
+  bool FOwn = false;
 };
 
-Variant NodeObject(const TTreeRef& T, int Id, bool Own) { return Variant(new TNodeObject(T, Id, Own)); }
+Variant NodeObject(const TTreeRef& T, int Id, bool Own) { return TNodeObject::Make(T, Id, Own); }
 
 // The bytes of a file: mapped where the system can, read otherwise.
 class TFileBytes {

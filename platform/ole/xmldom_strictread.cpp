@@ -6,6 +6,7 @@
 // instructions, other encodings, a byte order mark) and every error make
 // it decline, and libxml2 reads the document instead: what it accepts
 // is read exactly as libxml2 reads it.
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -28,15 +29,30 @@ constexpr std::array<unsigned char, 256> TextClasses() {
 }
 constexpr std::array<unsigned char, 256> kText = TextClasses();
 
+// Byte classes of names: ASCII letters and '_' start one; digits, '.' and
+// '-' go on with it.
+enum : unsigned char { nStart = 1, nChar = 2 };
+
+constexpr std::array<unsigned char, 256> NameClasses() {
+  std::array<unsigned char, 256> T{};
+  for (int B = 0; B < 256; ++B) {
+    const bool Start = (B >= 'a' && B <= 'z') || (B >= 'A' && B <= 'Z') || B == '_';
+    const bool Char = Start || (B >= '0' && B <= '9') || B == '.' || B == '-';
+    T[static_cast<std::size_t>(B)] = static_cast<unsigned char>((Start ? nStart : 0) | (Char ? nChar : 0));
+  }
+  return T;
+}
+constexpr std::array<unsigned char, 256> kName = NameClasses();
+
 // Past libxml2's default limits (a name of more than 50,000 bytes, a tag,
 // comment or CDATA section of about 10,000,000) a document is libxml2's to
 // refuse: declined here, with room to spare for the latter.
 constexpr std::ptrdiff_t MaxNameBytes = 50000;
 constexpr std::ptrdiff_t MaxMarkupBytes = 9000000;
 
-bool IsSpace(char C) { return C == ' ' || C == '\t' || C == '\n' || C == '\r'; }
-bool IsNameStart(char C) { return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || C == '_'; }
-bool IsNameChar(char C) { return IsNameStart(C) || (C >= '0' && C <= '9') || C == '.' || C == '-'; }
+bool IsSpace(char C) { return C <= ' ' && (C == ' ' || C == '\t' || C == '\n' || C == '\r'); }
+bool IsNameStart(char C) { return (kName[static_cast<unsigned char>(C)] & nStart) != 0; }
+bool IsNameChar(char C) { return kName[static_cast<unsigned char>(C)] != 0; }
 
 bool IsXmlChar(char32_t C) {
   return C == 0x9 || C == 0xA || C == 0xD || (C >= 0x20 && C <= 0xD7FF) || (C >= 0xE000 && C <= 0xFFFD) ||
@@ -179,6 +195,47 @@ private:
   // An entity or character reference at P ('&'), decoded.
   bool Reference(TBigString& Out) {
     ++P;
+    // The predefined entities, by far the most met, without a scan.
+    const std::size_t Left = static_cast<std::size_t>(E - P);
+    if (Left >= 3 && P[2] == ';' && P[1] == 't' && (P[0] == 'l' || P[0] == 'g')) {
+      Out += P[0] == 'l' ? '<' : '>';
+      P += 3;
+      return true;
+    }
+    if (Left >= 4 && P[3] == ';' && P[0] == 'a' && P[1] == 'm' && P[2] == 'p') {
+      Out += '&';
+      P += 4;
+      return true;
+    }
+    if (Left >= 5 && P[4] == ';' && std::memcmp(P, "quot", 4) == 0) {
+      Out += '"';
+      P += 5;
+      return true;
+    }
+    // A character reference of digits only, read as they come; anything
+    // else takes the general way below.
+    if (Left >= 3 && P[0] == '#') {
+      const bool Hex = P[1] == 'x';
+      const char* D = P + (Hex ? 2 : 1);
+      const char* const Stop = D + std::min<std::size_t>(8, static_cast<std::size_t>(E - D));
+      char32_t C = 0;
+      const char* Q = D;
+      for (; Q < Stop; ++Q) {
+        const char Ch = *Q;
+        if (Ch >= '0' && Ch <= '9')
+          C = C * (Hex ? 16 : 10) + static_cast<char32_t>(Ch - '0');
+        else if (Hex && ((Ch >= 'a' && Ch <= 'f') || (Ch >= 'A' && Ch <= 'F')))
+          C = C * 16 + static_cast<char32_t>((Ch | 0x20) - 'a' + 10);
+        else
+          break;
+      }
+      if (Q > D && Q < E && *Q == ';') {
+        if (!IsXmlChar(C)) return false;
+        Out += Utf8Encode(C);
+        P = Q + 1;
+        return true;
+      }
+    }
     const char* S = P;
     while (P < E && *P != ';' && P - S < 12) ++P;
     if (P == E || *P != ';') return false;
@@ -336,6 +393,12 @@ private:
     std::string_view N;
     if (!Name(N) || !Tree.StartElement(N)) return false;
     Open.push_back(N);
+    // A tag without attributes, the usual case.
+    if (P < E && *P == '>') {
+      ++P;
+      Empty = false;
+      return P - Start <= MaxMarkupBytes;
+    }
     AttrNames.clear();
     for (;;) {
       const bool Spaced = P < E && IsSpace(*P);
@@ -368,7 +431,10 @@ private:
     // The name must be the open element's: compared where it lies, then
     // checked to end there.
     const std::string_view N = Open.back();
-    if (static_cast<std::size_t>(E - P) < N.size() || std::memcmp(P, N.data(), N.size()) != 0) return false;
+    if (static_cast<std::size_t>(E - P) < N.size()) return false;
+    // Names are short: compared in place, without a call.
+    for (std::size_t I = 0; I < N.size(); ++I)
+      if (P[I] != N[I]) return false;
     P += N.size();
     if (P < E && (IsNameChar(*P) || *P == ':' || static_cast<unsigned char>(*P) >= 0x80)) return false;
     SkipSpace();
@@ -393,15 +459,18 @@ private:
       // without going through the pool.
       const char* Blank = P;
       while (Blank < E && IsSpace(*Blank)) ++Blank;
-      if (Blank + 1 < E && *Blank == '<' && (Blank[1] == '/' || IsNameStart(Blank[1]))) P = Blank;
-      const std::size_t Mark = Tree.PoolMark();
-      bool CDataSeen = false;
-      if (!TextRun(CDataSeen)) return false;
-      const std::string_view T = std::string_view(Tree.Pool()).substr(Mark);
-      if (T.find_first_not_of(" \t\r\n") == std::string_view::npos)
-        Tree.Drop(Mark);
-      else if (!Tree.AddText(Mark, CDataSeen))
-        return false;
+      if (Blank + 1 < E && *Blank == '<' && (Blank[1] == '/' || IsNameStart(Blank[1]))) {
+        P = Blank;
+      } else {
+        const std::size_t Mark = Tree.PoolMark();
+        bool CDataSeen = false;
+        if (!TextRun(CDataSeen)) return false;
+        const std::string_view T = std::string_view(Tree.Pool()).substr(Mark);
+        if (std::all_of(T.begin(), T.end(), IsSpace))
+          Tree.Drop(Mark);
+        else if (!Tree.AddText(Mark, CDataSeen))
+          return false;
+      }
       // P is at a tag.
       if (P + 1 < E && P[1] == '/') {
         if (!EndTag()) return false;

@@ -1,11 +1,6 @@
 // Building and reading the XML document server's tree (xmldom_tree.h).
 #include "platform/ole/xmldom_tree.h"
 
-#include <limits>
-
-namespace {
-constexpr std::size_t MaxIndex = std::numeric_limits<std::uint32_t>::max();
-}  // namespace
 
 std::string_view TXmlTree::Text(int Id) const {
   const TNode& N = Node(Id);
@@ -34,7 +29,7 @@ bool TXmlTree::NameIndex(std::string_view Name, std::uint32_t& Index) {
   // Records repeat their fields in one order: the name that followed the
   // last name the time before is most likely the one.
   const std::uint32_t Guess = FLastName < FNextName.size() ? FNextName[FLastName] : 0;
-  if (Guess < FNames.size() && FNames[Guess] == Name) {
+  if (Guess < FNameViews.size() && FNameViews[Guess] == Name) {
     Index = FLastName = Guess;
     return true;
   }
@@ -42,6 +37,7 @@ bool TXmlTree::NameIndex(std::string_view Name, std::uint32_t& Index) {
   if (It == FNameIndex.end()) {
     if (FNames.size() >= MaxNames) return false;
     FNames.emplace_back(Name);
+    FNameViews.push_back(FNames.back());
     FNextName.push_back(0);
     It = FNameIndex.emplace(FNames.back(), static_cast<std::uint32_t>(FNames.size() - 1)).first;
   }
@@ -51,20 +47,10 @@ bool TXmlTree::NameIndex(std::string_view Name, std::uint32_t& Index) {
   return true;
 }
 
-bool TXmlTree::Placed(std::size_t Mark, std::uint32_t& Off, std::uint32_t& Len) const {
-  if (FPool.size() > MaxIndex || Mark > FPool.size()) return false;
-  Off = static_cast<std::uint32_t>(Mark);
-  Len = static_cast<std::uint32_t>(FPool.size() - Mark);
-  return true;
-}
-
-bool TXmlTree::StartElement(std::string_view Name) {
+bool TXmlTree::StartNamedElement(std::string_view Name) {
   std::uint32_t Index = 0;
-  if (FNodes.size() >= MaxIndex / 2 || FAttrs.size() >= MaxIndex || !NameIndex(Name, Index)) return false;
-  const int Id = static_cast<int>(FNodes.size());
-  FNodes.push_back({static_cast<std::uint32_t>(FAttrs.size()), 0, nkElement | (Index << NameShift), 1});
-  if (FOpen.empty()) FRoot = Id;
-  FOpen.push_back(Id);
+  if (!Room() || !NameIndex(Name, Index)) return false;
+  Place(Index);
   return true;
 }
 
@@ -75,30 +61,6 @@ bool TXmlTree::AddAttribute(std::string_view Name, std::size_t ValueMark) {
   FAttrs.push_back(A);
   ++FNodes[static_cast<std::size_t>(FOpen.back())].B;
   return true;
-}
-
-bool TXmlTree::AddText(std::size_t Mark, bool CData) {
-  TNode N{0, 0, CData ? nkCData : nkText, 1};
-  if (FOpen.empty() || FNodes.size() >= MaxIndex / 2 || !Placed(Mark, N.A, N.B)) return false;
-  FNodes.push_back(N);
-  return true;
-}
-
-void TXmlTree::EndElement() {
-  if (FOpen.empty()) return;
-  const int Id = FOpen.back();
-  FOpen.pop_back();
-  TNode& E = FNodes[static_cast<std::size_t>(Id)];
-  const std::size_t Last = FNodes.size() - 1;
-  // One text child and no attributes: the element keeps the text.
-  if (Last == static_cast<std::size_t>(Id) + 1 && E.B == 0 && (FNodes[Last].Info & KindMask) != nkElement) {
-    const TNode T = FNodes[Last];
-    FNodes.pop_back();
-    E.A = T.A;
-    E.B = T.B;
-    E.Info |= OwnText | ((T.Info & KindMask) == nkCData ? OwnCData : 0);
-  }
-  E.Size = static_cast<std::uint32_t>(FNodes.size() - static_cast<std::size_t>(Id));
 }
 
 std::string XmlTreeOutline(const TXmlTree& Tree) {

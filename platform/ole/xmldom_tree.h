@@ -27,7 +27,7 @@ public:
   int Root() const { return FRoot; }
   int Count() const { return static_cast<int>(FNodes.size()); }
   TKind Kind(int Id) const { return static_cast<TKind>(Node(Id).Info & KindMask); }
-  std::string_view Name(int Id) const { return FNames[Node(Id).Info >> NameShift]; }
+  std::string_view Name(int Id) const { return FNameViews[Node(Id).Info >> NameShift]; }
   // The one text an element keeps itself (HasOwnText), or a text node's.
   bool HasOwnText(int Id) const { return (Node(Id).Info & OwnText) != 0; }
   TKind OwnTextKind(int Id) const { return (Node(Id).Info & OwnCData) ? nkCData : nkText; }
@@ -36,7 +36,7 @@ public:
   int Size(int Id) const { return static_cast<int>(Node(Id).Size); }
   int AttrFirst(int Id) const { return HasOwnText(Id) || Kind(Id) != nkElement ? 0 : static_cast<int>(Node(Id).A); }
   int AttrCount(int Id) const { return HasOwnText(Id) || Kind(Id) != nkElement ? 0 : static_cast<int>(Node(Id).B); }
-  std::string_view AttrName(int Index) const { return FNames[FAttrs[static_cast<std::size_t>(Index)].Name]; }
+  std::string_view AttrName(int Index) const { return FNameViews[FAttrs[static_cast<std::size_t>(Index)].Name]; }
   std::string_view AttrValue(int Index) const {
     const TAttr& A = FAttrs[static_cast<std::size_t>(Index)];
     return Pooled(A.Off, A.Len);
@@ -52,10 +52,42 @@ public:
   void Drop(std::size_t Mark) { FPool.resize(Mark); }
   // False when the pool, the names or the nodes outgrow the tree's
   // 32-bit indices; the tree is then of no use.
-  bool StartElement(std::string_view Name);
+  // Inline, as AddText: a document of a million records calls them tens
+  // of millions of times.
+  bool StartElement(std::string_view Name) {
+    // Records repeat their fields in one order: the name that followed the
+    // last name the time before is most likely the one.
+    const std::uint32_t Guess = FLastName < FNextName.size() ? FNextName[FLastName] : 0;
+    if (Guess < FNameViews.size() && FNameViews[Guess] == Name && Room()) {
+      FLastName = Guess;
+      Place(Guess);
+      return true;
+    }
+    return StartNamedElement(Name);
+  }
   bool AddAttribute(std::string_view Name, std::size_t ValueMark);
-  bool AddText(std::size_t Mark, bool CData);
-  void EndElement();
+  bool AddText(std::size_t Mark, bool CData) {
+    TNode N{0, 0, CData ? nkCData : nkText, 1};
+    if (FOpen.empty() || FNodes.size() >= MaxIndex / 2 || !Placed(Mark, N.A, N.B)) return false;
+    FNodes.push_back(N);
+    return true;
+  }
+  void EndElement() {
+    if (FOpen.empty()) return;
+    const int Id = FOpen.back();
+    FOpen.pop_back();
+    TNode& E = FNodes[static_cast<std::size_t>(Id)];
+    const std::size_t Last = FNodes.size() - 1;
+    // One text child and no attributes: the element keeps the text.
+    if (Last == static_cast<std::size_t>(Id) + 1 && E.B == 0 && (FNodes[Last].Info & KindMask) != nkElement) {
+      const TNode T = FNodes[Last];
+      FNodes.pop_back();
+      E.A = T.A;
+      E.B = T.B;
+      E.Info |= OwnText | ((T.Info & KindMask) == nkCData ? OwnCData : 0);
+    }
+    E.Size = static_cast<std::uint32_t>(FNodes.size() - static_cast<std::size_t>(Id));
+  }
   // Room for what a document of so many bytes typically holds.
   void Reserve(std::size_t SourceBytes);
   bool Open() const { return !FOpen.empty(); }
@@ -72,17 +104,32 @@ private:
   };
   static constexpr std::uint32_t KindMask = 3, OwnText = 4, OwnCData = 8, NameShift = 4;
   static constexpr std::uint32_t MaxNames = 1u << (32 - NameShift);
+  static constexpr std::size_t MaxIndex = 0xFFFFFFFFu;
 
   const TNode& Node(int Id) const { return FNodes[static_cast<std::size_t>(Id)]; }
   std::string_view Pooled(std::uint32_t Off, std::uint32_t Len) const { return {FPool.data() + Off, Len}; }
   bool NameIndex(std::string_view Name, std::uint32_t& Index);
-  bool Placed(std::size_t Mark, std::uint32_t& Off, std::uint32_t& Len) const;
+  bool Placed(std::size_t Mark, std::uint32_t& Off, std::uint32_t& Len) const {
+    if (FPool.size() > MaxIndex || Mark > FPool.size()) return false;
+    Off = static_cast<std::uint32_t>(Mark);
+    Len = static_cast<std::uint32_t>(FPool.size() - Mark);
+    return true;
+  }
+  bool Room() const { return FNodes.size() < MaxIndex / 2 && FAttrs.size() < MaxIndex; }
+  void Place(std::uint32_t NameIndex) {
+    const int Id = static_cast<int>(FNodes.size());
+    FNodes.push_back({static_cast<std::uint32_t>(FAttrs.size()), 0, nkElement | (NameIndex << NameShift), 1});
+    if (FOpen.empty()) FRoot = Id;
+    FOpen.push_back(Id);
+  }
+  bool StartNamedElement(std::string_view Name);
 
   // A big document fills hundreds of megabytes at once: on huge pages.
   TBigVector<TNode> FNodes;
   TBigVector<TAttr> FAttrs;
   TBigString FPool;
-  std::deque<std::string> FNames;  // stable: the map's keys view them
+  std::deque<std::string> FNames;  // stable: the views and the map's keys view them
+  std::vector<std::string_view> FNameViews;  // by index, without the deque's steps
   std::unordered_map<std::string_view, std::uint32_t> FNameIndex;
   std::vector<std::uint32_t> FNextName;  // per name: the name that came after it last
   std::uint32_t FLastName = 0;

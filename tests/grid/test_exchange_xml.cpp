@@ -106,6 +106,7 @@ TEST_F(Xml, ReaderCases) {
     TTable Want;
   } Cases[] = {
       {"the writer's ampersand", "<r><a>Q$amp;A</a><b>$amp;amp;</b></r>", true, {{"a", "b"}, {"Q&A", "&amp;"}}},
+      {"other dollar signs kept", "<r><a>$5 $am</a><b>$$amp;$</b></r>", true, {{"a", "b"}, {"$5 $am", "$&$"}}},
       {"entities are decoded once", "<r><a>&amp;lt;</a><b>&lt;&gt;&quot;</b></r>", true, {{"a", "b"}, {"&lt;", "<>\""}}},
       {"quoted empty field", "<r><a>x</a><b>&quot;&quot;</b><c>z</c></r>", true, {{"a", "b", "c"}, {"x", "", "z"}}},
       {"two quotes kept with the switch off", "<r><a>x</a><b>\"\"</b><c>z</c></r>", false, {{"a", "b", "c"}, {"x", "\"\"", "z"}}},

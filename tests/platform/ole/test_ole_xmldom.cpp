@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "platform/ole/comobj.h"
 #include "platform/ole/xmldom.h"
@@ -201,6 +202,18 @@ TEST(XmlDom, OwnReaderReadsAsLibxmlOrDeclines) {
       {"<a>&nope;</a>", false},
       {"<a>&#0;&#xD800;</a>", false},
       {"<a>&#X41;</a>", false},
+      // Character references of every length the own reader takes, and
+      // the ones it leaves.
+      {"<a b=\"&#x1F600;&#00000065;\">&#x0010FFFF;&#9;&#xaBc;&#1;</a>", false},
+      {"<a b=\"&#x1F600;&#00000065;\">&#x0010FFFF;&#9;&#xaBc;&#x41</a>", false},
+      {"<a b=\"&#x1F600;&#00000065;\">&#x0010FFFF;&#9;&#xaBc;&#32;</a>", true},
+      {"<a>&#000000065;</a>", false},
+      {"<a>&#x;</a>", false},
+      {"<a>&#;</a>", false},
+      {"<a>&#6a;</a>", false},
+      {"<a>&#x110000;</a>", false},
+      {"<a>&lt</a>", false},
+      {"<a>&quot &amp;</a>", false},
       {"<a>\x01</a>", false},
       {"<a>\xC0\x80</a>", false},
       {"<a>\xEF\xBF\xBE</a>", false},
@@ -273,6 +286,42 @@ TEST(XmlDom, LongListsAndFieldTexts) {
     const Variant Fields = Loaded(Doc + "</r>").OlePropertyGet("documentElement").OlePropertyGet("childNodes");
     for (int I = Count - 1; I >= 0; --I)
       EXPECT_EQ(Str(Fields.OleFunction("item", I).OlePropertyGet("Text")), std::to_string(I)) << Count;
+  }
+}
+
+// A walk drops its node and list objects and the server makes them again
+// for other nodes: each answers for its own node, whatever the one before
+// it held, and objects still held are left alone.
+TEST(XmlDom, ObjectsMadeAgainAnswerForTheirOwnNode) {
+  std::string Bytes = "<list>";
+  for (int I = 0; I < 40; ++I) Bytes += "<r><f>" + std::to_string(I) + "</f><g>x</g><h/></r>";
+  const Variant Root = Loaded(Bytes + "</list>").OlePropertyGet("documentElement");
+  std::vector<Variant> Held;
+  for (int Round = 0; Round < 2; ++Round) {
+    Variant Row;
+    {
+      const Variant Rows = Root.OlePropertyGet("childNodes");
+      ASSERT_EQ(Rows.OlePropertyGet("length").AsInteger(), 40);
+      for (int I = 0; I < 40; ++I) {
+        const Variant Fields = Rows.OleFunction("item", I).OlePropertyGet("childNodes");
+        ASSERT_EQ(Fields.OlePropertyGet("length").AsInteger(), 3);
+        EXPECT_EQ(Str(Fields.OleFunction("item", 0).OlePropertyGet("Text")), std::to_string(I));
+        EXPECT_EQ(Fields.OleFunction("item", 2).OlePropertyGet("childNodes").OlePropertyGet("length").AsInteger(), 0);
+        if (I % 7 == 0) Held.push_back(Fields.OleFunction("item", 0));
+      }
+      Row = Rows.OleFunction("item", 39 - Round);
+    }
+    // The long list is gone: the next lists are short ones.
+    const Variant Fields = Row.OlePropertyGet("childNodes");
+    ASSERT_EQ(Fields.OlePropertyGet("length").AsInteger(), 3);
+    EXPECT_TRUE(VarIsNull(Fields.OleFunction("item", 3)));
+    EXPECT_EQ(Str(Fields.OleFunction("item", 1).OlePropertyGet("childNodes").OleFunction("item", 0).OlePropertyGet("Text")), "x");
+    EXPECT_EQ(Str(Fields.OleFunction("item", 0).OlePropertyGet("Text")), std::to_string(39 - Round));
+  }
+  ASSERT_EQ(Held.size(), 12u);
+  for (std::size_t K = 0; K < Held.size(); ++K) {
+    EXPECT_EQ(Str(Held[K].OlePropertyGet("Text")), std::to_string(K % 6 * 7));
+    EXPECT_EQ(Str(Held[K].OlePropertyGet("nodeName")), "f");
   }
 }
 
