@@ -77,9 +77,10 @@ void Stop(pid_t& Pid) {
 }
 
 // Waits until Done holds, for at most Seconds (the X server and the window
-// manager answer on their own time, late on a loaded machine).
+// manager answer on their own time, late on a loaded machine: a whole test
+// suite beside them on two cores has kept a first frame waiting 30 s).
 template <class F>
-bool WaitFor(F Done, int Seconds = 30) {
+bool WaitFor(F Done, int Seconds = 90) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(Seconds);
   while (!Done()) {
     if (std::chrono::steady_clock::now() > end) return false;
@@ -90,7 +91,7 @@ bool WaitFor(F Done, int Seconds = 30) {
 
 // The same while serving Qt and the kernel.
 template <class F>
-bool ServeUntil(F Done, int Seconds = 30) {
+bool ServeUntil(F Done, int Seconds = 90) {
   return WaitFor(
       [&] {
         Application->ProcessMessages();
