@@ -393,7 +393,7 @@ public:
   int RemapColInv(int ACol) const;  // real -> displayed
   int RemapRow(int ARow) const;     // real -> displayed
   int RemapRowInv(int ARow) const;  // displayed -> real
-  int RealColIndex(int ACol) const { return RemapCol(ACol); }
+  int RealColIndex(int ACol) const override { return RemapCol(ACol); }
   int DisplColIndex(int ACol) override { return RemapColInv(ACol); }
   int RealRowIndex(int ARow) const { return RemapRowInv(ARow); }
   int DisplRowIndex(int ARow) const { return RemapRow(ARow); }
