@@ -1455,6 +1455,8 @@ private:
   void OleHideArrows(bool Down, bool Up, bool Left);
   void OleFreeDragImage();
   void OleMoveEnd(int Effect);
+  // The shown columns SelectedText takes from the selection S (x left, y right).
+  TPoint SelectedTextCols(const TGridRect& S) const;
   TGridRect FDraggedBlock{};
   // While the grid's own text drag runs: where a drop on the grid pasted.
   bool FOleDragging = false;

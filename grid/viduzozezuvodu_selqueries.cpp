@@ -35,13 +35,15 @@ AnsiString VIduZozezuVodu::RichPlainText(const AnsiString& Rtf) {
   return FTextRichEdit->GetDocument()->GetText();
 }
 
+TPoint VIduZozezuVodu::SelectedTextCols(const TGridRect& S) const {
+  if ((GetOptions() & goRowSelect) && FDragDropSettings->OleEntireRows) return TPoint(0, GetColCount() - 1);
+  return TPoint(std::min(S.Left, S.Right), std::max(S.Left, S.Right));
+}
+
 AnsiString VIduZozezuVodu::SelectedText() {
-  TGridRect S = GetSelectionEx();
-  if ((GetOptions() & goRowSelect) && FDragDropSettings->OleEntireRows) {
-    S.Left = 0;
-    S.Right = GetColCount() - 1;
-  }
-  int L = std::min(S.Left, S.Right), R = std::max(S.Left, S.Right);
+  const TGridRect S = GetSelectionEx();
+  const TPoint Cols = SelectedTextCols(S);
+  const int L = Cols.x, R = Cols.y;
   AnsiString Out;
   AnsiString T;
   auto AppendRow = [&](int Row) {
