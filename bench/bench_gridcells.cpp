@@ -1,11 +1,15 @@
 // Row edits of the grid at a million rows by ten columns: appending rows one
 // at a time, one insertion and one removal in the middle, removing the
-// duplicates of half the rows and clearing the whole grid.
+// duplicates of half the rows and clearing the whole grid; and, on a
+// million rows with a row check-box column and rows of their own heights,
+// removing every second row by its check box (the rows go one at a time)
+// beside building the kept rows into new vectors ("ratio").
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "grid/viduzozezuvodu.h"
 
@@ -99,6 +103,56 @@ void BM_RemoveDuplicatesHalf(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RemoveDuplicatesHalf)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One fixed row, then kRows rows numbered in column 1, every second one
+// checked in the row check-box column, each with a height of its own.
+std::unique_ptr<VIduZozezuVodu> CheckedGrid() {
+  auto G = std::make_unique<VIduZozezuVodu>(nullptr);
+  G->SetColCountEx(3);
+  G->SetRowCountEx(kRows + 1);
+  G->GetMouseActions()->SetDisjunctRowSelect(true);
+  G->GetMouseActions()->SetHotmailRowSelect(true);
+  for (int r = 1; r <= kRows; ++r) {
+    G->SetCellEx(1, r, std::to_string(r));
+    G->SetRowHeights(r, 16 + r % 5);
+    if (r % 2 == 0) G->SetRowSelect(r, true);
+  }
+  return G;
+}
+
+void BM_RemoveCheckedRows(benchmark::State& state) {
+  double Removal = 0, Yardstick = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto G = CheckedGrid();
+    // The yardstick: the kept rows' texts, heights and check marks copied
+    // into new vectors in one pass.
+    auto Start = std::chrono::steady_clock::now();
+    std::vector<AnsiString> Texts;
+    std::vector<int> Heights;
+    std::vector<char> Marks;
+    for (int r = 1; r <= kRows; ++r) {
+      if (G->IsChecked(0, r)) continue;
+      Texts.push_back(G->GetCellEx(1, r));
+      Heights.push_back(G->GetRowHeights(r));
+      Marks.push_back(0);
+    }
+    Yardstick += Seconds(Start);
+    benchmark::DoNotOptimize(Texts.data());
+    state.ResumeTiming();
+    Start = std::chrono::steady_clock::now();
+    G->RemoveCheckedRows(0, true);
+    Removal += Seconds(Start);
+    state.PauseTiming();
+    if (G->GetRowCount() != kRows / 2 + 1 || G->GetCellEx(1, kRows / 2) != std::to_string(kRows - 1) ||
+        G->GetRowHeights(kRows / 2) != 16 + (kRows - 1) % 5 || G->GetRowSelectCount() != 0)
+      state.SkipWithError("wrong result");
+    G.reset();
+    state.ResumeTiming();
+  }
+  state.counters["ratio"] = Removal / Yardstick;
+}
+BENCHMARK(BM_RemoveCheckedRows)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_Clear(benchmark::State& state) {
   for (auto _ : state) {

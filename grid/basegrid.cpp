@@ -257,6 +257,10 @@ TPoint TBaseGrid::CellSpan(int ACol, int ARow) const {
   return TPoint(BP->CellSpanX, BP->CellSpanY);
 }
 
+TPoint TBaseGrid::ClipSpan(TPoint Base, TPoint Span) const {
+  return TPoint(std::min(Span.x, StoreColCount() - 1 - Base.x), std::min(Span.y, GetRowCount() - 1 - Base.y));
+}
+
 TPoint TBaseGrid::CellExt(int ACol, int ARow) const {
   const TCellProperties* P = PropsOf(ACol, ARow);
   if (!P || P->CellSpanX == -1 || P->CellSpanY == -1) return TPoint(0, 0);
@@ -294,12 +298,8 @@ TRect TBaseGrid::CellRect(int ACol, int ARow) {
   if (P && (P->CellSpanX != -1 || P->CellSpanY != -1)) {
     TPoint B = BaseCell(ACol, ARow);
     const TCellProperties* BP = PropsOf(B.x, B.y);
-    int SX = BP ? std::max(BP->CellSpanX, 0) : 0, SY = BP ? std::max(BP->CellSpanY, 0) : 0;
-    // A lower row or column count keeps the merges of the cells it cut off
-    // (they come back with the count): only the part that remains is shown.
-    SX = std::min(SX, GetColCount() - 1 - B.x);
-    SY = std::min(SY, GetRowCount() - 1 - B.y);
-    TRect A = GetCellRect(B.x, B.y), Z = GetCellRect(B.x + SX, B.y + SY), U;
+    const TPoint S = ClipSpan(B, TPoint(BP ? std::max(BP->CellSpanX, 0) : 0, BP ? std::max(BP->CellSpanY, 0) : 0));
+    TRect A = GetCellRect(B.x, B.y), Z = GetCellRect(B.x + S.x, B.y + S.y), U;
     UnionRect(&U, &A, &Z);
     return U;
   }

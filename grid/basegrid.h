@@ -47,6 +47,11 @@ public:
   bool IsXMergedCell(int ACol, int ARow) const;
   bool IsYMergedCell(int ACol, int ARow) const;
   TPoint CellSpan(int ACol, int ARow) const;
+  // A lower row or column count keeps the merges of the cells it cut off
+  // (they come back with the count): the span Span of the area based at
+  // Base as far as it remains, and CellSpan so cut.
+  TPoint ClipSpan(TPoint Base, TPoint Span) const;
+  TPoint ShownSpan(int ACol, int ARow) const { return ClipSpan(BaseCell(ACol, ARow), CellSpan(ACol, ARow)); }
   TPoint CellExt(int ACol, int ARow) const;
   TGridRect FullCell(int ACol, int ARow) const;
   // Width and height of the whole merged area the cell belongs to.
@@ -154,6 +159,9 @@ public:
                                    TColor& AMirrorColorTo, TFont* AFont, TAlignment& HA, TVAlignment& VA,
                                    bool& WW, TCellGradientDirection& GD);
   virtual int DisplColIndex(int ACol);
+  // Columns of the cell store, which a descendant's hidden columns keep
+  // their cells in.
+  virtual int StoreColCount() const { return GetColCount(); }
   virtual void MergeCells(int ACol, int ARow, int NCols, int NRows);
   virtual void SplitCells(int ACol, int ARow);
   // Real (cell store) column of a shown column: merges and properties are

@@ -238,8 +238,8 @@ void TGridEditBtn::CursorWalk(WORD& Key, TShiftState Shift) {
   // Right leaves once the caret is after the last character.
   if (Key == VK_RIGHT && GetSelStart() == static_cast<int>(GetWideText().size())) {
     Key = 0;
-    int span = FGrid->CellSpan(col, row).x + 1;
-    if (col < FGrid->GetColCountEx() - FGrid->GetFixedRightCols() - 1 && FGrid->HasStaticEdit(col + span, row) &&
+    int span = FGrid->ShownSpan(col, row).x + 1;
+    if (col + span < FGrid->GetColCountEx() - FGrid->GetFixedRightCols() && FGrid->HasStaticEdit(col + span, row) &&
         FLink->ValidateCell(GetText())) {
       FLink->HideInplaceEdit();
       FGrid->SetCol(col + span);

@@ -4,10 +4,12 @@
 
 namespace {
 
+// Hidden and disabled until the grid opens it over a cell.
 template <class T>
 T* Hidden(VIduZozezuVodu* Grid) {
   T* C = new T(Grid);
   C->SetVisible(false);
+  C->SetEnabled(false);
   C->SetParent(Grid);
   return C;
 }
@@ -26,14 +28,27 @@ T* WithEllipsis(T* C) {
   return C;
 }
 
+// Buttons drawn with the theme on systems that have one.
+template <class T>
+T* XPButtons(VIduZozezuVodu* Grid, T* C) {
+  C->SetIsWinXP(Grid->GetIsThemed());
+  return C;
+}
+
+template <class T>
+T* XPCombo(VIduZozezuVodu* Grid, T* C) {
+  C->IsWinXP = Grid->GetIsThemed();
+  return C;
+}
+
 }  // namespace
 
-TGridComboEditor* NewGridCombo(VIduZozezuVodu* Grid) { return Hidden<TGridComboEditor>(Grid); }
+TGridComboEditor* NewGridCombo(VIduZozezuVodu* Grid) { return XPCombo(Grid, Hidden<TGridComboEditor>(Grid)); }
 TGridDateEditor* NewGridDatePicker(VIduZozezuVodu* Grid) { return Hidden<TGridDateEditor>(Grid); }
 TGridDateTimeEditor* NewGridDateTimePicker(VIduZozezuVodu* Grid) { return Hidden<TGridDateTimeEditor>(Grid); }
-TGridSpinEditor* NewGridSpin(VIduZozezuVodu* Grid) { return Borderless<TGridSpinEditor>(Grid); }
+TGridSpinEditor* NewGridSpin(VIduZozezuVodu* Grid) { return XPButtons(Grid, Borderless<TGridSpinEditor>(Grid)); }
 TGridEditBtnEditor* NewGridEditBtn(VIduZozezuVodu* Grid) {
-  return WithEllipsis(Borderless<TGridEditBtnEditor>(Grid));
+  return XPButtons(Grid, WithEllipsis(Borderless<TGridEditBtnEditor>(Grid)));
 }
 TGridUnitEditor* NewGridUnitEditBtn(VIduZozezuVodu* Grid) {
   return WithEllipsis(Borderless<TGridUnitEditor>(Grid));
@@ -42,9 +57,11 @@ TGridCheckEditor* NewGridCheckBox(VIduZozezuVodu* Grid) { return Hidden<TGridChe
 TGridButtonEditor* NewGridButton(VIduZozezuVodu* Grid) { return Hidden<TGridButtonEditor>(Grid); }
 TGridUniEditor* NewGridUniEdit(VIduZozezuVodu* Grid) { return Borderless<TGridUniEditor>(Grid); }
 TGridUniMemoEditor* NewGridUniMemo(VIduZozezuVodu* Grid) { return Borderless<TGridUniMemoEditor>(Grid); }
-TGridUniComboEditor* NewGridUniCombo(VIduZozezuVodu* Grid) { return Hidden<TGridUniComboEditor>(Grid); }
+TGridUniComboEditor* NewGridUniCombo(VIduZozezuVodu* Grid) {
+  return XPCombo(Grid, Hidden<TGridUniComboEditor>(Grid));
+}
 TGridUniEditBtnEditor* NewGridUniEditBtn(VIduZozezuVodu* Grid) {
-  TGridUniEditBtnEditor* C = WithEllipsis(Borderless<TGridUniEditBtnEditor>(Grid));
+  TGridUniEditBtnEditor* C = XPButtons(Grid, WithEllipsis(Borderless<TGridUniEditBtnEditor>(Grid)));
   C->OnClickBtn = [Grid](TObject* Sender) { Grid->WideEllipsClick(Sender); };
   return C;
 }

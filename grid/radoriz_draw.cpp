@@ -435,9 +435,10 @@ void DrawBitmapResourceTransp(TCanvas* Canvas, TColor BackgroundColor, const TRe
 
 namespace {
 
-void DrawThemePart(TCanvas* Canvas, HWND Handle, const char16_t* Class, int Part, const TRect& R) {
+// False when the theme drew nothing; the caller then draws the classic frame.
+bool DrawThemePart(TCanvas* Canvas, HWND Handle, const char16_t* Class, int Part, const TRect& R) {
   const RECT r = R;
-  zytxpvs::DrawThemePart(Handle, Class, Canvas->GetHandle(), Part, 1, &r);
+  return zytxpvs::DrawThemePart(Handle, Class, Canvas->GetHandle(), Part, 1, &r);
 }
 
 }  // namespace
@@ -446,24 +447,21 @@ void DrawComboButton(TCanvas* Canvas, HWND Handle, TRect R, bool Themed, bool) {
   R.left = R.right - 17;
   InflateRect(&R, 0, -1);
   OffsetRect(&R, -2, 0);
-  if (Themed) {
-    DrawThemePart(Canvas, Handle, u"combobox", 1, R);
-  } else {
-    RECT r = R;
-    ::DrawFrameControl(Canvas->GetHandle(), &r, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | DFCS_FLAT);
-  }
+  if (Themed && DrawThemePart(Canvas, Handle, u"combobox", 1, R)) return;
+  RECT r = R;
+  ::DrawFrameControl(Canvas->GetHandle(), &r, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | DFCS_FLAT);
 }
 
 void DrawSpinButtons(TCanvas* Canvas, HWND Handle, TRect R, bool Themed, bool) {
   R.left = R.right - 15;
   OffsetRect(&R, -1, -1);
   const int mid = R.top + (R.bottom - R.top) / 2;
-  if (Themed) {
-    DrawThemePart(Canvas, Handle, u"spin", 1, TRect(R.left, R.top, R.right, mid));
-    DrawThemePart(Canvas, Handle, u"spin", 2, TRect(R.left, mid, R.right, R.bottom));
-  } else {
-    RECT up{R.left, R.top, R.right, mid}, down{R.left, mid + 1, R.right, R.bottom};
+  if (!Themed || !DrawThemePart(Canvas, Handle, u"spin", 1, TRect(R.left, R.top, R.right, mid))) {
+    RECT up{R.left, R.top, R.right, mid};
     ::DrawFrameControl(Canvas->GetHandle(), &up, DFC_SCROLL, DFCS_SCROLLUP | DFCS_FLAT);
+  }
+  if (!Themed || !DrawThemePart(Canvas, Handle, u"spin", 2, TRect(R.left, mid, R.right, R.bottom))) {
+    RECT down{R.left, mid + 1, R.right, R.bottom};
     ::DrawFrameControl(Canvas->GetHandle(), &down, DFC_SCROLL, DFCS_SCROLLDOWN | DFCS_FLAT);
   }
 }

@@ -28,7 +28,6 @@ VIduZozezuVodu::VIduZozezuVodu(TComponent* AOwner)
   FSortXRef = new TSortXRefList();
   FShowModified->OnChange = [this](TObject*) { Invalidate(); };
   FSelectedRows = new TIntList(-1, -1);
-  FModifiedRows = new TIntList(-1, -1);
   FActiveCellFont = new TFont;
   FActiveCellFont->SetStyle(TFontStyles{fsBold});
   if (GetComponentState() & csDesigning) FActiveCellFont->SetName("Tahoma");
@@ -65,9 +64,13 @@ VIduZozezuVodu::VIduZozezuVodu(TComponent* AOwner)
   ChainFormResize();
   FBalloon->OnEnableChange = [this](TObject* Sender) { BalloonChange(Sender); };
   CreateControlEditors();
-  // A running grid has its inplace editors from the start, as hidden
-  // children; a grid on a form being designed has none.
-  if (!(GetComponentState() & csDesigning)) Editors();
+  // A running grid has its move arrows, move button and inplace editors
+  // from the start, as hidden children; a grid on a form being designed has
+  // none.
+  if (!(GetComponentState() & csDesigning)) {
+    MakeMoveParts();
+    Editors();
+  }
 }
 
 VIduZozezuVodu::~VIduZozezuVodu() {
@@ -106,7 +109,6 @@ VIduZozezuVodu::~VIduZozezuVodu() {
   delete FGrouping;
   delete FSortXRef;
   delete FSelectedRows;
-  delete FModifiedRows;
   delete FActiveCellFont;
   delete FColumnFilter;
   delete FControlList;

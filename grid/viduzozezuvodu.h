@@ -44,6 +44,7 @@
 #include "grid/picturecontainer.h"
 #include "grid/progressappearance.h"
 #include "grid/viduzozezuvodu_types.h"
+#include "platform/grids/gaplist.h"
 
 class TStream;
 class TDropList;
@@ -395,6 +396,7 @@ public:
   int RemapRowInv(int ARow) const;  // displayed -> real
   int RealColIndex(int ACol) const override { return RemapCol(ACol); }
   int DisplColIndex(int ACol) override { return RemapColInv(ACol); }
+  int StoreColCount() const override { return GetAllColCount(); }
   int RealRowIndex(int ARow) const { return RemapRowInv(ARow); }
   int DisplRowIndex(int ARow) const { return RemapRow(ARow); }
 
@@ -824,7 +826,7 @@ public:
   void SelectToRowSelect(bool All);
   int GetRowSelectCount();
   // The rows selected through SetRowSelect, in the order they were selected.
-  TIntList* GetSelectedRowList() const { return FSelectedRows; }
+  TIntList* GetSelectedRowList() const { return SelectedRows(); }
   bool GetColSelect(int ACol);
   void SetColSelect(int ACol, bool Value);
   void SelectCols(int ColIndex, int CCount);
@@ -982,7 +984,7 @@ public:
   // -- cell text, background, paint cycle and text metrics
   TBackGround* GetBackGround() const { return FTextPaint.BackGround; }
   // Copies Value and repaints.
-  void SetBackGround(TBackGround* Value) {
+  void SetBackground(TBackGround* Value) {
     FTextPaint.BackGround->Assign(Value);
     Invalidate();
   }
@@ -2334,11 +2336,20 @@ private:
   // Span and sub-node count up by Delta, then expanded.
   void GrowNode(int ARow, int Delta);
   // Disjunct selection flags by row and by displayed column, and the
-  // modified flags by row; each grows on demand.
-  std::vector<char> FRowSelectFlags;
+  // modified flags by row; each grows on demand. The lists by row are gap
+  // lists: rows removed one at a time walking up or down the grid cost
+  // little each, however many rows follow.
+  TGapList<char> FRowSelectFlags;
   std::vector<char> FColSelectFlags;
+  TGapList<char> FModifiedRows;
+  // The selected rows in the order they were selected; read it through
+  // SelectedRows.
   TIntList* FSelectedRows;
-  TIntList* FModifiedRows;
+  // Rows removed since FSelectedRows was last renumbered, highest first,
+  // each numbered as before the first of them left.
+  mutable std::vector<int> FSelectedRowsOut;
+  // FSelectedRows renumbered for the rows removed since.
+  TIntList* SelectedRows() const;
   // The flag lists lose the entries of removed rows (ascending); the
   // select flags only with SelectFlags.
   void DropRowFlags(std::span<const int> Rows, bool SelectFlags = true);

@@ -310,8 +310,9 @@ TBitmap* VIduZozezuVodu::CreateBitButton(int ACol, int ARow, int BW, int BH, con
 }
 
 bool VIduZozezuVodu::RemoveButton(int ACol, int ARow) {
-  RemoveCellGraphic(ACol, ARow, ctButton);
-  return RemoveCellGraphic(ACol, ARow, ctBitButton);
+  // True when either kind of button went, not only a bit button.
+  const bool Plain = RemoveCellGraphic(ACol, ARow, ctButton);
+  return RemoveCellGraphic(ACol, ARow, ctBitButton) || Plain;
 }
 
 bool VIduZozezuVodu::HasButton(int ACol, int ARow) {

@@ -103,21 +103,27 @@ TGridEditors& VIduZozezuVodu::Editors() {
   if (!FEditors) {
     FEditors = std::make_unique<TGridEditors>();
     TGridEditors& E = *FEditors;
+    E.RichEdit = NewGridRichEdit(this);
+    E.RichEdit->OnSelectionChange = [this](TObject* S) { RichSelChange(S); };
     E.Combo = NewGridCombo(this);
-    E.DatePicker = NewGridDatePicker(this);
-    E.DateTimePicker = NewGridDateTimePicker(this);
     E.Spin = NewGridSpin(this);
-    E.EditBtn = NewGridEditBtn(this);
-    E.UnitEditBtn = NewGridUnitEditBtn(this);
-    E.CheckBox = NewGridCheckBox(this);
-    E.Button = NewGridButton(this);
     E.UniEdit = NewGridUniEdit(this);
     E.UniMemo = NewGridUniMemo(this);
-    E.UniCombo = NewGridUniCombo(this);
     E.UniEditBtn = NewGridUniEditBtn(this);
-    E.RichEdit = NewGridRichEdit(this);
-    E.DatePicker->OnCloseUp = [this](TObject* S) { DatePickerCloseUp(S); };
-    E.DateTimePicker->OnChange = [this](TObject* S) { DateTimePickerChange(S); };
+    E.UniCombo = NewGridUniCombo(this);
+    // Common controls before 4.70 have no date pickers: none are made and
+    // the date editors open nothing.
+    if (DatePickersAvailable()) {
+      E.DatePicker = NewGridDatePicker(this);
+      E.DateTimePicker = NewGridDateTimePicker(this);
+      E.DatePicker->OnCloseUp = [this](TObject* S) { DatePickerCloseUp(S); };
+      E.DateTimePicker->OnCloseUp = [this](TObject* S) { DatePickerCloseUp(S); };
+      E.DateTimePicker->OnChange = [this](TObject* S) { DateTimePickerChange(S); };
+    }
+    E.CheckBox = NewGridCheckBox(this);
+    E.EditBtn = NewGridEditBtn(this);
+    E.UnitEditBtn = NewGridUnitEditBtn(this);
+    E.Button = NewGridButton(this);
   }
   return *FEditors;
 }
@@ -171,7 +177,7 @@ bool VIduZozezuVodu::CanEditShow() {
 void VIduZozezuVodu::ShowCellEdit() { SendMessageA(Handle(), WM_KEYDOWN, VK_F2, 0); }
 
 void VIduZozezuVodu::ShowEditControl(int ACol, int ARow) {
-  if (IsDateType(CurrentEditor) && !DatePickersAvailable()) {
+  if (IsDateType(CurrentEditor) && !(DatePickersAvailable() && Editors().DatePicker)) {
     EditStartChar = 0;
     return;
   }
@@ -568,7 +574,7 @@ void VIduZozezuVodu::HideEditControl(int ACol, int ARow) {
   EditStartChar = 0;
   TGridEditors& E = Editors();
   auto Store = [&](const AnsiString& V) { UpdateEditingCell(RC, ARow, V); };
-  const bool Pickers = DatePickersAvailable();
+  const bool Pickers = DatePickersAvailable() && E.DatePicker;
   switch (CurrentEditor) {
     case edSpinEdit:
     case edFloatSpinEdit:

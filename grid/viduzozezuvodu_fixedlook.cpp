@@ -75,7 +75,7 @@ void VIduZozezuVodu::DrawFixedLook(TCellPaintInfo& I, const TCellColors& Colors)
 void VIduZozezuVodu::DrawListViewHeader(TCellPaintInfo& I) {
   TCanvas* C = I.Canvas;
   TRect& R = I.Rect;
-  if (FIsThemed && zytxpvs::OpenThemeData && zytxpvs::DrawThemeBackground && zytxpvs::CloseThemeData) {
+  if (FIsThemed) {
     R.bottom += 1;
     // The cell the mouse code tracks for this look, whatever HoverFixedCells says.
     const bool inside = LookHoverCol == I.ACol && LookHoverRow == I.ARow;
@@ -84,14 +84,12 @@ void VIduZozezuVodu::DrawListViewHeader(TCellPaintInfo& I) {
       part = 1;
       state = LeftButtonDown ? 3 : 2;
     }
-    if (HTHEME th = zytxpvs::OpenThemeData(Handle(), u"header")) {
-      RECT r = R;
-      zytxpvs::DrawThemeBackground(th, C->GetHandle(), part, state, &r, nullptr);
-      zytxpvs::CloseThemeData(th);
+    const RECT r = R;
+    if (zytxpvs::DrawThemePart(Handle(), u"header", C->GetHandle(), part, state, &r)) {
       Line(C, clWhite, R.left, R.top, R.right, R.top);
       return;
     }
-    R.bottom -= 1;  // no theme after all: the classic face
+    R.bottom -= 1;  // the theme drew nothing: the classic face
   }
   C->GetBrush()->SetStyle(bsSolid);
   C->GetBrush()->SetColor(clBtnFace);

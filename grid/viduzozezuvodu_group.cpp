@@ -103,19 +103,19 @@ void VIduZozezuVodu::InsertRowList(const std::vector<int>& Positions) {
   for (int i = 0; i < FHiddenRows->GetCount(); ++i)
     if (TGridItem* It = FHiddenRows->Item(i); int B = Before(It->GetIdx())) It->SetIdx(It->GetIdx() + B);
   FStore.OpenRows(Positions);
-  if (FShowModified->Enabled && FModifiedRows->GetCount() > 0) {
-    std::vector<int> Flags;
-    std::size_t p = 0, k = 0, N = static_cast<std::size_t>(FModifiedRows->GetCount());
+  if (FShowModified->Enabled && !FModifiedRows.empty()) {
+    std::vector<char> Flags;
+    std::size_t p = 0, k = 0, N = FModifiedRows.size();
     while (p < N || (k < Old.size() && Old[k] < static_cast<int>(N))) {
       if (k < Old.size() && Old[k] == static_cast<int>(p) && Old[k] < static_cast<int>(N)) {
         Flags.push_back(0);
         ++k;
       } else {
-        Flags.push_back(FModifiedRows->GetInteger(static_cast<int>(p++)));
+        Flags.push_back(FModifiedRows[p++]);
       }
     }
-    FModifiedRows->Clear();
-    for (int F : Flags) FModifiedRows->Add(F);
+    FModifiedRows.resize(Flags.size());
+    for (std::size_t i = 0; i < Flags.size(); ++i) FModifiedRows[i] = Flags[i];
   }
   SizeChanged(OldCols, OldRows);
   FMaxRowCount = std::max(FMaxRowCount, GetRowCount());

@@ -311,15 +311,16 @@ void VIduZozezuVodu::MovingVisuals(int X, int Y, int ACol, int ARow) {
   } else {
     MoveButton->SetBounds(P.x, P.y, MoveButton->GetWidth(), MoveButton->GetHeight());
   }
-  // MoveArrows: arrDown above a cell, arrUp below it, arrRight left of it, arrLeft right of it.
+  // MoveArrows (arrUp, arrDown, arrLeft, arrRight): arrDown above a cell,
+  // arrUp below it, arrRight left of it, arrLeft right of it.
   if (Cols && MoveTargetCol >= GetFixedCols() && MoveTargetCol < GetColCount()) {
     const TRect CR = CellRect(MoveTargetCol, 0);
     const TRect Seen = TStringGrid::CellRect(MoveTargetCol, 0);  // empty when scrolled away
     const bool Shown = Seen.right > Seen.left;
     const TPoint TL = ClientToScreen(TPoint(CR.left, CR.top)), BR = ClientToScreen(TPoint(CR.right, CR.bottom));
     const int Left = MoveTargetCol < MoveIndex ? TL.x - 5 : TL.x + GetColWidths(MoveTargetCol) - 5;
-    MoveArrows[1]->SetBounds(Left, BR.y, MoveArrows[1]->GetWidth(), MoveArrows[1]->GetHeight());
-    MoveArrows[0]->SetBounds(Left, TL.y - 8, MoveArrows[0]->GetWidth(), MoveArrows[0]->GetHeight());
+    MoveArrows[0]->SetBounds(Left, BR.y, MoveArrows[0]->GetWidth(), MoveArrows[0]->GetHeight());
+    MoveArrows[1]->SetBounds(Left, TL.y - 8, MoveArrows[1]->GetWidth(), MoveArrows[1]->GetHeight());
     MoveArrows[0]->SetVisible(Shown);
     MoveArrows[1]->SetVisible(Shown);
   }
@@ -331,8 +332,8 @@ void VIduZozezuVodu::MovingVisuals(int X, int Y, int ACol, int ARow) {
     const bool Shown = Seen.bottom > Seen.top;
     const TPoint TL = ClientToScreen(TPoint(CR.left, CR.top)), BR = ClientToScreen(TPoint(CR.right, CR.bottom));
     const int Top = MoveTargetRow < MoveIndex ? TL.y - 5 : TL.y + GetRowHeights(MoveTargetRow) - 5;
-    MoveArrows[2]->SetBounds(TL.x - 10, Top, MoveArrows[2]->GetWidth(), MoveArrows[2]->GetHeight());
-    MoveArrows[3]->SetBounds(BR.x, Top, MoveArrows[3]->GetWidth(), MoveArrows[3]->GetHeight());
+    MoveArrows[3]->SetBounds(TL.x - 10, Top, MoveArrows[3]->GetWidth(), MoveArrows[3]->GetHeight());
+    MoveArrows[2]->SetBounds(BR.x, Top, MoveArrows[2]->GetWidth(), MoveArrows[2]->GetHeight());
     MoveArrows[2]->SetVisible(Shown);
     MoveArrows[3]->SetVisible(Shown);
   }

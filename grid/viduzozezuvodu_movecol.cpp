@@ -50,17 +50,18 @@ void VIduZozezuVodu::MoveRow(int FromIndex, int ToIndex) {
 }
 
 void VIduZozezuVodu::MakeMoveParts() {
-  if (!MoveButton) {
-    MoveButton = new TPopupButton(this);
-    MoveButton->SetVisible(false);
-    MoveButton->SetParent(this);
-  }
   if (!MoveArrows[0]) {
-    const TArrowDirection Dirs[4] = {arrDown, arrUp, arrRight, arrLeft};
+    const TArrowDirection Dirs[4] = {arrUp, arrDown, arrLeft, arrRight};
     for (int i = 0; i < 4; ++i) {
       MoveArrows[i] = new TArrowWindow(this, Dirs[i]);
       MoveArrows[i]->SetColor(FArrowColor);
     }
+  }
+  if (!MoveButton) {
+    MoveButton = new TPopupButton(this);
+    MoveButton->SetVisible(false);
+    MoveButton->SetEnabled(false);
+    MoveButton->SetParent(this);
   }
 }
 

@@ -152,7 +152,7 @@ void VIduZozezuVodu::OleMoveEnd(int) {
         if (i >= FRowSelectFlags.size() || !FRowSelectFlags[i]) continue;
         if (rowsGo) {
           FRowSelectFlags[i] = 0;
-          FSelectedRows->DeleteValue(static_cast<int>(i));
+          SelectedRows()->DeleteValue(static_cast<int>(i));
         } else {
           clearShown(cols.x, r, std::min(cols.y, d.Left - 1), r);
           clearShown(std::max(cols.x, d.Right + 1), r, cols.y, r);

@@ -122,9 +122,10 @@ bool VIduZozezuVodu::OleDropText(TPoint Pt, const AnsiString& Text) {
         FDraggedBlock.Bottom += size.y + 1;
       }
       if (GetMouseActions()->GetDisjunctRowSelect() && static_cast<std::size_t>(row) <= FRowSelectFlags.size()) {
-        FRowSelectFlags.insert(FRowSelectFlags.begin() + row, static_cast<std::size_t>(size.y + 1), 0);
-        for (int i = 0; i < FSelectedRows->GetCount(); ++i)
-          if (FSelectedRows->GetInteger(i) >= row) FSelectedRows->SetInteger(i, FSelectedRows->GetInteger(i) + size.y + 1);
+        FRowSelectFlags.Insert(static_cast<std::size_t>(row), static_cast<std::size_t>(size.y + 1), 0);
+        TIntList* Selected = SelectedRows();
+        for (int i = 0; i < Selected->GetCount(); ++i)
+          if (Selected->GetInteger(i) >= row) Selected->SetInteger(i, Selected->GetInteger(i) + size.y + 1);
       }
     }
     if (row == 0 && GetFixedRowAlways() && GetRowCount() == 1) {

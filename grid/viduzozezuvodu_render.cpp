@@ -394,6 +394,9 @@ void VIduZozezuVodu::DrawInCellScrollBar(TCellPaintInfo& Info) {
       InCellBarImage = new TScrollBar(this);
       InCellBarImage->SetVisible(false);
       InCellBarImage->SetKind(sbVertical);
+      // Reached by the mouse only, never by Tab; drawn flat.
+      InCellBarImage->SetTabStop(false);
+      InCellBarImage->SetCtl3D(false);
       InCellBarImage->SetParent(this);
     }
     TScrollBar* B = InCellBarImage;

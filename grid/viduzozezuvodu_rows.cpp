@@ -76,8 +76,8 @@ void VIduZozezuVodu::InsertRows(int ARow, int ACount, bool UpdateCellControls) {
   int From = RealRowIndex(ARow);
   FHiddenRows->Renumber([=](int Idx) { return Idx >= From ? Idx + ACount : Idx; });
   FStore.InsertRows(ARow, ACount);
-  if (FShowModified->Enabled && ARow < FModifiedRows->GetCount())
-    for (int i = 0; i < ACount; ++i) FModifiedRows->Insert(ARow, 0);
+  if (FShowModified->Enabled && static_cast<std::size_t>(ARow) < FModifiedRows.size())
+    FModifiedRows.Insert(static_cast<std::size_t>(ARow), static_cast<std::size_t>(ACount), 0);
   SizeChanged(OldCols, OldRows);
   FMaxRowCount = std::max(FMaxRowCount, GetRowCount());
   SetDisplayRowLimit(GetRowCount());

@@ -28,6 +28,8 @@ TRichEdit* VIduZozezuVodu::GetInternalRichEdit() {
     RE = Z;
     RE->SetVisible(false);
     RE->SetBounds(0, 0, 0, 0);
+    // No frame: the text is measured against the cell's whole width.
+    RE->SetBorderStyle(bsNone);
   }
   // A window is needed to render through; the grid holds it once it has one.
   if (!RE->GetParent() && HandleAllocated()) {

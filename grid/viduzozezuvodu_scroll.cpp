@@ -237,6 +237,9 @@ void VIduZozezuVodu::PlaceInCellScrollBar(int ACol, int ARow) {
     InCellScrollBar = new TScrollBar(this);
     InCellScrollBar->SetVisible(false);
     InCellScrollBar->SetKind(sbVertical);
+    // Reached by the mouse only, never by Tab; drawn flat.
+    InCellScrollBar->SetTabStop(false);
+    InCellScrollBar->SetCtl3D(false);
     InCellScrollBar->SetParent(this);
   }
   const TRect R = CellRect(ACol, ARow);

@@ -161,7 +161,7 @@ void VIduZozezuVodu::AdvanceEdit(int ACol, int ARow, bool Force, bool AutoEdit, 
   long long Visits = 0;
   int Col = ACol, Row = ARow;
   for (;;) {
-    const TPoint Span = CellSpan(RemapCol(Col), Row);
+    const TPoint Span = ShownSpan(RemapCol(Col), Row);
     const int LastNormalRow = GetRowCount() - FFixedFooters - 1;
     if (Forward && !TopBottom) {
       if (Col + Span.x < GetColCount() - FFixedRightCols - 1) {

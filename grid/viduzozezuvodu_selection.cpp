@@ -14,47 +14,15 @@ namespace {
 
 bool Between(int V, int A, int B) { return V >= std::min(A, B) && V <= std::max(A, B); }
 
-void Grow(std::vector<char>& Flags, int Size) {
-  if (static_cast<int>(Flags.size()) < Size) Flags.resize(static_cast<std::size_t>(Size), 0);
+template <class Flags>
+void Grow(Flags& F, int Size) {
+  if (F.size() < static_cast<std::size_t>(Size)) F.resize(static_cast<std::size_t>(Size), 0);
 }
 
-// Keeps the entries whose index is not in the ascending list Drop.
-template <class Get, class Put>
-int Compact(int Count, std::span<const int> Drop, Get get, Put put) {
-  int W = 0;
-  std::size_t D = 0;
-  for (int i = 0; i < Count; ++i) {
-    while (D < Drop.size() && Drop[D] < i) ++D;
-    if (D < Drop.size() && Drop[D] == i) continue;
-    put(W++, get(i));
-  }
-  return W;
-}
-
-// The entries with new ones put in at the ascending positions Pos (indices
-// of the result). Past the old entries the result reaches only as far as
-// the last new entry that is set.
-template <class T, class Get, class New>
-std::vector<T> Opened(int Count, std::span<const int> Pos, Get get, New fresh) {
-  std::size_t LastSet = Pos.size();
-  for (std::size_t p = Pos.size(); p-- > 0;)
-    if (fresh(p)) {
-      LastSet = p;
-      break;
-    }
-  std::vector<T> R;
-  R.reserve(static_cast<std::size_t>(Count) + Pos.size());
-  std::size_t p = 0;
-  int j = 0;
-  for (int k = 0;; ++k) {
-    const bool More = j < Count || (LastSet < Pos.size() && p <= LastSet);
-    if (!More) break;
-    if (p < Pos.size() && Pos[p] == k)
-      R.push_back(fresh(p++));
-    else
-      R.push_back(j < Count ? get(j++) : T{});
-  }
-  return R;
+// The entries of the ascending list Rows that the flags hold.
+std::span<const int> Held(const TGapList<char>& Flags, std::span<const int> Rows) {
+  return Rows.first(static_cast<std::size_t>(
+      std::lower_bound(Rows.begin(), Rows.end(), static_cast<int>(Flags.size())) - Rows.begin()));
 }
 
 // The new index of an old one once rows are put in at the positions Pos:
@@ -117,11 +85,11 @@ void VIduZozezuVodu::SetRowSelect(int ARow, bool Value) {
   if (Value && !F) {
     RepaintRow(ARow);
     F = 1;
-    FSelectedRows->Add(ARow);
+    SelectedRows()->Add(ARow);
   } else if (!Value && F) {
     RepaintRow(ARow);
     F = 0;
-    FSelectedRows->DeleteValue(ARow);
+    SelectedRows()->DeleteValue(ARow);
   }
   if (OnRowDisjunctSelected) OnRowDisjunctSelected(this, ARow);
 }
@@ -152,6 +120,7 @@ void VIduZozezuVodu::ClearRowSelect() {
       FRowSelectFlags[i] = 0;
     }
   FSelectedRows->Clear();
+  FSelectedRowsOut.clear();
 }
 
 void VIduZozezuVodu::SelectToRowSelect(bool All) {
@@ -166,7 +135,9 @@ void VIduZozezuVodu::SelectToRowSelect(bool All) {
 int VIduZozezuVodu::GetRowSelectCount() {
   if (FMouseActions->GetDisjunctRowSelect()) {
     auto N = std::min<std::size_t>(static_cast<std::size_t>(GetAllRowCount()), FRowSelectFlags.size());
-    return static_cast<int>(std::count(FRowSelectFlags.begin(), FRowSelectFlags.begin() + static_cast<long>(N), 1));
+    int Count = 0;
+    for (std::size_t i = 0; i < N; ++i) Count += FRowSelectFlags[i] == 1;
+    return Count;
   }
   TGridRect S = GetSelection();
   return std::abs(S.Bottom - S.Top) + 1;
@@ -178,66 +149,68 @@ bool VIduZozezuVodu::RowFlagAt(int ARow) {
 
 void VIduZozezuVodu::DropRowFlags(std::span<const int> Rows, bool SelectFlags) {
   if (SelectFlags) {
-    auto N = Compact(
-        static_cast<int>(FRowSelectFlags.size()), Rows,
-        [&](int i) { return FRowSelectFlags[static_cast<std::size_t>(i)]; },
-        [&](int i, char V) { FRowSelectFlags[static_cast<std::size_t>(i)] = V; });
-    FRowSelectFlags.resize(static_cast<std::size_t>(N));
-  }
-  if (SelectFlags && FSelectedRows->GetCount() > 0) {
-    // Rebuilt from the flags, the rows that stayed renumbered.
-    std::vector<int> Kept;
-    for (int i = 0; i < FSelectedRows->GetCount(); ++i) {
-      int R = FSelectedRows->GetInteger(i);
-      auto It = std::lower_bound(Rows.begin(), Rows.end(), R);
-      if (It != Rows.end() && *It == R) continue;
-      Kept.push_back(R - static_cast<int>(It - Rows.begin()));
+    FRowSelectFlags.EraseSorted(Held(FRowSelectFlags, Rows));
+    // The list is renumbered when next read, once for a run of removals
+    // walking up the grid: rows below every row noted keep their numbers.
+    if (FSelectedRows->GetCount() > 0 && !Rows.empty()) {
+      if (!FSelectedRowsOut.empty() && Rows.back() >= FSelectedRowsOut.back()) SelectedRows();
+      FSelectedRowsOut.insert(FSelectedRowsOut.end(), Rows.rbegin(), Rows.rend());
     }
-    FSelectedRows->Clear();
-    for (int R : Kept) FSelectedRows->Add(R);
   }
-  if (FModifiedRows->GetCount() > 0) {
-    std::vector<int> V(static_cast<std::size_t>(FModifiedRows->GetCount()));
-    int M = Compact(
-        FModifiedRows->GetCount(), Rows, [&](int i) { return FModifiedRows->GetInteger(i); },
-        [&](int i, int X) { V[static_cast<std::size_t>(i)] = X; });
-    FModifiedRows->Clear();
-    for (int i = 0; i < M; ++i) FModifiedRows->Add(V[static_cast<std::size_t>(i)]);
+  FModifiedRows.EraseSorted(Held(FModifiedRows, Rows));
+}
+
+TIntList* VIduZozezuVodu::SelectedRows() const {
+  if (FSelectedRowsOut.empty()) return FSelectedRows;
+  std::vector<int> Out(FSelectedRowsOut.rbegin(), FSelectedRowsOut.rend());
+  FSelectedRowsOut.clear();
+  std::vector<int> Kept;
+  for (int i = 0; i < FSelectedRows->GetCount(); ++i) {
+    int R = FSelectedRows->GetInteger(i);
+    auto It = std::lower_bound(Out.begin(), Out.end(), R);
+    if (It != Out.end() && *It == R) continue;
+    Kept.push_back(R - static_cast<int>(It - Out.begin()));
   }
+  FSelectedRows->Clear();
+  for (int R : Kept) FSelectedRows->Add(R);
+  return FSelectedRows;
 }
 
 void VIduZozezuVodu::HideRowFlags(std::span<const int> Rows, std::vector<char>& Marks) {
   Marks.clear();
-  if (FModifiedRows->GetCount() > 0) {
+  if (!FModifiedRows.empty()) {
     Marks.resize(Rows.size());
     for (std::size_t i = 0; i < Rows.size(); ++i) Marks[i] = GetRowModified(Rows[i]);
   }
-  if (FModifiedRows->GetCount() == 0 && (FMouseActions->RowSelectPersistent || FRowSelectFlags.empty())) return;
+  if (FModifiedRows.empty() && (FMouseActions->RowSelectPersistent || FRowSelectFlags.empty())) return;
   DropRowFlags(Rows, !FMouseActions->RowSelectPersistent);
 }
 
 void VIduZozezuVodu::ShowRowFlags(std::span<const int> Pos, const std::vector<char>& Marks) {
   if (Pos.empty()) return;
   const bool AnyMark = std::find(Marks.begin(), Marks.end(), 1) != Marks.end();
-  if (AnyMark || FModifiedRows->GetCount() > Pos.front()) {
-    auto V = Opened<int>(
-        FModifiedRows->GetCount(), Pos, [&](int i) { return FModifiedRows->GetInteger(i); },
-        [&](std::size_t p) { return p < Marks.size() && Marks[p] ? 1 : 0; });
-    FModifiedRows->Clear();
-    for (int X : V) FModifiedRows->Add(X);
+  if (AnyMark || FModifiedRows.size() > static_cast<std::size_t>(Pos.front())) {
+    FModifiedRows.InsertSorted(Pos, 0);
+    // Past the old entries the list reaches as far as the last mark set.
+    const std::size_t N = std::min(Pos.size(), Marks.size());
+    for (std::size_t p = N; p-- > 0;)
+      if (Marks[p]) {
+        Grow(FModifiedRows, Pos[p] + 1);
+        break;
+      }
+    for (std::size_t p = 0; p < N; ++p)
+      if (Marks[p]) FModifiedRows[static_cast<std::size_t>(Pos[p])] = 1;
   }
   // Flags by displayed row make room for the rows shown, which come back
   // unselected.
   if (FMouseActions->RowSelectPersistent) return;
-  if (static_cast<int>(FRowSelectFlags.size()) > Pos.front())
-    FRowSelectFlags = Opened<char>(
-        static_cast<int>(FRowSelectFlags.size()), Pos,
-        [&](int i) { return FRowSelectFlags[static_cast<std::size_t>(i)]; }, [](std::size_t) { return char(0); });
-  if (FSelectedRows->GetCount() > 0) {
+  FRowSelectFlags.InsertSorted(Pos, 0);
+  TIntList* Selected = SelectedRows();
+  if (Selected->GetCount() > 0) {
     std::vector<int> Kept;
-    for (int i = 0; i < FSelectedRows->GetCount(); ++i) Kept.push_back(OpenedIndex(FSelectedRows->GetInteger(i), Pos));
-    FSelectedRows->Clear();
-    for (int R : Kept) FSelectedRows->Add(R);
+    for (int i = 0; i < Selected->GetCount(); ++i) Kept.push_back(OpenedIndex(Selected->GetInteger(i), Pos));
+    Selected->Clear();
+    for (int R : Kept) Selected->Add(R);
   }
 }
 
@@ -300,13 +273,14 @@ int VIduZozezuVodu::GetColSelectCount() {
 // ---- modified rows ------------------------------------------------------------------------------
 
 bool VIduZozezuVodu::GetRowModified(int ARow) const {
-  return ARow >= 0 && ARow < FModifiedRows->GetCount() && FModifiedRows->GetInteger(ARow) == 1;
+  return ARow >= 0 && static_cast<std::size_t>(ARow) < FModifiedRows.size() &&
+         FModifiedRows[static_cast<std::size_t>(ARow)] == 1;
 }
 
 void VIduZozezuVodu::SetRowModified(int ARow, bool Value) {
   if (ARow < 0) return;
-  while (FModifiedRows->GetCount() <= ARow) FModifiedRows->Add(0);
-  FModifiedRows->SetInteger(ARow, Value ? 1 : 0);
+  Grow(FModifiedRows, ARow + 1);
+  FModifiedRows[static_cast<std::size_t>(ARow)] = Value ? 1 : 0;
   RepaintCell(0, ARow);
 }
 
@@ -331,13 +305,13 @@ static void ForHiddenMarks(TGridItems* Hidden, Fn Visit) {
 // Hidden rows count too: they bring their marks back.
 int VIduZozezuVodu::ModifiedRowCount() const {
   int N = 0;
-  for (int i = 0; i < FModifiedRows->GetCount(); ++i) N += FModifiedRows->GetInteger(i) == 1;
+  for (std::size_t i = 0; i < FModifiedRows.size(); ++i) N += FModifiedRows[i] == 1;
   ForHiddenMarks(FHiddenRows, [&N](bool& M) { N += M; });
   return N;
 }
 
 void VIduZozezuVodu::ClearModifiedRows() {
-  FModifiedRows->Clear();
+  FModifiedRows.clear();
   ForHiddenMarks(FHiddenRows, [](bool& M) { M = false; });
   Invalidate();
 }

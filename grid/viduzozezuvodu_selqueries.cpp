@@ -173,27 +173,27 @@ int VIduZozezuVodu::GetSelectedColCount() {
   if (FMouseActions->GetDisjunctColSelect()) return GetColSelectCount();
   TGridRect S = GetSelectionEx();
   if (IsMergedCell(S.Left, S.Top)) {
-    int SX = CellSpan(S.Left, S.Top).x;
+    int SX = ShownSpan(S.Left, S.Top).x;
     return S.Left + SX > S.Right ? SX + 1 : std::abs(S.Left - S.Right) + 1;
   }
-  if (IsMergedCell(S.Right, S.Top)) return std::abs(S.Left - S.Right) + CellSpan(S.Right, S.Top).x + 1;
+  if (IsMergedCell(S.Right, S.Top)) return std::abs(S.Left - S.Right) + ShownSpan(S.Right, S.Top).x + 1;
   return std::abs(S.Left - S.Right) + 1;
 }
 
 int VIduZozezuVodu::GetSelectedRowCount() {
-  if (FMouseActions->GetDisjunctRowSelect()) return FSelectedRows->GetCount();
+  if (FMouseActions->GetDisjunctRowSelect()) return SelectedRows()->GetCount();
   TGridRect S = GetSelectionEx();
   if (IsMergedCell(S.Left, S.Top)) {
-    int SY = CellSpan(S.Left, S.Top).y;
+    int SY = ShownSpan(S.Left, S.Top).y;
     return S.Top + SY > S.Bottom ? SY + 1 : std::abs(S.Top - S.Bottom) + 1;
   }
-  if (IsMergedCell(S.Left, S.Bottom)) return std::abs(S.Top - S.Bottom) + CellSpan(S.Left, S.Bottom).y + 1;
+  if (IsMergedCell(S.Left, S.Bottom)) return std::abs(S.Top - S.Bottom) + ShownSpan(S.Left, S.Bottom).y + 1;
   return std::abs(S.Top - S.Bottom) + 1;
 }
 
 int VIduZozezuVodu::GetSelectedRow(int AIndex) {
   if (FMouseActions->GetDisjunctRowSelect())
-    return AIndex >= 0 && AIndex < FSelectedRows->GetCount() ? FSelectedRows->GetInteger(AIndex) : -1;
+    return AIndex >= 0 && AIndex < SelectedRows()->GetCount() ? FSelectedRows->GetInteger(AIndex) : -1;
   TGridRect S = GetSelectionEx();
   int R = std::min(S.Top, S.Bottom) + AIndex;
   return R > std::max(S.Top, S.Bottom) ? -1 : R;

@@ -84,7 +84,7 @@ bool VIduZozezuVodu::TabStep(bool Backward) {
     return false;
   }
   if (FNavigation->TabAdvanceDirection == adTopBottom) {
-    const int S = std::max(CellSpan(RemapCol(Col), Row).y, 0);
+    const int S = std::max(ShownSpan(RemapCol(Col), Row).y, 0);
     if (Row + S + 1 < GetRowCount() - FFixedFooters) {
       MoveTo(Col, Row + S + 1);
     } else {
@@ -98,7 +98,7 @@ bool VIduZozezuVodu::TabStep(bool Backward) {
     }
     return false;
   }
-  const int S = std::max(CellSpan(RemapCol(Col), Row).x, 0);
+  const int S = std::max(ShownSpan(RemapCol(Col), Row).x, 0);
   const int End = GetColCount() - NFR;
   if (Col + S + 1 < End) {
     int i = 1;

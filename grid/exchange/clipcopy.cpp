@@ -24,7 +24,7 @@ void VIduZozezuVodu::CorrectSelection() {
   }
   if (IsMergedCell(S.Right, S.Bottom)) {
     const TPoint B = BaseCell(S.Right, S.Bottom);
-    const TPoint Span = CellSpan(B.x, B.y);
+    const TPoint Span = ShownSpan(B.x, B.y);
     N.Right = std::max(N.Right, B.x + Span.x);
     N.Bottom = std::max(N.Bottom, B.y + Span.y);
   }

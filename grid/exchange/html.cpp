@@ -107,7 +107,7 @@ AnsiString THTMLTableWriter::HeaderText(const AnsiString& Text) {
 
 void THTMLTableWriter::Cell(std::string& Out, int DisplCol, int Row, bool Header, int WidthIndex) {
   const int C = G.RemapCol(DisplCol);
-  const TPoint Span = G.CellSpan(C, Row);
+  const TPoint Span = G.ShownSpan(C, Row);
   const TCellLook L = Look(DisplCol, Row, Header);
   const int Class = Styles.IndexOf(L.Style);
   THTMLCellPictures P;

@@ -338,7 +338,9 @@ int TPrintPageBuilder::PrintRowCells(int Y, int First, int Last, int Row) {
   const int Cols = static_cast<int>(G.FPrintColWidths.size()) - 1;
 
   auto CellRect = [&](int C, int Real, TPoint& Ext) {
-    Ext = G.CellExt(Real, Row);
+    // To the last cell of the area that the counts leave.
+    const TPoint B = G.BaseCell(Real, Row), S = G.ShownSpan(Real, Row);
+    Ext = TPoint(B.x + S.x - Real, B.y + S.y - Row);
     int Cw = 0;
     for (int I = C; I <= C + Ext.x && I < Cols; ++I) Cw += ColWidth(I) + Spacing;
     int Ch = (Ext.y + 1) * Pitch;

@@ -269,7 +269,7 @@ void TGridStore::InsertRows(int Index, int Count) {
   if (Count == 0) return;
   auto i = static_cast<std::size_t>(Index);
   if (i < FRows.size()) {
-    FRows.InsertEmpty(i, static_cast<std::size_t>(Count));
+    FRows.Insert(i, static_cast<std::size_t>(Count));
   }
   FRowHeights.Insert(Index, Count);
   FRowCount += Count;
@@ -346,17 +346,10 @@ void TGridStore::TakeOutRowsInto(std::span<const int> Rows, TGridRow* Taken,
     else
       FArena.Release(row);
   }
-  // From the last up, so that the list's gap walks over the rows once.
-  for (std::size_t j = held; j-- > 0;) {
-    const auto r = static_cast<std::size_t>(Rows[j]);
-    std::size_t from = j;  // a run of adjacent rows leaves at once
-    while (from > 0 && static_cast<std::size_t>(Rows[from - 1]) == r - (j - from) - 1) --from;
-    FRows.Erase(r - (j - from), r + 1);
-    j = from;
-  }
+  FRows.EraseSorted(Rows.first(held));
   // The rows from the count on keep their places; without any, the rows
   // past the stored ones are empty already.
-  if (stored > end) FRows.InsertEmpty(end - held, held);
+  if (stored > end) FRows.Insert(end - held, held);
   FRowHeights.TakeOut(Rows, FRowCount);
 }
 
@@ -376,23 +369,8 @@ void TGridStore::OpenRows(const std::vector<int>& Positions) {
   if (k > MaxRowCount - FRowCount) RaiseGridIndexError();
   CheckRowList(Positions, FRowCount + k);
   if (k == 0) return;
-  auto first = static_cast<std::size_t>(Positions.front());
-  if (first < FRows.size()) {
-    std::size_t old = FRows.size();
-    // Openings after every stored row change nothing stored.
-    std::size_t j = 0;
-    while (j < Positions.size() && static_cast<std::size_t>(Positions[j]) - j < old) ++j;
-    FRows.resize(old + j);
-    std::size_t r = old;
-    for (std::size_t w = FRows.size(); w-- > first;) {
-      if (j > 0 && static_cast<std::size_t>(Positions[j - 1]) == w) {
-        FRows[w] = TGridRow{};  // its row moved further down already
-        --j;
-      } else {
-        FRows[w] = Take(FRows[--r]);
-      }
-    }
-  }
+  // Openings after every stored row change nothing stored.
+  FRows.InsertSorted(Positions);
   FRowHeights.Open(Positions);
   FRowCount += k;
   // Rows pushed past the old extent stay reachable; empty ones need not.

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/grids/gaplist.h"
 #include "platform/rtl/bigmemory.h"
 #include "platform/rtl/sysbase.h"
 
@@ -155,31 +156,5 @@ private:
   void* FFree[MaxPooledWords + 1] = {};
 };
 
-// The store's rows in order, held around a gap: taking rows out or putting
-// empty ones in moves only the rows between the gap and the edit, so a run
-// of edits walking up or down the grid (rows removed one at a time from the
-// bottom) costs one pass over the rows in all instead of one per edit.
-class TGridRowList {
-public:
-  std::size_t size() const { return FData.size() - FGapLen; }
-  std::size_t capacity() const { return FData.capacity() - FGapLen; }
-  void reserve(std::size_t N) { FData.reserve(N + FGapLen); }
-  TGridRow& operator[](std::size_t I) { return FData[Phys(I)]; }
-  const TGridRow& operator[](std::size_t I) const { return FData[Phys(I)]; }
-  // Rows added at the end are empty; rows cut off are dropped as they are.
-  void resize(std::size_t N);
-  // Rows From .. To - 1 leave (as they are: empty or released first) and
-  // the later ones close up.
-  void Erase(std::size_t From, std::size_t To);
-  // Count empty rows before row Index (0 .. size).
-  void InsertEmpty(std::size_t Index, std::size_t Count);
-
-private:
-  std::size_t Phys(std::size_t I) const { return I < FGapAt ? I : I + FGapLen; }
-  void MoveGap(std::size_t At);
-
-  std::vector<TGridRow> FData;
-  // Rows from FGapAt on sit FGapLen records further on in FData.
-  std::size_t FGapAt = 0;
-  std::size_t FGapLen = 0;
-};
+// The store's rows in order.
+using TGridRowList = TGapList<TGridRow>;

@@ -8,11 +8,14 @@
 #include <span>
 #include <vector>
 
+#include "platform/grids/gaplist.h"
 #include "platform/rtl/sysbase.h"
 
-class TGridSizes {
+class TGridSizes : private TGapWatch {
  public:
-  explicit TGridSizes(int DefaultSize) : FDefault(DefaultSize) {}
+  explicit TGridSizes(int DefaultSize) : FDefault(DefaultSize) { FSizes.SetWatch(this); }
+  TGridSizes(const TGridSizes&) = delete;
+  TGridSizes& operator=(const TGridSizes&) = delete;
 
   int GetDefault() const { return FDefault; }
   // Every index takes the new default, including those set before.
@@ -42,17 +45,29 @@ class TGridSizes {
 
  private:
   Int64 Effective(int Size) const { return Size > 0 ? Size : 0; }
-  Int64 Delta(std::size_t Index) const { return Effective(FSizes[Index]) - Effective(FDefault); }
-  void AddDelta(std::size_t Index, Int64 Change);
-  bool PatchBetter(std::size_t Span) const;
+  Int64 Delta(int Size) const { return Effective(Size) - Effective(FDefault); }
+  // A slot of the gap holds no pixel; one past the stored sizes holds the
+  // default.
+  Int64 SlotDelta(std::size_t Slot) const;
+  void AddDelta(std::size_t Slot, Int64 Change);
+  // Point updates of Span slots cost O(Span log n), a rebuild O(n): past
+  // that the tree is left to be rebuilt.
+  void Expect(std::size_t Span);
   void Rebuild() const;
   Int64 PrefixDelta(std::size_t Count) const;
 
+  void Changing(std::size_t From, std::size_t To) override;
+  void Changed(std::size_t From, std::size_t To) override;
+  void Relaid() override { FDirty = true; }
+
   int FDefault;
   // Sizes of indices 0 .. size-1; every index beyond has the default.
-  std::vector<int> FSizes;
-  // 1-based Fenwick tree over Delta, sized to FSizes' capacity so that
-  // growing within it needs no rebuild. Rebuilt lazily after bulk edits.
+  // Removals and insertions walking along the axis move only the sizes
+  // between the list's gap and the edit.
+  TGapList<int> FSizes;
+  // 1-based Fenwick tree over the slots of FSizes (SlotDelta), sized to
+  // their capacity so that growing within it needs no rebuild, and kept in
+  // step as sizes cross the gap. Rebuilt lazily after bulk edits.
   mutable std::vector<Int64> FTree;
   mutable bool FDirty = false;
 };

@@ -181,7 +181,15 @@ TEST_F(CellObjects, OperationTable) {
          return int(G->GetButtonText(1, 1) == "t");
        },
        1, ctComment},
-      {"remove button, then bit button", button, [](auto* G) { return int(G->RemoveButton(1, 1)); }, 0, ctEmpty},
+      // Either kind of button counts as removed.
+      {"remove button", button, [](auto* G) { return int(G->RemoveButton(1, 1)); }, 1, ctEmpty},
+      {"remove bit button", none,
+       [](auto* G) {
+         G->CreateBitButton(1, 1, 40, 20, "b", haLeft, vaTop);
+         return int(G->RemoveButton(1, 1));
+       },
+       1, ctEmpty},
+      {"remove button from a comment", comment, [](auto* G) { return int(G->RemoveButton(1, 1)); }, 0, ctComment},
       {"balloon", none,
        [](auto* G) {
          G->AddBalloon(1, 1, "T", "X", biWarning);
@@ -308,6 +316,30 @@ TEST_F(CellObjects, ButtonRectFromThePaintedOffset) {
   Grid->GetCellGraphic(1, 1)->CellHAlign = haFull;
   Grid->GetCellGraphic(1, 1)->CellVAlign = vaFull;
   EXPECT_EQ(Grid->ButtonRect(1, 1), c);
+}
+
+// The button text and press operations take a display column; the "has"
+// queries answer for the base cell of a merged area.
+TEST_F(CellObjects, DisplayColumnsAndMergedBaseCells) {
+  Grid->AddButton(1, 1, 60, 20, "real1", haLeft, vaTop);
+  Grid->AddButton(2, 1, 60, 20, "real2", haLeft, vaTop);
+  Grid->HideColumn(1);
+  EXPECT_EQ(Grid->GetButtonText(1, 1), "real2");
+  Grid->SetButtonText(1, 1, "new");
+  Grid->PushButton(1, 1, true);
+  Grid->UnHideColumn(1);
+  EXPECT_EQ(Grid->GetCellGraphic(2, 1)->CellText, "new");
+  EXPECT_TRUE(Grid->GetCellGraphic(2, 1)->CellBoolean);
+  EXPECT_EQ(Grid->GetCellGraphic(1, 1)->CellText, "real1");
+  EXPECT_FALSE(Grid->GetCellGraphic(1, 1)->CellBoolean);
+
+  Grid->AddBalloon(3, 3, "t", "x", biInfo);
+  Grid->MergeCells(3, 3, 2, 2);
+  EXPECT_TRUE(Grid->HasBalloon(4, 4));
+  Grid->AddButton(1, 3, 60, 20, "b", haLeft, vaTop);
+  Grid->MergeCells(1, 3, 2, 1);
+  EXPECT_TRUE(Grid->HasButton(2, 3));
+  EXPECT_FALSE(Grid->HasButton(3, 3));
 }
 
 TEST_F(CellObjects, RemoveAllWalksHiddenColumns) {

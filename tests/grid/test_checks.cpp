@@ -2,6 +2,8 @@
 // toggling, the precise check-square hit test and removing checked rows.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "grid/viduzozezuvodu.h"
 #include "platform/forms/forms.h"
 #include "platform/rtl/sysutils.h"
@@ -316,6 +318,57 @@ TEST_F(Checks, RemoveCheckedRowsGoesThroughTheVirtualRemoval) {
   V->RemoveCheckedRows(1, false);
   ASSERT_EQ(V->GetRowCount(), 2);
   EXPECT_EQ(V->GetCells(0, 1), "sum");
+}
+
+// With the row check-box column, rows removed one at a time keep every
+// other row's selection (in the order it was made), modified mark and
+// height with the row, whichever rows go.
+TEST_F(Checks, RemovedCheckedRowsLeaveTheOthersTheirFlagsAndHeights) {
+  for (bool Checked : {false, true}) {
+    SCOPED_TRACE(Checked);
+    Grid->GetMouseActions()->SetDisjunctRowSelect(true);
+    Grid->GetMouseActions()->SetHotmailRowSelect(true);
+    Grid->GetShowModified()->Enabled = true;
+    Grid->ClearRowSelect();
+    Grid->ClearModifiedRows();
+    const int N = 60;
+    Grid->SetRowCount(N + 1);
+    auto Selected = [](int r) { return r % 3 != 0; };
+    std::vector<int> Order;
+    for (int r = 1; r <= N; ++r) {
+      Grid->SetCells(1, r, IntToStr(r));
+      Grid->SetRowHeights(r, 10 + r % 7);
+      Grid->SetRowModified(r, r % 4 == 0);
+    }
+    // Selected from the bottom up and then the top down.
+    for (int r = N; r > N / 2; --r)
+      if (Selected(r)) Order.push_back(r);
+    for (int r = 1; r <= N / 2; ++r)
+      if (Selected(r)) Order.push_back(r);
+    for (int r : Order) Grid->SetRowSelect(r, true);
+
+    Grid->RemoveCheckedRows(0, Checked);
+    std::vector<int> Kept;
+    for (int r = 1; r <= N; ++r)
+      if (Selected(r) != Checked) Kept.push_back(r);
+    ASSERT_EQ(Grid->GetRowCount(), static_cast<int>(Kept.size()) + 1);
+    std::vector<int> NewIndex(N + 1, -1);
+    for (std::size_t i = 0; i < Kept.size(); ++i) {
+      const int r = Kept[i], At = static_cast<int>(i) + 1;
+      NewIndex[static_cast<std::size_t>(r)] = At;
+      ASSERT_EQ(Grid->GetCells(1, At), IntToStr(r));
+      EXPECT_EQ(Grid->GetRowHeights(At), 10 + r % 7) << r;
+      EXPECT_EQ(Grid->GetRowModified(At), r % 4 == 0) << r;
+      EXPECT_EQ(Grid->IsChecked(0, At), Selected(r)) << r;
+    }
+    std::vector<int> Want;
+    for (int r : Order)
+      if (NewIndex[static_cast<std::size_t>(r)] >= 0) Want.push_back(NewIndex[static_cast<std::size_t>(r)]);
+    std::vector<int> Got;
+    for (int i = 0; i < Grid->GetSelectedRowCount(); ++i) Got.push_back(Grid->GetSelectedRow(i));
+    EXPECT_EQ(Got, Want);
+    EXPECT_EQ(Grid->GetRowSelectCount(), static_cast<int>(Want.size()));
+  }
 }
 
 // A grid shrunk to the header it always keeps has no normal rows: the

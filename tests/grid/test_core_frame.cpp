@@ -7,6 +7,8 @@
 #include "grid/grideditors.h"
 #include "grid/grideditors2.h"
 #include "grid/grideditors_types.h"
+#include "grid/arrowwindow.h"
+#include "grid/popupbutton.h"
 #include "grid/searchpanel.h"
 #include "grid/viduzozezuvodu_unit.h"
 #include "platform/forms/forms.h"
@@ -383,4 +385,54 @@ TEST(CoreFrame, RunningGridsOwnTheirEditorsFromConstruction) {
   }
   TestResetKernel();
   UseSystemClock();
+}
+
+// A running grid's controls wait hidden and disabled until the grid opens
+// one (the HTML form-control editors excepted, which stay enabled); the
+// buttons of the spin and button edits and the combos take the themed look
+// when the system the grid was made on has themes. The move arrows are made
+// with it, one per direction.
+TEST(CoreFrame, RunningGridsControlsWaitDisabledWithTheSystemsLook) {
+  TestResetKernel();
+  {
+    TForm Form(nullptr);
+    auto* G = new VIduZozezuVodu(&Form);
+    G->SetParent(&Form);
+    ASSERT_TRUE(G->GetIsThemed());  // the test system is NT 6.1
+    TGridEditors& E = G->Editors();
+    struct Case {
+      const char* Name;
+      TWinControl* Control;
+      bool Enabled;
+    };
+    const Case Cases[] = {
+        {"Combo", E.Combo, false},         {"Spin", E.Spin, false},
+        {"UniEdit", E.UniEdit, false},     {"UniMemo", E.UniMemo, false},
+        {"UniEditBtn", E.UniEditBtn, false}, {"UniCombo", E.UniCombo, false},
+        {"DatePicker", E.DatePicker, false}, {"DateTimePicker", E.DateTimePicker, false},
+        {"CheckBox", E.CheckBox, false},   {"EditBtn", E.EditBtn, false},
+        {"UnitEditBtn", E.UnitEditBtn, false}, {"Button", E.Button, false},
+        {"RichEdit", E.RichEdit, false},   {"MoveButton", G->MoveButton, false},
+        {"ControlEdit", reinterpret_cast<TWinControl*>(G->GetControlEdit()), true},
+        {"ControlCombo", reinterpret_cast<TWinControl*>(G->GetControlCombo()), true},
+    };
+    for (const Case& K : Cases) {
+      SCOPED_TRACE(K.Name);
+      ASSERT_NE(K.Control, nullptr);
+      EXPECT_FALSE(K.Control->GetVisible());
+      EXPECT_EQ(K.Control->GetEnabled(), K.Enabled);
+    }
+    EXPECT_TRUE(E.Spin->GetIsWinXP());
+    EXPECT_TRUE(E.EditBtn->GetIsWinXP());
+    EXPECT_TRUE(E.UniEditBtn->GetIsWinXP());
+    EXPECT_TRUE(E.Combo->IsWinXP);
+    EXPECT_TRUE(E.UniCombo->IsWinXP);
+    const TArrowDirection Directions[] = {arrUp, arrDown, arrLeft, arrRight};
+    for (int i = 0; i < 4; ++i) {
+      ASSERT_NE(G->MoveArrows[i], nullptr) << i;
+      EXPECT_EQ(G->MoveArrows[i]->GetDirection(), Directions[i]);
+      EXPECT_FALSE(G->MoveArrows[i]->GetVisible());
+    }
+  }
+  TestResetKernel();
 }

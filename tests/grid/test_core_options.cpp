@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "grid/viduzozezuvodu.h"
+#include "platform/forms/forms.h"
 
 namespace {
 
@@ -9,11 +10,15 @@ struct TCountingGrid : VIduZozezuVodu {
   using VIduZozezuVodu::VIduZozezuVodu;
   int Invalidates = 0;
   int Stretches = 0;
+  int StretchedCol = -2;
   void Invalidate() override {
     ++Invalidates;
     VIduZozezuVodu::Invalidate();
   }
-  void StretchColumn(int) override { ++Stretches; }
+  void StretchColumn(int ACol) override {
+    ++Stretches;
+    StretchedCol = ACol;
+  }
 };
 
 TEST(CoreOptions, DefaultsOfANewGrid) {
@@ -73,6 +78,22 @@ TEST(CoreOptions, AssignCopiesTheListedFieldsWithoutSideEffects) {
   EXPECT_EQ(B.GetHTMLSettings()->Width, 80);
   EXPECT_TRUE(B.GetHTMLSettings()->ExportImages);           // not copied
   EXPECT_EQ(B.GetHTMLSettings()->GetColWidths()->Count(), 0);  // not copied
+}
+
+// On a parent every write of Stretch, on or off, stretches the chosen column at once.
+TEST(CoreOptions, StretchOnAParentStretchesTheChosenColumn) {
+  TForm F(nullptr);
+  auto* G = new TCountingGrid(&F);
+  G->SetParent(&F);
+  TColumnSize* C = G->GetColumnSize();
+  C->SetStretch(true);
+  EXPECT_EQ(G->Stretches, 1);
+  EXPECT_EQ(G->StretchedCol, -1);  // the default: the last column
+  C->StretchColumn = 2;
+  C->SetStretch(false);
+  EXPECT_FALSE(C->GetStretch());
+  EXPECT_EQ(G->Stretches, 2);
+  EXPECT_EQ(G->StretchedCol, 2);
 }
 
 TEST(CoreOptions, NodeWritersRepaintOnlyOnAChange) {

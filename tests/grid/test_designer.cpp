@@ -108,6 +108,64 @@ TEST_F(Designer, TitleUnderlinedChoicesOnlyUnderTheMouse) {
   }
 }
 
+// The panel's frame, background and title colour while designing; the same
+// corner untouched at run time.
+TEST_F(Designer, PanelColoursOnlyWhileDesigning) {
+  const int left = CW - 150;
+  auto Pixel = [&](TBitmap& Shot, int X, int Y) {
+    RECT w{};
+    GetWindowRect(Grid->GetHandle(), &w);
+    const POINT o = ClientPointToScreen(Grid->GetHandle(), 0, 0);
+    return static_cast<TColor>(ColorToRGB(Shot.GetCanvas()->GetPixels(X + o.x - w.left, Y + o.y - w.top)));
+  };
+  TestMouseMove(ClientPointToScreen(Grid->GetHandle(), 10, 10));
+  for (bool Designing : {false, true}) {
+    SCOPED_TRACE(Designing);
+    Grid->SetDesigning(Designing);
+    Grid->Invalidate();
+    PumpUntilIdle();
+    TBitmap Shot;
+    SnapshotControl(Grid, &Shot);
+    const TColor Info = ColorToRGB(clInfoBk);
+    EXPECT_EQ(Pixel(Shot, left, Top + 20) == 0x808080, Designing);
+    EXPECT_EQ(Pixel(Shot, CW - 1, Top + 20) == 0x808080, Designing);
+    EXPECT_EQ(Pixel(Shot, left + 60, Top) == 0x808080, Designing);
+    EXPECT_EQ(Pixel(Shot, left + 60, CH - 1) == 0x808080, Designing);
+    EXPECT_EQ(Pixel(Shot, left + 1, CH - 2) == Info, Designing);
+    EXPECT_NE(Pixel(Shot, left - 1, CH - 2), Info);
+    if (!Designing) continue;
+    // The darkest ink of the title is the panel's font colour.
+    int Best = 3 * 256;
+    TColor Ink = 0;
+    for (int y = Top + 4; y < Top + 4 + H; ++y)
+      for (int x = left + 4; x < left + 60; ++x) {
+        const TColor c = Pixel(Shot, x, y);
+        const int Sum = (c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF);
+        if (Sum < Best) {
+          Best = Sum;
+          Ink = c;
+        }
+      }
+    EXPECT_EQ(Ink, 0x800000);
+  }
+}
+
+// The designer's hit test repaints the panel's corner only when the choice
+// under the mouse changes.
+TEST_F(Designer, HitTestRepaintsOnlyOnAChange) {
+  Grid->SetDesigning(true);
+  PumpUntilIdle();
+  RECT R{};
+  EXPECT_EQ(HitTest(EditPoint()), 1);
+  ASSERT_TRUE(GetUpdateRect(Grid->GetHandle(), &R, FALSE));
+  EXPECT_EQ(TRect(R), TRect(CW - 150, CH - 70, CW, CH));
+  PumpUntilIdle();
+  EXPECT_EQ(HitTest(TPoint(EditPoint().x + 1, EditPoint().y)), 1);
+  EXPECT_FALSE(GetUpdateRect(Grid->GetHandle(), &R, FALSE));
+  EXPECT_EQ(HitTest(LookPoint()), 1);
+  EXPECT_TRUE(GetUpdateRect(Grid->GetHandle(), &R, FALSE));
+}
+
 TEST_F(Designer, ChoicesOnFixedMetrics) {
   EXPECT_EQ(Grid->MouseOverDesignChoice(EditPoint().x, EditPoint().y), 1);
   EXPECT_EQ(Grid->MouseOverDesignChoice(LookPoint().x, LookPoint().y), 2);

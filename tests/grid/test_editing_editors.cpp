@@ -161,20 +161,80 @@ TEST_F(EditorTable, EdNoneAndCellsWorkedInPlaceOpenNothing) {
   }
 }
 
+// Without common controls 4.70 a date or time editor opens nothing and the
+// cell keeps its text: in a grid made before the check said so (its pickers
+// stay unused) and in one made after, which has no pickers at all.
 TEST_F(EditorTable, OldCommonControlsOpenNoDateOrTimeEditor) {
   VIduZozezuVodu::DatePickersQuery = [] { return false; };
-  for (TEditorType T : {edDateEdit, edDateEditUpDown, edTimeEdit, edDateTimeEdit}) {
+  auto* Old = PlaceGrid<TPaintCountingGrid>(Form, 420, 200, 4, 6);
+  Old->SetOptions(Old->GetOptions() | goEditing);
+  Pump();
+  EXPECT_EQ(Old->Editors().DatePicker, nullptr);
+  EXPECT_EQ(Old->Editors().DateTimePicker, nullptr);
+  for (TPaintCountingGrid* Grid : {G, Old}) {
+    for (TEditorType T : {edDateEdit, edDateEditUpDown, edTimeEdit, edDateTimeEdit}) {
+      SCOPED_TRACE(static_cast<int>(T));
+      Grid->SetCellEx(1, 1, "05.03.2024");
+      Grid->FocusCell(1, 1);
+      Grid->OnGetEditorType = [T](TObject*, int, int, TEditorType& E) { E = T; };
+      Grid->ShowInplaceEdit();
+      EXPECT_EQ(Grid->ActiveEditControl, nullptr);
+      if (Grid == G) {
+        EXPECT_FALSE(G->Editors().DatePicker->GetVisible());
+        EXPECT_FALSE(G->Editors().DateTimePicker->GetVisible());
+      }
+      Grid->HideInplaceEdit();
+      EXPECT_EQ(Grid->GetCellEx(1, 1), "05.03.2024");
+      Grid->EditActive = false;
+    }
+  }
+}
+
+// Closing the calendar of either date editor is reported to the grid.
+TEST_F(EditorTable, BothDateEditorsReportTheirCalendarClosing) {
+  std::vector<std::string> Ups;
+  G->OnDatePickerCloseUp = [&](TObject* S, int ARow, int ACol) {
+    EXPECT_EQ(S, G);
+    Ups.push_back(std::to_string(ARow) + "," + std::to_string(ACol));
+  };
+  for (TEditorType T : {edDateEdit, edDateTimeEdit}) {
     SCOPED_TRACE(static_cast<int>(T));
-    G->SetCellEx(1, 1, "05.03.2024");
-    G->FocusCell(1, 1);
+    Ups.clear();
+    G->SetCellEx(2, 1, "05.03.2024");
+    G->FocusCell(2, 1);
     G->OnGetEditorType = [T](TObject*, int, int, TEditorType& E) { E = T; };
     G->ShowInplaceEdit();
-    EXPECT_FALSE(G->Editors().DatePicker->GetVisible());
-    EXPECT_FALSE(G->Editors().DateTimePicker->GetVisible());
+    Pump();
+    TDateTimePicker* P = T == edDateEdit ? static_cast<TDateTimePicker*>(G->Editors().DatePicker)
+                                         : G->Editors().DateTimePicker;
+    ASSERT_TRUE(P->GetVisible());
+    P->DropDown();
+    ASSERT_TRUE(P->GetDroppedDown());
+    P->CloseUp();
+    Pump();
+    EXPECT_EQ(Ups, std::vector<std::string>{"1,2"});
     G->HideInplaceEdit();
-    EXPECT_EQ(G->GetCellEx(1, 1), "05.03.2024");
     G->EditActive = false;
+    Pump();
   }
+}
+
+// The rich text editor tells the grid when its selection moves.
+TEST_F(EditorTable, TheRichEditorReportsSelectionChanges) {
+  G->SetCellEx(1, 1, "plain text");
+  G->FocusCell(1, 1);
+  G->OnGetEditorType = [](TObject*, int, int, TEditorType& E) { E = edRichEdit; };
+  std::vector<TObject*> Senders;
+  G->OnRichEditSelectionChange = [&](TObject* S) { Senders.push_back(S); };
+  G->ShowInplaceEdit();
+  Pump();
+  ASSERT_EQ(G->ActiveEditControl, G->Editors().RichEdit);
+  Senders.clear();
+  TestKeyPress(VK_END);
+  Pump();
+  ASSERT_FALSE(Senders.empty());
+  EXPECT_EQ(Senders.front(), G);
+  G->HideInplaceEdit();
 }
 
 struct ComboCase {

@@ -331,6 +331,28 @@ TEST_F(GridEditorsTest, EditBtnCursorWalkLeavesAtTheEndOfTheText) {
   EXPECT_EQ(G->GetCol(), 1);
 }
 
+// The step over a merged area cut by a lower column count (its merges come
+// back with the count) takes the part that remains: it never aims past the
+// last column, where a check box of the cut columns still stands.
+TEST_F(GridEditorsTest, EditBtnCursorWalkOverAnAreaCutByTheColumnCount) {
+  G->GetNavigation()->CursorWalkEditor = true;
+  G->GetNavigation()->CursorWalkAlwaysEdit = false;
+  G->SetColCountEx(8);
+  G->MergeCells(2, 1, 3, 1);
+  G->AddCheckBox(5, 1, false, false);
+  G->SetColCountEx(4);
+  G->SetCol(2);
+  PumpUntilIdle();
+  auto* edit = G->Editors().EditBtn;
+  G->SetCurrentCell("ab");
+  Open(edit, edEditBtn);
+  edit->SetSelStart(2);
+  EXPECT_NO_THROW(Key(VK_RIGHT));
+  EXPECT_FALSE(IsOpen(edit));
+  EXPECT_LT(G->GetCol(), G->GetColCount());
+  EXPECT_EQ(G->GetRow(), 2) << "the walk goes on in the next row";
+}
+
 TEST_F(GridEditorsTest, EditBtnCompletesFromTheLookupItems) {
   TStringList items;
   items.Add("banana");
@@ -479,6 +501,7 @@ TEST_F(GridEditorsTest, UniEditBtnStoresThenRereadsAndTheCaretFollowsEditSelectA
   edit->SetBoundsRect(G->CellRect(1, 1));
   edit->SetWideText(u"ab");
   edit->SetVisible(true);
+  edit->SetEnabled(true);  // as the grid opens it
   edit->SetFocus();
   PumpUntilIdle();
   EXPECT_EQ(edit->GetSelStart(), 2) << "without EditSelectAll the caret goes to the end";

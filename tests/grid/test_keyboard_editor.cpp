@@ -267,6 +267,70 @@ TEST_F(EditorKeys, CursorWalkLeavesAtTheEdges) {
   EXPECT_EQ(G->GetGridCell(1, 1), "xy");
 }
 
+// Merged areas cut by a lower column or row count keep their merges (they
+// come back with the count): the steps and counts over them take only the
+// part that remains, so nothing aims at a column or row past the last.
+TEST_F(EditorKeys, StepsAndCountsOverAnAreaCutByTheCount) {
+  G->GetNavigation()->CursorWalkEditor = true;
+  G->SetOptions(G->GetOptions() | goTabs);
+  // Columns 3..5 of row 1 and rows 4..7 of column 1, with a check box past
+  // the first; the counts then leave columns 3..4 and rows 4..5.
+  auto Scene = [&] {
+    G->SetColCount(8);
+    G->SetRowCount(8);
+    G->SplitCells(3, 1);
+    G->SplitCells(1, 4);
+    G->MergeCells(3, 1, 3, 1);
+    G->MergeCells(1, 4, 1, 4);
+    G->AddCheckBox(6, 1, false, false);
+    G->SetColCount(5);
+    G->SetRowCount(6);
+    G->FocusCell(1, 1, true);
+    PumpUntilIdle();
+  };
+  struct Case {
+    const char* Name;
+    int Col, Row;                  // the current cell before
+    std::function<int()> Act;      // a count, or -1
+    int Count, EndCol, EndRow;
+  } Cases[] = {
+      // The step over the area lands past it, where the walk goes on.
+      {"Right at the end of the text", 3, 1, [&] {
+         Open();
+         SetEditText("ab");
+         Key(VK_RIGHT);
+         return -1;
+       },
+       -1, 1, 2},
+      {"Tab", 3, 1, [&] {
+         Key(VK_TAB);
+         return -1;
+       },
+       -1, 1, 2},
+      {"selected columns", 3, 1, [&] { return G->GetSelectedColCount(); }, 2, 3, 1},
+      {"selected rows", 1, 4, [&] { return G->GetSelectedRowCount(); }, 2, 1, 4},
+      {"selection widened to the areas", 3, 1, [&] {
+         G->CorrectSelection();
+         const TGridRect S = G->GetSelection();
+         return S.Right * 10 + S.Bottom;
+       },
+       41, 4, 1},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Scene();
+    G->FocusCell(C.Col, C.Row, true);
+    PumpUntilIdle();
+    int Got = -1;
+    EXPECT_NO_THROW(Got = C.Act());
+    EXPECT_EQ(Got, C.Count);
+    if (G->GetInplaceEditor() && G->GetInplaceEditor()->GetVisible()) G->HideInplaceEdit();
+    PumpUntilIdle();
+    EXPECT_EQ(G->GetCol(), C.EndCol);
+    EXPECT_EQ(G->GetRow(), C.EndRow);
+  }
+}
+
 // Every way out of the editor ends the edit through the grid: the current
 // cell goes through the grid's cell selection again (OnSelectCell) before
 // any move the key makes, and the edit is over.

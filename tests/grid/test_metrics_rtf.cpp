@@ -64,6 +64,21 @@ TEST_F(RTFCells, CellToRich) {
   EXPECT_EQ(RE->GetDocument()->GetCharCount(), 0);
 }
 
+// The rich edit that renders and measures RTF cells is a hidden child of the
+// grid without a frame (its whole width is room for the text) that hides
+// nothing of the grid under it.
+TEST_F(RTFCells, TheRenderingRichEditIsAFramelessTransparentChild) {
+  TRichEdit* RE = G->GetInternalRichEdit();
+  EXPECT_EQ(RE->GetParent(), G);
+  EXPECT_FALSE(RE->GetVisible());
+  EXPECT_EQ(RE->GetBorderStyle(), bsNone);
+  EXPECT_TRUE(GetWindowLongA(RE->Handle(), GWL_EXSTYLE) & WS_EX_TRANSPARENT);
+  RECT Client;
+  RE->SetBounds(0, 0, 120, 40);
+  GetClientRect(RE->Handle(), &Client);
+  EXPECT_EQ(Client.right, 120);
+}
+
 TEST_F(RTFCells, PaintedThroughTheRichEdit) {
   // Outside the selection: the text keeps its own colours.
   G->SetCells(1, 2, RedRun);

@@ -389,6 +389,21 @@ TEST_F(MouseMove, CancelModeEndsAMoveAndHidesItsButton) {
     Move(K.Over1.x, K.Over1.y);
     Move(K.Over2.x, K.Over2.y);
     ASSERT_TRUE(G->MoveButton->GetVisible());
+    // Two arrows point at the target's edge from either side.
+    auto Arrow = [&](TArrowDirection D) {
+      for (TArrowWindow* A : G->MoveArrows)
+        if (A->GetDirection() == D) return A;
+      return static_cast<TArrowWindow*>(nullptr);
+    };
+    TArrowWindow* First = Arrow(Cols ? arrDown : arrRight);
+    TArrowWindow* Second = Arrow(Cols ? arrUp : arrLeft);
+    EXPECT_TRUE(First->GetVisible());
+    EXPECT_TRUE(Second->GetVisible());
+    if (Cols) {
+      EXPECT_LT(First->GetTop(), Second->GetTop());
+    } else {
+      EXPECT_LT(First->GetLeft(), Second->GetLeft());
+    }
     const AnsiString Moved = Cols ? G->GetCells(2, 0) : G->GetCells(0, 2);
 
     SendMessageA(G->Handle(), WM_CANCELMODE, 0, 0);

@@ -200,7 +200,7 @@ TEST(StoredLooks, ABackgroundCopyRepaintsOnlyThroughTheGridsWriter) {
   G.GetBackGround()->Assign(&B);
   EXPECT_EQ(G.Invalidates, 0);
   B.SetDisplay(bdGradientHorz);
-  G.SetBackGround(&B);
+  G.SetBackground(&B);
   EXPECT_EQ(G.Invalidates, 1);
   EXPECT_EQ(G.GetBackGround()->GetDisplay(), bdGradientHorz);
   EXPECT_EQ(G.GetBackGround()->GetColor(), clRed);

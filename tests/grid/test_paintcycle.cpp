@@ -228,7 +228,7 @@ TEST_F(PaintCycle, AfterPaintAndAssignedBackgroundRepaint) {
   EXPECT_EQ(Paints, 0);
   TBackGround B(nullptr);
   B.SetColor(clRed);
-  G->SetBackGround(&B);
+  G->SetBackground(&B);
   PumpUntilIdle();
   EXPECT_GT(Paints, 0);
   EXPECT_EQ(G->GetBackGround()->GetColor(), clRed);

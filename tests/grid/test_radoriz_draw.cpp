@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "grid/radoriz_draw.h"
+#include "grid/zytxpvs.h"
 #include "platform/forms/forms.h"
 #include "platform/graphics/gdi.h"
 #include "platform/windows/winkernel_testing.h"
@@ -20,6 +21,7 @@ protected:
   }
   TColor Px(int x, int y) { return C->GetPixels(x, y); }
   std::vector<TGdiCall> Record(const std::function<void()>& F) {
+    GdiClearRecording(C->GetHandle());
     GdiStartRecording(C->GetHandle());
     F();
     auto calls = GdiRecordedCalls(C->GetHandle());
@@ -212,21 +214,39 @@ TEST_F(Draw, TriangleAndButtons) {
   DrawTriangle(C, 20, 20, clRed);
   EXPECT_EQ(Px(20, 21), clRed);
   EXPECT_EQ(Px(20, 19), clWhite);
-  auto calls = Record([&] {
-    DrawComboButton(C, nullptr, TRect(0, 0, 100, 20), false);
-    DrawSpinButtons(C, nullptr, TRect(0, 30, 100, 50), false);
-    DrawComboButton(C, nullptr, TRect(0, 60, 100, 80), true);  // no theme: nothing drawn
-  });
-  std::vector<TGdiCall> frames;
-  for (auto& c : calls)
-    if (c.Func == "DrawFrameControl") frames.push_back(c);
-  ASSERT_EQ(frames.size(), 3u);
-  EXPECT_EQ(frames[0].Rect, (RECT{81, 1, 98, 19}));
-  EXPECT_EQ(frames[0].Flags, DFC_SCROLL | (DFCS_SCROLLCOMBOBOX | DFCS_FLAT) << 8);
-  EXPECT_EQ(frames[1].Rect, (RECT{84, 29, 99, 39}));
-  EXPECT_EQ(frames[1].Flags, DFC_SCROLL | (DFCS_SCROLLUP | DFCS_FLAT) << 8);
-  EXPECT_EQ(frames[2].Rect, (RECT{84, 40, 99, 49}));
-  EXPECT_EQ(frames[2].Flags, DFC_SCROLL | (DFCS_SCROLLDOWN | DFCS_FLAT) << 8);
+  auto Frames = [&](bool Themed) {
+    std::vector<TGdiCall> frames;
+    for (auto& c : Record([&] {
+           DrawComboButton(C, nullptr, TRect(0, 0, 100, 20), Themed);
+           DrawSpinButtons(C, nullptr, TRect(0, 30, 100, 50), Themed);
+         }))
+      if (c.Func == "DrawFrameControl") frames.push_back(c);
+    return frames;
+  };
+  // Classic, and themed while no theme draws: the same classic frames.
+  for (bool Themed : {false, true}) {
+    SCOPED_TRACE(Themed ? "themed without a theme" : "classic");
+    const auto frames = Frames(Themed);
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0].Rect, (RECT{81, 1, 98, 19}));
+    EXPECT_EQ(frames[0].Flags, DFC_SCROLL | (DFCS_SCROLLCOMBOBOX | DFCS_FLAT) << 8);
+    EXPECT_EQ(frames[1].Rect, (RECT{84, 29, 99, 39}));
+    EXPECT_EQ(frames[1].Flags, DFC_SCROLL | (DFCS_SCROLLUP | DFCS_FLAT) << 8);
+    EXPECT_EQ(frames[2].Rect, (RECT{84, 40, 99, 49}));
+    EXPECT_EQ(frames[2].Flags, DFC_SCROLL | (DFCS_SCROLLDOWN | DFCS_FLAT) << 8);
+  }
+  // A theme that draws leaves no classic frame.
+  const auto Open = zytxpvs::OpenThemeData;
+  const auto DrawBg = zytxpvs::DrawThemeBackground;
+  const auto Close = zytxpvs::CloseThemeData;
+  zytxpvs::OpenThemeData = [](HWND, LPCWSTR) { return reinterpret_cast<HTHEME>(1); };
+  zytxpvs::DrawThemeBackground = [](HTHEME, HDC, int, int, const RECT*, const RECT*) -> HRESULT { return S_OK; };
+  zytxpvs::CloseThemeData = [](HTHEME) -> HRESULT { return S_OK; };
+  const auto themed = Frames(true);
+  zytxpvs::OpenThemeData = Open;
+  zytxpvs::DrawThemeBackground = DrawBg;
+  zytxpvs::CloseThemeData = Close;
+  EXPECT_TRUE(themed.empty());
 }
 
 TEST_F(Draw, BitmapTransparentColourTakesTheBackground) {

@@ -408,6 +408,24 @@ TEST_F(RenderPaint, ListViewHeaderHotAndPressedUnderTheMouse) {
   EXPECT_EQ(Face(2), (P{3, 1}));
 }
 
+// A header the theme refuses to draw gets the classic face instead of nothing.
+TEST_F(RenderPaint, ListViewHeaderClassicWhenTheThemeDrawsNothing) {
+  HeaderThemeFake Theme;
+  G->RecreateWnd();
+  PumpUntilIdle();
+  ASSERT_TRUE(G->GetIsThemed());
+  G->SetLook(glListView);
+  auto Faces = [&] {
+    int faces = 0;
+    for (const TGdiCall& k : Record(2, 0, gdFixed))
+      faces += k.Func == "Rectangle" && k.PenColor == 0xFFFFFF && k.BrushColor == ColorToRGB(clBtnFace);
+    return faces;
+  };
+  EXPECT_EQ(Faces(), 0);
+  zytxpvs::DrawThemeBackground = [](HTHEME, HDC, int, int, const RECT*, const RECT*) -> HRESULT { return E_FAIL; };
+  EXPECT_EQ(Faces(), 1);
+}
+
 TEST_F(RenderPaint, UserDrawingAfterTheCellWithItsRectangles) {
   G->SetLook(glStandard);
   G->HideColumn(1);

@@ -280,6 +280,9 @@ TEST_F(ScrollGrid, TheInCellScrollBarMovesItsCellsPosition) {
   ASSERT_NE(nullptr, G->InCellScrollBar);
   TScrollBar* B = G->InCellScrollBar;
   EXPECT_TRUE(B->GetVisible());
+  // Worked with the mouse; Tab passes it by.
+  EXPECT_FALSE(B->GetTabStop());
+  EXPECT_FALSE(B->GetCtl3D());
   const TRect R = G->CellRect(2, 3);
   EXPECT_EQ(R.right - 17 - 1, B->GetLeft());
   EXPECT_EQ(R.Height() - 2, B->GetHeight());

@@ -145,6 +145,20 @@ TEST_F(SearchPanel, PaintsFlatWithTheTopLine) {
   EXPECT_NE(ColorToRGB(C->GetPixels(600, 2)), ColorToRGB(C->GetPixels(600, 30)));
 }
 
+// The Office 2007 preset ends the bar's gradient with no colour: one flat
+// colour under the controls, the preset's line colour along the top.
+TEST_F(SearchPanel, Office2007PresetPaintsTheBarFlat) {
+  G->SetStyle(gsOffice2007Luna);
+  PumpUntilIdle();
+  EXPECT_EQ(P->GetColorTo(), clNone);
+  TBitmap Shot;
+  SnapshotControl(P, &Shot);
+  TCanvas* C = Shot.GetCanvas();
+  EXPECT_EQ(ColorToRGB(C->GetPixels(600, 0)), 0xF1EDEB);
+  EXPECT_EQ(ColorToRGB(C->GetPixels(600, 2)), 0xFBF9F6);
+  EXPECT_EQ(ColorToRGB(C->GetPixels(600, 30)), 0xFBF9F6);
+}
+
 // Settings of the search footer reach the bar: hints show only when not
 // empty, shown buttons follow the footer, the colours and captions too.
 TEST_F(SearchPanel, FooterSettingsReachTheBar) {

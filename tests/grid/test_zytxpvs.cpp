@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "grid/didavovbutton.h"
+#include "grid/viduzozezuvodu.h"
 #include "grid/vzvcombo.h"
 #include "grid/vzvedit.h"
 #include "grid/vzvspin.h"
@@ -62,6 +63,36 @@ TEST(Zytxpvs, EndFreesAndClearsStartAgainRebinds) {
   zytxpvs::DoneThemeLibrary();
   EXPECT_EQ(GetModuleHandle("UXTHEME.DLL"), nullptr);
   zytxpvs::InitThemeLibrary();
+}
+
+// A library that lacks some functions still loads: those variables stay nil
+// and nothing calls them, the rest are bound.
+TEST(Zytxpvs, FunctionsTheLibraryLacksStayNil) {
+  const char* const Lacking[] = {"GetThemeFont", "IsThemeActive"};
+  zytxpvs::DoneThemeLibrary();
+  for (const char* Name : Lacking) SetTestExportHidden("UXTHEME.DLL", Name, true);
+  zytxpvs::InitThemeLibrary();
+  for (const char* Name : Lacking) SetTestExportHidden("UXTHEME.DLL", Name, false);
+  EXPECT_TRUE(zytxpvs::ThemeLibLoaded);
+  for (int i = 0; i < kUxThemeFunctionCount; ++i) {
+    const bool Lacks = std::strcmp(zytxpvs::FunctionNames[i], Lacking[0]) == 0 ||
+                       std::strcmp(zytxpvs::FunctionNames[i], Lacking[1]) == 0;
+    EXPECT_EQ(zytxpvs::FunctionBound(i), !Lacks) << zytxpvs::FunctionNames[i];
+  }
+  SetTestThemeActive(true, u"NormalColor");
+  EXPECT_FALSE(zytxpvs::ThemesActive());
+  {
+    TForm Form(nullptr);
+    auto* G = new VIduZozezuVodu(&Form);
+    G->SetParent(&Form);
+    Form.Show();
+    PumpUntilIdle();
+    EXPECT_FALSE(G->GetIsThemed());
+  }
+  SetTestThemeActive(false);
+  zytxpvs::DoneThemeLibrary();
+  zytxpvs::InitThemeLibrary();
+  EXPECT_NE(zytxpvs::GetThemeFont, nullptr);
 }
 
 // Stand-ins for the three drawing functions, counting their calls.

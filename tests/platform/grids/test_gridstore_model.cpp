@@ -308,9 +308,40 @@ TEST(GridStoreModel, SmallEditsOnALongAxisMatchPlainSums) {
   TGridStore s(1, 2000, 64, 5);
   std::vector<int> heights(2000);
   for (int r = 0; r < 2000; ++r) s.SetRowHeight(r, heights[static_cast<std::size_t>(r)] = pick(4));
-  for (int step = 0; step < 300; ++step) {
+  // Where the last single-row edit was: the next ones walk on from there.
+  int at = 1000;
+  for (int step = 0; step < 400; ++step) {
     int n = s.GetRowCount();
-    switch (pick(5)) {
+    at = std::clamp(at + pick(9) - 4, 0, n - 1);
+    switch (pick(8)) {
+      case 4: {  // a row out, one after another up or down the axis
+        s.TakeOutRows({at});
+        heights.erase(heights.begin() + at);
+        heights.push_back(5);
+        if (pick(2)) {
+          s.SetRowCount(n - 1);
+          heights.pop_back();
+        }
+        break;
+      }
+      case 5: {
+        int k = 1 + pick(2);
+        s.InsertRows(at, k);
+        heights.insert(heights.begin() + at, static_cast<std::size_t>(k), 5);
+        break;
+      }
+      case 6: {  // a few rows out and some opened again close by
+        std::vector<int> rows{at, at + 2};
+        if (at + 2 >= n) rows.pop_back();
+        s.TakeOutRows(rows);
+        for (auto r = rows.rbegin(); r != rows.rend(); ++r) heights.erase(heights.begin() + *r);
+        heights.resize(static_cast<std::size_t>(n), 5);
+        std::vector<int> open{at, at + 1};
+        if (at + 4 < n + 3) open.push_back(at + 4);
+        s.OpenRows(open);
+        for (int p : open) heights.insert(heights.begin() + p, 5);
+        break;
+      }
       case 0: {
         int a = pick(n), b = std::clamp(a + pick(7) - 3, 0, n - 1);
         s.MoveRow(a, b);
