@@ -176,6 +176,8 @@ public:
   // The base cell of a shown cell's merged area, as a shown cell. A hidden
   // base gives the first shown column of the area.
   TPoint DisplBaseCell(int ACol, int ARow);
+  // The last shown column of an area based at real column BaseCol.
+  int DisplAreaRight(int BaseCol, int SpanX);
   void RepaintFixedMergedRows();
   void RepaintFixedMergedCols();
   // Raised after every paint; a merged area is painted once per pass.

@@ -27,6 +27,11 @@ TPoint TBaseGrid::DisplBaseCell(int ACol, int ARow) {
   return B.x == RC ? TPoint(ACol, B.y) : TPoint(DisplColIndex(B.x), B.y);
 }
 
+int TBaseGrid::DisplAreaRight(int BaseCol, int SpanX) {
+  // The shown column before the real column after the area.
+  return DisplColIndex(BaseCol + SpanX + 1) - 1;
+}
+
 void TBaseGrid::SelectBaseCell() {
   if (!PropsOf(RealColIndex(GetCol()), GetRow())) return;
   const TPoint B = DisplBaseCell(GetCol(), GetRow());
@@ -41,10 +46,9 @@ void TBaseGrid::KeyDown(WORD& Key, TShiftState Shift) {
   const TCellProperties* BP = Has ? PropsOf(RB.x, RB.y) : nullptr;
   const int SX = BP ? std::max(BP->CellSpanX, 0) : 0;
   const int SY = BP ? std::max(BP->CellSpanY, 0) : 0;
-  // The area in shown columns: a hidden column inside it takes no step,
-  // and its last shown column is the one before the column after it.
+  // The area in shown columns: a hidden column inside it takes no step.
   const TPoint B = Has ? DisplBaseCell(GetCol(), GetRow()) : TPoint(GetCol(), GetRow());
-  const int LastX = SX == 0 ? B.x : DisplColIndex(RB.x + SX + 1) - 1;
+  const int LastX = DisplAreaRight(RB.x, SX);
   switch (Key) {
     case VK_NEXT:
       if (FFooterRow && GetRowCount() > 1 &&
