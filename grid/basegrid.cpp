@@ -294,12 +294,14 @@ TRect TBaseGrid::GetCellRect(int ACol, int ARow) {
 }
 
 TRect TBaseGrid::CellRect(int ACol, int ARow) {
-  const TCellProperties* P = PropsOf(ACol, ARow);
+  const int RC = RealColIndex(ACol);
+  const TCellProperties* P = PropsOf(RC, ARow);
   if (P && (P->CellSpanX != -1 || P->CellSpanY != -1)) {
-    TPoint B = BaseCell(ACol, ARow);
+    TPoint B = BaseCell(RC, ARow);
     const TCellProperties* BP = PropsOf(B.x, B.y);
     const TPoint S = ClipSpan(B, TPoint(BP ? std::max(BP->CellSpanX, 0) : 0, BP ? std::max(BP->CellSpanY, 0) : 0));
-    TRect A = GetCellRect(B.x, B.y), Z = GetCellRect(B.x + S.x, B.y + S.y), U;
+    // From the area's first shown column to its last one.
+    TRect A = GetCellRect(DisplBaseCell(ACol, ARow).x, B.y), Z = GetCellRect(DisplAreaRight(B.x, S.x), B.y + S.y), U;
     UnionRect(&U, &A, &Z);
     return U;
   }

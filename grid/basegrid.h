@@ -164,12 +164,20 @@ public:
   virtual int StoreColCount() const { return GetColCount(); }
   virtual void MergeCells(int ACol, int ARow, int NCols, int NRows);
   virtual void SplitCells(int ACol, int ARow);
+  // Real (cell store) column of a shown column: merges and properties are
+  // kept by real column, the current cell and the selection by shown one.
+  virtual int RealColIndex(int ACol) const { return ACol; }
 
   // -- painting, keys and wheel over merged areas
   // The cell lies in the selection, or in a merged area holding the current cell.
   bool IsSelected(int ACol, int ARow);
   // Moves the current cell onto the base of its merged area.
   void SelectBaseCell();
+  // The base cell of a shown cell's merged area, as a shown cell. A hidden
+  // base gives the first shown column of the area.
+  TPoint DisplBaseCell(int ACol, int ARow);
+  // The last shown column of an area based at real column BaseCol.
+  int DisplAreaRight(int BaseCol, int SpanX);
   void RepaintFixedMergedRows();
   void RepaintFixedMergedCols();
   // Raised after every paint; a merged area is painted once per pass.

@@ -14,24 +14,41 @@ bool TBaseGrid::SelectCell(int ACol, int ARow) {
 bool TBaseGrid::IsSelected(int ACol, int ARow) {
   const TGridRect S = GetSelection();
   if (ACol >= S.Left && ACol <= S.Right && ARow >= S.Top && ARow <= S.Bottom) return true;
-  if (!PropsOf(ACol, ARow) || !IsMergedCell(ACol, ARow)) return false;
-  const TGridRect A = FullCell(ACol, ARow);
-  return GetCol() >= A.Left && GetCol() <= A.Right && GetRow() >= A.Top && GetRow() <= A.Bottom;
+  const int RC = RealColIndex(ACol);
+  if (!PropsOf(RC, ARow) || !IsMergedCell(RC, ARow)) return false;
+  const TGridRect A = FullCell(RC, ARow);
+  const int Cur = RealColIndex(GetCol());
+  return Cur >= A.Left && Cur <= A.Right && GetRow() >= A.Top && GetRow() <= A.Bottom;
+}
+
+TPoint TBaseGrid::DisplBaseCell(int ACol, int ARow) {
+  const int RC = RealColIndex(ACol);
+  const TPoint B = BaseCell(RC, ARow);
+  return B.x == RC ? TPoint(ACol, B.y) : TPoint(DisplColIndex(B.x), B.y);
+}
+
+int TBaseGrid::DisplAreaRight(int BaseCol, int SpanX) {
+  // The shown column before the real column after the area.
+  return DisplColIndex(BaseCol + SpanX + 1) - 1;
 }
 
 void TBaseGrid::SelectBaseCell() {
-  if (!PropsOf(GetCol(), GetRow())) return;
-  const TPoint B = BaseCell(GetCol(), GetRow());
+  if (!PropsOf(RealColIndex(GetCol()), GetRow())) return;
+  const TPoint B = DisplBaseCell(GetCol(), GetRow());
   if (B.x != GetCol()) SetCol(B.x);
   if (B.y != GetRow()) SetRow(B.y);
 }
 
 void TBaseGrid::KeyDown(WORD& Key, TShiftState Shift) {
-  const bool Has = PropsOf(GetCol(), GetRow()) != nullptr;
-  const TPoint B = Has ? BaseCell(GetCol(), GetRow()) : TPoint(GetCol(), GetRow());
-  const TCellProperties* BP = Has ? PropsOf(B.x, B.y) : nullptr;
+  const int RC = RealColIndex(GetCol());
+  const bool Has = PropsOf(RC, GetRow()) != nullptr;
+  const TPoint RB = Has ? BaseCell(RC, GetRow()) : TPoint(RC, GetRow());
+  const TCellProperties* BP = Has ? PropsOf(RB.x, RB.y) : nullptr;
   const int SX = BP ? std::max(BP->CellSpanX, 0) : 0;
   const int SY = BP ? std::max(BP->CellSpanY, 0) : 0;
+  // The area in shown columns: a hidden column inside it takes no step.
+  const TPoint B = Has ? DisplBaseCell(GetCol(), GetRow()) : TPoint(GetCol(), GetRow());
+  const int LastX = DisplAreaRight(RB.x, SX);
   switch (Key) {
     case VK_NEXT:
       if (FFooterRow && GetRowCount() > 1 &&
@@ -39,9 +56,9 @@ void TBaseGrid::KeyDown(WORD& Key, TShiftState Shift) {
         SetRow(GetRowCount() - 2);
       break;
     case VK_RIGHT:
-      if (Has && B.x + SX >= GetCol() && GetCol() < GetColCount() - 1 && B.x < GetColCount() - 1 &&
-          B.x + SX < GetColCount())
-        SetCol(B.x + SX);
+      if (Has && LastX >= GetCol() && GetCol() < GetColCount() - 1 && B.x < GetColCount() - 1 &&
+          LastX < GetColCount())
+        SetCol(LastX);
       break;
     // As for the right arrow, an area running past the last row (the row
     // count was lowered under it) is left to the platform's step.
@@ -90,7 +107,7 @@ void TBaseGrid::RepaintFixedMergedRows() {
   const int Last = std::min(GetTopRow() + GetVisibleRowCount(), GetRowCount() - 1);
   for (int r = GetTopRow(); r <= Last; ++r)
     for (int c = 0; c < GetFixedCols(); ++c)
-      if (IsMergedCell(c, r)) RepaintCell(c, r);
+      if (IsMergedCell(RealColIndex(c), r)) RepaintCell(c, r);
 }
 
 void TBaseGrid::RepaintFixedMergedCols() {
@@ -98,5 +115,5 @@ void TBaseGrid::RepaintFixedMergedCols() {
   const int Last = std::min(GetLeftCol() + GetVisibleColCount(), GetColCount() - 1);
   for (int c = GetLeftCol(); c <= Last; ++c)
     for (int r = 0; r < GetFixedRows(); ++r)
-      if (IsMergedCell(c, r)) RepaintCell(c, r);
+      if (IsMergedCell(RealColIndex(c), r)) RepaintCell(c, r);
 }

@@ -67,12 +67,20 @@ void TBaseGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
     C->FillRect(ARect);
     return;
   }
-  int BaseCol = ACol, BaseRow = ARow;
-  const bool IsBase = IsBaseCellEx(ACol, ARow, BaseCol, BaseRow);
+  const int RC = RealColIndex(ACol);
+  int BaseCol = RC, BaseRow = ARow;
+  const bool IsBase = IsBaseCellEx(RC, ARow, BaseCol, BaseRow);
   TCellProperties* BP = PropsOf(BaseCol, BaseRow);
   if (!IsBase) {
     if (BP && BP->PaintPassId == FPaintPass) return;
-    DrawCell(BaseCol, BaseRow, ARect, AState);
+    const int D = DisplColIndex(BaseCol);
+    if (RealColIndex(D) == BaseCol) {
+      DrawCell(D, BaseRow, ARect, AState);
+      return;
+    }
+    // A hidden base: the area is painted from its first shown column.
+    if (BP) BP->PaintPassId = FPaintPass;
+    PaintCellArea(D, BaseRow, AState);
     return;
   }
   if (BP && (BP->CellSpanX > 0 || BP->CellSpanY > 0)) {
@@ -154,7 +162,7 @@ void TBaseGrid::PaintCellArea(int ACol, int ARow, TGridDrawState AState) {
     o = (FBaseGridLineWidth + 1) / 2;
   }
   int BaseCol = ACol, BaseRow = ARow;
-  IsBaseCellEx(ACol, ARow, BaseCol, BaseRow);
+  IsBaseCellEx(RealColIndex(ACol), ARow, BaseCol, BaseRow);
   const bool horz = fixed ? (opts & goFixedHorzLine) != 0 : (opts & goHorzLine) != 0;
   const bool vert = fixed ? (opts & goFixedVertLine) != 0 : (opts & goVertLine) != 0;
   if (horz && !(BaseCol == 0 && HasNodes())) {

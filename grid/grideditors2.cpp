@@ -238,8 +238,9 @@ void TGridEditBtn::CursorWalk(WORD& Key, TShiftState Shift) {
   // Right leaves once the caret is after the last character.
   if (Key == VK_RIGHT && GetSelStart() == static_cast<int>(GetWideText().size())) {
     Key = 0;
-    int span = FGrid->ShownSpan(col, row).x + 1;
-    if (col + span < FGrid->GetColCountEx() - FGrid->GetFixedRightCols() && FGrid->HasStaticEdit(col + span, row) &&
+    int span = FGrid->ShownSpan(FGrid->RealColIndex(col), row).x + 1;
+    if (col + span < FGrid->GetColCountEx() - FGrid->GetFixedRightCols() &&
+        FGrid->HasStaticEdit(FGrid->RealColIndex(col + span), row) &&
         FLink->ValidateCell(GetText())) {
       FLink->HideInplaceEdit();
       FGrid->SetCol(col + span);
@@ -248,7 +249,8 @@ void TGridEditBtn::CursorWalk(WORD& Key, TShiftState Shift) {
     forward = true;
   } else if (Key == VK_LEFT && FKeyDownSelStart == 0) {
     Key = 0;
-    if (col > FGrid->GetFixedColsEx() && FGrid->HasStaticEdit(col - 1, row) && FLink->ValidateCell(GetText())) {
+    if (col > FGrid->GetFixedColsEx() && FGrid->HasStaticEdit(FGrid->RealColIndex(col - 1), row) &&
+        FLink->ValidateCell(GetText())) {
       FLink->HideInplaceEdit();
       FGrid->SetCol(col - 1);
       return;

@@ -394,7 +394,7 @@ public:
   int RemapColInv(int ACol) const;  // real -> displayed
   int RemapRow(int ARow) const;     // real -> displayed
   int RemapRowInv(int ARow) const;  // displayed -> real
-  int RealColIndex(int ACol) const { return RemapCol(ACol); }
+  int RealColIndex(int ACol) const override { return RemapCol(ACol); }
   int DisplColIndex(int ACol) override { return RemapColInv(ACol); }
   int StoreColCount() const override { return GetAllColCount(); }
   int RealRowIndex(int ARow) const { return RemapRowInv(ARow); }
@@ -1457,6 +1457,8 @@ private:
   void OleHideArrows(bool Down, bool Up, bool Left);
   void OleFreeDragImage();
   void OleMoveEnd(int Effect);
+  // The shown columns SelectedText takes from the selection S (x left, y right).
+  TPoint SelectedTextCols(const TGridRect& S) const;
   TGridRect FDraggedBlock{};
   // While the grid's own text drag runs: where a drop on the grid pasted.
   bool FOleDragging = false;

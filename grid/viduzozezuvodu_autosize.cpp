@@ -64,14 +64,14 @@ void VIduZozezuVodu::AutoSizeCells(bool IncludeFixed, int ExtraX, int ExtraY) {
       const TSize T = GetCellTextSizeInt(R, i, j, false, false);
       const int NeedW = T.cx + G.x + ExtraX + XY.x;
       const int NeedH = T.cy + G.y + ExtraY + XY.y;
-      if (!IsXMergedCell(i, j) && NeedW > W) {
+      if (!IsXMergedCell(R, j) && NeedW > W) {
         int L = LimitedColWidth(NeedW);
         if (L > W) {
           SetColWidths(i, L);
           W = L;
         }
       }
-      if (!IsYMergedCell(i, j) && NeedH > GetRowHeights(j)) {
+      if (!IsYMergedCell(R, j) && NeedH > GetRowHeights(j)) {
         int L = LimitedRowHeight(NeedH);
         if (L > GetRowHeights(j)) SetRowHeights(j, L);
       }
@@ -95,7 +95,7 @@ void VIduZozezuVodu::SizeToWidth(int ACol, bool GrowOnly) {
   const bool Combos = FControlLook->GetDropDownAlwaysVisible();
   int Widest = 0;
   for (int Row = 0; Row < GetRowCount(); ++Row) {
-    if (IsXMergedCell(ACol, Row)) continue;
+    if (IsXMergedCell(R, Row)) continue;
     const TPoint G = GetCellGraphicSize(R, Row);
     int W = G.x + GetCellTextSizeInt(R, ACol, Row, false, false).cx;
     if (Combos && HasCombo(ACol, Row)) W += 16;
@@ -136,10 +136,10 @@ void VIduZozezuVodu::SizeToHeight(int ARow, bool GrowOnly) {
   const int DRH = GetDefaultRowHeight();
   int Highest = 0;
   for (int i = 0; i < GetColCount(); ++i) {
-    if (IsYMergedCell(i, ARow) || IsIgnoredColumn(i)) continue;
     const int R = RemapCol(i);
+    if (IsYMergedCell(R, ARow) || IsIgnoredColumn(i)) continue;
     int H;
-    if (IsMergedNonBaseCell(i, ARow)) {
+    if (IsMergedNonBaseCell(R, ARow)) {
       H = 0;
     } else if (IsCheckType(GetCellType(R, ARow))) {
       H = DRH;

@@ -160,7 +160,7 @@ bool VIduZozezuVodu::CanEditShow() {
     if (CurrentEditor == edNone) return false;
     EditActive = true;
     if (!IsTextEditorType(CurrentEditor)) {
-      const TPoint D = BaseCell(GetCol(), GetRow());
+      const TPoint D = DisplBaseCell(GetCol(), GetRow());
       ShowEditControl(D.x, D.y);
       EditStarted = true;
       return false;

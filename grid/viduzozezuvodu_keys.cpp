@@ -510,7 +510,7 @@ void VIduZozezuVodu::KeyUp(WORD& Key, TShiftState Shift) {
       !HasStaticEdit(RemapCol(GetCol()), GetRow()))
     ShowInplaceEdit();
   if (Key == VK_SPACE && FMouseActions->GetDisjunctCellSelect() && !(GetOptions() & goEditing)) {
-    const TPoint B = BaseCell(GetCol(), GetRow());
+    const TPoint B = DisplBaseCell(GetCol(), GetRow());
     if (IsFixed(B.x, B.y)) return;
     bool Allow = true;
     if (OnSelectCell) OnSelectCell(this, B.x, B.y, Allow);

@@ -162,7 +162,7 @@ void VIduZozezuVodu::WMLButtonDown(TMessage& Msg) {
     return;
   }
 
-  const TPoint B = BaseCell(ACol, ARow);
+  const TPoint B = DisplBaseCell(ACol, ARow);
   ACol = B.x;
   ARow = B.y;
   const TRect R = CellRect(ACol, ARow);
@@ -571,7 +571,7 @@ void VIduZozezuVodu::PressCell(TMessage& Msg, int ACol, int ARow, int RCol, cons
   }
 
   const bool Fixed = ARow < GetFixedRows() || ACol < GetFixedCols() || IsFixed(ACol, ARow);
-  if (IsMergedCell(ACol, ARow) && !Fixed) {
+  if (IsMergedCell(RCol, ARow) && !Fixed) {
     bool Allow = true;
     const bool Other = GetCol() != ACol || GetRow() != ARow;
     if (Other && OnCellChanging) OnCellChanging(this, GetRow(), GetCol(), ARow, ACol, Allow);
@@ -596,7 +596,7 @@ void VIduZozezuVodu::PressCell(TMessage& Msg, int ACol, int ARow, int RCol, cons
     if ((GetRow() != ARow || GetCol() != ACol) && OnCellChanging)
       OnCellChanging(this, GetRow(), GetCol(), ARow, ACol, Allow);
     if (Allow) {
-      const TPoint B = BaseCell(ACol, ARow);
+      const TPoint B = DisplBaseCell(ACol, ARow);
       SetSelection(TGridRect{B.x, B.y, B.x, B.y});
       InitValidate(B.x, B.y);
       ShowEditor();

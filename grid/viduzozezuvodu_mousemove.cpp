@@ -170,7 +170,7 @@ void VIduZozezuVodu::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
   }
   const bool Valid = C.X >= 0 && C.Y >= 0;
   if (FMouseActions->GetDisjunctCellSelect() && Button == mbLeft && Valid) {
-    const TPoint B = BaseCell(C.X, C.Y);
+    const TPoint B = DisplBaseCell(C.X, C.Y);
     if (IsFixed(B.x, B.y)) {
       if (!(Shift & ssCtrl)) {
         EmptySelectedCellList();

@@ -348,7 +348,7 @@ void VIduZozezuVodu::WMLButtonDblClk(TMessage& Msg) {
     FMouseActions->RangeSelectAndEdit = Range;
   } else if (FMouseActions->RangeSelectAndEdit && IsEditable(RemapCol(ACol), ARow)) {
     SetOptions(GetOptions() | goEditing);
-    const TPoint B = BaseCell(ACol, ARow);
+    const TPoint B = DisplBaseCell(ACol, ARow);
     const TRect R = CellRect(B.x, B.y);
     MouseDown(mbLeft, 0, R.left + 4, R.top + 4);
   }
@@ -373,7 +373,7 @@ void VIduZozezuVodu::WMRButtonDown(TMessage& Msg) {
       bool CanSelect = true;
       if (OnSelectCell) OnSelectCell(this, ACol, ARow, CanSelect);
     } else {
-      const TPoint B = BaseCell(ACol, ARow);
+      const TPoint B = DisplBaseCell(ACol, ARow);
       const bool Keep = FNavigation->KeepHorizScroll;
       const int OldLeft = GetLeftCol();
       BeginUpdate();

@@ -125,39 +125,46 @@ void VIduZozezuVodu::OleMoveEnd(int) {
   auto clear = [&](int c1, int r1, int c2, int r2) {
     if (c1 <= c2 && r1 <= r2) ClearRect(c1, r1, c2, r2);
   };
-  // The block's columns as shown; a hidden column between them keeps its cells.
+  // Shown columns c1..c2: each run of adjacent real columns at once; a
+  // hidden column between them keeps its cells.
   auto clearShown = [&](int c1, int r1, int c2, int r2) {
     if (FHiddenCols == 0) return clear(c1, r1, c2, r2);
-    for (int c = c1; c <= c2; ++c) clear(RemapCol(c), r1, RemapCol(c), r2);
+    for (int c = c1; c <= c2;) {
+      const int first = RemapCol(c);
+      int last = first;
+      while (++c <= c2 && RemapCol(c) == last + 1) ++last;
+      clear(first, r1, last, r2);
+    }
   };
   if (disjunct) {
-    // The selected rows followed their rows through an insertion. On a row
-    // the drop wrote only the cells beside the pasted ones are source cells.
-    if (!self) {
-      if (rowsGo)
-        RemoveSelectedRows();
-      else
-        ClearSelection();
-      return;
-    }
-    const bool persistent = GetMouseActions()->RowSelectPersistent;
-    for (int r = std::max(d.Top, 0); r <= d.Bottom && r < GetRowCount(); ++r) {
-      std::size_t i = static_cast<std::size_t>(persistent ? RemapRowInv(r) : r);
-      if (i >= FRowSelectFlags.size() || !FRowSelectFlags[i]) continue;
-      if (rowsGo) {
-        FRowSelectFlags[i] = 0;
-        SelectedRows()->DeleteValue(static_cast<int>(i));
-      } else {
-        clear(0, r, d.Left - 1, r);
-        clear(d.Right + 1, r, GetAllColCount() - 1, r);
-      }
-    }
-    if (rowsGo) {
+    // The selected rows followed their rows through an insertion. A row
+    // gave only the columns the drag text took from it; on a row the drop
+    // wrote only the cells beside the pasted ones are source cells.
+    const TPoint cols = SelectedTextCols(b);
+    if (!self && rowsGo) {
       RemoveSelectedRows();
       return;
     }
-    for (int r = GetFixedRows(); r < GetRowCount() - FFixedFooters; ++r)
-      if ((r < d.Top || r > d.Bottom) && RowFlagAt(r)) ClearRows(r, 1);
+    if (self) {
+      const bool persistent = GetMouseActions()->RowSelectPersistent;
+      for (int r = std::max(d.Top, 0); r <= d.Bottom && r < GetRowCount(); ++r) {
+        std::size_t i = static_cast<std::size_t>(persistent ? RemapRowInv(r) : r);
+        if (i >= FRowSelectFlags.size() || !FRowSelectFlags[i]) continue;
+        if (rowsGo) {
+          FRowSelectFlags[i] = 0;
+          SelectedRows()->DeleteValue(static_cast<int>(i));
+        } else {
+          clearShown(cols.x, r, std::min(cols.y, d.Left - 1), r);
+          clearShown(std::max(cols.x, d.Right + 1), r, cols.y, r);
+        }
+      }
+      if (rowsGo) {
+        RemoveSelectedRows();
+        return;
+      }
+    }
+    for (int r = GetFixedRowsEx(); r < GetRowCount() - FFixedFooters; ++r)
+      if ((!self || r < d.Top || r > d.Bottom) && RowFlagAt(r)) clearShown(cols.x, r, cols.y, r);
     return;
   }
   // The dragged rows now: a drop inside the block with rows inserted split

@@ -371,7 +371,7 @@ void VIduZozezuVodu::DrawGridCell(TCanvas* Canvas, int ACol, int ARow, TRect ARe
 
   if (!FHideFocusRect && !(GetOptions() & goRowSelect) && Focused() && GetCol() >= GetFixedCols() &&
       GetRow() >= GetFixedRows()) {
-    const TPoint base = BaseCell(ACol, ARow);
+    const TPoint base = DisplBaseCell(ACol, ARow);
     if (base.x == GetCol() && base.y == GetRow()) {
       TRect f = ARect;
       InflateRect(&f, lw - 1, lw - 1);

@@ -35,13 +35,15 @@ AnsiString VIduZozezuVodu::RichPlainText(const AnsiString& Rtf) {
   return FTextRichEdit->GetDocument()->GetText();
 }
 
+TPoint VIduZozezuVodu::SelectedTextCols(const TGridRect& S) const {
+  if ((GetOptions() & goRowSelect) && FDragDropSettings->OleEntireRows) return TPoint(0, GetColCount() - 1);
+  return TPoint(std::min(S.Left, S.Right), std::max(S.Left, S.Right));
+}
+
 AnsiString VIduZozezuVodu::SelectedText() {
-  TGridRect S = GetSelectionEx();
-  if ((GetOptions() & goRowSelect) && FDragDropSettings->OleEntireRows) {
-    S.Left = 0;
-    S.Right = GetColCount() - 1;
-  }
-  int L = std::min(S.Left, S.Right), R = std::max(S.Left, S.Right);
+  const TGridRect S = GetSelectionEx();
+  const TPoint Cols = SelectedTextCols(S);
+  const int L = Cols.x, R = Cols.y;
   AnsiString Out;
   AnsiString T;
   auto AppendRow = [&](int Row) {
@@ -170,22 +172,24 @@ void VIduZozezuVodu::ClearSelectedCells() {
 int VIduZozezuVodu::GetSelectedColCount() {
   if (FMouseActions->GetDisjunctColSelect()) return GetColSelectCount();
   TGridRect S = GetSelectionEx();
-  if (IsMergedCell(S.Left, S.Top)) {
-    int SX = ShownSpan(S.Left, S.Top).x;
+  const int L = RemapCol(S.Left), R = RemapCol(S.Right);
+  if (IsMergedCell(L, S.Top)) {
+    int SX = ShownSpan(L, S.Top).x;
     return S.Left + SX > S.Right ? SX + 1 : std::abs(S.Left - S.Right) + 1;
   }
-  if (IsMergedCell(S.Right, S.Top)) return std::abs(S.Left - S.Right) + ShownSpan(S.Right, S.Top).x + 1;
+  if (IsMergedCell(R, S.Top)) return std::abs(S.Left - S.Right) + ShownSpan(R, S.Top).x + 1;
   return std::abs(S.Left - S.Right) + 1;
 }
 
 int VIduZozezuVodu::GetSelectedRowCount() {
   if (FMouseActions->GetDisjunctRowSelect()) return SelectedRows()->GetCount();
   TGridRect S = GetSelectionEx();
-  if (IsMergedCell(S.Left, S.Top)) {
-    int SY = ShownSpan(S.Left, S.Top).y;
+  const int L = RemapCol(S.Left);
+  if (IsMergedCell(L, S.Top)) {
+    int SY = ShownSpan(L, S.Top).y;
     return S.Top + SY > S.Bottom ? SY + 1 : std::abs(S.Top - S.Bottom) + 1;
   }
-  if (IsMergedCell(S.Left, S.Bottom)) return std::abs(S.Top - S.Bottom) + ShownSpan(S.Left, S.Bottom).y + 1;
+  if (IsMergedCell(L, S.Bottom)) return std::abs(S.Top - S.Bottom) + ShownSpan(L, S.Bottom).y + 1;
   return std::abs(S.Top - S.Bottom) + 1;
 }
 

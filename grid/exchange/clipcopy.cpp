@@ -17,15 +17,15 @@ bool StartsWide(const AnsiString& S) { return S.size() >= 2 && S[0] == '|' && S[
 void VIduZozezuVodu::CorrectSelection() {
   const TGridRect S = GetSelectionEx();
   TGridRect N = S;
-  if (IsMergedCell(S.Left, S.Top)) {
-    const TPoint B = BaseCell(S.Left, S.Top);
+  if (IsMergedCell(RemapCol(S.Left), S.Top)) {
+    const TPoint B = DisplBaseCell(S.Left, S.Top);
     N.Left = std::min(N.Left, B.x);
     N.Top = std::min(N.Top, B.y);
   }
-  if (IsMergedCell(S.Right, S.Bottom)) {
-    const TPoint B = BaseCell(S.Right, S.Bottom);
+  if (IsMergedCell(RemapCol(S.Right), S.Bottom)) {
+    const TPoint B = BaseCell(RemapCol(S.Right), S.Bottom);
     const TPoint Span = ShownSpan(B.x, B.y);
-    N.Right = std::max(N.Right, B.x + Span.x);
+    N.Right = std::max(N.Right, DisplAreaRight(B.x, Span.x));
     N.Bottom = std::max(N.Bottom, B.y + Span.y);
   }
   if (N.Left != S.Left || N.Top != S.Top || N.Right != S.Right || N.Bottom != S.Bottom) SetSelectionEx(N);

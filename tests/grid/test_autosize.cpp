@@ -2,6 +2,8 @@
 // test face (8 pixels a character, 16 high).
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "grid/viduzozezuvodu.h"
 #include "platform/forms/forms.h"
 #include "platform/graphics/gdi_testfont.h"
@@ -54,6 +56,24 @@ TEST_F(AutoSize, ColumnTakesItsWidestCellFixedRowsIncluded) {
   G->SetMaxAutoColWidth(0);
   G->SetAutoSize(true);
   EXPECT_EQ(G->GetColWidths(1), Want + 10);
+}
+
+// Beside a hidden column a merged area is found by its real column: the
+// text of a wide area leaves the fit of the shown column it starts in alone.
+TEST_F(AutoSize, AWideAreaBesideAHiddenColumnLeavesTheFitOfItsFirstColumn) {
+  G->HideColumn(1);  // shown column 1 is real column 2
+  G->SetCells(2, 3, "abc");
+  auto Fits = [this] {
+    G->SizeToWidth(1, false);
+    const int ToWidth = G->GetColWidths(1);
+    G->SetColWidths(1, 5);
+    G->AutoSizeCells(false, 0, 0);
+    return std::make_pair(ToWidth, G->GetColWidths(1));
+  };
+  const auto Before = Fits();
+  G->SetCells(2, 2, "a much longer text");
+  G->MergeCells(2, 2, 2, 1);
+  EXPECT_EQ(Fits(), Before);
 }
 
 TEST_F(AutoSize, RowsBySizeToLinesAndByTheirHighestCell) {

@@ -80,6 +80,30 @@ TEST_F(BasePaint, MergedAreaOncePerPass) {
   EXPECT_EQ((G->Paints[{4, 2}]), 1);
 }
 
+// With column 1 hidden, areas are found by their real columns: the cell
+// beside a tall area is painted as itself, each area once from its first
+// shown column (also when its base is the hidden one), and CellRect spans
+// the shown columns of an area.
+TEST_F(BasePaint, AreasBesideAHiddenColumn) {
+  G->HideColumn(1);           // shown column c >= 1 is real column c + 1
+  G->MergeCells(2, 2, 1, 2);  // shown (1, 2) .. (1, 3)
+  G->MergeCells(1, 5, 3, 1);  // shown (1, 5) .. (2, 5), its base hidden
+  Repaint();
+  const std::map<std::pair<int, int>, int> Want = {{{1, 2}, 1}, {{1, 3}, 0}, {{2, 2}, 1},
+                                                   {{2, 3}, 1}, {{1, 5}, 1}, {{2, 5}, 0}};
+  for (const auto& [Cell, N] : Want)
+    EXPECT_EQ(G->Paints[Cell], N) << Cell.first << "," << Cell.second;
+  auto Spanned = [this](int C1, int R1, int C2, int R2) {
+    TRect A = G->GetCellRect(C1, R1), Z = G->GetCellRect(C2, R2), U;
+    UnionRect(&U, &A, &Z);
+    return U;
+  };
+  EXPECT_TRUE(G->CellRect(1, 3) == Spanned(1, 2, 1, 3));
+  EXPECT_TRUE(G->CellRect(2, 5) == Spanned(1, 5, 2, 5));
+  EXPECT_EQ(G->CellRect(2, 3).top, G->GetCellRect(2, 3).top);
+  EXPECT_EQ(G->CellRect(2, 3).Height(), G->GetRowHeights(3));
+}
+
 TEST_F(BasePaint, AreaScrolledUnderFixedColumnsStaysRightOfThem) {
   G->MergeCells(1, 3, 4, 1);
   G->SetLeftCol(2);

@@ -244,4 +244,34 @@ TEST_F(ClipboardTest, CorrectSelectionTakesWholeMergedAreas) {
   EXPECT_EQ(S.Bottom, 4);
 }
 
+// Beside a hidden column the areas are found by their real columns: the
+// selection widens to the shown columns of an area, and the selection
+// counts take in the whole area.
+TEST_F(ClipboardTest, SelectionOverMergedAreasBesideAHiddenColumn) {
+  G->HideColumn(1);           // shown column c >= 1 is real column c + 1
+  G->MergeCells(2, 1, 2, 1);  // shown (1, 1) .. (2, 1)
+  G->MergeCells(4, 2, 1, 2);  // shown (3, 2) .. (3, 3)
+  struct Case {
+    const char* Name;
+    TGridRect Sel, Corrected;
+    int Cols, Rows;
+  } Cases[] = {
+      {"the base of a wide area", {1, 1, 1, 1}, {1, 1, 2, 1}, 2, 1},
+      {"the other cell of it", {2, 1, 2, 1}, {1, 1, 2, 1}, 2, 1},
+      {"a tall area", {3, 2, 3, 2}, {3, 2, 3, 3}, 1, 2},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    G->Select(C.Sel.Left, C.Sel.Top, C.Sel.Right, C.Sel.Bottom);
+    EXPECT_EQ(G->GetSelectedColCount(), C.Cols);
+    EXPECT_EQ(G->GetSelectedRowCount(), C.Rows);
+    G->CorrectSelection();
+    const TGridRect S = G->GetSelectionEx();
+    EXPECT_EQ(S.Left, C.Corrected.Left);
+    EXPECT_EQ(S.Top, C.Corrected.Top);
+    EXPECT_EQ(S.Right, C.Corrected.Right);
+    EXPECT_EQ(S.Bottom, C.Corrected.Bottom);
+  }
+}
+
 }  // namespace

@@ -428,6 +428,35 @@ TEST_F(GridDragDisjunct, AMoveOntoItsOwnRowsKeepsWhatWasPasted) {
   EXPECT_EQ(A->GetCells(1, 4), "a41");
 }
 
+// With a column hidden, a move empties only what the drag carried: the
+// shown normal cells of the selected rows. The hidden column and the row
+// headers keep their cells, and on the rows a drop on the grid itself wrote
+// every pasted cell stays.
+TEST_F(GridDragDisjunct, AMoveBesideAHiddenColumnEmptiesOnlyTheCarriedCells) {
+  for (bool self : {false, true}) {
+    SCOPED_TRACE(self);
+    TearDown();
+    SetUp();
+    A->HideColumn(2);
+    for (int r : {3, 5}) A->SetGridCell(0, r, "h" + std::to_string(r));
+    // Shown columns 1..3 are real columns 1, 3 and 4.
+    Drag(A, 2, 3, TGridRect{1, 3, 3, 3}, self ? DropOn(A, 2, 5) : DropOn(B, 1, 2));
+    auto Real = [this](int r) {
+      std::vector<std::string> out;
+      for (int c = 0; c < 5; ++c) out.push_back(A->GetCells(c, r));
+      return out;
+    };
+    EXPECT_EQ(Real(3), (std::vector<std::string>{"h3", "", "a32", "", ""}));
+    if (self) {
+      EXPECT_EQ(Real(5), (std::vector<std::string>{"h5", "a31", "a52", "a33", "a34"}));
+      EXPECT_EQ(Real(6), (std::vector<std::string>{"", "a51", "a62", "a53", "a54"}));
+    } else {
+      EXPECT_EQ(Row(B, 2), (std::vector<std::string>{"a31", "a33", "a34", "b24"}));
+      EXPECT_EQ(Real(5), (std::vector<std::string>{"h5", "", "a52", "", ""}));
+    }
+  }
+}
+
 TEST_F(GridDrag, RichTextFromAnotherProgramIsStoredUnchangedWhileRTFAware) {
   const std::string rtf = "{\\rtf1 {\\b bold}}";
   std::vector<std::string> log;

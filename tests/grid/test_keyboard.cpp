@@ -633,4 +633,44 @@ TEST_F(Keys, TabWalkWithAHiddenRightFixedColumn) {
   EXPECT_EQ(At(), "1,2");
 }
 
+// With column 1 hidden, merged areas (kept by real column) are found under
+// the shown column: the keys step over them and rest on their base cells.
+TEST_F(Keys, MergedAreasBesideAHiddenColumn) {
+  G->HideColumn(1);
+  struct Case {
+    const char* Name;
+    int Col, Row, Cols, Rows;  // the merge, in real columns
+    int FromCol, FromRow;      // shown
+    WORD Vk;
+    const char* To;
+  } Cases[] = {
+      {"beside a tall area", 2, 2, 1, 2, 2, 3, VK_F5, "2,3"},
+      {"down through a tall area", 2, 2, 1, 3, 1, 2, VK_DOWN, "1,5"},
+      {"right over a wide area", 2, 2, 2, 1, 1, 2, VK_RIGHT, "3,2"},
+      {"right over an area with a hidden base", 1, 4, 3, 1, 1, 4, VK_RIGHT, "3,4"},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    G->MergeCells(C.Col, C.Row, C.Cols, C.Rows);
+    G->FocusCell(C.FromCol, C.FromRow);
+    PumpUntilIdle();
+    Key(C.Vk);
+    EXPECT_EQ(At(), C.To);
+    G->SplitCells(C.Col, C.Row);
+  }
+}
+
+// Space lists the shown cell beside such an area, not the area's base.
+TEST_F(Keys, SpaceBesideAMergedAreaWithAHiddenColumnListsItsOwnCell) {
+  G->SetOptions(G->GetOptions() & ~goEditing);
+  G->GetMouseActions()->SetDisjunctCellSelect(true);
+  G->HideColumn(1);
+  G->MergeCells(2, 2, 1, 2);
+  G->FocusCell(2, 3);
+  Key(VK_SPACE);
+  EXPECT_EQ(At(), "2,3");
+  EXPECT_TRUE(G->GetSelectedCells(2, 3));
+  EXPECT_FALSE(G->GetSelectedCells(2, 2));
+}
+
 }  // namespace

@@ -440,3 +440,41 @@ TEST_F(Release, DoubleClickEditsByTheRealColumnOfTheCell) {
 }
 
 }  // namespace
+
+namespace {
+
+// With column 1 hidden and real column 2 merged over rows 2 and 3, a click
+// on the shown cell beside the area (shown (2, 3), real (3, 3)) makes that
+// cell current, and lists it with disjunct cells.
+TEST_F(Release, ClicksBesideAMergedAreaWithAHiddenColumnStayOnTheirCell) {
+  G->HideColumn(1);
+  G->MergeCells(2, 2, 1, 2);
+  const TRect Rc = G->GetCellRect(2, 3);
+  const POINT P = At((Rc.left + Rc.right) / 2, (Rc.top + Rc.bottom) / 2);
+  struct Case {
+    const char* Name;
+    bool Disjunct, RangeSelect;
+  } Cases[] = {
+      {"left", false, true},
+      {"left without ranges", false, false},
+      {"disjunct cells", true, true},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    G->GetMouseActions()->SetDisjunctCellSelect(C.Disjunct);
+    G->SetOptions(C.RangeSelect ? G->GetOptions() | goRangeSelect : G->GetOptions() & ~goRangeSelect);
+    G->FocusCell(3, 5);
+    PumpUntilIdle();
+    AdvanceTestClock(1000);
+    TestClick(P);
+    PumpUntilIdle();
+    EXPECT_EQ(G->GetCol(), 2);
+    EXPECT_EQ(G->GetRow(), 3);
+    if (C.Disjunct) {
+      EXPECT_TRUE(G->GetSelectedCells(2, 3));
+      EXPECT_FALSE(G->GetSelectedCells(2, 2));
+    }
+  }
+}
+
+}  // namespace
