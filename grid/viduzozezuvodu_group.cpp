@@ -152,7 +152,9 @@ void VIduZozezuVodu::MoveNodeColumn(int From, int To) {
 void VIduZozezuVodu::Group(int ACol) {
   if (ACol < GetFixedCols()) return;
   if (FGroupColumn != -1) UnGroup();
-  if (GetRowCount() - GetFixedRows() <= 0) return;
+  // Footer rows are not grouped: with none but them there is nothing to do,
+  // and a summary row made here would outlive UnGroup.
+  if (GetRowCount() - GetFixedRows() - FFixedFooters <= 0) return;
   TUpdateBracket<VIduZozezuVodu> U(this);
   SaveGroupColumn(ACol);
   int T = ACol == 1 ? 2 : 1;

@@ -163,4 +163,161 @@ TEST_F(AutoSize, SizingEventsCanForbidTheDrag) {
   G->SetParent(nullptr);
 }
 
+
+// Records the export notifications that frame a row autosize.
+struct TExportLog : VIduZozezuVodu {
+  using VIduZozezuVodu::VIduZozezuVodu;
+  std::vector<std::pair<int, int>> Log;
+  void ExportNotification(TGridExportState S, int R) override { Log.push_back({static_cast<int>(S), R}); }
+};
+
+TEST_F(AutoSize, CellsAddTheExtrasAndSkipFixedAndMergedCells) {
+  G->SetColCount(4);
+  G->SetRowCount(4);
+  G->SetCells(2, 0, "abcdefghij");  // fixed row: only with includeFixed
+  G->SetCells(2, 1, "ab");
+  G->SetRowHeights(1, 5);
+  G->SetCells(1, 2, "abcdefghijklmnop");
+  G->MergeCells(1, 2, 2, 1);
+  G->SetColWidths(1, 7);
+  G->AutoSizeCells(false, 5, 3);
+  EXPECT_EQ(G->GetColWidths(2), TextWidth(2) + 5 + 2);
+  EXPECT_LT(G->GetColWidths(1), 100);  // the merged text counts nowhere
+  EXPECT_EQ(G->GetRowHeights(1), G->GetCellTextSize(2, 1, false, false).cy + 3 + 2);
+  EXPECT_EQ(G->GetColWidths(0), G->GetDefaultColWidth());
+  G->AutoSizeCells(true, 0, 0);
+  EXPECT_EQ(G->GetColWidths(2), G->GetCellTextSize(2, 0, false, false).cx + 2);
+}
+
+TEST_F(AutoSize, RowExtrasLimitsAndIgnoredColumns) {
+  G->SetCells(2, 4, "x");
+  G->SizeToHeight(4, false);
+  const int H = G->GetRowHeights(4);
+  G->AutoSizeRow(4, 6);
+  EXPECT_EQ(G->GetRowHeights(4), H + 6);
+  G->SetMaxAutoRowHeight(H + 2);
+  G->AutoSizeRow(4, 6);
+  EXPECT_EQ(G->GetRowHeights(4), H + 2);
+  G->SetMaxAutoRowHeight(0);
+  G->SetMinAutoRowHeight(70);
+  G->SizeToLines(2, 3, 4);
+  EXPECT_EQ(G->GetRowHeights(2), 70);
+  G->SetMinAutoRowHeight(0);
+  // An ignored column does not count.
+  G->SetCells(3, 4, "a\r\nb\r\nc");
+  G->SetMultilinecells(true);
+  G->SizeToHeight(4, false);
+  const int Tall = G->GetRowHeights(4);
+  EXPECT_GT(Tall, H);
+  G->GetIgnoredColumns()->Add(3);
+  G->SizeToHeight(4, false);
+  EXPECT_EQ(G->GetRowHeights(4), H);
+}
+
+TEST(AutoSizeRows, ByLinesOrHighestCellWithNotifications) {
+  TestResetKernel();
+  TExportLog G(nullptr);
+  G.GetFont()->SetName(kTestFixedFontName);
+  G.GetFixedFont()->SetName(kTestFixedFontName);
+  G.SetRowCount(3);
+  G.SetRowHeights(0, 33);
+  G.SetMultilinecells(true);
+  G.SetCells(1, 2, "a\r\nb");
+  G.SetWordWrapEx(false);
+  G.AutoSizeRows(false, 2);
+  EXPECT_EQ(G.GetRowHeights(0), 33);
+  EXPECT_EQ(G.GetRowHeights(1), 2 + 18);
+  EXPECT_EQ(G.GetRowHeights(2), 2 + 36);
+  EXPECT_EQ(G.Log, (std::vector<std::pair<int, int>>{
+                       {esExportStart, -1}, {esExportNewRow, 1}, {esExportNewRow, 2}, {esExportDone, -1}}));
+  // With word wrap each row takes its highest cell, then the extra.
+  G.SetWordWrapEx(true);
+  G.SizeToHeight(2, false);
+  const int H2 = G.GetRowHeights(2);
+  G.AutoSizeRows(true, 3);
+  EXPECT_EQ(G.GetRowHeights(2), H2 + 3);
+}
+
+TEST_F(AutoSize, FitColumnsRoundsAndSpreadsTheRest) {
+  G->SetBorderStyle(bsNone);
+  G->SetScrollBars(ssNone);
+  G->SetWidth(400);
+  G->SetColCount(4);
+  G->SetFixedCols(1);
+  G->SetColWidths(0, 30);
+  for (int c = 1; c < 4; ++c) G->SetColWidths(c, 10);
+  G->AutoFitColumns(false);
+  EXPECT_EQ(G->GetColWidths(1), 124);
+  EXPECT_EQ(G->GetColWidths(2), 123);
+  EXPECT_EQ(G->GetColWidths(3), 123);
+  G->SetColWidths(1, 50);
+  G->SetColWidths(2, 100);
+  G->SetColWidths(3, 50);
+  G->AutoFitColumns(false);
+  EXPECT_EQ(G->GetColWidths(1), 92);
+  EXPECT_EQ(G->GetColWidths(2), 186);
+  EXPECT_EQ(G->GetColWidths(3), 92);
+  // Halves go to the even integer: 12.5 and 37.5 give 12 and 38.
+  G->SetWidth(52);
+  G->SetColCount(2);
+  G->SetFixedCols(0);
+  G->SetColWidths(0, 10);
+  G->SetColWidths(1, 30);
+  G->AutoFitColumns(false);
+  EXPECT_EQ(G->GetColWidths(0), 12);
+  EXPECT_EQ(G->GetColWidths(1), 40);
+}
+
+TEST_F(AutoSize, RowSizingEventCanForbidTheDrag) {
+  TForm Form(nullptr);
+  Form.SetBounds(0, 0, 500, 400);
+  G->SetParent(&Form);
+  G->SetBounds(0, 0, 400, 300);
+  G->SetOptions(G->GetOptions() | goRowSizing);
+  Form.Show();
+  PumpUntilIdle();
+  std::vector<int> Asked;
+  G->OnRowSize = [&](TObject*, int ARow, bool& Allow) {
+    Asked.push_back(ARow);
+    Allow = false;
+  };
+  TGridState State = gsNormal;
+  int Index = 0, Pos = 0, Ofs = 0;
+  TGridDrawInfo Info{};
+  G->CalcDrawInfo(Info);
+  const TRect R = G->CellRect(0, 2);
+  G->CalcSizingState(R.left + 5, R.bottom, State, Index, Pos, Ofs, Info);
+  EXPECT_EQ(State, gsNormal);
+  EXPECT_EQ(Asked, std::vector<int>{2});
+  G->OnRowSize = nullptr;
+  G->CalcSizingState(R.left + 5, R.bottom, State, Index, Pos, Ofs, Info);
+  EXPECT_EQ(State, gsRowSizing);
+  G->SetParent(nullptr);
+}
+
+TEST_F(AutoSize, AlwaysVisibleComboAndAutoRangeScrollBar) {
+  G->SetCells(2, 2, "abc");
+  G->SizeToWidth(2, false);
+  const int W = G->GetColWidths(2);
+  G->OnHasComboBox = [](TObject*, int ACol, int ARow, bool& Has) { Has = ACol == 2 && ARow == 2; };
+  G->GetControlLook()->SetDropDownAlwaysVisible(true);
+  G->SizeToWidth(2, false);
+  EXPECT_EQ(G->GetColWidths(2), W + 16);
+  // An automatic-range scroll bar follows its cell's wrapped text.
+  G->AddScrollBar(1, 1, true);
+  ASSERT_TRUE(G->HasAutoRangeScrollBar(1, 1));
+  G->SetCellEx(1, 1, "a b c d e f g h i j k l m n o p");
+  TScrollProp P = G->GetScrollProp(1, 1);
+  EXPECT_EQ(P.PageSize, G->GetRowHeights(1));
+  EXPECT_EQ(P.Range, G->GetCellTextSize(1, 1, true, true).cy);
+  EXPECT_GT(P.Range, G->GetRowHeights(1));
+}
+
+TEST_F(AutoSize, IntegralHeightAppliesTheBoundsAgain) {
+  G->SetWidth(600);
+  G->SetHeight(100);
+  G->SetIntegralHeight(true);
+  EXPECT_EQ(G->GetHeight(), 92);  // four default rows and the single border
+}
+
 }  // namespace

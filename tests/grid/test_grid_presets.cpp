@@ -117,6 +117,97 @@ TEST(GridLooks, HtmlHintsSwitchTheApplicationsHintClass) {
   EXPECT_EQ(HintWindowClass, &NewHintWindow<THintWindow>);
 }
 
+
+// The XP and Zyt looks also set the hover and pressed gradients.
+TEST(GridLooks, XPAndZytAfterAnotherLook) {
+  for (TGridLook L : {glXP, glZyt}) {
+    VIduZozezuVodu g(nullptr);
+    g.SetLook(glStandard);
+    g.SetSelectionColorTo(clRed);
+    g.SetActiveCellColorTo(clRed);
+    g.SetLook(L);
+    EXPECT_EQ(g.SelectionColor, RGB(182, 202, 234)) << L;
+    EXPECT_EQ(g.SelectionColorTo, clNone) << L;
+    EXPECT_EQ(g.SelectionTextColor, 0) << L;
+    EXPECT_EQ(g.GetActiveCellColor(), 15387318) << L;
+    EXPECT_EQ(g.ActiveCellColorTo, clNone) << L;
+    EXPECT_EQ(g.GetSearchFooter()->GetColor(), 0xFFFFFF) << L;
+    EXPECT_EQ(g.GetSearchFooter()->GetColorTo(), Rgb(clBtnFace)) << L;
+    TControlLook* C = g.GetControlLook();
+    EXPECT_EQ(C->GetFixedGradientFrom(), RGB(255, 255, 255)) << L;
+    EXPECT_EQ(C->GetFixedGradientTo(), L == glXP ? clBtnFace : RGB(192, 192, 192)) << L;
+    EXPECT_EQ(C->GetFixedGradientMirrorFrom(), clNone);
+    EXPECT_EQ(C->GetFixedGradientMirrorTo(), clNone);
+    EXPECT_EQ(C->GetFixedGradientHoverFrom(), RGB(209, 208, 207));
+    EXPECT_EQ(C->GetFixedGradientHoverTo(), RGB(200, 198, 190));
+    EXPECT_EQ(C->GetFixedGradientHoverMirrorFrom(), RGB(200, 198, 190));
+    EXPECT_EQ(C->GetFixedGradientHoverMirrorTo(), RGB(191, 188, 171));
+    EXPECT_EQ(C->GetFixedGradientDownFrom(), RGB(136, 135, 134));
+    EXPECT_EQ(C->GetFixedGradientDownTo(), RGB(126, 124, 115));
+    EXPECT_EQ(C->GetFixedGradientDownMirrorFrom(), RGB(126, 124, 115));
+    EXPECT_EQ(C->GetFixedGradientDownMirrorTo(), RGB(118, 115, 98));
+    EXPECT_EQ(g.GetFixedGradient().From, 0xFFFFFF);
+    EXPECT_EQ(g.GetFixedGradient().To, L == glXP ? Rgb(clBtnFace) : RGB(192, 192, 192));
+  }
+}
+
+TEST(GridLooks, PlainLooksNamesAndLoading) {
+  VIduZozezuVodu g(nullptr);
+  g.SetFixedColor(clRed);
+  g.SetLook(glSoft);
+  EXPECT_EQ(g.GetFixedColor(), clBtnFace);
+  EXPECT_EQ(g.SelectionTextColor, clHighlightText);
+  EXPECT_EQ(g.GetSearchFooter()->GetColor(), clBtnFace);
+  EXPECT_EQ(g.GetSearchFooter()->GetColorTo(), clBtnFace);
+  EXPECT_EQ(g.GetControlLook()->GetFixedGradientFrom(), clBtnFace);
+  VIduZozezuVodu l(nullptr);
+  l.SetLoading(true);
+  l.SetFixedColor(clRed);
+  l.SetLook(glClassic);
+  l.SetLoading(false);
+  EXPECT_EQ(l.GetFixedColor(), clRed);
+  // The custom look keeps the gradient; clNone is not passed on.
+  VIduZozezuVodu v(nullptr);
+  v.GetControlLook()->SetFixedGradientMirrorFrom(clRed);
+  EXPECT_EQ(v.GetFixedGradient().MirrorFrom, Rgb(clRed));
+  v.SetLook(glCustom);
+  EXPECT_EQ(v.GetFixedGradient().MirrorFrom, Rgb(clRed));
+  v.GetControlLook()->SetFixedGradientMirrorFrom(clNone);
+  EXPECT_EQ(v.GetFixedGradient().MirrorFrom, Rgb(clRed));
+  v.SetZytGradTo(clBtnFace);
+  EXPECT_EQ(v.GetFixedGradient().To, Rgb(clBtnFace));
+  EXPECT_EQ(VIduZozezuVodu::GetLookAsString(glZyt), "glZyt");
+  EXPECT_EQ(VIduZozezuVodu::GetLookAsFriendlyString(glListView), "ListView");
+  EXPECT_EQ(VIduZozezuVodu::GetLookAsFriendlyString(glOffice2007), "Office2007");
+  EXPECT_EQ(VIduZozezuVodu::GetLookAsFriendlyString(glVista), "Windows Vista");
+  EXPECT_EQ(VIduZozezuVodu::GetLookAsFriendlyString(glStandard), "Standard");
+  EXPECT_EQ(VIduZozezuVodu::GetLookAsString(glSoft), "glSoft");
+  EXPECT_EQ(VIduZozezuVodu::GetLookAsString(glClassic), "glClassic");
+  EXPECT_EQ(VIduZozezuVodu::GetLookAsString(glListView), "glListView");
+  EXPECT_EQ(VIduZozezuVodu::GetLookAsString(glVista), "glVista");
+  EXPECT_EQ(VIduZozezuVodu::GetLookAsString(glWin7), "glWin7");
+  EXPECT_EQ(VIduZozezuVodu::GetLookAsString(glStandard), "glStandard");
+  EXPECT_EQ(VIduZozezuVodu::GetLookAsString(glXP), "glXP");
+  EXPECT_EQ(VIduZozezuVodu::GetLookAsFriendlyString(glZyt), "Zyt");
+  EXPECT_EQ(VIduZozezuVodu::GetLookAsFriendlyString(glSoft), "Soft");
+  EXPECT_EQ(VIduZozezuVodu::GetLookAsFriendlyString(glClassic), "Classic");
+  EXPECT_EQ(g.GetURLColor(), clBlue);
+  EXPECT_FALSE(g.GetURLShow());
+  EXPECT_FALSE(g.GetURLFull());
+  EXPECT_FALSE(g.GetUseHTMLHints());
+}
+
+TEST(GridLooks, URLVariantAndGradientWritersRepaint) {
+  TCountingGrid g(nullptr);
+  g.SetURLShow(true);
+  g.Invalidates = 0;
+  g.SetURLFull(true);
+  EXPECT_GT(g.Invalidates, 0);
+  g.Invalidates = 0;
+  g.SetZytGradFrom(clRed);
+  EXPECT_GT(g.Invalidates, 0);
+}
+
 struct TStyleRow {
   TDidAvovStyle Style;
   TColor From, To, MirrorFrom, MirrorTo, Active, ActiveTo, Lines, FixedLines, Selection, SelText;

@@ -126,3 +126,68 @@ TEST_F(SelFixture, CursorAndModifiedRows) {
   G.ClearModifiedRows();
   EXPECT_EQ(G.ModifiedRowCount(), 0);
 }
+
+// A rectangle dragged backwards selects the same cells as dragged forwards.
+TEST_F(SelFixture, BackwardsRectangleSelectsItsCells) {
+  G.SetSelectionEx(TGridRect{3, 4, 1, 2});
+  EXPECT_TRUE(G.GetSelectedCells(2, 3));
+  EXPECT_FALSE(G.GetSelectedCells(4, 3));
+  EXPECT_TRUE(G.IsSelected(2, 3));
+  EXPECT_FALSE(G.IsSelected(2, 5));
+  G.SetSelectionEx(TGridRect{1, 4, 3, 2});
+  EXPECT_EQ(G.GetSelectedRow(0), 2);
+  EXPECT_EQ(G.GetSelectedRow(3), -1);
+}
+
+TEST_F(SelFixture, CountsWidenByAMergedCellAtTheEnd) {
+  G.SetColCount(6);
+  G.MergeCells(2, 1, 3, 1);  // columns 2..4
+  G.SetSelectionEx(TGridRect{1, 1, 2, 1});
+  EXPECT_EQ(G.GetSelectedColCount(), 4);
+  G.MergeCells(1, 3, 1, 3);  // rows 3..5
+  G.SetSelectionEx(TGridRect{1, 2, 1, 3});
+  EXPECT_EQ(G.GetSelectedRowCount(), 4);
+  G.SetSelectionEx(TGridRect{1, 3, 1, 5});
+  EXPECT_EQ(G.GetSelectedRowCount(), 3);
+}
+
+TEST_F(SelFixture, RowSelectTextTakesEntireRowsForOle) {
+  for (int r = 0; r < 6; ++r)
+    for (int c = 0; c < 5; ++c) G.SetCells(c, r, std::to_string(c) + std::to_string(r));
+  G.SetOptions(G.GetOptions() | goRowSelect);
+  G.GetDragDropSettings()->OleEntireRows = true;
+  G.SetSelectionEx(TGridRect{1, 2, 4, 2});
+  EXPECT_EQ(G.SelectedText(), "02\t12\t22\t32\t42");
+}
+
+TEST_F(SelFixture, CurrentCellInAMergedAreaAndRowQueries) {
+  G.SetCells(1, 1, "base");
+  G.SetCells(2, 2, "inner");
+  G.MergeCells(1, 1, 2, 2);
+  G.SetCol(2);
+  G.SetRow(2);
+  EXPECT_EQ(G.GetCurrentCell(), "base");
+  EXPECT_EQ(G.GetCurrentDisplCell(), "base");
+  G.SetCurrentCell("new");
+  EXPECT_EQ(G.GetCells(1, 1), "new");
+  EXPECT_EQ(G.GetGridCell(2, 2), "inner");
+  G.SetCells(3, 3, "<b>bo</b>ld &amp;");
+  EXPECT_EQ(G.GetStrippedCell(3, 3), "bold &amp;");
+  TRichEdit Rich(nullptr);
+  Rich.GetLines()->SetText("hello");
+  G.CellToRich(4, 4, &Rich);
+  EXPECT_EQ(Rich.GetLines()->GetCount(), 0);
+  bool Can = false;
+  G.QueryAddRow(Can);
+  EXPECT_FALSE(Can);
+  G.OnCanInsertRow = [](TObject*, int ARow, bool& C) { C = ARow == 3; };
+  Can = false;
+  G.QueryInsertRow(3, Can);
+  EXPECT_TRUE(Can);
+  G.ClearSelectedCells();
+  TGridRect S = G.GetSelectionEx();
+  EXPECT_EQ(S.Left, 1);
+  EXPECT_EQ(S.Right, 1);
+  EXPECT_EQ(S.Top, 1);
+  EXPECT_EQ(S.Bottom, 1);
+}

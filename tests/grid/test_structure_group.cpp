@@ -251,3 +251,202 @@ TEST(StructureGroup, UnsortedIndexFollowsTheCrossReferenceWhateverChangesIt) {
   X->Clear();
   EXPECT_EQ(G.UnSortedRowIndex(2), 2);  // an empty list: the row itself
 }
+
+
+namespace {
+
+// A cell's colour, colour-to and font colour, "-" for clNone.
+std::string LookOf(VIduZozezuVodu& G, int c, int r) {
+  auto S = [](TColor C) { return C == clNone ? std::string("-") : std::to_string(static_cast<long long>(C)); };
+  return S(G.GetColors(c, r)) + "," + S(G.GetColorsTo(c, r)) + "," + S(G.GetFontColors(c, r));
+}
+std::string Rgb(TColor C) { return std::to_string(static_cast<long long>(ColorToRGB(C))); }
+std::string Raw(TColor C) { return std::to_string(static_cast<long long>(C)); }
+
+}  // namespace
+
+TEST(StructureGroup, SortsFirstOnlyWithAutoSortAndStartsAtTheFirstRow) {
+  for (bool Auto : {true, false}) {
+    SCOPED_TRACE(Auto);
+    VIduZozezuVodu G(nullptr);
+    G.SetRowCount(5);
+    G.SetColCount(5);
+    const char* Keys[] = {"B", "A", "B", "A"};
+    for (int r = 1; r <= 4; ++r) {
+      G.SetCells(2, r, Keys[r - 1]);
+      G.SetCells(3, r, std::to_string(r));
+    }
+    G.GetSortSettings()->AutoSortForGrouping = Auto;
+    G.SetRow(3);
+    G.Group(2);
+    EXPECT_EQ(G.GetRow(), 1);
+    if (Auto) {
+      EXPECT_EQ(Nodes(G), (std::vector<int>{1, 4}));
+      EXPECT_EQ(G.GetCells(1, 1), "A");
+      EXPECT_EQ(G.GetCells(1, 4), "B");
+    } else {
+      // Every change of value starts a group, equal values elsewhere or not.
+      EXPECT_EQ(Nodes(G), (std::vector<int>{1, 3, 5, 7}));
+      EXPECT_EQ(G.GetCells(1, 1), "B");
+      EXPECT_EQ(G.GetCells(1, 3), "A");
+      EXPECT_EQ(G.GetNodeSpan(7), 2);
+    }
+    G.UnGroup();
+    EXPECT_EQ(G.GetRowCount(), 5);
+  }
+}
+
+// Headers and summaries made while walking the rows keep their colours as
+// RGB; the last header and the final summary keep them as set. With merges
+// the headers' and summaries' first text cell spans the row instead.
+TEST(StructureGroup, HeaderAndSummaryColoursAndMerges) {
+  for (bool Merge : {false, true}) {
+    SCOPED_TRACE(Merge);
+    VIduZozezuVodu G(nullptr);
+    Data(G);
+    TGrouping* Gr = G.GetGrouping();
+    Gr->Summary = true;
+    Gr->MergeHeader = Gr->MergeSummary = Merge;
+    Gr->HeaderColor = clBtnFace;
+    Gr->HeaderColorTo = clYellow;
+    Gr->HeaderTextColor = clRed;
+    Gr->SummaryColor = clInfoBk;
+    Gr->SummaryTextColor = clBlue;
+    G.Group(2);
+    const std::string Header = "," + Raw(clYellow) + "," + Raw(clRed);
+    const std::string Summary = ",-," + Raw(clBlue);
+    EXPECT_EQ(LookOf(G, 1, 1), Rgb(clBtnFace) + Header);
+    EXPECT_EQ(LookOf(G, 1, 5), (Merge ? Rgb(clBtnFace) : Raw(clBtnFace)) + Header);
+    EXPECT_EQ(LookOf(G, 1, 8), Raw(clInfoBk) + Summary);
+    EXPECT_EQ(LookOf(G, 1, 2), "-,-,-");
+    if (Merge) {
+      EXPECT_EQ(G.GetColors(1, 4), clInfoBk);
+      for (int r : {1, 4, 5, 8}) EXPECT_EQ(G.GetCellProperties(1, r)->CellSpanX, 2) << r;
+      EXPECT_FALSE(G.HasCellProperties(1, 3) && G.GetCellProperties(1, 3)->CellSpanX > 0);
+    } else {
+      EXPECT_EQ(LookOf(G, 1, 4), Rgb(clInfoBk) + Summary);
+      EXPECT_EQ(LookOf(G, 3, 1), Rgb(clBtnFace) + Header);  // the whole row
+    }
+    CheckMerges(G);
+    G.UnGroup();
+    ASSERT_EQ(G.GetRowCount(), 5);
+    for (int r = 1; r <= 4; ++r)
+      for (int c = 1; c < 5; ++c) {
+        EXPECT_EQ(G.GetColors(c, r), clNone) << c << "," << r;
+        EXPECT_FALSE(G.HasCellProperties(c, r) && G.GetCellProperties(c, r)->CellSpanX > 0) << c << "," << r;
+      }
+    CheckMerges(G);
+  }
+}
+
+// Rows whose value equals the text compared before the first row start no
+// group: when none starts, one node spans all rows from the first.
+TEST(StructureGroup, SentinelValueStartsNoGroup) {
+  for (bool AllRows : {true, false}) {
+    SCOPED_TRACE(AllRows);
+    VIduZozezuVodu G(nullptr);
+    Data(G);
+    for (int r = 1; r <= (AllRows ? 4 : 1); ++r) G.SetCells(2, r, "\xFF\xFE");
+    G.GetSortSettings()->AutoSortForGrouping = false;
+    G.Group(2);
+    if (AllRows) {
+      EXPECT_EQ(G.GetRowCount(), 5);
+      EXPECT_EQ(Nodes(G), (std::vector<int>{1}));
+      EXPECT_EQ(G.GetNodeSpan(1), 4);
+    } else {
+      EXPECT_EQ(Nodes(G), (std::vector<int>{2, 4}));
+      EXPECT_EQ(G.GetCells(1, 2), "A");
+    }
+    CheckHidden(G);
+  }
+}
+
+// Footer rows are not grouped: a grid with nothing else below its fixed rows
+// stays as it is (no summary row left behind, the column kept).
+TEST(StructureGroup, OnlyFooterRowsGroupNothing) {
+  VIduZozezuVodu G(nullptr);
+  G.SetRowCount(3);
+  G.SetCells(2, 2, "foot");
+  G.SetFixedFooters(2);
+  G.GetGrouping()->Summary = true;
+  G.Group(2);
+  EXPECT_EQ(G.GetGroupColumn(), -1);
+  EXPECT_EQ(G.GetColCount(), 5);
+  ASSERT_EQ(G.GetRowCount(), 3);
+  EXPECT_FALSE(G.IsSummary(1));
+  EXPECT_EQ(G.GetCells(2, 2), "foot");
+  G.UnGroup();
+  EXPECT_EQ(G.GetRowCount(), 3);
+  EXPECT_EQ(G.GetColCount(), 5);
+}
+
+TEST(StructureGroup, FixedColumnAndNegativeGroupColumnDoNothing) {
+  VIduZozezuVodu G(nullptr);
+  Data(G);
+  G.Group(0);
+  EXPECT_EQ(G.GetGroupColumn(), -1);
+  EXPECT_EQ(G.GetColCount(), 5);
+  G.Group(2);
+  G.SetGroupColumn(-2);
+  G.Group(0);
+  EXPECT_EQ(G.GetGroupColumn(), 2);
+  EXPECT_EQ(G.GetRowCount(), 7);
+}
+
+TEST(StructureGroup, UnGroupRestoresFooterTextAndColumnOne) {
+  VIduZozezuVodu G(nullptr);
+  Data(G);
+  G.SetRowCount(6);
+  for (int c = 1; c <= 3; ++c) G.SetCells(c, 5, "f" + std::to_string(c));
+  G.SetFixedFooters(1);
+  for (int r = 1; r <= 4; ++r) G.SetCells(1, r, G.GetCells(2, r) + "1");
+  G.SetCells(1, 0, "h1");
+  G.Group(1);
+  EXPECT_EQ(G.GetRowCount(), 8);
+  EXPECT_EQ(G.GetCells(1, 7), "f2");  // the footer row lost the column too
+  G.UnGroup();
+  ASSERT_EQ(G.GetRowCount(), 6);
+  EXPECT_EQ(G.GetCells(1, 5), "f1");
+  EXPECT_EQ(G.GetCells(1, 0), "h1");
+  EXPECT_EQ(G.GetCells(1, 1), "A1");
+  EXPECT_EQ(G.GetCells(1, 4), "B1");
+  EXPECT_EQ(G.GetCells(2, 4), "B");
+}
+
+// Each kind of calculation over the data rows of every expanded group; a
+// contracted group keeps what it showed, an unknown kind writes nothing.
+TEST(StructureGroup, CalculationsByKindSkipContractedGroups) {
+  VIduZozezuVodu G(nullptr);
+  Data(G);
+  G.GetGrouping()->Summary = true;
+  G.Group(2);
+  G.GroupAvg(2);
+  EXPECT_EQ(G.GetFloats(2, 4), 1.5);
+  EXPECT_EQ(G.GetFloats(2, 8), 3.5);
+  G.GroupMin(2);
+  EXPECT_EQ(G.GetFloats(2, 8), 3);
+  G.GroupMax(2);
+  EXPECT_EQ(G.GetFloats(2, 8), 4);
+  G.SetCells(2, 8, "old");
+  G.ContractNode(G.RealRowIndex(5));
+  G.GroupCount(2);
+  EXPECT_EQ(G.GetCells(2, 4), "2");
+  EXPECT_EQ(G.GetCells(2, 6), "old");  // B's summary row, now right below B
+  G.SetCells(2, 4, "old");
+  G.GroupCalc(2, 7);
+  EXPECT_EQ(G.GetCells(2, 4), "old");
+  int Calls = 0;
+  G.OnGroupCalc = [&](TObject*, int ACol, int From, int To, double& Res) {
+    ++Calls;
+    EXPECT_EQ(ACol, 2);
+    EXPECT_EQ(From, 2);
+    EXPECT_EQ(To, 3);
+    Res = 9;
+  };
+  G.GroupCustomCalc(2);
+  EXPECT_EQ(Calls, 1);
+  EXPECT_EQ(G.GetFloats(2, 4), 9);
+  G.UnGroup();
+  ASSERT_EQ(G.GetRowCount(), 5);
+  for (int r = 1; r <= 4; ++r) EXPECT_EQ(G.GetCells(3, r), std::to_string(r));
+}
