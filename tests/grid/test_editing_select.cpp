@@ -301,6 +301,33 @@ TEST_F(SelectCells, HandedBackKeysMoveAndTheEllipsisNamesTheRealColumn) {
   EXPECT_TRUE(G->GetEditorMode());
 }
 
+// The editor shows an HTML cell without its tags; closed unchanged, the
+// cell keeps them. A changed text replaces the cell; with EditWithTags the
+// tags are edited as text.
+TEST_F(SelectCells, AnHTMLCellClosedUnchangedKeepsItsTags) {
+  G->SetMaxEditLength(20);
+  G->SetCells(1, 1, "<b>bo</b>ld");
+  G->FocusCell(1, 1);
+  G->ShowInplaceEdit();
+  EXPECT_EQ(G->InplaceEditor()->GetText(), "bold");
+  EXPECT_EQ(G->InplaceEditor()->GetMaxLength(), 20);
+  G->HideInplaceEdit();
+  EXPECT_EQ(G->GetCells(1, 1), "<b>bo</b>ld");
+
+  G->ShowInplaceEdit();
+  G->InplaceEditor()->SetText("bolder");
+  G->HideInplaceEdit();
+  EXPECT_EQ(G->GetCells(1, 1), "bolder");
+
+  G->SetCells(1, 1, "<i>x</i>");
+  G->SetEditWithTags(true);
+  G->ShowInplaceEdit();
+  EXPECT_EQ(G->InplaceEditor()->GetText(), "<i>x</i>");
+  G->InplaceEditor()->SetText("x");
+  G->HideInplaceEdit();
+  EXPECT_EQ(G->GetCells(1, 1), "x");
+}
+
 TEST_F(SelectCells, CellControlsInHiddenRowsAndColumnsStayHidden) {
   auto* InRow = new TEdit(Form);
   auto* InCol = new TEdit(Form);
