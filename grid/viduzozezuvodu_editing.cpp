@@ -92,6 +92,12 @@ AnsiString VIduZozezuVodu::GetEditText(int ACol, int ARow) {
 
 void VIduZozezuVodu::SetEditText(int ACol, int ARow, const AnsiString& Value) {
   const TPoint B = BaseCell(RemapCol(ACol), ARow);
+  // The editor was given the text without its tags: handed back unchanged,
+  // the cell keeps its formatting instead of losing it to a mere visit.
+  if (!FEditWithTags) {
+    const AnsiString Stored = TBaseGrid::GetEditText(B.x, B.y);
+    if (Stored != Value && HTMLStrip(Stored) == Value) return;
+  }
   TBaseGrid::SetEditText(B.x, B.y, Value);
 }
 

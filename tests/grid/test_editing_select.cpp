@@ -268,6 +268,66 @@ TEST_F(SelectCells, EditorsOpenCloseAndHandKeysBack) {
   EXPECT_FALSE(G->GetEditorMode());
 }
 
+// Tab and the arrows handed back move the current cell as on the grid; the
+// ellipsis button's event gets the real column; opening scrolls the current
+// column into view from the left.
+TEST_F(SelectCells, HandedBackKeysMoveAndTheEllipsisNamesTheRealColumn) {
+  G->SetOptions(G->GetOptions() | goTabs);
+  G->FocusCell(1, 2);
+  G->ShowInplaceEdit();
+  G->DoneInplaceEdit(VK_TAB, 0);
+  EXPECT_EQ(G->GetCol(), 2);
+  G->ShowInplaceEdit();
+  G->DoneInplaceEdit(VK_UP, 0);
+  EXPECT_EQ(G->GetRow(), 1);
+  EXPECT_FALSE(G->EditActive);
+
+  G->HideColumn(1);
+  G->FocusCell(1, 2);
+  int C = -1;
+  G->OnEllipsClick = [&](TObject*, int ACol, int, AnsiString& V) {
+    C = ACol;
+    V = "abc";
+  };
+  EXPECT_EQ(G->EllipsClick("x"), "abc");
+  EXPECT_EQ(C, 2);
+
+  G->UnHideColumn(1);
+  G->SetColCount(20);
+  G->FocusCell(2, 1);
+  G->SetLeftCol(8);
+  G->ShowInplaceEdit();
+  EXPECT_EQ(G->GetLeftCol(), 2);
+  EXPECT_TRUE(G->GetEditorMode());
+}
+
+// The editor shows an HTML cell without its tags; closed unchanged, the
+// cell keeps them. A changed text replaces the cell; with EditWithTags the
+// tags are edited as text.
+TEST_F(SelectCells, AnHTMLCellClosedUnchangedKeepsItsTags) {
+  G->SetMaxEditLength(20);
+  G->SetCells(1, 1, "<b>bo</b>ld");
+  G->FocusCell(1, 1);
+  G->ShowInplaceEdit();
+  EXPECT_EQ(G->InplaceEditor()->GetText(), "bold");
+  EXPECT_EQ(G->InplaceEditor()->GetMaxLength(), 20);
+  G->HideInplaceEdit();
+  EXPECT_EQ(G->GetCells(1, 1), "<b>bo</b>ld");
+
+  G->ShowInplaceEdit();
+  G->InplaceEditor()->SetText("bolder");
+  G->HideInplaceEdit();
+  EXPECT_EQ(G->GetCells(1, 1), "bolder");
+
+  G->SetCells(1, 1, "<i>x</i>");
+  G->SetEditWithTags(true);
+  G->ShowInplaceEdit();
+  EXPECT_EQ(G->InplaceEditor()->GetText(), "<i>x</i>");
+  G->InplaceEditor()->SetText("x");
+  G->HideInplaceEdit();
+  EXPECT_EQ(G->GetCells(1, 1), "x");
+}
+
 TEST_F(SelectCells, CellControlsInHiddenRowsAndColumnsStayHidden) {
   auto* InRow = new TEdit(Form);
   auto* InCol = new TEdit(Form);
@@ -300,6 +360,61 @@ TEST_F(SelectCells, CellControlsFollowTheGridsSize) {
   Pump();
   EXPECT_TRUE(Low->GetVisible());
   EXPECT_EQ(Low->GetTop(), G->CellRect(1, 12).top);
+}
+
+// A control in the partly shown column after the view is placed and shown;
+// one further out is hidden; one in the fixed area is left alone.
+TEST_F(SelectCells, CellControlsAtTheEdgeOfTheView) {
+  G->SetColCount(12);
+  G->SetRowCount(20);
+  const int Right = G->GetLeftCol() + G->GetVisibleColCount();
+  auto* Edge = new TEdit(Form);
+  auto* Out = new TEdit(Form);
+  auto* Fixed = new TEdit(Form);
+  for (TEdit* E : {Edge, Out, Fixed}) E->SetParent(G);
+  G->SetCellControls(Right, 1, Edge);
+  G->SetCellControls(Right + 1, 1, Out);
+  G->SetCellControls(0, G->GetTopRow() + G->GetVisibleRowCount() + 3, Fixed);
+  Edge->SetVisible(false);
+  G->CellControlsUpdate();
+  EXPECT_TRUE(Edge->GetVisible());
+  EXPECT_EQ(Edge->GetLeft(), G->CellRect(Right, 1).left);
+  EXPECT_FALSE(Out->GetVisible());
+  EXPECT_TRUE(Fixed->GetVisible());
+}
+
+// Closing the footer while highlighting is on takes the highlights out;
+// the control look decides the buttons' flat and XP looks.
+TEST_F(SelectCells, SearchFooterClosingAndButtonLook) {
+  TSearchFooter* F = G->GetSearchFooter();
+  TSearchPanel* P = G->GetSearchPanel();
+  G->SetCells(1, 1, "abc");
+  F->SetVisible(true);
+  Pump();
+  G->HilightInGrid(true, false, "b");
+  P->GetHighlightButton()->SetDown(true);
+  ASSERT_EQ(G->GetGridCell(1, 1), "a<hi>b</hi>c");
+  F->SetVisible(false);
+  EXPECT_EQ(G->GetGridCell(1, 1), "abc");
+
+  struct {
+    TCellControlStyle Style;
+    bool Flat, XP;
+  } Cases[] = {{csFlat, true, false}, {csClassic, false, false}, {csWinXP, false, true}, {csTheme, false, true}};
+  for (auto& C : Cases) {
+    G->GetControlLook()->SetControlStyle(C.Style);
+    for (auto* B : {P->GetForwardButton(), P->GetBackwardButton(), P->GetHighlightButton()}) {
+      B->SetFlat(!C.Flat);
+      B->SetAutoXPStyle(!C.XP);
+    }
+    F->SetHintClose(F->GetHintClose() + "x");  // any footer change applies the look
+    for (auto* B : {P->GetForwardButton(), P->GetBackwardButton(), P->GetHighlightButton()}) {
+      EXPECT_EQ(B->GetFlat(), C.Flat) << C.Style;
+      if (C.Style != csFlat) EXPECT_EQ(B->GetAutoXPStyle(), C.XP) << C.Style;
+    }
+  }
+  F->SetHintClose("");
+  EXPECT_FALSE(P->GetExitButton()->GetShowHint());
 }
 
 TEST_F(SelectCells, SearchFooterLayout) {

@@ -205,6 +205,86 @@ TEST_F(ComboEditor, KeyPressTellsTheGridWithTheComboAsSenderAndAChangedIndexRais
   EXPECT_EQ(Log, (Lines{"combo 2,1 2 Выходной", "object 2 nil", "edit 2,1 в"}));
 }
 
+// Which keys the combo hands back by its style: an edit combo gives up the
+// page keys and arrows (End stays its own), a list keeps its arrows.
+TEST_F(ComboEditor, KeysHandedBackByStyle) {
+  struct {
+    TComboBoxStyle Style;
+    WORD Key;
+    Lines Log;  // the keys handed back
+  } cases[] = {
+      {csDropDown, VK_PRIOR, {"done 33"}},
+      {csDropDown, VK_NEXT, {"done 34"}},
+      {csDropDown, VK_UP, {"done 38"}},
+      {csDropDown, VK_END, {}},
+      {csDropDownList, VK_UP, {}},
+      {csDropDownList, VK_PRIOR, {}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Style) + " " + std::to_string(c.Key));
+    Combo->SetStyle(c.Style);
+    Open(Combo, 2, 1);
+    Combo->SetItemIndex(1);
+    G->Validated.clear();
+    TestKeyPress(c.Key);
+    Lines Done;  // a list's own change of selection is reported as an edit, not handed back
+    for (const std::string& L : Log)
+      if (L.rfind("done", 0) == 0) Done.push_back(L);
+    EXPECT_EQ(Done, c.Log);
+    EXPECT_EQ(G->Validated.size(), c.Key == VK_UP && c.Style == csDropDown ? 1u : 0u);
+  }
+  EXPECT_EQ(Combo->GetItemIndex(), 0);  // the list's Up and Page Up moved its selection
+}
+
+TEST_F(ComboEditor, AHandedBackKeyReopensTheEditorWithAdvanceAutoEdit) {
+  G->GetNavigation()->AdvanceOnEnter = true;
+  G->GetNavigation()->AdvanceAutoEdit = true;
+  Open(Combo, 2, 1);
+  Combo->SetText("Выходной");
+  TestKeyPress(VK_DOWN);
+  EXPECT_EQ(G->Validated, (std::vector<AnsiString>{"Выходной"}));
+  EXPECT_EQ(Log, (Lines{"done 40", "show"}));
+}
+
+// Tab with the grid taking it: validated first; refused, the validated text
+// stays with the caret after it; accepted, the edit leaves by Tab.
+TEST_F(ComboEditor, TabIsValidatedThenLeavesByTab) {
+  GridEditorHooks().ShouldHandleTab = [](VIduZozezuVodu*) { return true; };
+  G->SetOptions(G->GetOptions() | goTabs);
+  Open(Combo, 2, 1);
+  G->Accept = false;
+  Combo->SetText("ерунда");
+  TestKeyPress(VK_TAB);
+  EXPECT_EQ(Combo->GetText(), "Рабочий");
+  EXPECT_EQ(Combo->GetSelStart(), 7);
+  EXPECT_EQ(Combo->GetSelLength(), 0);
+  EXPECT_TRUE(Log.empty());
+
+  G->Accept = true;
+  TestKeyPress(VK_TAB, tsShift);
+  EXPECT_EQ(G->Validated.size(), 2u);
+  ASSERT_FALSE(Log.empty());
+  EXPECT_EQ(Log.front(), "hide");
+  EXPECT_EQ(Log.back(), "tab back");
+}
+
+// The dropped list is as wide as its widest item: 8 more without a scroll
+// bar, 25 more when the items outnumber DropDownCount.
+TEST_F(ComboEditor, DropDownWidthFollowsTheWidestItem) {
+  Open(Combo, 2, 1);
+  Combo->SetWidth(40);
+  const AnsiString Wide(30, 'W');
+  Combo->Items()->Clear();
+  Combo->Items()->Add(Wide);
+  const int T = G->Canvas()->TextWidth(Wide);
+  Combo->SizeDropDownWidth();
+  EXPECT_EQ(static_cast<int>(Combo->Perform(CB_GETDROPPEDWIDTH, 0, 0)), T + 8);
+  Combo->SetDropDownCount(2);
+  for (int i = 0; i < 2; ++i) Combo->Items()->Add("a");
+  Combo->SizeDropDownWidth();
+  EXPECT_EQ(static_cast<int>(Combo->Perform(CB_GETDROPPEDWIDTH, 0, 0)), T + 25);
+}
+
 TEST_F(GridEditorTest, CheckBoxEnterHidesGoesToTheGridAndAsksItToAdvance) {
   auto* check = new TGridCheckBox(G);
   for (bool advance : {false, true}) {
@@ -248,6 +328,40 @@ TEST_F(UniComboEditor, EnterHandsBackWithoutWideValidationAndEscRestoresTheWideC
   EXPECT_EQ(pending, u"\U0001F600 ячейка");
   EXPECT_EQ(Combo->GetItemIndex(), -1);
   EXPECT_EQ(Log, (Lines{"hide", "hide"}));
+}
+
+// A key that changes the selection reports it with the combo as sender; a
+// selection change notification reports it with the grid as sender.
+TEST_F(UniComboEditor, SelectionChangesAreReported) {
+  Open(Combo, 2, 1);
+  Combo->SetItemIndex(0);
+  Combo->OnKeyPress = [&](TObject*, char16_t&) { Combo->SetItemIndex(1); };
+  TestTypeText("x");
+  ASSERT_FALSE(Log.empty());
+  EXPECT_EQ(Log[0], "combo self 2,1 1 \xF0\x9F\x98\x80 особый");
+  Log.clear();
+  Combo->OnKeyPress = nullptr;
+  Combo->SetItemIndex(0);
+  Combo->Perform(WM_COMMAND, MAKEWPARAM(0, CBN_SELCHANGE), 0);
+  ASSERT_GE(Log.size(), 2u);
+  EXPECT_EQ(Log[0], "combo 2,1 0 Праздник");
+  EXPECT_EQ(Log[1], "object 0 nil");
+}
+
+// Page Up goes back to the grid unvalidated; a list combo keeps its text
+// when it loses the focus.
+TEST_F(UniComboEditor, PageKeysHandBackAndAListKeepsItsText) {
+  Open(Combo, 2, 1);
+  TestKeyPress(VK_PRIOR);
+  EXPECT_EQ(Log, (Lines{"done 33"}));
+  EXPECT_EQ(G->WideValidations, 0);
+  Combo->SetStyle(csDropDownList);
+  Open(Combo, 2, 1);
+  Combo->SetItemIndex(0);
+  G->SetFocus();
+  PumpUntilIdle();
+  EXPECT_EQ(Combo->GetItemIndex(), 0);
+  EXPECT_EQ(Combo->GetText(), u"Праздник");
 }
 
 TEST_F(UniComboEditor, ExitLeavesTheWideTextPendingAndABlank) {

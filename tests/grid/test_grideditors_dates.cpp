@@ -73,6 +73,34 @@ TEST_F(DateEditor, EscOnATextThatIsNoDateShowsTodayAndHandsBack) {
   EXPECT_EQ(Picker->GetDisplayText(), "01.05.2026");
 }
 
+// Page keys and End go back to the grid; Esc first puts the cell's value
+// back (a time cell read as a time), and Tab the grid does not take as its
+// own key is posted to it and handed back.
+TEST_F(DateEditor, PageKeysEscAndTabAreHandedBack) {
+  Open(Picker, 1, 1);
+  TestKeyPress(VK_PRIOR);
+  TestKeyPress(VK_END);
+  Picker->SetDate(EncodeDate(2020, 1, 1));
+  TestKeyPress(VK_ESCAPE);
+  EXPECT_EQ(Picker->GetDisplayText(), "01.05.2026");
+  EXPECT_EQ(Log, (Lines{"done 33", "done 35", "done 27"}));
+
+  Log.clear();
+  GridEditorHooks().ShouldHandleTab = [](VIduZozezuVodu*) { return true; };
+  TestKeyPress(VK_TAB);
+  EXPECT_EQ(G->Validated.size(), 1u);
+  ASSERT_FALSE(Log.empty());
+  EXPECT_EQ(Log[0], "done 9");
+
+  G->SetGridCell(1, 3, "12:34:56");
+  Picker->SetKind(dtkTime);
+  Open(Picker, 1, 3);
+  Picker->SetTime(EncodeTime(1, 2, 3, 0));
+  TestKeyPress(VK_ESCAPE);
+  const double T = static_cast<double>(Picker->GetTime());
+  EXPECT_NEAR(T - static_cast<int>(T), static_cast<double>(EncodeTime(12, 34, 56, 0)), 1e-6);
+}
+
 TEST_F(DateEditor, KeyPressReachesTheGridWithTheGridAsSender) {
   Open(Picker, 1, 1);
   TObject* sender = nullptr;

@@ -118,6 +118,35 @@ TEST_F(Hints, OfficeHintEvent) {
   EXPECT_EQ(Seen, G->GetOfficeHint());
 }
 
+// HintShowCells gives only normal cells their text, at the cell's top,
+// stripped unless HTMLHint; a floating footer's row asks no application hint.
+TEST_F(Hints, CellTextHintsForNormalCellsAndNoneFromTheFooterRow) {
+  G->SetHintShowCells(true);
+  G->SetCells(0, 1, "fixed");
+  G->SetCells(2, 2, "<b>n</b>orm");
+  EXPECT_EQ(Ask(Inside(0, 1)).HintStr, "");
+  THintInfo I = Ask(Inside(2, 2));
+  EXPECT_EQ(I.HintStr, "norm");
+  EXPECT_EQ(I.HintPos, Screen(G->CellRect(2, 2).left, G->CellRect(2, 2).top));
+  G->SetHTMLHint(true);
+  EXPECT_EQ(Ask(Inside(2, 2)).HintStr, "<b>n</b>orm");
+
+  G->SetHintShowCells(false);
+  int Asked = 0;
+  G->OnGridHint = [&](TObject*, int, int, AnsiString& H) {
+    ++Asked;
+    H = "app";
+  };
+  EXPECT_EQ(Ask(Inside(1, 5)).HintStr, "app");
+  G->GetFloatingFooter()->SetVisible(true);
+  Pump();
+  Asked = 0;
+  Ask(Inside(1, G->GetRowCount() - 1));
+  EXPECT_EQ(Asked, 0);
+  Ask(Inside(1, 2));
+  EXPECT_EQ(Asked, 1);
+}
+
 // ---- balloons ----------------------------------------------------------------------------------------
 
 class Balloons : public Hints {
@@ -214,6 +243,34 @@ TEST_F(Balloons, OffGivesNoTextAndOnAgainLeavesOneWindow) {
   EXPECT_EQ(Tips, 1);
   EXPECT_EQ(Request(1, 1), "text");
   EXPECT_TRUE(Asked);
+}
+
+// The tool starts with its placeholder title; the delays set are passed on;
+// the colours go with every text; outside the cells the text is empty.
+TEST_F(Balloons, DelaysColoursAndTheAreaOutsideTheCells) {
+  G->GetBalloon()->SetEnable(false);
+  G->GetBalloon()->InitialDelay = 321;
+  G->GetBalloon()->AutoHideDelay = 4321;
+  G->GetBalloon()->TextColor = clRed;
+  G->GetBalloon()->BackgroundColor = clYellow;
+  G->GetBalloon()->SetEnable(true);
+  HWND T = G->BalloonWindow;
+  EXPECT_EQ(TooltipTitle(T), "ToolTipText");
+  EXPECT_EQ(SendMessageA(T, TTM_GETDELAYTIME, TTDT_INITIAL, 0), 321);
+  EXPECT_EQ(SendMessageA(T, TTM_GETDELAYTIME, TTDT_AUTOPOP, 0), 4321);
+  G->SetCells(1, 1, "x");
+  EXPECT_EQ(Request(1, 1), "x");
+  EXPECT_EQ(static_cast<TColor>(SendMessageA(T, TTM_GETTIPTEXTCOLOR, 0, 0)), clRed);
+  EXPECT_EQ(static_cast<TColor>(SendMessageA(T, TTM_GETTIPBKCOLOR, 0, 0)), clYellow);
+
+  TestMouseMove(ClientPointToScreen(G->Handle(), 400, 10));
+  NMTTDISPINFOA Di{};
+  Di.hdr = NMHDR{T, reinterpret_cast<UINT_PTR>(G->Handle()), TTN_GETDISPINFO};
+  Di.lpszText = Di.szText;
+  SendMessageA(G->Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&Di));
+  EXPECT_STREQ(Di.lpszText, "");
+  EXPECT_EQ(G->BalloonCellCol, -1);
+  EXPECT_EQ(TooltipTitle(T), " ");
 }
 
 TEST_F(Balloons, ShownRoundedAndLayered) {

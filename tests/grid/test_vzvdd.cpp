@@ -157,6 +157,39 @@ TEST(DragObjects, EnumeratorNextSkipClone) {
   EXPECT_EQ(colRaw->GetPosition(), 0);
 }
 
+// A skip past the end stops at the end, however far it asks to go; an
+// empty request is met in full.
+TEST(DragObjects, EnumeratorSkipsStopAtTheEnd) {
+  auto* raw = new TSourceEnumFormatEtc(false);
+  TInterfaceRef<IEnumFORMATETC> e(raw);
+  for (ULONG celt : {4ul, 0x7FFFFFFFul, 0xFFFFFFFFul}) {
+    e->Reset();
+    e->Skip(1);
+    EXPECT_EQ(e->Skip(celt), S_FALSE) << celt;
+    EXPECT_EQ(raw->GetPosition(), 3) << celt;
+  }
+  FORMATETC f[1]{};
+  ULONG n = 9;
+  EXPECT_EQ(e->Next(0, f, &n), S_OK);
+  EXPECT_EQ(n, 0u);
+  EXPECT_EQ(e->Next(1, f, &n), S_FALSE);
+  EXPECT_EQ(n, 0u);
+}
+
+// An object with no text hands out none of the text kinds, RTF included,
+// though it carries an RTF text; a column object answers for its column.
+TEST(DragObjects, WithoutTextOnlyTheColumnIsAnswered) {
+  TRTFAware rtf(true);
+  TInterfaceRef<IDataObject> noText(new TSourceDataObject("", "{\\rtf1 x}", -1));
+  TInterfaceRef<IDataObject> col(new TSourceDataObject("", "", 0));
+  for (UINT cf : {UINT(CF_TEXT), UINT(CF_UNICODETEXT), CF_RTF(), CF_GRIDCOL()}) {
+    FORMATETC f = Fmt(cf);
+    EXPECT_EQ(noText->QueryGetData(&f), DV_E_FORMATETC) << cf;
+    EXPECT_EQ(col->QueryGetData(&f), cf == CF_GRIDCOL() ? S_OK : DV_E_FORMATETC) << cf;
+  }
+  EXPECT_EQ(Block(col.get(), CF_GRIDCOL()), std::string(4, '\0'));
+}
+
 TEST(DragObjects, DataObjectBlocks) {
   TInterfaceRef<IDataObject> text(new TSourceDataObject("Привет", "", -1));
   TInterfaceRef<IDataObject> col(new TSourceDataObject("", "", 7));

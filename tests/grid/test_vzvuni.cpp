@@ -158,4 +158,25 @@ TEST_F(UniControls, ComboEnterAndEscOnlyCloseADroppedListAndSelectionSetsText) {
   EXPECT_EQ(combo->GetSelText(), u"");
 }
 
+// A character beyond 255 travels in the high half with 255 in its place;
+// unpacking takes it back unless a handler changed the code, and always
+// clears the high half. Packing a message that is already packed fails.
+TEST(UniCharPacking, PackAndUnpack) {
+  TMessage m{};
+  m.Msg = WM_CHAR;
+  m.WParam = 0x416;
+  PackCharMessage(m);
+  EXPECT_EQ(m.WParam, (0x416u << 16) | 255u);
+  UnpackCharMessage(m);
+  EXPECT_EQ(m.WParam, 0x416u);
+  m.WParam = 'A';
+  PackCharMessage(m);
+  EXPECT_EQ(m.WParam, static_cast<WPARAM>('A'));
+  m.WParam = (0x416u << 16) | 'B';  // a handler put 'B' in place of 255
+  UnpackCharMessage(m);
+  EXPECT_EQ(m.WParam, static_cast<WPARAM>('B'));
+  m.WParam = (0x416u << 16) | 255u;
+  EXPECT_THROW(PackCharMessage(m), EAssertionFailed);
+}
+
 }  // namespace
