@@ -7,9 +7,11 @@
 
 void TGridChangeNotifier::CellsChanged(const TGridRect&) {}
 
+// Moves keep the list by real column, so it covers the hidden columns too:
+// a list of the shown columns alone could not take a move past its end.
 void VIduZozezuVodu::SetColumnOrder() {
   FColumnOrder->Clear();
-  for (int I = 0; I < GetColCount(); ++I) FColumnOrder->Add(I);
+  for (int I = 0; I < GetAllColCount(); ++I) FColumnOrder->Add(I);
 }
 
 void VIduZozezuVodu::ResetColumnOrder() {

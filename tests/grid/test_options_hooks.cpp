@@ -47,6 +47,22 @@ TEST(ColumnOrder, MoveAndResetPutColumnsBack) {
   EXPECT_EQ(Row0(G), (std::vector<AnsiString>{"c0", "c1", "c2", "c3"}));
 }
 
+// Recorded while a column is hidden, the order still takes the move, which
+// goes by real column, and puts the columns back once all show.
+TEST(ColumnOrder, AMoveWhileAColumnIsHiddenIsRecorded) {
+  VIduZozezuVodu G(nullptr);
+  G.SetColCount(5);
+  for (int c = 0; c < 5; ++c) G.SetCells(c, 0, std::string("c").append(std::to_string(c)));
+  G.HideColumn(1);
+  G.MoveColumn(1, 3);  // real column 2 to real position 4
+  EXPECT_EQ(G.ColumnPosition(2), 4);
+  G.UnHideColumn(1);
+  ASSERT_EQ(Row0(G), (std::vector<AnsiString>{"c0", "c1", "c3", "c4", "c2"}));
+  G.ResetColumnOrder();
+  EXPECT_EQ(Row0(G), (std::vector<AnsiString>{"c0", "c1", "c2", "c3", "c4"}));
+  EXPECT_EQ(Order(G), (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
 TEST(ColumnOrder, ListsThatAreNoPermutationAreRebuilt) {
   for (auto Stored : {std::vector<int>{0, 0}, std::vector<int>{5, 1, 2}, std::vector<int>{1, -1, 0}}) {
     VIduZozezuVodu G(nullptr);
