@@ -46,8 +46,10 @@ void VIduZozezuVodu::SetRowHeaders(TStrings* Value) {
   ShowRowHeaders();
 }
 
+// Hidden columns keep their headers as the show writes them, so they are
+// emptied too: a shorter list would leave them their old texts.
 void VIduZozezuVodu::ClearColumnHeaders() {
-  for (int C = 0; C < GetColCount(); ++C) SetCellEx(C, 0, "");
+  for (int C = 0; C < GetAllColCount(); ++C) SetCellEx(C, 0, "");
 }
 
 void VIduZozezuVodu::ShowColumnHeaders() {

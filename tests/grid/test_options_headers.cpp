@@ -2,6 +2,8 @@
 // a change.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "grid/radoriz.h"
 #include "grid/viduzozezuvodu.h"
 #include "tests/grid/counting_grid.h"
@@ -50,6 +52,23 @@ TEST(HeaderLists, ColumnHeadersFillRowZero) {
   NoFixed.SetCells(1, 0, "keep");
   NoFixed.SetColumnHeaders(&L);
   EXPECT_EQ(NoFixed.GetCells(1, 0), "keep");
+}
+
+// Rewritten while a column is hidden, the shorter list leaves no column its
+// old header.
+TEST(HeaderLists, AShorterListEmptiesTheHiddenColumnsToo) {
+  VIduZozezuVodu G(nullptr);
+  G.SetColCount(5);
+  TStringList L;
+  SetLines(L, {"a", "b", "c", "d", "e"});
+  G.SetColumnHeaders(&L);
+  G.HideColumn(1);
+  SetLines(L, {"x", "y"});
+  G.SetColumnHeaders(&L);
+  G.UnHideColumn(1);
+  std::vector<AnsiString> Row;
+  for (int c = 0; c < 5; ++c) Row.push_back(G.GetCells(c, 0));
+  EXPECT_EQ(Row, (std::vector<AnsiString>{"x", "y", "", "", ""}));
 }
 
 TEST(HeaderLists, RowHeadersAtRunTimeKeepTheRowsBeyondTheList) {
