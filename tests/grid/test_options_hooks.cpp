@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "grid/viduzozezuvodu.h"
@@ -134,6 +135,54 @@ TEST(GridHooks, DeletingTheLastNormalRowEmptiesIt) {
   EXPECT_EQ(G.GetRowCount(), 4);
   EXPECT_EQ(G.GetCells(1, 2), "two");
   EXPECT_EQ(Inserted, 1);
+}
+
+namespace {
+
+// Row count, then column 1's text, node span and level of every row.
+std::string NodeRows(VIduZozezuVodu& G) {
+  std::string S = std::to_string(G.GetRowCount()) + ":";
+  for (int r = 0; r < G.GetRowCount(); ++r) {
+    S += G.GetCells(1, r).c_str();
+    if (G.IsNode(r)) S += "N" + std::to_string(G.GetNodeSpan(r));
+    S += "L" + std::to_string(G.GetNodeLevel(r)) + ",";
+  }
+  return S;
+}
+
+void NodeGrid(VIduZozezuVodu& G) {
+  G.SetRowCount(10);
+  for (int r = 0; r < 10; ++r) G.SetCells(1, r, std::to_string(r));
+  G.AddNode(2, 3);
+}
+
+}  // namespace
+
+// With nodes, a row put in or taken out inside a node is a child row, one
+// outside a normal row.
+TEST(GridHooks, RowEditsByTheUserFollowTheNodes) {
+  struct Case {
+    int Row;
+    bool Insert;
+    int Rows, Span;  // after the edit; the node spans rows 2 to 4
+  } Cases[] = {{3, true, 11, 4}, {6, true, 11, 3}, {2, true, 11, 4}, {3, false, 9, 2}, {6, false, 9, 3}};
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(testing::Message() << C.Row << (C.Insert ? " insert" : " delete"));
+    VIduZozezuVodu A(nullptr), B(nullptr);
+    NodeGrid(A);
+    NodeGrid(B);
+    const bool Child = B.GetParentRow(C.Row) != -1;
+    if (C.Insert) {
+      A.DoInsertRow(C.Row);
+      Child ? B.InsertChildRow(C.Row, false) : B.InsertNormalRow(C.Row);
+    } else {
+      A.DoDeleteRow(C.Row);
+      Child ? B.RemoveChildRow(C.Row) : B.RemoveNormalRow(C.Row);
+    }
+    EXPECT_EQ(A.GetRowCount(), C.Rows);
+    EXPECT_EQ(A.GetNodeSpan(2), C.Span);
+    EXPECT_EQ(NodeRows(A), NodeRows(B));
+  }
 }
 
 TEST(GridHooks, SaveAndLoadCell) {
