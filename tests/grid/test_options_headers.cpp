@@ -158,6 +158,14 @@ TEST(MergedColumns, AddingAColumnMergesItsRunsAndRemovingSplitsThem) {
   EXPECT_EQ(G.CellSpan(2, 1).y, 2);
   G.GetMergedColumns()->Delete(0);
   EXPECT_FALSE(G.IsMergedCell(2, 1));
+  // The last column, taken off the list while a column before it is hidden.
+  for (int r = 1; r < 6; ++r) G.SetCells(3, r, "same");
+  G.GetMergedColumns()->Add(3);
+  ASSERT_TRUE(G.IsMergedCell(3, 1));
+  G.HideColumn(1);
+  G.GetMergedColumns()->Delete(0);
+  G.UnHideColumn(1);
+  EXPECT_FALSE(G.IsMergedCell(3, 1));
 }
 
 TEST(StoredLooks, RepaintOnlyOnAChange) {
