@@ -64,6 +64,22 @@ TEST(ColumnOrder, AMoveWhileAColumnIsHiddenIsRecorded) {
   EXPECT_EQ(Order(G), (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
+// Put back while a column is hidden: the columns still go back, and the
+// hidden one stays hidden wherever it lands.
+TEST(ColumnOrder, ResetWhileAColumnIsHidden) {
+  VIduZozezuVodu G(nullptr);
+  G.SetColCount(5);
+  for (int c = 0; c < 5; ++c) G.SetCells(c, 0, std::string("c").append(std::to_string(c)));
+  G.MoveColumn(0, 4);
+  G.HideColumn(1);  // holds c2
+  G.ResetColumnOrder();
+  EXPECT_EQ(Order(G), (std::vector<int>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(G.NumHiddenColumns(), 1);
+  EXPECT_TRUE(G.IsHiddenColumn(2));
+  G.UnHideColumn(2);
+  EXPECT_EQ(Row0(G), (std::vector<AnsiString>{"c0", "c1", "c2", "c3", "c4"}));
+}
+
 TEST(ColumnOrder, ListsThatAreNoPermutationAreRebuilt) {
   for (auto Stored : {std::vector<int>{0, 0}, std::vector<int>{5, 1, 2}, std::vector<int>{1, -1, 0}}) {
     VIduZozezuVodu G(nullptr);
