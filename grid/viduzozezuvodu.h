@@ -2361,6 +2361,8 @@ private:
   void ShowRowFlags(std::span<const int> Pos, const std::vector<char>& Marks);
   // The flag of a row, looked up through RemapRowInv with RowSelectPersistent.
   bool RowFlagAt(int ARow);
+  // The passes of ResetColumnOrder over a grid with every column shown.
+  void PutColumnsBack();
   TSortSettings* FSortSettings;
   TControlLook* FControlLook;
   TSortIndexList* FSortIndexes;

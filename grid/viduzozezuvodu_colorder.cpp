@@ -7,9 +7,11 @@
 
 void TGridChangeNotifier::CellsChanged(const TGridRect&) {}
 
+// Moves keep the list by real column, so it covers the hidden columns too:
+// a list of the shown columns alone could not take a move past its end.
 void VIduZozezuVodu::SetColumnOrder() {
   FColumnOrder->Clear();
-  for (int I = 0; I < GetColCount(); ++I) FColumnOrder->Add(I);
+  for (int I = 0; I < GetAllColCount(); ++I) FColumnOrder->Add(I);
 }
 
 void VIduZozezuVodu::ResetColumnOrder() {
@@ -24,6 +26,21 @@ void VIduZozezuVodu::ResetColumnOrder() {
     if (E < 0 || E >= N || Seen[E]) return SetColumnOrder();
     Seen[E] = 1;
   }
+  // The moves go by shown position, so hidden columns show while the order
+  // is put back and are hidden again by what they are, not where they stood.
+  std::vector<int> HiddenIds;
+  if (NumHiddenColumns() > 0) {
+    for (int P = 0; P < GetAllColCount(); ++P)
+      if (IsHiddenColumn(P)) HiddenIds.push_back(P < N ? L.GetInteger(P) : P);
+    UnHideColumnsAll();
+  }
+  PutColumnsBack();
+  for (int Id : HiddenIds) HideColumn(Id);
+}
+
+void VIduZozezuVodu::PutColumnsBack() {
+  TIntList& L = *FColumnOrder;
+  const int N = L.GetCount();
   // Each pass moves columns to the position their entry names; a valid list
   // is in order after at most N passes. The guard also ends the loop when a
   // move leaves the list as it was.

@@ -46,8 +46,10 @@ void VIduZozezuVodu::SetRowHeaders(TStrings* Value) {
   ShowRowHeaders();
 }
 
+// Hidden columns keep their headers as the show writes them, so they are
+// emptied too: a shorter list would leave them their old texts.
 void VIduZozezuVodu::ClearColumnHeaders() {
-  for (int C = 0; C < GetColCount(); ++C) SetCellEx(C, 0, "");
+  for (int C = 0; C < GetAllColCount(); ++C) SetCellEx(C, 0, "");
 }
 
 void VIduZozezuVodu::ShowColumnHeaders() {
@@ -70,8 +72,10 @@ void VIduZozezuVodu::ApplyColumnMerge() {
   for (int I = 0; I < FMergedColumns->GetCount(); ++I) MergeColumnCells(FMergedColumns->GetInteger(I), I == 0);
 }
 
+// By real column, hidden ones included: a listed column past the shown
+// count would otherwise stay merged once taken off the list.
 void VIduZozezuVodu::UndoColumnMerge() {
-  for (int C = 0; C < GetColCount(); ++C) SplitColumnCells(C);
+  for (int C = 0; C < GetAllColCount(); ++C) SplitColumnCells(C);
 }
 
 void VIduZozezuVodu::MergedColumnsChanged(TObject*, int, int) {

@@ -96,6 +96,48 @@ TEST_F(Sizes, PictureScaledInPrint) {
   Graphic(1, 1)->SetPicture(pic, false, noStretch, 0, haLeft, vaTop);
   Grid->GetCellGraphic(1, 1)->CellCreated = true;
   EXPECT_EQ(Grid->GetPrintGraphicSize(1, 1, 200, 100, 2), (POINT{50, 25}));
+  // Halves go to the even neighbour: 12.5 and 7.5.
+  b.SetSize(25, 15);
+  pic->Assign(&b);
+  EXPECT_EQ(Grid->GetPrintGraphicSize(1, 1, 200, 100, 2), (POINT{12, 8}));
+}
+
+// The image list decides the height in print whatever the alignment; a
+// data image prints whole.
+TEST_F(Sizes, ImageListAndDataImageOnScreenAndInPrint) {
+  TImageList Images(nullptr);
+  Images.SetWidth(20);
+  Images.SetHeight(12);
+  struct Case {
+    const char* Name;
+    TCellType Type;
+    TCellHAlign H;
+    TCellVAlign V;
+    const char* Text;
+    bool WithImages;
+    POINT Screen, Print;
+  } Cases[] = {
+      {"list beside", ctImageList, haBeforeText, vaTop, "x", true, {20, 0}, {20, 12}},
+      {"list under", ctImageList, haLeft, vaUnderText, "x", true, {0, 12}, {0, 12}},
+      {"list over text", ctImageList, haLeft, vaTop, "x", true, {0, 0}, {0, 12}},
+      {"list alone", ctImageList, haLeft, vaTop, "", true, {20, 12}, {20, 12}},
+      {"list without images", ctImageList, haLeft, vaTop, "", false, {0, 0}, {0, 0}},
+      {"data over text", ctDataImage, haLeft, vaTop, "x", true, {0, 0}, {20, 12}},
+      {"data beside", ctDataImage, haAfterText, vaTop, "x", true, {20, 0}, {20, 12}},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Grid->SetGridImages(C.WithImages ? &Images : nullptr);
+    TCellGraphic* g = Graphic(1, 1);
+    if (C.Type == ctImageList)
+      g->SetImageIdx(0, C.H, C.V);
+    else
+      g->SetDataImage(0, C.H, C.V);
+    Grid->SetCells(1, 1, C.Text);
+    EXPECT_EQ(Grid->GetCellGraphicSize(1, 1), C.Screen);
+    EXPECT_EQ(Grid->GetPrintGraphicSize(1, 1, 50, 20, 1), C.Print);
+  }
+  Grid->SetGridImages(nullptr);
 }
 
 TEST_F(Sizes, PrintColumnTable) {

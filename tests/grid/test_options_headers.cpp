@@ -2,6 +2,8 @@
 // a change.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "grid/radoriz.h"
 #include "grid/viduzozezuvodu.h"
 #include "tests/grid/counting_grid.h"
@@ -50,6 +52,23 @@ TEST(HeaderLists, ColumnHeadersFillRowZero) {
   NoFixed.SetCells(1, 0, "keep");
   NoFixed.SetColumnHeaders(&L);
   EXPECT_EQ(NoFixed.GetCells(1, 0), "keep");
+}
+
+// Rewritten while a column is hidden, the shorter list leaves no column its
+// old header.
+TEST(HeaderLists, AShorterListEmptiesTheHiddenColumnsToo) {
+  VIduZozezuVodu G(nullptr);
+  G.SetColCount(5);
+  TStringList L;
+  SetLines(L, {"a", "b", "c", "d", "e"});
+  G.SetColumnHeaders(&L);
+  G.HideColumn(1);
+  SetLines(L, {"x", "y"});
+  G.SetColumnHeaders(&L);
+  G.UnHideColumn(1);
+  std::vector<AnsiString> Row;
+  for (int c = 0; c < 5; ++c) Row.push_back(G.GetCells(c, 0));
+  EXPECT_EQ(Row, (std::vector<AnsiString>{"x", "y", "", "", ""}));
 }
 
 TEST(HeaderLists, RowHeadersAtRunTimeKeepTheRowsBeyondTheList) {
@@ -139,6 +158,14 @@ TEST(MergedColumns, AddingAColumnMergesItsRunsAndRemovingSplitsThem) {
   EXPECT_EQ(G.CellSpan(2, 1).y, 2);
   G.GetMergedColumns()->Delete(0);
   EXPECT_FALSE(G.IsMergedCell(2, 1));
+  // The last column, taken off the list while a column before it is hidden.
+  for (int r = 1; r < 6; ++r) G.SetCells(3, r, "same");
+  G.GetMergedColumns()->Add(3);
+  ASSERT_TRUE(G.IsMergedCell(3, 1));
+  G.HideColumn(1);
+  G.GetMergedColumns()->Delete(0);
+  G.UnHideColumn(1);
+  EXPECT_FALSE(G.IsMergedCell(3, 1));
 }
 
 TEST(StoredLooks, RepaintOnlyOnAChange) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "grid/viduzozezuvodu.h"
@@ -45,6 +46,38 @@ TEST(ColumnOrder, MoveAndResetPutColumnsBack) {
   G.ResetColumnOrder();
   EXPECT_EQ(Order(G), (std::vector<int>{0, 1, 2, 3}));
   EXPECT_EQ(Row0(G), (std::vector<AnsiString>{"c0", "c1", "c2", "c3"}));
+}
+
+// Recorded while a column is hidden, the order still takes the move, which
+// goes by real column, and puts the columns back once all show.
+TEST(ColumnOrder, AMoveWhileAColumnIsHiddenIsRecorded) {
+  VIduZozezuVodu G(nullptr);
+  G.SetColCount(5);
+  for (int c = 0; c < 5; ++c) G.SetCells(c, 0, std::string("c").append(std::to_string(c)));
+  G.HideColumn(1);
+  G.MoveColumn(1, 3);  // real column 2 to real position 4
+  EXPECT_EQ(G.ColumnPosition(2), 4);
+  G.UnHideColumn(1);
+  ASSERT_EQ(Row0(G), (std::vector<AnsiString>{"c0", "c1", "c3", "c4", "c2"}));
+  G.ResetColumnOrder();
+  EXPECT_EQ(Row0(G), (std::vector<AnsiString>{"c0", "c1", "c2", "c3", "c4"}));
+  EXPECT_EQ(Order(G), (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+// Put back while a column is hidden: the columns still go back, and the
+// hidden one stays hidden wherever it lands.
+TEST(ColumnOrder, ResetWhileAColumnIsHidden) {
+  VIduZozezuVodu G(nullptr);
+  G.SetColCount(5);
+  for (int c = 0; c < 5; ++c) G.SetCells(c, 0, std::string("c").append(std::to_string(c)));
+  G.MoveColumn(0, 4);
+  G.HideColumn(1);  // holds c2
+  G.ResetColumnOrder();
+  EXPECT_EQ(Order(G), (std::vector<int>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(G.NumHiddenColumns(), 1);
+  EXPECT_TRUE(G.IsHiddenColumn(2));
+  G.UnHideColumn(2);
+  EXPECT_EQ(Row0(G), (std::vector<AnsiString>{"c0", "c1", "c2", "c3", "c4"}));
 }
 
 TEST(ColumnOrder, ListsThatAreNoPermutationAreRebuilt) {
@@ -118,6 +151,54 @@ TEST(GridHooks, DeletingTheLastNormalRowEmptiesIt) {
   EXPECT_EQ(G.GetRowCount(), 4);
   EXPECT_EQ(G.GetCells(1, 2), "two");
   EXPECT_EQ(Inserted, 1);
+}
+
+namespace {
+
+// Row count, then column 1's text, node span and level of every row.
+std::string NodeRows(VIduZozezuVodu& G) {
+  std::string S = std::to_string(G.GetRowCount()) + ":";
+  for (int r = 0; r < G.GetRowCount(); ++r) {
+    S += G.GetCells(1, r).c_str();
+    if (G.IsNode(r)) S += "N" + std::to_string(G.GetNodeSpan(r));
+    S += "L" + std::to_string(G.GetNodeLevel(r)) + ",";
+  }
+  return S;
+}
+
+void NodeGrid(VIduZozezuVodu& G) {
+  G.SetRowCount(10);
+  for (int r = 0; r < 10; ++r) G.SetCells(1, r, std::to_string(r));
+  G.AddNode(2, 3);
+}
+
+}  // namespace
+
+// With nodes, a row put in or taken out inside a node is a child row, one
+// outside a normal row.
+TEST(GridHooks, RowEditsByTheUserFollowTheNodes) {
+  struct Case {
+    int Row;
+    bool Insert;
+    int Rows, Span;  // after the edit; the node spans rows 2 to 4
+  } Cases[] = {{3, true, 11, 4}, {6, true, 11, 3}, {2, true, 11, 4}, {3, false, 9, 2}, {6, false, 9, 3}};
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(testing::Message() << C.Row << (C.Insert ? " insert" : " delete"));
+    VIduZozezuVodu A(nullptr), B(nullptr);
+    NodeGrid(A);
+    NodeGrid(B);
+    const bool Child = B.GetParentRow(C.Row) != -1;
+    if (C.Insert) {
+      A.DoInsertRow(C.Row);
+      Child ? B.InsertChildRow(C.Row, false) : B.InsertNormalRow(C.Row);
+    } else {
+      A.DoDeleteRow(C.Row);
+      Child ? B.RemoveChildRow(C.Row) : B.RemoveNormalRow(C.Row);
+    }
+    EXPECT_EQ(A.GetRowCount(), C.Rows);
+    EXPECT_EQ(A.GetNodeSpan(2), C.Span);
+    EXPECT_EQ(NodeRows(A), NodeRows(B));
+  }
 }
 
 TEST(GridHooks, SaveAndLoadCell) {

@@ -140,6 +140,63 @@ TEST(StructureSelection, DisjunctColumns) {
   EXPECT_EQ(G.GetColSelectCount(), 0);
 }
 
+// Copying the range into the flags visits the normal rows and columns of the
+// range, or all of them (clearing those outside) with the all flag.
+TEST(StructureSelection, RangeCopiedIntoTheFlags) {
+  VIduZozezuVodu G(nullptr);
+  G.SetColCount(6);
+  G.GetMouseActions()->SetDisjunctRowSelect(true);
+  G.GetMouseActions()->SetDisjunctColSelect(true);
+  for (int r : {0, 8}) G.SetRowSelect(r, true);
+  for (int c : {0, 5}) G.SetColSelect(c, true);
+  G.SetSelection(TGridRect{1, 2, 3, 3});
+  G.SelectToRowSelect(false);
+  G.SelectToColSelect(false);
+  EXPECT_EQ(ListOf(G.GetSelectedRowList()), (std::vector<int>{0, 8, 2, 3}));
+  EXPECT_EQ(G.GetColSelectCount(), 5);
+  G.SelectToRowSelect(true);
+  G.SelectToColSelect(true);
+  EXPECT_EQ(ListOf(G.GetSelectedRowList()), (std::vector<int>{0, 2, 3}));  // fixed row 0 left alone
+  EXPECT_TRUE(G.GetColSelect(0));
+  EXPECT_FALSE(G.GetColSelect(5));
+  EXPECT_EQ(G.GetColSelectCount(), 4);
+}
+
+namespace {
+
+struct TCellRepaintGrid : VIduZozezuVodu {
+  using VIduZozezuVodu::VIduZozezuVodu;
+  std::vector<std::pair<int, int>> Cells;
+  int Rows = 0, Cols = 0;
+  void RepaintCell(int ACol, int ARow) override { Cells.push_back({ACol, ARow}); }
+  void RepaintRow(int) override { ++Rows; }
+  void RepaintCol(int) override { ++Cols; }
+};
+
+}  // namespace
+
+TEST(StructureSelection, ActiveCellHeaderRepaints) {
+  TCellRepaintGrid G(nullptr);
+  G.SetColCount(6);
+  G.SetRowCount(6);
+  G.SetFixedRows(2);
+  G.SetFixedCols(2);
+  G.UpdateActiveCells(3, 4, 5, 2);
+  using PV = std::vector<std::pair<int, int>>;
+  EXPECT_EQ(G.Cells, (PV{{3, 1}, {5, 1}, {1, 4}, {1, 2}}));
+  G.SetSelectionEx(TGridRect{2, 2, 3, 3});
+  EXPECT_EQ(G.Rows + G.Cols, 0);
+  G.SetActiveCellShow(true);
+  G.SetSelectionEx(TGridRect{2, 2, 4, 4});
+  EXPECT_EQ(G.Rows, 1);
+  EXPECT_EQ(G.Cols, 1);
+  G.SetFixedRows(0);
+  G.SetFixedCols(0);
+  G.Cells.clear();
+  G.UpdateActiveCells(3, 4, 5, 2);
+  EXPECT_TRUE(G.Cells.empty());
+}
+
 TEST(StructureSelection, ModifiedRows) {
   VIduZozezuVodu G(nullptr);
   EXPECT_FALSE(G.GetRowModified(7));
