@@ -133,7 +133,6 @@ public:
 
   void SetSettle(std::function<void()> Fn) { FSettleFn = std::move(Fn); }
   void SetUnsettled() { FUnsettled = true; }
-  bool GetUnsettled() const { return FUnsettled; }
   void Settle() const {
     if (!FUnsettled) return;
     FUnsettled = false;
