@@ -3,7 +3,8 @@
 // duplicates of half the rows and clearing the whole grid; and, on a
 // million rows with a row check-box column and rows of their own heights,
 // removing every second row by its check box (the rows go one at a time)
-// beside building the kept rows into new vectors ("ratio").
+// beside building the kept rows into new vectors ("ratio"), also with half
+// of the rows hidden by a filter.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -153,6 +154,82 @@ void BM_RemoveCheckedRows(benchmark::State& state) {
   state.counters["ratio"] = Removal / Yardstick;
 }
 BENCHMARK(BM_RemoveCheckedRows)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Check boxes kept in the text of column 2 ("Y" or "N"), read through a
+// graphic the grid answers for every cell of that column.
+class TTextCheckGrid : public VIduZozezuVodu {
+public:
+  using VIduZozezuVodu::VIduZozezuVodu;
+  TCellGraphic* GetCellGraphic(int ACol, int ARow) override {
+    TCellGraphic* G = VIduZozezuVodu::GetCellGraphic(ACol, ARow);
+    if (G || ACol != 2) return G;
+    Virtual.CellType = ctVirtCheckBox;
+    return &Virtual;
+  }
+  TCellGraphic Virtual;
+};
+
+// As CheckedGrid, the marks in column 2, and then half of the rows hidden
+// as a filter hides them: rows 2 and 3 of every four, so that of the rows
+// still shown every second one is checked.
+std::unique_ptr<VIduZozezuVodu> HalfHiddenCheckedGrid() {
+  auto G = std::make_unique<TTextCheckGrid>(nullptr);
+  G->SetColCountEx(3);
+  G->SetRowCountEx(kRows + 1);
+  auto* Hide = new TIntList(-1, -1);
+  for (int r = 1; r <= kRows; ++r) {
+    G->SetCellEx(1, r, std::to_string(r));
+    G->SetCellEx(2, r, r % 2 == 0 ? "Y" : "N");
+    G->SetRowHeights(r, 16 + r % 5);
+    if (r % 4 >= 2) Hide->Add(r);
+  }
+  G->HideRowList(Hide);
+  delete Hide;
+  return G;
+}
+
+// Removing the checked quarter of the rows one at a time while the other
+// half of the grid is hidden, beside the same yardstick over the rows shown.
+void BM_RemoveCheckedRowsHalfHidden(benchmark::State& state) {
+  double Removal = 0, Yardstick = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto G = HalfHiddenCheckedGrid();
+    auto Start = std::chrono::steady_clock::now();
+    std::vector<AnsiString> Texts;
+    std::vector<int> Heights;
+    std::vector<char> Marks;
+    for (int r = 1; r < G->GetRowCount(); ++r) {
+      if (G->IsChecked(2, G->RemapRowInv(r))) continue;
+      Texts.push_back(G->GetCellEx(1, r));
+      Heights.push_back(G->GetRowHeights(r));
+      Marks.push_back(0);
+    }
+    Yardstick += Seconds(Start);
+    benchmark::DoNotOptimize(Texts.data());
+    state.ResumeTiming();
+    Start = std::chrono::steady_clock::now();
+    G->RemoveCheckedRows(2, true);
+    Removal += Seconds(Start);
+    state.PauseTiming();
+    // Left: row 0, the kRows / 4 unchecked shown rows and kRows / 2 hidden
+    // ones; real row 2 is the hidden original row 2, and the last shown row
+    // the original kRows - 3.
+    const int Last = G->GetRowCount() - 1;
+    if (G->GetRowCount() != kRows / 4 + 1 || G->NumHiddenRows() != kRows / 2 || !G->IsHiddenRow(2) ||
+        G->GetCellsEx(1, 2) != "2" || G->GetCellEx(1, Last) != std::to_string(kRows - 3) ||
+        G->GetRowHeights(Last) != 16 + (kRows - 3) % 5)
+      state.SkipWithError("wrong result");
+    G->UnHideRowsAll();
+    if (G->GetRowCount() != kRows / 4 * 3 + 1 || G->GetCellEx(1, 2) != "2" || G->GetCellEx(1, 3) != "3" ||
+        G->GetCellEx(1, 4) != "5")
+      state.SkipWithError("wrong rows shown");
+    G.reset();
+    state.ResumeTiming();
+  }
+  state.counters["ratio"] = Removal / Yardstick;
+}
+BENCHMARK(BM_RemoveCheckedRowsHalfHidden)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_Clear(benchmark::State& state) {
   for (auto _ : state) {

@@ -116,48 +116,57 @@ void TGridItems::Notify(TCollectionItem* Item, TCollectionNotification Action) {
 // ---- the collection as its users see it: made items, then held rows ---------------------------
 
 TCollectionItem* TGridItems::GetItem(int Index) const {
+  Settle();
   MakeItems();
   return TCollection::GetItem(Index);
 }
 
 TCollectionItem* TGridItems::Add() {
+  Settle();
   MakeItems();
   return TCollection::Add();
 }
 
 TCollectionItem* TGridItems::Insert(int Index) {
+  Settle();
   MakeItems();
   return TCollection::Insert(Index);
 }
 
 void TGridItems::Delete(int Index) {
+  Settle();
   MakeItems();
   TCollection::Delete(Index);
 }
 
 void TGridItems::Clear() {
+  Settle();
   DropAllHeld();
   FIndexStale = true;
   TCollection::Clear();
 }
 
 TCollectionItem* TGridItems::FindItemID(int ID) const {
+  Settle();
   MakeItems();
   return TCollection::FindItemID(ID);
 }
 
 void TGridItems::Rearrange(const std::vector<TCollectionItem*>& Order) {
+  Settle();
   MakeItems();
   TCollection::Rearrange(Order);
 }
 
 void TGridItems::SetItem(int Index, TCollectionItem* Value) {
+  Settle();
   MakeItems();
   TCollection::SetItem(Index, Value);
 }
 
 void TGridItems::Assign(TPersistent* Source) {
-  if (auto* From = dynamic_cast<TGridItems*>(Source)) From->MakeItems();
+  Settle();
+  if (auto* From = dynamic_cast<TGridItems*>(Source)) From->MakeItems();  // settles it too
   MakeItems();
   TCollection::Assign(Source);
 }
@@ -175,6 +184,7 @@ std::uint32_t TGridItems::HeldLayout(TGridStore* Store, TGridItem::TColSlots Slo
 }
 
 std::uint32_t TGridItems::AddHeld(const THeldRow& Row) {
+  Settle();
   FHeld.push_back(Row);
   FHeld.back().Live = 1;
   ++FHeldLive;
@@ -196,6 +206,7 @@ TObject* TGridItems::HeldObject(std::uint32_t Number, int ACol) const {
 }
 
 void TGridItems::DropHeld(std::uint32_t Number) {
+  Settle();
   THeldRow& R = FHeld[Number];
   if (!R.Live) return;
   FLayouts[R.Layout].Store->ReleaseRowCells(R.Cells);
@@ -219,6 +230,7 @@ void TGridItems::DropAllHeld() {
 }
 
 void TGridItems::MakeItems() const {
+  Settle();
   if (FHeld.empty()) return;
   auto* Self = const_cast<TGridItems*>(this);
   // Taken out first: the items made here join a collection holding none.
@@ -254,6 +266,7 @@ void TGridItems::ForEachObject(const std::function<void(TObject*&)>& Fn) {
 }
 
 void TGridItems::Renumber(const std::function<int(int)>& Fn) {
+  Settle();
   for (int i = 0; i < MadeCount(); ++i) MadeItem(i)->SetIdx(Fn(MadeItem(i)->GetIdx()));
   for (THeldRow& R : FHeld) {
     if (!R.Live) continue;

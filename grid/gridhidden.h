@@ -37,6 +37,9 @@ public:
     FLevel = Level;
     FListed = Listed;
   }
+  // While its grid has row removals pending (see TGridItems::Settle) an
+  // item held on to reads the Idx from before them; the collection's
+  // accessors bring them in first.
   int GetIdx() const { return FIdx; }
   void SetIdx(int Value);
   // The row's texts and objects by column. A row hidden by the grid keeps
@@ -103,6 +106,10 @@ struct THeldRow {
 // collection or to an Idx from outside marks that index stale, and the grid
 // rebuilds it on its next query.
 //
+// A holder may keep Idx changes pending (row removals that shift the later
+// hidden rows, brought in once when next read): the accessors that hand
+// out items or change the collection call its settle routine first.
+//
 // Held rows count as items after the made ones. Whatever asks for an item,
 // or changes the collection, makes every held row an item first, in order.
 class TGridItems : public TCollection {
@@ -124,13 +131,27 @@ public:
   void SetItem(int Index, TCollectionItem* Value);
   void Assign(TPersistent* Source) override;
 
+  void SetSettle(std::function<void()> Fn) { FSettleFn = std::move(Fn); }
+  void SetUnsettled() { FUnsettled = true; }
+  void Settle() const {
+    if (!FUnsettled) return;
+    FUnsettled = false;
+    if (FSettleFn) FSettleFn();
+  }
+
   bool GetIndexStale() const { return FIndexStale; }
   void SetIndexStale(bool Value) { FIndexStale = Value; }
 
   // -- the made items alone (the held rows follow them)
   int MadeCount() const { return TCollection::GetCount(); }
-  TGridItem* MadeItem(int Index) const { return static_cast<TGridItem*>(TCollection::GetItem(Index)); }
-  void RearrangeMade(const std::vector<TCollectionItem*>& Order) { TCollection::Rearrange(Order); }
+  TGridItem* MadeItem(int Index) const {
+    Settle();
+    return static_cast<TGridItem*>(TCollection::GetItem(Index));
+  }
+  void RearrangeMade(const std::vector<TCollectionItem*>& Order) {
+    Settle();
+    TCollection::Rearrange(Order);
+  }
 
   // -- held rows, by their number (kept while they are hidden)
   // A layout for rows taken out of Store for Cols columns laid out by Slots.
@@ -173,6 +194,8 @@ private:
   std::size_t HeldSlot(std::uint32_t Number, int ACol) const;
 
   bool FIndexStale = true;
+  mutable bool FUnsettled = false;
+  std::function<void()> FSettleFn;
   TGridItemPool* FPool;
   mutable TBigVector<THeldRow> FHeld;
   mutable std::vector<TLayout> FLayouts;

@@ -20,6 +20,7 @@ VIduZozezuVodu::VIduZozezuVodu(TComponent* AOwner)
       FSortIndexes(new TSortIndexList),
       FSearchFooter(new TSearchFooter) {
   GridUnitStart();
+  FHiddenRows->SetSettle([this] { SettleHiddenRows(); });
   SetControlStyle(GetControlStyle() | csAcceptsControls);
   SetMoveSizesWithCells(!FEnhRowColMove);
   FIgnoredColumns = new TIntList(-1, -1);

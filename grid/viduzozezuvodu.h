@@ -598,8 +598,11 @@ public:
   // Places a control over the cell (nil takes it away); the list keys it by
   // column and real row.
   void SetCellControls(int ACol, int ARow, TControl* Value);
-  TControlList* GetControlList() const { return FControlList; }
-  int GetCellControlCount() const { return FCellControlCount; }
+  TControlList* GetControlList() const { return Controls(); }
+  int GetCellControlCount() const {
+    Controls();
+    return FCellControlCount;
+  }
   // Row-wide colours over the normal and right fixed columns, hidden ones
   // included; clNone takes the looks of those cells back to the defaults.
   void SetRowColor(int ARow, TColor Value);
@@ -2164,8 +2167,21 @@ private:
   // (HideRows), appended without height (HideRowsEx), appended with the
   // current hide level (HideRowList).
   enum THideKind { hkRange, hkRangeEx, hkList };
-  // The index, rebuilt first when the store changed behind the grid's back.
+  // The index, rebuilt first when the store changed behind the grid's back,
+  // with the pending row removals brought in.
   const TBigVector<THiddenRef>& HiddenIndex() const;
+  // The index with removals maybe pending: read its keys through HiddenKey.
+  const TBigVector<THiddenRef>& LiveHiddenIndex() const;
+  // Entry i's Idx as it is now.
+  int HiddenKey(std::size_t i) const;
+  // The first entry whose Idx is above ARow (the count of those up to it).
+  std::size_t HiddenAbove(int ARow) const;
+  // Real rows ARows (ascending, none hidden) leave: every later hidden row
+  // falls by those before it, noted for the entries after each when few
+  // rows go, so that a removal costs O(log² n) however many rows are hidden.
+  void DropHiddenRows(const std::vector<int>& ARows);
+  // Brings the noted removals into the index and the rows, once.
+  void SettleHiddenRows() const;
   void FillHiddenKeys() const;
   // The last entry hiding real row ARow, or nil (valid until the index changes).
   const THiddenRef* FindHidden(int ARow) const;
@@ -2206,6 +2222,10 @@ private:
   mutable TBigVector<THiddenRef> FHiddenIdx;
   // The same Idx values alone: compact for the remapping searches.
   mutable TBigVector<int> FHiddenKeys;
+  // Row removals not yet applied: entry i (and its row) lies the sum of
+  // this Fenwick tree up to position i + 1 below its key; empty while
+  // nothing is pending.
+  mutable std::vector<int> FHiddenDrop;
   // The store itself is in Idx order (as long as only HideRows added to it).
   mutable bool FHiddenSorted = true;
   // Work vectors of hiding and showing, kept for the next filter of the
@@ -2432,8 +2452,17 @@ private:
   TEditorType FDefaultEditor = edNormal;
   AnsiString FFloatFormat = "%.2f";
   TStringList* FColumnFilter;
+  // The in-cell controls with the row removals noted since last read
+  // brought in (their controls dropped, the others renumbered).
+  TControlList* Controls() const;
+  // Real rows removed (in descending order) whose controls are still to
+  // go: noted while each removal lies above the rows noted before it, so
+  // the noted rows keep their numbers and a run of removals walking up
+  // the grid renumbers the list once.
+  void NoteRemovedControlRows(const std::vector<int>& Real);
   TControlList* FControlList;
-  int FCellControlCount = 0;
+  mutable std::vector<int> FControlRowsOut;
+  mutable int FCellControlCount = 0;
   TCellGraphic* FSpareRowCheck;
   bool FAllowZeroDates = true;
   // Sort identities handed out by GetCellImageIdx.

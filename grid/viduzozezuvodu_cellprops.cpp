@@ -102,12 +102,12 @@ TControl* VIduZozezuVodu::GetCellControls(int ACol, int ARow) const {
 void VIduZozezuVodu::SetCellControls(int ACol, int ARow, TControl* Value) {
   // The list keys controls by real row, so that hiding rows moves no entry.
   int Real = RemapRowInv(ARow);
-  int Idx = FControlList->ControlIndex(ACol, Real);
+  int Idx = Controls()->ControlIndex(ACol, Real);
   TCellProperties* P = GetCellProperties(ACol, ARow);
   if (Value) {
-    if (Idx >= 0) FControlList->RemoveControl(Idx);
+    if (Idx >= 0) Controls()->RemoveControl(Idx);
     if (!P->Control) ++FCellControlCount;
-    FControlList->AddControl(ACol, Real, Value);
+    Controls()->AddControl(ACol, Real, Value);
     P->Control = Value;
     Value->SetParent(this);
     // Over the cell where it is shown: the column may have hidden ones before it.
@@ -116,7 +116,7 @@ void VIduZozezuVodu::SetCellControls(int ACol, int ARow, TControl* Value) {
     return;
   }
   if (P->Control) {
-    if (Idx >= 0) FControlList->RemoveControl(Idx);
+    if (Idx >= 0) Controls()->RemoveControl(Idx);
     if (FCellControlCount > 0) --FCellControlCount;
   }
   P->Control = nullptr;

@@ -49,8 +49,8 @@ void VIduZozezuVodu::InsertCols(int ACol, int ACount) {
   FStore.SetColCount(OldVisible);
   L.Widths.insert(L.Widths.begin() + ACol, static_cast<std::size_t>(ACount), GetDefaultColWidth());
   L.Visible.insert(L.Visible.begin() + ACol, static_cast<std::size_t>(ACount), true);
-  for (int i = 0; i < FControlList->GetCount(); ++i)
-    if (TControlItem* It = FControlList->GetControl(i); It->X >= ACol) It->X += ACount;
+  for (int i = 0; i < Controls()->GetCount(); ++i)
+    if (TControlItem* It = Controls()->GetControl(i); It->X >= ACol) It->X += ACount;
   ApplyColumnLayout(L);
 }
 
@@ -66,13 +66,13 @@ void VIduZozezuVodu::RemoveCols(int ACol, int ACount) {
   FStore.SetColCount(OldVisible);
   L.Widths.erase(L.Widths.begin() + ACol, L.Widths.begin() + ACol + ACount);
   L.Visible.erase(L.Visible.begin() + ACol, L.Visible.begin() + ACol + ACount);
-  for (int i = FControlList->GetCount() - 1; i >= 0; --i) {
-    TControlItem* It = FControlList->GetControl(i);
+  for (int i = Controls()->GetCount() - 1; i >= 0; --i) {
+    TControlItem* It = Controls()->GetControl(i);
     if (It->X >= ACol + ACount) {
       It->X -= ACount;
     } else if (It->X >= ACol) {
       if (It->Control) It->Control->SetVisible(false);
-      FControlList->RemoveControl(i);
+      Controls()->RemoveControl(i);
       if (FCellControlCount > 0) --FCellControlCount;
     }
   }

@@ -123,10 +123,10 @@ void VIduZozezuVodu::CellControlsUpdate() {
       InCellScrollBar->SetHeight(0);
     }
   }
-  if (FControlList->GetCount() == 0) return;
+  if (Controls()->GetCount() == 0) return;
   auto InView = [&](int C, int R) { return !(C < Left || C > Left + VC || R < Top || R > Top + VR); };
-  for (int i = 0; i < FControlList->GetCount(); ++i) {
-    TControlItem* It = FControlList->GetControl(i);
+  for (int i = 0; i < Controls()->GetCount(); ++i) {
+    TControlItem* It = Controls()->GetControl(i);
     if (!It || !It->Control) continue;
     // A control in a hidden column or row stays hidden wherever its cell maps.
     const bool Hidden = IsHiddenRow(It->Y) || IsHiddenColumn(It->X);
@@ -144,8 +144,8 @@ void VIduZozezuVodu::CellControlsUpdate() {
       It->Control->SetVisible(true);
     }
   }
-  for (int i = 0; i < FControlList->GetCount(); ++i) {
-    TControlItem* It = FControlList->GetControl(i);
+  for (int i = 0; i < Controls()->GetCount(); ++i) {
+    TControlItem* It = Controls()->GetControl(i);
     if (!It || !It->Control || IsHiddenRow(It->Y) || IsHiddenColumn(It->X)) continue;
     const int C = RemapColInv(It->X), R = RemapRow(It->Y);
     if (!InView(C, R)) continue;

@@ -122,9 +122,9 @@ void VIduZozezuVodu::InsertRowList(const std::vector<int>& Positions) {
   SetDisplayRowLimit(GetRowCount());
   UpdateScrollBars();
   Invalidate();
-  if (FControlList->GetCount() > 0) {
-    for (int i = 0; i < FControlList->GetCount(); ++i) {
-      TControlItem* It = FControlList->GetControl(i);
+  if (Controls()->GetCount() > 0) {
+    for (int i = 0; i < Controls()->GetCount(); ++i) {
+      TControlItem* It = Controls()->GetControl(i);
       It->Y += Before(It->Y);
     }
     CellControlsUpdate();

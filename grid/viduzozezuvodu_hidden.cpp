@@ -74,6 +74,7 @@ void VIduZozezuVodu::SetAllColWidths(int ACol, int Value) {
 // ---- rows --------------------------------------------------------------------------------------
 
 const TBigVector<VIduZozezuVodu::THiddenRef>& VIduZozezuVodu::HiddenIndex() const {
+  FHiddenRows->Settle();
   if (!FHiddenRows->GetIndexStale()) return FHiddenIdx;
   FHiddenIdx.clear();
   FHiddenIdx.reserve(FHiddenRows->GetCount());
@@ -89,6 +90,77 @@ const TBigVector<VIduZozezuVodu::THiddenRef>& VIduZozezuVodu::HiddenIndex() cons
   FillHiddenKeys();
   FHiddenRows->SetIndexStale(false);
   return FHiddenIdx;
+}
+
+const TBigVector<VIduZozezuVodu::THiddenRef>& VIduZozezuVodu::LiveHiddenIndex() const {
+  // A stale index is rebuilt from the rows, so the removals go into them first.
+  return FHiddenRows->GetIndexStale() ? HiddenIndex() : FHiddenIdx;
+}
+
+int VIduZozezuVodu::HiddenKey(std::size_t i) const {
+  int Key = FHiddenKeys[i];
+  if (FHiddenDrop.empty()) return Key;
+  for (std::size_t p = i + 1; p > 0; p &= p - 1) Key -= FHiddenDrop[p];
+  return Key;
+}
+
+std::size_t VIduZozezuVodu::HiddenAbove(int ARow) const {
+  // Keys never fall along the index, pending removals or not.
+  std::size_t Lo = 0, Hi = LiveHiddenIndex().size();
+  while (Lo < Hi) {
+    const std::size_t Mid = (Lo + Hi) / 2;
+    if (HiddenKey(Mid) > ARow)
+      Hi = Mid;
+    else
+      Lo = Mid + 1;
+  }
+  return Lo;
+}
+
+void VIduZozezuVodu::DropHiddenRows(const std::vector<int>& ARows) {
+  const std::size_t H = LiveHiddenIndex().size(), K = ARows.size();
+  if (H == 0 || K == 0) return;
+  if (K * 64 >= H) {
+    // Many rows at once: one pass over the hidden rows is the cheaper.
+    FHiddenRows->Renumber([&ARows](int Idx) {
+      return Idx - static_cast<int>(std::lower_bound(ARows.begin(), ARows.end(), Idx) - ARows.begin());
+    });
+    return;
+  }
+  // The positions first: each removed row counts by the numbering before
+  // this removal.
+  std::vector<std::size_t> From(K);
+  for (std::size_t j = 0; j < K; ++j) From[j] = HiddenAbove(ARows[j]);
+  if (FHiddenDrop.empty()) {
+    FHiddenDrop.assign(H + 1, 0);
+    FHiddenRows->SetUnsettled();
+  }
+  for (std::size_t j = 0; j < K; ++j)
+    for (std::size_t p = From[j] + 1; p <= H; p += p & (~p + 1)) ++FHiddenDrop[p];
+}
+
+void VIduZozezuVodu::SettleHiddenRows() const {
+  if (FHiddenDrop.empty()) return;
+  std::vector<int> Drop;
+  std::swap(Drop, FHiddenDrop);
+  // The tree turned into its prefix sums in place: the sum up to p is the
+  // node at p plus the sum up to p less its lowest bit, already turned.
+  const std::size_t H = Drop.size() - 1;
+  for (std::size_t p = 1; p <= H; ++p) Drop[p] += Drop[p & (p - 1)];
+  const bool Stale = FHiddenRows->GetIndexStale();
+  for (std::size_t i = 0; i < H && i < FHiddenIdx.size(); ++i) {
+    const int D = Drop[i + 1];
+    if (D == 0) continue;
+    THiddenRef& R = FHiddenIdx[i];
+    R.Idx -= D;
+    FHiddenKeys[i] -= D;
+    if (R.Item)
+      R.Item->SetIdx(R.Item->GetIdx() - D);
+    else
+      FHiddenRows->Held(R.Held).Idx -= D;
+  }
+  // The index moved with its rows.
+  FHiddenRows->SetIndexStale(Stale);
 }
 
 void VIduZozezuVodu::FillHiddenKeys() const {
@@ -111,32 +183,29 @@ auto UpperIdx(const TRefs& Refs, int Idx) {
 }  // namespace
 
 int VIduZozezuVodu::RemapRow(int ARow) const {
-  HiddenIndex();
-  const auto& Keys = FHiddenKeys;
-  return ARow - static_cast<int>(std::lower_bound(Keys.begin(), Keys.end(), ARow) - Keys.begin());
+  // The hidden rows below ARow; a hidden row ARow itself does not count.
+  return ARow - static_cast<int>(HiddenAbove(ARow - 1));
 }
 
 int VIduZozezuVodu::RemapRowInv(int ARow) const {
-  HiddenIndex();
-  const auto& Keys = FHiddenKeys;
-  if (Keys.empty()) return ARow;
+  const std::size_t N = LiveHiddenIndex().size();
+  if (N == 0) return ARow;
   // The answer is ARow + i, where i hidden rows lie before it: the first i
-  // with Keys[i] - i > ARow (that difference never falls).
-  int Lo = 0, Hi = static_cast<int>(Keys.size());
+  // with key i - i > ARow (that difference never falls).
+  std::size_t Lo = 0, Hi = N;
   while (Lo < Hi) {
-    int Mid = (Lo + Hi) / 2;
-    if (Keys[Mid] - Mid > ARow)
+    const std::size_t Mid = (Lo + Hi) / 2;
+    if (HiddenKey(Mid) - static_cast<int>(Mid) > ARow)
       Hi = Mid;
     else
       Lo = Mid + 1;
   }
-  return ARow + Lo;
+  return ARow + static_cast<int>(Lo);
 }
 
 const VIduZozezuVodu::THiddenRef* VIduZozezuVodu::FindHidden(int ARow) const {
-  const auto& Index = HiddenIndex();
-  auto It = UpperIdx(Index, ARow);
-  return It != Index.begin() && std::prev(It)->Idx == ARow ? &*std::prev(It) : nullptr;
+  const std::size_t I = HiddenAbove(ARow);
+  return I > 0 && HiddenKey(I - 1) == ARow ? &FHiddenIdx[I - 1] : nullptr;
 }
 
 bool VIduZozezuVodu::IsHiddenRow(int ARow) const { return FindHidden(ARow) != nullptr; }
@@ -492,6 +561,8 @@ void VIduZozezuVodu::HideRowsEx(int FromRow, int ToRow) {
 }
 
 void VIduZozezuVodu::UnHideRow(int ARow) {
+  // The entry's Idx places the row: no removal may be pending on it.
+  HiddenIndex();
   if (const THiddenRef* R = FindHidden(ARow)) {
     const THiddenRef One = *R;
     RestoreHiddenRows({&One, 1});

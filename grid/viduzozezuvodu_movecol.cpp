@@ -43,7 +43,7 @@ void VIduZozezuVodu::MoveColumn(int FromIndex, int ToIndex) {
 
 void VIduZozezuVodu::MoveRow(int FromIndex, int ToIndex) {
   MoveKeepingRowControls(
-      FControlList, FromIndex, ToIndex, [this](int R) { return IsHiddenRow(R); },
+      Controls(), FromIndex, ToIndex, [this](int R) { return IsHiddenRow(R); },
       [this](int R) { return RemapRow(R); }, [this](int D) { return RemapRowInv(D); },
       [&] { TBaseGrid::MoveRow(FromIndex, ToIndex); });
   CellControlsUpdate();

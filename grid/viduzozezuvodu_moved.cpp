@@ -66,8 +66,8 @@ void VIduZozezuVodu::ColumnMoved(int FromIndex, int ToIndex) {
   }
   // The cell controls keep real columns too: each goes where its cell went,
   // a hidden column's along with that column.
-  for (int i = 0; i < FControlList->GetCount(); ++i)
-    if (TControlItem* It = FControlList->GetControl(i)) It->X = MovedIndex(It->X, From, To);
+  for (int i = 0; i < Controls()->GetCount(); ++i)
+    if (TControlItem* It = Controls()->GetControl(i)) It->X = MovedIndex(It->X, From, To);
   TStringGrid::ColumnMoved(FromIndex, ToIndex);
   for (int i = 0; i < FHiddenRows->GetCount(); ++i) {
     TStringList* L = FHiddenRows->Item(i)->GetItems();

@@ -133,7 +133,7 @@ void VIduZozezuVodu::ExpandNode(int ARow) {
   bool RowSelect = (GetOptions() & goRowSelect) != 0;
   FMouseActions->SetDisjunctRowSelect(false);
   if (RowSelect) SetOptions(GetOptions() & ~static_cast<TGridOptions>(goRowSelect));
-  bool Begun = FControlList->GetCount() == 0;
+  bool Begun = Controls()->GetCount() == 0;
   if (Begun) BeginUpdate();
   try {
     // The children lie between the node's real row and that of the next shown row.
@@ -256,7 +256,7 @@ void VIduZozezuVodu::ContractAll() {
     }
     if (Rows.GetCount() > 0) HideRowList(&Rows);
   }
-  if (FControlList->GetCount() > 0) CellControlsUpdate();
+  if (Controls()->GetCount() > 0) CellControlsUpdate();
   CalcFooter(-1);
 }
 

@@ -38,22 +38,10 @@ void VIduZozezuVodu::TakeRows(const std::vector<int>& Rows, bool Renumber) {
   HideInplaceEdit();
   std::vector<int> Real(Rows.size());
   for (std::size_t i = 0; i < Rows.size(); ++i) Real[i] = RemapRowInv(Rows[i]);
-  auto Before = [&Real](int Idx) { return static_cast<int>(std::lower_bound(Real.begin(), Real.end(), Idx) - Real.begin()); };
-  if (Renumber) {
-    // Controls of the removed rows go; the others follow their rows.
-    for (int i = FControlList->GetCount() - 1; i >= 0; --i) {
-      TControlItem* It = FControlList->GetControl(i);
-      if (std::binary_search(Real.begin(), Real.end(), It->Y)) {
-        if (It->Control) It->Control->SetVisible(false);
-        FControlList->RemoveControl(i);
-        if (FCellControlCount > 0) --FCellControlCount;
-      } else {
-        It->Y -= Before(It->Y);
-      }
-    }
-  }
+  // Controls of the removed rows go; the others follow their rows.
+  if (Renumber) NoteRemovedControlRows(Real);
   // Every later hidden row falls by the removed rows before it.
-  FHiddenRows->Renumber([&](int Idx) { return Idx - Before(Idx); });
+  DropHiddenRows(Real);
   int K = static_cast<int>(Rows.size());
   DropRowFlags(Rows);
   FStore.TakeOutRows(Rows);
@@ -61,6 +49,37 @@ void VIduZozezuVodu::TakeRows(const std::vector<int>& Rows, bool Renumber) {
   FMaxRowCount = std::max(FMaxRowCount - K, GetRowCount());
   SetDisplayRowLimit(GetRowCount());
   RowHeightsChanged();
+}
+
+void VIduZozezuVodu::NoteRemovedControlRows(const std::vector<int>& Real) {
+  if (Real.empty() || (FControlList->GetCount() == 0 && FControlRowsOut.empty())) return;
+  // A removal at or below a noted row would shift it: the notes go in first.
+  if (!FControlRowsOut.empty() && Real.back() >= FControlRowsOut.back()) Controls();
+  FControlRowsOut.insert(FControlRowsOut.end(), Real.rbegin(), Real.rend());
+}
+
+TControlList* VIduZozezuVodu::Controls() const {
+  if (FControlRowsOut.empty()) return FControlList;
+  const std::vector<int> Out(FControlRowsOut.rbegin(), FControlRowsOut.rend());
+  FControlRowsOut.clear();
+  // One pass: the items of removed rows are cleared out and packed away.
+  bool Gone = false;
+  for (int i = 0; i < FControlList->GetCount(); ++i) {
+    TControlItem* It = FControlList->GetControl(i);
+    if (!It) continue;
+    auto Pos = std::lower_bound(Out.begin(), Out.end(), It->Y);
+    if (Pos != Out.end() && *Pos == It->Y) {
+      if (It->Control) It->Control->SetVisible(false);
+      delete It;
+      FControlList->Put(i, nullptr);
+      Gone = true;
+      if (FCellControlCount > 0) --FCellControlCount;
+    } else {
+      It->Y -= static_cast<int>(Pos - Out.begin());
+    }
+  }
+  if (Gone) FControlList->Pack();
+  return FControlList;
 }
 
 // ---- insertion ------------------------------------------------------------------------------------
@@ -83,7 +102,7 @@ void VIduZozezuVodu::InsertRows(int ARow, int ACount, bool UpdateCellControls) {
   SetDisplayRowLimit(GetRowCount());
   UpdateScrollBars();
   Invalidate();
-  if (UpdateCellControls && FControlList->GetCount() > 0) {
+  if (UpdateCellControls && Controls()->GetCount() > 0) {
     for (int i = 0; i < FControlList->GetCount(); ++i) {
       TControlItem* It = FControlList->GetControl(i);
       if (It->Y >= From) It->Y += ACount;
@@ -130,6 +149,8 @@ void VIduZozezuVodu::RemoveRows(int ARow, int ACount) {
   int Vis = GetVisibleRowCount();
   if (GetTopRow() >= GetRowCount() + GetFixedRows() - Vis - 2 && GetRowCount() - Vis - 1 > 0)
     SetTopRow(GetRowCount() + GetFixedRows() - Vis - 2);
+  // The raw count (removed rows' controls may still be in it) is enough to
+  // tell whether there is anything to place.
   if (FControlList->GetCount() > 0) CellControlsUpdate();
   if (FSearchFooter->GetVisible() && FSearchPanel) FSearchPanel->Invalidate();
 }

@@ -68,8 +68,8 @@ void VIduZozezuVodu::SwapRows(int ARow1, int ARow2) {
   int H1 = GetRowHeights(ARow1), H2 = GetRowHeights(ARow2);
   SetRowHeights(ARow1, H2);
   SetRowHeights(ARow2, H1);
-  for (int i = 0; i < FControlList->GetCount(); ++i) {
-    TControlItem* It = FControlList->GetControl(i);
+  for (int i = 0; i < Controls()->GetCount(); ++i) {
+    TControlItem* It = Controls()->GetControl(i);
     if (It->Y == ARow1)
       It->Y = ARow2;
     else if (It->Y == ARow2)
@@ -91,8 +91,8 @@ void VIduZozezuVodu::SwapColumns(int ACol1, int ACol2) {
     FSortSettings->Column = ACol2;
   else if (FSortSettings->Column == ACol2)
     FSortSettings->Column = ACol1;
-  for (int i = 0; i < FControlList->GetCount(); ++i) {
-    TControlItem* It = FControlList->GetControl(i);
+  for (int i = 0; i < Controls()->GetCount(); ++i) {
+    TControlItem* It = Controls()->GetControl(i);
     if (It->X == ACol1)
       It->X = ACol2;
     else if (It->X == ACol2)

@@ -2,6 +2,10 @@
 // toggling, the precise check-square hit test and removing checked rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
 #include <vector>
 
 #include "grid/viduzozezuvodu.h"
@@ -431,3 +435,113 @@ TEST_F(Checks, PreciseHitTestTable) {
 }
 
 }  // namespace
+
+namespace {
+
+// Reads the hidden rows' store now and then while rows are being removed,
+// as a descendant may.
+class TPeekingGrid : public VIduZozezuVodu {
+public:
+  using VIduZozezuVodu::VIduZozezuVodu;
+  void RemoveRows(int ARow, int ACount) override {
+    VIduZozezuVodu::RemoveRows(ARow, ACount);
+    if (++Calls % 5 == 0 && GetHiddenRowStore()->GetCount() > 0) Peeked.push_back(GetHiddenRowStore()->Item(0)->GetIdx());
+  }
+  int Calls = 0;
+  std::vector<int> Peeked;
+};
+
+}  // namespace
+
+// Rows hidden by a filter level and by a range, controls in cells: after
+// every third shown row has gone one at a time from the bottom, and a few
+// more from the top, each hidden row and each control is still with its own
+// row, and showing the rows again brings them back in order.
+TEST_F(Checks, RemovingManyRowsKeepsHiddenRowsAndControlsWithTheirRows) {
+  auto* V = new TPeekingGrid(Form);
+  V->SetParent(Form);
+  V->SetColCount(3);
+  const int N = 400;
+  V->SetRowCount(N + 1);
+  std::vector<int> Model;  // original row number of each real row
+  std::vector<std::unique_ptr<TControl>> Owned;
+  std::map<TControl*, int> ControlRow;
+  for (int r = 0; r <= N; ++r) {
+    V->SetCells(0, r, IntToStr(r));
+    Model.push_back(r);
+    if (r == 0) continue;
+    V->AddCheckBox(1, r, r % 3 == 0, false);
+    if (r % 5 == 0) {
+      Owned.push_back(std::make_unique<TControl>(nullptr));
+      V->SetCellControls(2, r, Owned.back().get());
+      ControlRow[Owned.back().get()] = r;
+    }
+  }
+  // Real rows 200-209 by range, then a filter level over the rows shown:
+  // rows 1, 5, 9, ... below 200 and past 209.
+  std::set<int> Filtered, Ranged;
+  V->HideRows(200, 209);
+  for (int r = 200; r <= 209; ++r) Ranged.insert(r);
+  auto* List = new TIntList(-1, -1);
+  for (int r = 1; r <= N; r += 4) {
+    if (Ranged.count(r)) continue;
+    List->Add(r < 200 ? r : r - 10);
+    Filtered.insert(r);
+  }
+  V->HideRowList(List);
+  delete List;
+  ASSERT_EQ(V->NumHiddenRows(), static_cast<int>(Filtered.size() + Ranged.size()));
+
+  V->RemoveCheckedRows(1, true);
+  auto Gone = [&](int Orig) {
+    return Orig % 3 == 0 && Orig > 0 && !Filtered.count(Orig) && !Ranged.count(Orig);
+  };
+  std::erase_if(Model, Gone);
+  EXPECT_FALSE(V->Peeked.empty());
+  // Then three rows from the top, each one where the last one was.
+  for (int k = 0; k < 3; ++k) {
+    const int Real = V->RemapRowInv(2);
+    V->RemoveRows(2, 1);
+    Model.erase(Model.begin() + Real);
+  }
+
+  auto Check = [&](const char* When) {
+    SCOPED_TRACE(When);
+    ASSERT_EQ(V->GetAllRowCount(), static_cast<int>(Model.size()));
+    for (int i = 0; i < static_cast<int>(Model.size()); ++i) {
+      const int Orig = Model[static_cast<std::size_t>(i)];
+      ASSERT_EQ(V->GetCellsEx(0, i), IntToStr(Orig)) << "real row " << i;
+      EXPECT_EQ(V->IsHiddenRow(i), Filtered.count(Orig) + Ranged.count(Orig) > 0) << "real row " << i;
+    }
+    std::set<int> Expected;
+    for (auto [C, Orig] : ControlRow)
+      if (std::find(Model.begin(), Model.end(), Orig) != Model.end()) Expected.insert(Orig);
+    std::set<int> Placed;
+    TControlList* L = V->GetControlList();
+    for (int i = 0; i < L->GetCount(); ++i) {
+      TControlItem* It = L->GetControl(i);
+      EXPECT_EQ(V->GetCellsEx(0, It->Y), IntToStr(ControlRow[It->Control]));
+      Placed.insert(ControlRow[It->Control]);
+    }
+    EXPECT_EQ(Placed, Expected);
+    EXPECT_EQ(V->GetCellControlCount(), static_cast<int>(Expected.size()));
+  };
+  Check("after the removals");
+
+  auto Shown = [&] {
+    std::vector<int> S;
+    for (int r = 0; r < V->GetRowCount(); ++r) S.push_back(StrToInt(V->GetCells(0, r)));
+    return S;
+  };
+  V->UnHideRowList();
+  std::vector<int> Want;
+  for (int Orig : Model)
+    if (!Ranged.count(Orig)) Want.push_back(Orig);
+  EXPECT_EQ(Shown(), Want);
+  V->UnHideRowsAll();
+  EXPECT_EQ(Shown(), Model);
+  Filtered.clear();
+  Ranged.clear();
+  Check("all shown");
+  for (auto& C : Owned) C->SetParent(nullptr);
+}
