@@ -178,6 +178,9 @@ public:
   TPoint DisplBaseCell(int ACol, int ARow);
   // The last shown column of an area based at real column BaseCol.
   int DisplAreaRight(int BaseCol, int SpanX);
+  // How many shown columns right of shown column ACol the (clipped) span of
+  // its cell reaches: a hidden column inside the area is not counted.
+  int ShownSpanX(int ACol, int ARow);
   void RepaintFixedMergedRows();
   void RepaintFixedMergedCols();
   // Raised after every paint; a merged area is painted once per pass.

@@ -32,6 +32,12 @@ int TBaseGrid::DisplAreaRight(int BaseCol, int SpanX) {
   return DisplColIndex(BaseCol + SpanX + 1) - 1;
 }
 
+int TBaseGrid::ShownSpanX(int ACol, int ARow) {
+  const int RC = RealColIndex(ACol);
+  const int S = ShownSpan(RC, ARow).x;
+  return S <= 0 ? S : std::max(DisplAreaRight(RC, S) - ACol, 0);
+}
+
 void TBaseGrid::SelectBaseCell() {
   if (!PropsOf(RealColIndex(GetCol()), GetRow())) return;
   const TPoint B = DisplBaseCell(GetCol(), GetRow());

@@ -238,7 +238,7 @@ void TGridEditBtn::CursorWalk(WORD& Key, TShiftState Shift) {
   // Right leaves once the caret is after the last character.
   if (Key == VK_RIGHT && GetSelStart() == static_cast<int>(GetWideText().size())) {
     Key = 0;
-    int span = FGrid->ShownSpan(FGrid->RealColIndex(col), row).x + 1;
+    int span = FGrid->ShownSpanX(col, row) + 1;
     if (col + span < FGrid->GetColCountEx() - FGrid->GetFixedRightCols() &&
         FGrid->HasStaticEdit(FGrid->RealColIndex(col + span), row) &&
         FLink->ValidateCell(GetText())) {

@@ -162,11 +162,11 @@ void VIduZozezuVodu::AdvanceEdit(int ACol, int ARow, bool Force, bool AutoEdit, 
   long long Visits = 0;
   int Col = ACol, Row = ARow;
   for (;;) {
-    const TPoint Span = ShownSpan(RemapCol(Col), Row);
+    const int SpanX = ShownSpanX(Col, Row);
     const int LastNormalRow = GetRowCount() - FFixedFooters - 1;
     if (Forward && !TopBottom) {
-      if (Col + Span.x < GetColCount() - FFixedRightCols - 1) {
-        Col += Span.x + 1;
+      if (Col + SpanX < GetColCount() - FFixedRightCols - 1) {
+        Col += SpanX + 1;
       } else if (Row != LastNormalRow) {
         ++Row;
         Col = FirstCol;
@@ -194,7 +194,7 @@ void VIduZozezuVodu::AdvanceEdit(int ACol, int ARow, bool Force, bool AutoEdit, 
           if (Col >= GetColCount()) Col = FirstCol;
         } else if (FNavigation->GetAdvanceInsert()) {
           SetColCountEx(GetColCount() + 1);
-          Col += Span.x + 1;
+          Col += SpanX + 1;
           Row = GetFixedRows();
           if (OnAutoInsertCol) OnAutoInsertCol(this, GetColCount() - FFixedRightCols - 1);
         } else {

@@ -174,10 +174,10 @@ int VIduZozezuVodu::GetSelectedColCount() {
   TGridRect S = GetSelectionEx();
   const int L = RemapCol(S.Left), R = RemapCol(S.Right);
   if (IsMergedCell(L, S.Top)) {
-    int SX = ShownSpan(L, S.Top).x;
+    int SX = ShownSpanX(S.Left, S.Top);
     return S.Left + SX > S.Right ? SX + 1 : std::abs(S.Left - S.Right) + 1;
   }
-  if (IsMergedCell(R, S.Top)) return std::abs(S.Left - S.Right) + ShownSpan(R, S.Top).x + 1;
+  if (IsMergedCell(R, S.Top)) return std::abs(S.Left - S.Right) + ShownSpanX(S.Right, S.Top) + 1;
   return std::abs(S.Left - S.Right) + 1;
 }
 

@@ -98,7 +98,7 @@ bool VIduZozezuVodu::TabStep(bool Backward) {
     }
     return false;
   }
-  const int S = std::max(ShownSpan(RemapCol(Col), Row).x, 0);
+  const int S = std::max(ShownSpanX(Col, Row), 0);
   const int End = GetColCount() - NFR;
   if (Col + S + 1 < End) {
     int i = 1;

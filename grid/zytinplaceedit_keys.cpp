@@ -246,8 +246,7 @@ void TZytInplaceEdit::KeyUp(WORD& Key, TShiftState Shift) {
     return;
   }
   if (Key == VK_RIGHT && GetSelLength() == 0 && TextLength() == FPrevCaret && NoShift && Nav->CursorWalkEditor) {
-    const TPoint Span = G->ShownSpan(G->RemapCol(G->GetCol()), G->GetRow());
-    const int Step = std::max(Span.x, 0) + 1;
+    const int Step = std::max(G->ShownSpanX(G->GetCol(), G->GetRow()), 0) + 1;
     if (G->GetCol() + Step < G->GetColCount() - G->GetFixedRightCols() &&
         G->HasStaticEdit(G->RemapCol(G->GetCol() + Step), G->GetRow())) {
       if (G->ValidateCell(GetText())) {

@@ -331,6 +331,51 @@ TEST_F(EditorKeys, StepsAndCountsOverAnAreaCutByTheCount) {
   }
 }
 
+// A hidden column inside a merged area is not counted when a step or a
+// count goes over the area in shown columns: real columns 2..4 merged with
+// column 3 hidden show as shown columns 2..3, and the next is 4.
+TEST_F(EditorKeys, StepsAndCountsOverAnAreaWithAHiddenColumnInside) {
+  G->GetNavigation()->CursorWalkEditor = true;
+  G->SetOptions(G->GetOptions() | goTabs);
+  struct Case {
+    const char* Name;
+    std::function<int()> Act;  // a count, or -1
+    int Count, EndCol, EndRow;
+  } Cases[] = {
+      {"Right at the end of the text", [&] {
+         Open();
+         SetEditText("ab");
+         Key(VK_RIGHT);
+         return -1;
+       },
+       -1, 4, 1},
+      {"Tab", [&] {
+         Key(VK_TAB);
+         return -1;
+       },
+       -1, 4, 1},
+      {"selected columns", [&] { return G->GetSelectedColCount(); }, 2, 2, 1},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    G->UnHideColumnsAll();
+    G->SetColCount(8);
+    G->SetRowCount(4);
+    G->SplitCells(2, 1);
+    G->MergeCells(2, 1, 3, 1);
+    G->HideColumn(3);
+    G->FocusCell(2, 1, true);
+    PumpUntilIdle();
+    int Got = -1;
+    EXPECT_NO_THROW(Got = C.Act());
+    EXPECT_EQ(Got, C.Count);
+    if (G->GetInplaceEditor() && G->GetInplaceEditor()->GetVisible()) G->HideInplaceEdit();
+    PumpUntilIdle();
+    EXPECT_EQ(G->GetCol(), C.EndCol);
+    EXPECT_EQ(G->GetRow(), C.EndRow);
+  }
+}
+
 // Every way out of the editor ends the edit through the grid: the current
 // cell goes through the grid's cell selection again (OnSelectCell) before
 // any move the key makes, and the edit is over.
