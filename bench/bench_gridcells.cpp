@@ -121,27 +121,35 @@ std::unique_ptr<VIduZozezuVodu> CheckedGrid() {
   return G;
 }
 
+// The yardstick: the texts, heights and check marks of the rows shown and
+// not checked copied into new vectors in one pass; its seconds.
+template <class F>
+double CopyKeptRows(VIduZozezuVodu& G, F Checked) {
+  const auto Start = std::chrono::steady_clock::now();
+  std::vector<AnsiString> Texts;
+  std::vector<int> Heights;
+  std::vector<char> Marks;
+  for (int r = 1; r < G.GetRowCount(); ++r) {
+    if (Checked(r)) continue;
+    Texts.push_back(G.GetCellEx(1, r));
+    Heights.push_back(G.GetRowHeights(r));
+    Marks.push_back(0);
+  }
+  const double Taken = Seconds(Start);
+  benchmark::DoNotOptimize(Texts.data());
+  benchmark::DoNotOptimize(Heights.data());
+  benchmark::DoNotOptimize(Marks.data());
+  return Taken;
+}
+
 void BM_RemoveCheckedRows(benchmark::State& state) {
   double Removal = 0, Yardstick = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto G = CheckedGrid();
-    // The yardstick: the kept rows' texts, heights and check marks copied
-    // into new vectors in one pass.
-    auto Start = std::chrono::steady_clock::now();
-    std::vector<AnsiString> Texts;
-    std::vector<int> Heights;
-    std::vector<char> Marks;
-    for (int r = 1; r <= kRows; ++r) {
-      if (G->IsChecked(0, r)) continue;
-      Texts.push_back(G->GetCellEx(1, r));
-      Heights.push_back(G->GetRowHeights(r));
-      Marks.push_back(0);
-    }
-    Yardstick += Seconds(Start);
-    benchmark::DoNotOptimize(Texts.data());
+    Yardstick += CopyKeptRows(*G, [&](int r) { return G->IsChecked(0, r); });
     state.ResumeTiming();
-    Start = std::chrono::steady_clock::now();
+    const auto Start = std::chrono::steady_clock::now();
     G->RemoveCheckedRows(0, true);
     Removal += Seconds(Start);
     state.PauseTiming();
@@ -195,20 +203,9 @@ void BM_RemoveCheckedRowsHalfHidden(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto G = HalfHiddenCheckedGrid();
-    auto Start = std::chrono::steady_clock::now();
-    std::vector<AnsiString> Texts;
-    std::vector<int> Heights;
-    std::vector<char> Marks;
-    for (int r = 1; r < G->GetRowCount(); ++r) {
-      if (G->IsChecked(2, G->RemapRowInv(r))) continue;
-      Texts.push_back(G->GetCellEx(1, r));
-      Heights.push_back(G->GetRowHeights(r));
-      Marks.push_back(0);
-    }
-    Yardstick += Seconds(Start);
-    benchmark::DoNotOptimize(Texts.data());
+    Yardstick += CopyKeptRows(*G, [&](int r) { return G->IsChecked(2, G->RemapRowInv(r)); });
     state.ResumeTiming();
-    Start = std::chrono::steady_clock::now();
+    const auto Start = std::chrono::steady_clock::now();
     G->RemoveCheckedRows(2, true);
     Removal += Seconds(Start);
     state.PauseTiming();

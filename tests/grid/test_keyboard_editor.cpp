@@ -267,6 +267,18 @@ TEST_F(EditorKeys, CursorWalkLeavesAtTheEdges) {
   EXPECT_EQ(G->GetGridCell(1, 1), "xy");
 }
 
+// Runs a step or a count over a merged area: Act returns the count (-1 for
+// a step); the editor is closed and the current cell is where it ends.
+void ExpectActEndsAt(VIduZozezuVodu* G, const std::function<int()>& Act, int Count, int EndCol, int EndRow) {
+  int Got = -1;
+  EXPECT_NO_THROW(Got = Act());
+  EXPECT_EQ(Got, Count);
+  if (G->GetInplaceEditor() && G->GetInplaceEditor()->GetVisible()) G->HideInplaceEdit();
+  PumpUntilIdle();
+  EXPECT_EQ(G->GetCol(), EndCol);
+  EXPECT_EQ(G->GetRow(), EndRow);
+}
+
 // Merged areas cut by a lower column or row count keep their merges (they
 // come back with the count): the steps and counts over them take only the
 // part that remains, so nothing aims at a column or row past the last.
@@ -321,13 +333,7 @@ TEST_F(EditorKeys, StepsAndCountsOverAnAreaCutByTheCount) {
     Scene();
     G->FocusCell(C.Col, C.Row, true);
     PumpUntilIdle();
-    int Got = -1;
-    EXPECT_NO_THROW(Got = C.Act());
-    EXPECT_EQ(Got, C.Count);
-    if (G->GetInplaceEditor() && G->GetInplaceEditor()->GetVisible()) G->HideInplaceEdit();
-    PumpUntilIdle();
-    EXPECT_EQ(G->GetCol(), C.EndCol);
-    EXPECT_EQ(G->GetRow(), C.EndRow);
+    ExpectActEndsAt(G, C.Act, C.Count, C.EndCol, C.EndRow);
   }
 }
 
@@ -366,13 +372,7 @@ TEST_F(EditorKeys, StepsAndCountsOverAnAreaWithAHiddenColumnInside) {
     G->HideColumn(3);
     G->FocusCell(2, 1, true);
     PumpUntilIdle();
-    int Got = -1;
-    EXPECT_NO_THROW(Got = C.Act());
-    EXPECT_EQ(Got, C.Count);
-    if (G->GetInplaceEditor() && G->GetInplaceEditor()->GetVisible()) G->HideInplaceEdit();
-    PumpUntilIdle();
-    EXPECT_EQ(G->GetCol(), C.EndCol);
-    EXPECT_EQ(G->GetRow(), C.EndRow);
+    ExpectActEndsAt(G, C.Act, C.Count, C.EndCol, C.EndRow);
   }
 }
 
