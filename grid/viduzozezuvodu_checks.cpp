@@ -85,7 +85,10 @@ TCellGraphic* VIduZozezuVodu::HiddenRowsCheckGraphic(int ACol, int ARealRow, boo
 
 bool VIduZozezuVodu::GetCheckBoxState(int ACol, int ARow, bool& State) {
   if (ACol == 0 && FMouseActions->GetHotmailRowSelect()) {
-    State = GetRowSelect(ARow);
+    // ARow is a real row; the row marks are kept by shown row unless they
+    // persist by real row, and a hidden row's mark went with it.
+    if (FMouseActions->RowSelectPersistent || NumHiddenRows() == 0) State = GetRowSelect(ARow);
+    else State = !IsHiddenRow(ARow) && GetRowSelect(RemapRow(ARow));
     return true;
   }
   TCellGraphic* G = nullptr;

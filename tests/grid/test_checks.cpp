@@ -545,3 +545,19 @@ TEST_F(Checks, RemovingManyRowsKeepsHiddenRowsAndControlsWithTheirRows) {
   Check("all shown");
   for (auto& C : Owned) C->SetParent(nullptr);
 }
+
+// Row check boxes stand for the row marks, which are kept by shown row: a
+// check set on a shown row reads back at that row's real index while rows
+// above it are hidden, and a hidden row reads unchecked.
+TEST_F(Checks, RowCheckBoxesReadByRealRowWhileRowsAreHidden) {
+  Grid->SetRowCount(8);
+  Grid->GetMouseActions()->SetDisjunctRowSelect(true);
+  Grid->GetMouseActions()->SetHotmailRowSelect(true);
+  Grid->HideRow(2);
+  Grid->SetCheckBoxState(0, 4, true);  // shown row 4 is real row 5
+  EXPECT_TRUE(Grid->IsChecked(0, 5));
+  EXPECT_FALSE(Grid->IsChecked(0, 4));
+  EXPECT_FALSE(Grid->IsChecked(0, 2));
+  Grid->UnHideRowsAll();
+  EXPECT_FALSE(Grid->IsChecked(0, 4));
+}
