@@ -9,8 +9,7 @@
 namespace {
 
 const std::vector<AnsiString> KindNames = {"dkDate", "dkTime", "dkDateTime"};
-const std::vector<AnsiString> BorderStyleNames = {"bsNone",   "bsSingle",     "bsSizeable",
-                                                  "bsDialog", "bsToolWindow", "bsSizeToolWin"};
+using ZytFiler::BorderStyleNames;
 
 // A date and time read from the stream: a value outside the calendar's
 // years 1 to 9999 (or not a number) is a read error, not a date to show.

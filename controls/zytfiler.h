@@ -12,6 +12,10 @@
 
 namespace ZytFiler {
 
+// The identifiers of the platform's `TBorderStyle`, in its order.
+inline const std::vector<AnsiString> BorderStyleNames = {"bsNone",   "bsSingle",     "bsSizeable",
+                                                         "bsDialog", "bsToolWindow", "bsSizeToolWin"};
+
 // The value an identifier names; an unknown one is a read error.
 inline int IndexOf(const std::vector<AnsiString>& Names, const AnsiString& Name) {
   for (std::size_t i = 0; i < Names.size(); ++i)

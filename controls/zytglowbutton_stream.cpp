@@ -16,7 +16,6 @@ using ZytGlassButton::LayoutNames;
 
 namespace {
 
-const std::vector<AnsiString> BorderStyleNames = {"bsNone", "bsSingle"};
 const std::vector<AnsiString> FocusTypeNames = {"ftBorder", "ftHot", "ftHotBorder", "ftNone"};
 const std::vector<AnsiString> PositionNames = {"bpStandalone", "bpLeft", "bpMiddle", "bpRight"};
 const std::vector<AnsiString> TrimmingNames = {"StringTrimmingNone",

@@ -1,9 +1,9 @@
 // The grid's binary cell stream, read at a point of a small grid.
-// Property: a damaged stream raises only the stream's read error, or, for
-// the size lists of a whole grid, the list's index error or the conversion
-// error before the grid changes; whatever was loaded leaves consistent
-// merged areas, and a grid of sane size saves
-// and loads back into a grid that saves the same bytes.
+// Property: a damaged stream raises only the stream's read error, a file
+// picture's own file errors, or, for the size lists of a whole grid, the
+// list's index error or the conversion error before the grid changes;
+// whatever was loaded leaves consistent merged areas, and a grid of sane
+// size saves and loads back into a grid that saves the same bytes.
 #include "fuzz/fuzz_support.h"
 #include "grid/viduzozezuvodu.h"
 
@@ -54,6 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     return 0;
   } catch (const EConvertError&) {
     FUZZ_CHECK(grid.GetCellEx(4, 4) == "kept" && grid.GetColCount() == 5);
+    return 0;
+  } catch (const EFOpenError&) {
+    // a file picture naming a file not there: the error of the file picture
+    FUZZ_CHECK(MergesConsistent(grid));
+    return 0;
+  } catch (const EInvalidGraphic&) {
+    FUZZ_CHECK(MergesConsistent(grid));
     return 0;
   }
   if (static_cast<long long>(grid.GetColCount()) * grid.GetRowCount() > 10000) return 0;

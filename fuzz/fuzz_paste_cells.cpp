@@ -1,7 +1,7 @@
 // A "VIduZozezuVodu Cells" block from another program pasted into a small
-// grid. Property: a damaged block raises only the stream's read error, or a
-// size list's index or number error, the clipboard is closed again on every
-// path and the paste hooks stay paired.
+// grid. Property: a damaged block raises only the stream's read error, a
+// size list's index or number error, or a file picture's own error; the
+// clipboard is closed again on every path and the paste hooks stay paired.
 #include <cstring>
 
 #include "fuzz/fuzz_support.h"
@@ -53,6 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   } catch (const EStreamError&) {
   } catch (const EStringListError&) {
   } catch (const EConvertError&) {
+  } catch (const EInvalidGraphic&) {
+    // a file picture naming a file that is no picture
   }
   FUZZ_CHECK(GetOpenClipboardWindow() == nullptr && !Clipboard()->IsOpen());
   FUZZ_CHECK_EQ(std::to_string(grid.Open), std::to_string(0));

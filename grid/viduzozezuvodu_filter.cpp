@@ -10,6 +10,7 @@
 #include "grid/viduzozezuvodu.h"
 #include "grid/vzvhtmle.h"
 #include "platform/rtl/codepages.h"
+#include "platform/rtl/rounding.h"
 #include "platform/rtl/sysutils.h"
 
 // ---- owned parts ---------------------------------------------------------------------------
@@ -126,13 +127,6 @@ static TPrepared Prepare(TFilter* F) {
   return P;
 }
 
-// Count / Total x 100 to the nearest integer, halves to even, in integers:
-// a product in floating point rounds 57.5 (23 of 40) down.
-static int FilterPercent(int Count, int Total) {
-  const long long N = 100LL * Count, Q = N / Total, R = N % Total;
-  return static_cast<int>(2 * R > Total || (2 * R == Total && Q % 2 != 0) ? Q + 1 : Q);
-}
-
 bool VIduZozezuVodu::MatchFilter(int ARow) {
   bool Accept;
   if (FPreparedFilter) {
@@ -171,7 +165,8 @@ void VIduZozezuVodu::ApplyFilter() {
     if (!MatchFilter(r)) Failing.push_back(r);
     ++Count;
     if (Progress && Total > 0) {
-      Figure = static_cast<short>(FilterPercent(Count, Total));
+      // In integers: a product in floating point rounds 57.5 (23 of 40) down.
+      Figure = static_cast<short>(RoundDiv(100LL * Count, Total));
       OnFilterProgress(this, Figure);
     }
   }

@@ -1,5 +1,6 @@
 // Paste: the grid's own cells first, then RTF, then TAB and CR LF text.
 #include <algorithm>
+#include <climits>
 #include <string_view>
 
 #include "grid/exchange/binrecords.h"
@@ -201,26 +202,24 @@ int VIduZozezuVodu::PasteFunc(int ACol, int ARow, int& Cols, int& Rows) {
       if (!Session.IsOpen() || !ReadClipBlock(GetClipboardData(Cells), Bytes)) return 0;
       TStringStream Stream(Bytes);
       const TNavigation& N = *FNavigation;
-      if (N.AllowClipboardRowGrow || N.AllowClipboardColGrow || N.ClipboardPasteAction == paInsert) {
-        TGridPropIO H(nullptr);
-        ReadHeader(Stream, H);
-        const Int64 NeedCols = Int64{H.ColCount} + ACol, NeedRows = Int64{H.RowCount} + ARow;
-        if (NeedCols > TGridStore::MaxColCount || NeedRows > TGridStore::MaxRowCount) Damaged("a block beyond the grid's limits");
-        if (NeedCols >= GetColCount() && N.AllowClipboardColGrow) SetColCountEx(static_cast<int>(NeedCols));
-        if (NeedRows >= GetRowCount() && N.AllowClipboardRowGrow) SetRowCountEx(static_cast<int>(NeedRows));
-        if (N.ClipboardPasteAction == paInsert) InsertRows(ARow, H.RowCount, true);
-        Stream.SetPosition(0);
-      }
-      LoadAtPointFromBinStream(TPoint(ACol, ARow), &Stream);
-      Stream.SetPosition(0);
+      // The block's counts size the grid, the notice and the result: a
+      // header naming no cells or more than a grid holds is damage.
       TGridPropIO H(nullptr);
       ReadHeader(Stream, H);
+      const Int64 NeedCols = Int64{H.ColCount} + ACol, NeedRows = Int64{H.RowCount} + ARow;
+      if (H.ColCount < 1 || H.RowCount < 1 || NeedCols > TGridStore::MaxColCount || NeedRows > TGridStore::MaxRowCount)
+        Damaged("a block beyond the grid's limits");
+      Stream.SetPosition(0);
+      if (NeedCols >= GetColCount() && N.AllowClipboardColGrow) SetColCountEx(static_cast<int>(NeedCols));
+      if (NeedRows >= GetRowCount() && N.AllowClipboardRowGrow) SetRowCountEx(static_cast<int>(NeedRows));
+      if (N.ClipboardPasteAction == paInsert) InsertRows(ARow, H.RowCount, true);
+      LoadAtPointFromBinStream(TPoint(ACol, ARow), &Stream);
       const int Own = HandleAllocated() ? static_cast<int>(reinterpret_cast<std::uintptr_t>(Handle())) : 0;
       const TPoint Origin = Own != 0 && H.ID == Own ? FClipTopLeft : TPoint(-1, -1);
       PasteNotify(Origin, TGridRect{ACol, ARow, ACol + H.ColCount - 1, ARow + H.RowCount - 1}, FLastClipOperation);
       Cols = GetColCount();
       Rows = GetRowCount();
-      return H.ColCount * H.RowCount;
+      return static_cast<int>(std::min<Int64>(Int64{H.ColCount} * H.RowCount, INT_MAX));
     }
   }
   if (FNavigation->AllowRTFClipboard && IsClipboardFormatAvailable(RTFClipFormat())) {

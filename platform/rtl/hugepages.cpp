@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <charconv>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <string_view>
 
 namespace {
@@ -66,6 +68,32 @@ long long FreeHugeBlocks(std::string_view BuddyInfo, int Order) {
   return Any ? Blocks : -1;
 }
 
+namespace {
+
+// The free huge pages the system has, read again at most every 50 ms (a
+// big grid asks for thousands of blocks in a row); what was offered since
+// the last reading counts as taken. -1 when the system does not say.
+long long FreeHugePagesNow(int Order, long long Offered) {
+  static std::mutex Lock;
+  static std::chrono::steady_clock::time_point ReadAt;
+  static long long Free = -1;
+  static bool Read = false;
+  std::lock_guard<std::mutex> Guard(Lock);
+  const auto Now = std::chrono::steady_clock::now();
+  if (!Read || Now - ReadAt > std::chrono::milliseconds(50)) {
+    std::ifstream In("/proc/buddyinfo");
+    const std::string Info{std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
+    Free = FreeHugeBlocks(Info, Order);
+    ReadAt = Now;
+    Read = true;
+  }
+  const long long Left = Free;
+  if (Free >= 0) Free = std::max(0LL, Free - Offered);
+  return Left;
+}
+
+}  // namespace
+
 void AdviseHugePages(void* Start, std::size_t Bytes) {
   if (!HugePagesAsked()) return;
   // A huge page the system has no free block for is made by compacting
@@ -74,12 +102,10 @@ void AdviseHugePages(void* Start, std::size_t Bytes) {
   // and 512 MB besides: the system's other users take free blocks meanwhile.
   const int Order = HugePageOrder();
   if (Order >= 0) {
-    std::ifstream In("/proc/buddyinfo");
-    const std::string Info{std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
-    const long long Free = FreeHugeBlocks(Info, Order);
-    const std::size_t Huge = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) << Order;
+    static const std::size_t Huge = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) << Order;
+    static const long long Reserve = static_cast<long long>(std::max<std::size_t>((std::size_t{512} << 20) / Huge, 1));
     const long long Need = static_cast<long long>(std::max<std::size_t>(Bytes / Huge, 1));
-    const long long Reserve = static_cast<long long>(std::max<std::size_t>((std::size_t{512} << 20) / Huge, 1));
+    const long long Free = FreeHugePagesNow(Order, Need);
     if (Free >= 0 && Free < 2 * Need + Reserve) return;
   }
   ::madvise(Start, Bytes, MADV_HUGEPAGE);  // refused is fine
