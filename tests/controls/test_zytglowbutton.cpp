@@ -143,6 +143,19 @@ TEST(ZytGlowButtonDefaults, PropertiesVersionAndStyle) {
   EXPECT_EQ(C(0x45667B), b.GetAppearance()->GetBorderColorChecked());
 }
 
+// Every border style the setter takes is written and read back by name
+// (writing one past the two plain styles raised before).
+TEST(ZytGlowButtonDefaults, EveryBorderStyleStreams) {
+  TestResetKernel();
+  for (TBorderStyle Style : {bsNone, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin}) {
+    TZytGlowButton b(nullptr);
+    b.SetBorderStyle(Style);
+    TZytGlowButton c(nullptr);
+    ASSERT_NO_THROW(LoadInto(&c, Streamed(&b))) << static_cast<int>(Style);
+    EXPECT_EQ(Style, c.GetBorderStyle());
+  }
+}
+
 // Only properties away from their declared default are written, the
 // appearance's among them; loading applies them through the setters, and
 // Down once GroupIndex is in.
