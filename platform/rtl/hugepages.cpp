@@ -7,6 +7,8 @@
 #include <atomic>
 #include <chrono>
 #include <charconv>
+#include <cstddef>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -92,21 +94,68 @@ long long FreeHugePagesNow(int Order, long long Offered) {
   return Left;
 }
 
+// Milliseconds that filling Bytes at Start with writable pages takes, -1
+// when the system cannot be asked to (before Linux 5.14).
+double TimedFill(void* Start, std::size_t Bytes) {
+#ifdef MADV_POPULATE_WRITE
+  const auto From = std::chrono::steady_clock::now();
+  if (::madvise(Start, Bytes, MADV_POPULATE_WRITE) != 0) return -1;
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - From).count();
+#else
+  (void)Start;
+  (void)Bytes;
+  return -1;
+#endif
+}
+
+// What small pages take to fill one huge page's bytes: measured once, the
+// best of three; -1 when it cannot be measured.
+double SmallPagesMs(std::size_t Huge) {
+  static const double Ms = [Huge] {
+    double Best = -1;
+    for (int I = 0; I < 3; ++I) {
+      void* Map = ::mmap(nullptr, Huge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (Map == MAP_FAILED) break;
+      double T = -1;
+      if (::madvise(Map, Huge, MADV_NOHUGEPAGE) == 0) T = TimedFill(Map, Huge);
+      ::munmap(Map, Huge);
+      if (T < 0) break;
+      Best = Best < 0 ? T : std::min(Best, T);
+    }
+    return Best;
+  }();
+  return Ms;
+}
+
 }  // namespace
 
 void AdviseHugePages(void* Start, std::size_t Bytes) {
   if (!HugePagesAsked()) return;
+  const int Order = HugePageOrder();
+  if (Order < 0) {
+    ::madvise(Start, Bytes, MADV_HUGEPAGE);  // the system says nothing: a plain hint
+    return;
+  }
+  static const std::size_t Huge = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) << Order;
+  static std::mutex Lock;
+  static THugePageOffer Offer(static_cast<long long>(std::max<std::size_t>((std::size_t{512} << 20) / Huge, 1)));
+  {
+    std::lock_guard<std::mutex> Guard(Lock);
+    if (Offer.Paused(THugePageOffer::TClock::now())) return;
+  }
   // A huge page the system has no free block for is made by compacting
   // memory on first touch, which stalls far longer than small pages take.
-  // So they are asked for only while the free ones cover the block twice
-  // and 512 MB besides: the system's other users take free blocks meanwhile.
-  const int Order = HugePageOrder();
-  if (Order >= 0) {
-    static const std::size_t Huge = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) << Order;
-    static const long long Reserve = static_cast<long long>(std::max<std::size_t>((std::size_t{512} << 20) / Huge, 1));
-    const long long Need = static_cast<long long>(std::max<std::size_t>(Bytes / Huge, 1));
-    const long long Free = FreeHugePagesNow(Order, Need);
-    if (Free >= 0 && Free < 2 * Need + Reserve) return;
-  }
-  ::madvise(Start, Bytes, MADV_HUGEPAGE);  // refused is fine
+  const long long Need = static_cast<long long>(std::max<std::size_t>(Bytes / Huge, 1));
+  if (!Offer.Enough(Need, FreeHugePagesNow(Order, Need))) return;
+  if (::madvise(Start, Bytes, MADV_HUGEPAGE) != 0) return;  // refused is fine
+  if (Bytes < Huge || reinterpret_cast<std::uintptr_t>(Start) % Huge != 0) return;
+  // The block's first huge page is filled now (it is about to be written)
+  // and timed against small pages.
+  const double HugeMs = TimedFill(Start, Huge), SmallMs = SmallPagesMs(Huge);
+  if (HugeMs < 0 || SmallMs < 0) return;
+  std::lock_guard<std::mutex> Guard(Lock);
+  const auto Now = THugePageOffer::TClock::now();
+  Offer.FirstFilled(HugeMs, SmallMs, Now);
+  if (Offer.Paused(Now) && Bytes > Huge)
+    ::madvise(static_cast<std::byte*>(Start) + Huge, Bytes - Huge, MADV_NOHUGEPAGE);
 }

@@ -1,5 +1,5 @@
-// Huge pages are asked for only while the system has them free: the count
-// of free huge pages read from the kernel's free-block table.
+// Huge pages are asked for only while the system has them free and gives
+// them faster than small pages.
 #include <gtest/gtest.h>
 
 #include "platform/rtl/hugepages.h"
@@ -27,4 +27,23 @@ TEST(HugePages, FreeBlocksCountedFromTheFreeBlockTable) {
       {Table, -1, -1},
   };
   for (const Case& C : Cases) EXPECT_EQ(FreeHugeBlocks(C.Text, C.Order), C.Free) << C.Text << " order " << C.Order;
+}
+
+// A block is offered while free huge pages cover it twice and the reserve,
+// and not for a while after a huge page came slower than small pages would.
+TEST(HugePages, OffersPauseAfterAHugePageFillsSlowerThanSmallPages) {
+  using TClock = THugePageOffer::TClock;
+  THugePageOffer Offer(256);
+  EXPECT_TRUE(Offer.Enough(4, -1));
+  EXPECT_TRUE(Offer.Enough(4, 2 * 4 + 256));
+  EXPECT_FALSE(Offer.Enough(4, 2 * 4 + 255));
+
+  const TClock::time_point T0{std::chrono::hours(1)};
+  EXPECT_FALSE(Offer.Paused(T0));
+  Offer.FirstFilled(0.2, 0.8, T0);  // faster than small pages: go on
+  EXPECT_FALSE(Offer.Paused(T0));
+  Offer.FirstFilled(4.6, 0.8, T0);
+  EXPECT_TRUE(Offer.Paused(T0));
+  EXPECT_TRUE(Offer.Paused(T0 + THugePageOffer::Pause - std::chrono::milliseconds(1)));
+  EXPECT_FALSE(Offer.Paused(T0 + THugePageOffer::Pause));
 }
