@@ -156,8 +156,9 @@ void VIduZozezuVodu::CutSelectionToClipboard() {
       if (Modified) SetRowModified(Y, true);
     }
   } else if (FMouseActions->GetDisjunctColSelect()) {
+    // Selected as shown, emptied where stored: the copy took these cells.
     for (int C = GetFixedColsEx(); C < GetColCount(); ++C)
-      if (GetColSelect(C)) ClearCols(C, 1);
+      if (GetColSelect(C)) ClearCols(RealColIndex(C), 1);
   } else {
     const TGridRect S = GetSelectionEx();
     const bool Always = FNavigation->AllowClipboardAlways;
@@ -173,7 +174,12 @@ void VIduZozezuVodu::CutSelectionToClipboard() {
     if (FUndoRedo) FUndoRedo->StopSequence();
     if (Modified)
       for (int Y = S.Top; Y <= S.Bottom; ++Y) SetRowModified(Y, true);
-    if (FNavigation->AllowFmtClipboard) ClearPropRect(S.Left, S.Top, S.Right, S.Bottom);
+    // Properties live with the cells at their real columns.
+    if (FNavigation->AllowFmtClipboard)
+      for (int C = S.Left; C <= S.Right; ++C) {
+        const int Real = RealColIndex(C);
+        ClearPropRect(Real, S.Top, Real, S.Bottom);
+      }
   }
   FLastClipOperation = coCut;
   if (NumHiddenColumns() > 0) Invalidate();

@@ -223,6 +223,41 @@ TEST_F(ClipboardTest, CutSelectionEmptiesEditableCellsAndUndoRestoresThem) {
   EXPECT_EQ(G->Ops.back(), coCut);
 }
 
+// Beside a hidden column a cut empties what its copy took: the texts and,
+// with the grid's own format, the properties of the real columns shown.
+TEST_F(ClipboardTest, CutBesideAHiddenColumnEmptiesTheCopiedCells) {
+  struct TCase {
+    const char* Name;
+    bool Disjunct;
+    AnsiString Copied;
+  };
+  for (const TCase& C : std::vector<TCase>{{"selection rectangle", false, "c\r\ng\r\n"},
+                                            {"selected column", true, "c\r\ng\r\n"}}) {
+    SCOPED_TRACE(C.Name);
+    TClipGrid* N = NewGrid();
+    N->Fill({{"a", "b", "c", "d"}, {"e", "f", "g", "h"}});
+    N->SetColors(1, 0, clBlue);
+    N->SetColors(2, 0, clRed);
+    N->GetNavigation()->AllowFmtClipboard = !C.Disjunct;
+    N->HideColumn(1);  // shown column 1 is real column 2
+    if (C.Disjunct) {
+      N->GetMouseActions()->SetDisjunctColSelect(true);
+      N->SetColSelect(1, true);
+    } else {
+      N->Select(1, 0, 1, 1);
+    }
+    N->CutSelectionToClipboard();
+    EXPECT_EQ(Clipboard()->GetAsText().substr(0, 6), C.Copied);
+    N->UnHideColumn(1);
+    EXPECT_EQ(N->Cell(1, 0), "b");
+    EXPECT_EQ(N->Cell(1, 1), "f");
+    EXPECT_TRUE(N->HasCellProperties(1, 0));
+    EXPECT_EQ(N->Cell(2, 0), "");
+    EXPECT_EQ(N->Cell(2, 1), "");
+    if (!C.Disjunct) EXPECT_FALSE(N->HasCellProperties(2, 0));
+  }
+}
+
 TEST_F(ClipboardTest, CutWholeGridMarksRowsModified) {
   G->GetShowModified()->Enabled = true;
   G->Fill({{"a"}, {"b"}});
