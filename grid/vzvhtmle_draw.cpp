@@ -197,7 +197,6 @@ std::size_t TEngine::WalkLine(TPass Pass, TFormatState& St, TLineGeom& G, std::s
   const bool measure = Pass == TPass::Measure;
   X = 0;
   TrailingBlank = 0;
-  PlacedItems = 0;
   PlacedRuns = 0;
   PlacedEndsWithBlank = false;
   ItemStarted = false;
@@ -238,10 +237,9 @@ std::size_t TEngine::WalkLine(TPass Pass, TFormatState& St, TLineGeom& G, std::s
     AnsiString run = DecodeRun(std::string_view(Text.data() + i, runEnd - i));
     Select(St);
     SIZE sz = MeasureRun(run);
-    if (Sup || Sub) {
-      int& extra = Sup ? G.SupExtra : G.SubExtra;
-      extra = std::max(extra, static_cast<int>(sz.cy / 4));
-    }
+    // Each active one grows: a run both raised and lowered needs both.
+    if (Sup) G.SupExtra = std::max(G.SupExtra, static_cast<int>(sz.cy / 4));
+    if (Sub) G.SubExtra = std::max(G.SubExtra, static_cast<int>(sz.cy / 4));
     G.Height = std::max(G.Height, static_cast<int>(sz.cy));
     if (St.Hidden) {
       if (measure) R.StrippedText += run;
@@ -253,7 +251,9 @@ std::size_t TEngine::WalkLine(TPass Pass, TFormatState& St, TLineGeom& G, std::s
     if (measure) {
       bool fits = X + w < LineWidth || w >= LineWidth;
       if (O.WordWrap) {
-        if (!fits && PlacedItems > 0 && !PlacedEndsWithBlank) fits = true;  // a word split by a tag
+        // A word split by a tag stays whole; so does the first word after a
+        // list item's or IND's indent, which nothing placed ends with a blank.
+        if (!fits && !PlacedEndsWithBlank) fits = true;
         if (!fits) break;
       } else if (!fits && PlacedRuns > 0) {
         ellipsis = true;
@@ -288,7 +288,6 @@ std::size_t TEngine::WalkLine(TPass Pass, TFormatState& St, TLineGeom& G, std::s
       break;
     }
     X += w;
-    ++PlacedItems;
     ++PlacedRuns;
     PlacedEndsWithBlank = !run.empty() && run.back() == ' ';
     TrailingBlank = 0;

@@ -109,7 +109,6 @@ private:
   // Line state of the walk in progress.
   int X = 0;
   int TrailingBlank = 0;
-  int PlacedItems = 0;  // runs, controls and pictures on the line
   int PlacedRuns = 0;   // text runs alone: only a later one is cut with an ellipsis
   bool PlacedEndsWithBlank = false;
   bool ItemStarted = false;

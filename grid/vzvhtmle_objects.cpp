@@ -51,7 +51,6 @@ bool TEngine::HandleControl(TPass Pass, TFormatState& St, TLineGeom& G, std::str
   }
   if (Painting(Pass)) DrawControl(St, G, c, G.Left + X, w);
   X += w;
-  ++PlacedItems;
   PlacedEndsWithBlank = false;
   TrailingBlank = 0;
   return true;
@@ -226,7 +225,6 @@ bool TEngine::HandleImage(TPass Pass, TFormatState& St, TLineGeom& G, std::strin
     Selected = nullptr;  // the canvas may have selected its own objects
   }
   X += w;
-  ++PlacedItems;
   PlacedEndsWithBlank = false;
   TrailingBlank = 0;
   return true;

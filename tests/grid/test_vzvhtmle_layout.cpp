@@ -186,6 +186,34 @@ TEST_F(Layout, RightAlignedParagraphAndLists) {
   EXPECT_EQ(runs[1].Rect.left, 21);
 }
 
+// A word that does not fit after a list item's or IND's indent stays on
+// that line: nothing placed before it ends with a blank.
+TEST_F(Layout, FirstWordAfterAnIndentStaysOnItsLine) {
+  // Working width 89: the bullet's 12 and the word's 80 do not fit.
+  THTMLDrawResults r = Draw("<UL><LI>aaaaaaaaaa", TRect(0, 0, 90, 100));
+  EXPECT_EQ(r.YSize, 32);
+  auto runs = Painted("DrawText");
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[1].Text, "aaaaaaaaaa");
+  EXPECT_EQ(runs[1].Rect.left, 13);
+  EXPECT_EQ(runs[1].Rect.top, 16);
+  r = Draw("<IND X=\"50\">aaaaaaaaaa", TRect(0, 0, 90, 100));
+  EXPECT_EQ(r.YSize, 16);
+  runs = Painted("DrawText");
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].Rect.left, 50);
+}
+
+// Subscript and superscript at once: the line grows by both quarters and
+// the run sits on the base line.
+TEST_F(Layout, SubscriptAndSuperscriptTogether) {
+  THTMLDrawResults r = Draw("<SUB><SUP>a", TRect(0, 0, 90, 100));
+  EXPECT_EQ(r.YSize, 24);
+  auto runs = Painted("DrawText");
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].Rect.bottom, 20);
+}
+
 TEST_F(Layout, FontTags) {
   THTMLDrawResults r = Draw("<FONT SIZE=\"3\">a</FONT>", TRect(0, 0, 200, 100));
   EXPECT_EQ(r.XSize, 8);
