@@ -2092,7 +2092,10 @@ private:
   bool FAutoFilterUpdate = true;
   int FFilterDropDownRow = 0;
   TFilterDropDown* FFilterDropDown = nullptr;
-  int FFilterSavedFixedRows = 1;
+  // FixedRows at the last ApplyFilter; -1 until a filter has run, so that
+  // taking back a level another caller hid leaves the fixed rows alone.
+  int FFilterSavedFixedRows = -1;
+  void RestoreFilterFixedRows();
   // The conditions made ready while ApplyFilter walks this grid's rows.
   struct TPreparedFilter;
   const TPreparedFilter* FPreparedFilter = nullptr;

@@ -190,17 +190,21 @@ void VIduZozezuVodu::SetFilterActive(bool Value) {
     } else {
       // The rows come back; the level stays counted until RemoveLastFilter.
       UnHideRowList();
-      SetFixedRowsEx(FFilterSavedFixedRows);
+      RestoreFilterFixedRows();
       if (FSelectionHidden) UnHideSelection();
     }
   }
   CalcFooter(-1);
 }
 
+void VIduZozezuVodu::RestoreFilterFixedRows() {
+  if (FFilterSavedFixedRows >= 0) SetFixedRowsEx(FFilterSavedFixedRows);
+}
+
 bool VIduZozezuVodu::RemoveLastFilter() {
   if (GetHideLevel() <= 0) return false;
   UnHideRowList();
-  SetFixedRowsEx(FFilterSavedFixedRows);
+  RestoreFilterFixedRows();
   if (FSelectionHidden) UnHideSelection();
   CalcFooter(-1);
   SetHideLevel(GetHideLevel() - 1);

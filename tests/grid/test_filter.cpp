@@ -277,6 +277,33 @@ TEST_F(Filter, FilterActiveAppliesOnceAndSwitchingOffRestores) {
   EXPECT_EQ(Shown().size(), 3u);
 }
 
+// The hide level is shared with HideRowList: taking back a level that no
+// filter made leaves the fixed rows as they are, whatever their count.
+TEST(FilterLevels, TakingBackALevelNoFilterMadeKeepsTheFixedRows) {
+  for (int Fixed : {0, 2}) {
+    SCOPED_TRACE(Fixed);
+    VIduZozezuVodu G(nullptr);
+    G.SetColCountEx(3);
+    G.SetRowCountEx(5);
+    for (int r = 1; r < 5; ++r) G.SetGridCell(1, r, AnsiString(1, static_cast<char>('a' + r - 1)));
+    G.SetFixedRows(Fixed);
+    TIntList Rows(-1, -1);
+    Rows.Add(3);
+    G.HideRowList(&Rows);
+    G.RemoveAllFilters();
+    EXPECT_EQ(G.GetFixedRows(), Fixed);
+    EXPECT_EQ(G.GetRowCount(), 5);
+    // A filter run afterwards puts back the count it found.
+    TFilterData* D = G.GetFilter()->Add();
+    D->SetColumn(1);
+    D->SetCondition("a");
+    G.SetFilterActive(true);
+    G.SetFilterActive(false);
+    EXPECT_EQ(G.GetFixedRows(), Fixed);
+    EXPECT_EQ(G.GetRowCount(), 5);
+  }
+}
+
 TEST_F(Filter, RemoveLastFilterAnswersWhetherMoreThanOneLevelRemains) {
   Load({{"a", ""}, {"ab", ""}, {"abc", ""}, {"x", ""}});
   for (const char* C : {"a*", "ab*", "abc*"}) {
