@@ -107,7 +107,9 @@ AnsiString THTMLTableWriter::HeaderText(const AnsiString& Text) {
 
 void THTMLTableWriter::Cell(std::string& Out, int DisplCol, int Row, bool Header, int WidthIndex) {
   const int C = G.RemapCol(DisplCol);
-  const TPoint Span = G.ShownSpan(C, Row);
+  // Across in shown columns, as the rows are written: a hidden column of
+  // the area would widen it over the next written cell.
+  const TPoint Span(G.ShownSpanX(DisplCol, Row), G.ShownSpan(C, Row).y);
   const TCellLook L = Look(DisplCol, Row, Header);
   const int Class = Styles.IndexOf(L.Style);
   THTMLCellPictures P;

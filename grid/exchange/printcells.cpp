@@ -340,7 +340,9 @@ int TPrintPageBuilder::PrintRowCells(int Y, int First, int Last, int Row) {
   auto CellRect = [&](int C, int Real, TPoint& Ext) {
     // To the last cell of the area that the counts leave.
     const TPoint B = G.BaseCell(Real, Row), S = G.ShownSpan(Real, Row);
-    Ext = TPoint(B.x + S.x - Real, B.y + S.y - Row);
+    // Across in shown columns: a hidden column of the area takes no room,
+    // so the area ends where the screen ends it.
+    Ext = TPoint(S.x > 0 ? std::max(G.DisplAreaRight(B.x, S.x) - C, 0) : 0, B.y + S.y - Row);
     int Cw = 0;
     for (int I = C; I <= C + Ext.x && I < Cols; ++I) Cw += ColWidth(I) + Spacing;
     int Ch = (Ext.y + 1) * Pitch;
@@ -616,7 +618,6 @@ int TPrintPageBuilder::PrintRowCells(int Y, int First, int Last, int Row) {
         VIduZozezuVodu::PrintCellBitmap(Canvas, Target, &Raster);
       };
       TImageList* Images = G.GetGridImages();
-      const int PF = PrintRound(PixelFactor);
       if (T == ctBitmap) {
         VIduZozezuVodu::PrintCellBitmap(Canvas, GRc, dynamic_cast<TBitmap*>(Graphic->CellContent));
       } else if (T == ctIcon) {
@@ -696,7 +697,10 @@ int TPrintPageBuilder::PrintRowCells(int Y, int First, int Last, int Row) {
       } else if (T == ctProgress) {
         double V = 0;
         TryCellFloat(G.GetCellEx(Real, Row), V);
-        const TRect Bar(GRc.left, GRc.top - 2 * PF, TextRc.right, GRc.bottom + 4 * PF);
+        // Taken in by two pixels at the top and four at the bottom, each
+        // inset as many page units as those pixels make together.
+        const TRect Bar(GRc.left, GRc.top - PrintRound(2 * PixelFactor), TextRc.right,
+                        GRc.bottom + PrintRound(4 * PixelFactor));
         const TColor Fg = Graphic->CellContentColor, Bk = Graphic->CellExtraColor;
         const TColor FgText = Graphic->CellBoolean ? static_cast<TColor>(Graphic->CellIndex) : clBlack;
         const TColor BkText = Graphic->CellBoolean ? static_cast<TColor>(Graphic->CellAngle) : clBlack;

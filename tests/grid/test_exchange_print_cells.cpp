@@ -74,6 +74,35 @@ TEST_F(PrintCells, TheLastShownColumnClosesTheRowWithHiddenColumns) {
   EXPECT_EQ(Log(FirstRow(Preview()), "LineTo"), Shown);
 }
 
+// A merged area with a hidden column prints as the same area without it:
+// it ends at its last shown column, not over the next column's cell.
+TEST_F(PrintCells, AMergedAreaWithAHiddenColumnPrintsAsTheAreaWithoutIt) {
+  G->SetCellEx(1, 0, "ef");
+  G->SetCellEx(2, 0, "ij");
+  G->MergeCells(0, 0, 2, 1);
+  const std::string Without = Log(FirstRow(Preview()));
+  ASSERT_NE(Without.find("Rectangle 957,0,1081,-57\n"), std::string::npos) << Without;
+  G->SplitCells(0, 0);
+  G->SetColCount(4);
+  const char* Texts[4] = {"ab", "hid", "ef", "ij"};
+  for (int Cl = 0; Cl < 4; ++Cl) G->SetCellEx(Cl, 0, Texts[Cl]);
+  G->MergeCells(0, 0, 3, 1);
+  G->HideColumn(1);
+  EXPECT_EQ(Log(FirstRow(Preview())), Without);
+}
+
+// The bar of a progress cell is taken in by 2 pixels (5 units) at the top
+// and 4 (11 units) at the bottom of its graphic's 58 units.
+TEST_F(PrintCells, ProgressBarTakenInByPixelsInPageUnits) {
+  G->GetPrintSettings()->PrintGraphics = true;
+  G->SetCellEx(0, 0, "50");
+  G->AddProgress(0, 0, clRed, clWhite);
+  std::string Frames;
+  for (const TGdiCall& K : FirstRow(Preview()))
+    if (K.Func == "FrameRect") Frames += Line(K) + "\n";
+  EXPECT_EQ(Frames, "FrameRect 961,-4,1018,-48\nFrameRect 960,-5,1019,-47\n");
+}
+
 // An RTF cell takes the room of the text it shows, not of its source, and
 // a line for each of its paragraphs.
 TEST_F(PrintCells, RtfCellsMeasureTheTextTheyShow) {

@@ -173,6 +173,27 @@ TEST_F(HtmlExport, Styles) {
       << Html;
 }
 
+// A merged area with a hidden column spans only its shown columns: the table
+// is the one of the grid without that column.
+TEST_F(HtmlExport, HiddenColumnLeavesTheSpan) {
+  auto Export = [](bool Hidden) {
+    TRecordingGrid G(nullptr);
+    G.SetFixedRows(0);
+    G.SetFixedCols(0);
+    const std::vector<std::string> Texts =
+        Hidden ? std::vector<std::string>{"a", "hid", "b", "c"} : std::vector<std::string>{"a", "b", "c"};
+    G.SetColCountEx(static_cast<int>(Texts.size()));
+    G.SetRowCountEx(2);
+    for (std::size_t C = 0; C < Texts.size(); ++C) G.SetCells(static_cast<int>(C), 0, Texts[C]);
+    G.MergeCells(0, 0, Hidden ? 3 : 2, 1);
+    if (Hidden) G.HideColumn(1);
+    return G.SaveToHTMLString("");
+  };
+  const AnsiString Without = Export(false);
+  ASSERT_NE(Without.find("COLSPAN=\"2\">a</td>\r\n<TD class=\"c0\">c</td>"), std::string::npos) << Without;
+  EXPECT_EQ(Export(true), Without);
+}
+
 TEST_F(HtmlExport, RowRangeAndWidths) {
   // Fixed cells left out: no header row, body widths from the first written
   // column on.
