@@ -163,6 +163,9 @@ void ReadDays(TMainForm& F, const THalfHourKind& K, int (TMainForm::*ReadOne)())
     Application->ProcessMessages();
   }
   K.Start->SetDate(first);
+  // Each day closes the port it opened; a range without days (end before
+  // start) would otherwise leave the first connection holding it.
+  F.srComm1->SetActive(false);
   F.Kn_on();
 }
 

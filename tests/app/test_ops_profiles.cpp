@@ -351,6 +351,25 @@ TEST_F(ProfileOpsTest, CloseDuringAReadEndsTheLoopThenTheWindow) {
   }
 }
 
+// An end date before the start reads no day, and the port the read opened
+// is not left held.
+TEST_F(ProfileOpsTest, RangeEndingBeforeItsStartReadsNothingAndFreesThePort) {
+  const struct {
+    unsigned Code;
+    TDateTimePicker *Start, *End;
+    Byte Cmd;
+  } cases[] = {{7, Form->Date_sr0, Form->Date_sr1, 0x18}, {8, Form->Date_sr0R, Form->Date_sr1R, 0x26}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Code);
+    c.Start->SetDate(Day2);
+    c.End->SetDate(Day1);
+    ASSERT_TRUE(Form->DoOperation(c.Code));
+    EXPECT_EQ(CountOf(c.Cmd), 0);
+    EXPECT_EQ(c.Start->GetDate(), Day2);
+    ExpectIdle();
+  }
+}
+
 TEST_F(ProfileOpsTest, VariablePeriodStepsInWholeMinutes) {
   Meter->Update([](TMeterState& s) { s.PeriodCode = 0x15; });
   const TDateTime start = Day1;  // 00:00
