@@ -5,6 +5,7 @@
 #include "platform/comctrls/actnlist.h"
 #include "platform/comctrls/comctrls_datetime.h"
 #include "platform/comctrls/menus.h"
+#include "platform/forms/forms.h"
 #include "platform/stdctrls/stdctrls_buttons.h"
 #include "platform/rtl/syncobjs.h"
 #include "serial/srcomm.h"
@@ -351,7 +352,9 @@ void TMsgThread::Execute() {
       break;
     if (FMsg.message == srCommMsgQuitComEvent) break;
     if (FMsg.hwnd == nullptr && FMsg.message == srCommMsgComEvent) {
-      if (owner->UseMainThread) {
+      // Without the application object no main loop serves synchronised
+      // calls: the event handling then runs here.
+      if (Application && owner->UseMainThread) {
         WaitingForMain = true;
         Synchronize([this] { ProcessMess(); });
         WaitingForMain = false;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <thread>
 
+#include "platform/forms/forms.h"
 #include "serial/srcomm.h"
 #include "tests/serial/serial_fixture.h"
 #include "tests/support/pty_peer.h"
@@ -67,6 +68,25 @@ TEST(SrCommThreads, EventsRunOnTheMainThreadOrOnTheMessageThread) {
     EXPECT_EQ(thread == MainThreadID, main);
     c.SetActive(false);
   }
+}
+
+TEST(SrCommThreads, WithoutTheApplicationObjectEventsRunOnTheMessageThread) {
+  // No main loop serves synchronised calls then: the handling must not wait
+  // for one.
+  TPtyPeer peer;
+  TApplication* const app = Application;
+  Application = nullptr;
+  TsrComm c(nullptr);
+  c.SetComPortNo(static_cast<Word>(peer.Number()));
+  c.SetActive(true);
+  std::atomic<DWORD> thread{0};
+  c.OnAfterReceive = [&](TObject*, void*, DWORD) { thread = GetCurrentThreadId(); };
+  peer.Send(TBytes{7});
+  for (int i = 0; i < 2000 && thread == 0; ++i) Sleep(1);  // no synchronised call is served
+  c.SetActive(false);
+  Application = app;
+  ASSERT_NE(thread, 0u);
+  EXPECT_NE(thread, MainThreadID);
 }
 
 TEST(SrCommThreads, ClosingFromInsideTheEventHandlingDoesNotDeadlock) {
