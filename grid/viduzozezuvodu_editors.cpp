@@ -137,8 +137,11 @@ bool VIduZozezuVodu::IsEditable(int ACol, int ARow) {
   const TPoint B = BaseCell(ACol, ARow);
   bool CanEdit = true;
   GetCellReadOnly(B.x, B.y, CanEdit);
+  // B.x is a real column already; the fixed test takes the shown column,
+  // as IsFixed hands it, so that a hidden column before the cell does not
+  // make it ask about its neighbour.
   bool Fixed = false;
-  GetCellFixed(RealColIndex(B.x), B.y, Fixed);
+  GetCellFixed(RemapColInv(B.x), B.y, Fixed);
   return CanEdit && !Fixed;
 }
 

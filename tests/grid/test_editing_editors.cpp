@@ -161,6 +161,25 @@ TEST_F(EditorTable, EdNoneAndCellsWorkedInPlaceOpenNothing) {
   }
 }
 
+// A cell that the application makes fixed is asked about under the column
+// shown, as its painting asks: a hidden column before it must not make the
+// editing ask about the neighbour. Tab skips that cell and every other
+// editable one takes the focus.
+TEST_F(EditorTable, ACellMadeFixedBesideAHiddenColumnIsNotEditable) {
+  G->SetOptions(G->GetOptions() | goTabs);
+  G->GetNavigation()->AdvanceAutoEdit = false;
+  G->HideColumn(1);
+  G->OnIsFixedCell = [](TObject*, int, int ACol, bool& Fixed) { Fixed = ACol == 2; };
+  ASSERT_TRUE(G->IsFixed(2, 2));
+  EXPECT_TRUE(G->IsEditable(2, 2));
+  EXPECT_FALSE(G->IsEditable(3, 2));
+  G->FocusCell(1, 2);
+  TestKeyPress(VK_TAB);
+  Pump();
+  EXPECT_EQ(G->GetCol(), 1);
+  EXPECT_EQ(G->GetRow(), 3);
+}
+
 // Without common controls 4.70 a date or time editor opens nothing and the
 // cell keeps its text: in a grid made before the check said so (its pickers
 // stay unused) and in one made after, which has no pickers at all.
