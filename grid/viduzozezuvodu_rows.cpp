@@ -97,6 +97,15 @@ void VIduZozezuVodu::InsertRows(int ARow, int ACount, bool UpdateCellControls) {
   FStore.InsertRows(ARow, ACount);
   if (FShowModified->Enabled && static_cast<std::size_t>(ARow) < FModifiedRows.size())
     FModifiedRows.Insert(static_cast<std::size_t>(ARow), static_cast<std::size_t>(ACount), 0);
+  // Selected rows stay selected, not the rows that move onto their places;
+  // marks kept by real row shift as well, real indices move too.
+  const int Mark = FMouseActions->RowSelectPersistent ? From : ARow;
+  if (static_cast<std::size_t>(Mark) < FRowSelectFlags.size()) {
+    FRowSelectFlags.Insert(static_cast<std::size_t>(Mark), static_cast<std::size_t>(ACount), 0);
+    TIntList* Selected = SelectedRows();
+    for (int i = 0; i < Selected->GetCount(); ++i)
+      if (int R = Selected->GetInteger(i); R >= Mark) Selected->SetInteger(i, R + ACount);
+  }
   SizeChanged(OldCols, OldRows);
   FMaxRowCount = std::max(FMaxRowCount, GetRowCount());
   SetDisplayRowLimit(GetRowCount());

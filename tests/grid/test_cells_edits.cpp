@@ -142,6 +142,31 @@ TEST_F(CellEdits, InsertRowsMovesRowsControlsAndObjectsDown) {
   B.SetParent(nullptr);
 }
 
+// Selected rows keep their selection when rows go in above them, whether
+// the marks are kept by displayed or by real row.
+TEST_F(CellEdits, InsertRowsKeepsTheRowSelectionWithItsRows) {
+  for (bool Persistent : {false, true}) {
+    SCOPED_TRACE(Persistent);
+    Fill(3, 10);
+    G.GetMouseActions()->SetDisjunctRowSelect(true);
+    G.GetMouseActions()->RowSelectPersistent = Persistent;
+    G.ClearRowSelect();
+    G.HideRow(1);  // displayed rows 1 .. 8 are real rows 2 .. 9
+    G.SelectRows(2, 1);
+    G.SelectRows(5, 1);
+    G.InsertRows(4, 2, true);
+    std::vector<AnsiString> Selected;
+    for (int r = 0; r < G.GetRowCount(); ++r)
+      if (G.IsSelected(1, r)) Selected.push_back(G.GetCellEx(1, r));
+    EXPECT_EQ(Selected, (std::vector<AnsiString>{"1:3", "1:6"}));
+    EXPECT_EQ(G.GetRowSelectCount(), 2);
+    int Shift = Persistent ? 1 : 0;
+    EXPECT_EQ(G.GetSelectedRowList()->GetInteger(0), 2 + Shift);
+    EXPECT_EQ(G.GetSelectedRowList()->GetInteger(1), 7 + Shift);
+    G.UnHideRow(1);
+  }
+}
+
 TEST_F(CellEdits, InsertRowsMovesAnAreaStartingAtTheRowDownWhole) {
   Fill(4, 6);
   G.MergeCells(1, 2, 2, 2);  // columns 1..2, rows 2..3
