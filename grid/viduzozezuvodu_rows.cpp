@@ -43,7 +43,8 @@ void VIduZozezuVodu::TakeRows(const std::vector<int>& Rows, bool Renumber) {
   // Every later hidden row falls by the removed rows before it.
   DropHiddenRows(Real);
   int K = static_cast<int>(Rows.size());
-  DropRowFlags(Rows);
+  // Select flags kept by real row lose the removed rows' real entries.
+  DropRowFlags(Rows, FMouseActions->RowSelectPersistent ? std::span<const int>(Real) : std::span<const int>(Rows));
   FStore.TakeOutRows(Rows);
   SetRowCount(GetRowCount() - K);
   FMaxRowCount = std::max(FMaxRowCount - K, GetRowCount());

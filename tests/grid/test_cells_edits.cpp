@@ -167,6 +167,35 @@ TEST_F(CellEdits, InsertRowsKeepsTheRowSelectionWithItsRows) {
   }
 }
 
+// Marks kept by real row: a removal takes the marks of the rows it removes,
+// not of the rows at their displayed indices, whichever removal it is.
+TEST_F(CellEdits, RowRemovalsTakeTheRemovedRowsMarksWhenKeptByRealRow) {
+  for (int Way = 0; Way < 3; ++Way) {
+    SCOPED_TRACE(Way);
+    Fill(3, 10);
+    G.GetMouseActions()->SetDisjunctRowSelect(true);
+    G.GetMouseActions()->RowSelectPersistent = true;
+    G.ClearRowSelect();
+    G.HideRow(2);
+    G.SetRowSelect(3, true);  // shown at row 2
+    G.SetRowSelect(4, true);  // shown at row 3, removed below
+    G.SetRowSelect(7, true);
+    if (Way == 0) G.RemoveRows(3, 1);
+    if (Way == 1) G.RemoveRowsInternal(3, 1);
+    if (Way == 2) G.RemoveRowsEx(3, 1);
+    std::vector<AnsiString> Selected;
+    for (int r = 0; r < G.GetRowCount(); ++r)
+      if (G.IsSelected(1, r)) Selected.push_back(G.GetCellEx(1, r));
+    EXPECT_EQ(Selected, (std::vector<AnsiString>{"1:3", "1:7"}));
+    ASSERT_EQ(G.GetSelectedRowList()->GetCount(), 2);
+    EXPECT_EQ(G.GetSelectedRowList()->GetInteger(0), 3);
+    EXPECT_EQ(G.GetSelectedRowList()->GetInteger(1), 6);
+    G.UnHideRow(2);
+    EXPECT_EQ(G.GetCellEx(1, 2), "1:2");
+    EXPECT_FALSE(G.IsSelected(1, 2));
+  }
+}
+
 TEST_F(CellEdits, InsertRowsMovesAnAreaStartingAtTheRowDownWhole) {
   Fill(4, 6);
   G.MergeCells(1, 2, 2, 2);  // columns 1..2, rows 2..3
