@@ -381,6 +381,34 @@ TEST_F(CellEdits, ColumnEditsKeepWidthsAndHiddenColumns) {
   EXPECT_EQ(G.GetAllColCount(), 6);
 }
 
+// Selected columns keep their selection when columns go in or out beside
+// them, so that removing the selected columns removes those.
+TEST_F(CellEdits, ColumnEditsKeepTheColumnSelectionWithItsColumns) {
+  Fill(7, 3);
+  G.GetMouseActions()->SetDisjunctColSelect(true);
+  G.HideColumn(5);
+  G.SetColSelect(2, true);
+  G.SetColSelect(4, true);
+  auto Selected = [this] {
+    std::vector<AnsiString> V;
+    for (int c = 0; c < G.GetColCount(); ++c)
+      if (G.GetColSelect(c)) V.push_back(G.GetCellEx(G.RemapCol(c), 1));
+    return V;
+  };
+  G.InsertCols(1, 2);
+  EXPECT_EQ(Selected(), (std::vector<AnsiString>{"2:1", "4:1"}));
+  G.RemoveCols(3, 1);  // "1:1"
+  G.RemoveCols(6, 1);  // the hidden column
+  EXPECT_EQ(Selected(), (std::vector<AnsiString>{"2:1", "4:1"}));
+  G.RemoveCols(3, 1);  // "2:1", selected
+  EXPECT_EQ(Selected(), (std::vector<AnsiString>{"4:1"}));
+  G.RemoveSelectedCols();
+  std::vector<AnsiString> Left;
+  for (int c = 0; c < G.GetColCount(); ++c) Left.push_back(G.GetCellEx(G.RemapCol(c), 1));
+  EXPECT_EQ(Left, (std::vector<AnsiString>{"0:1", "", "", "3:1", "6:1"}));
+  EXPECT_EQ(G.GetColSelectCount(), 0);
+}
+
 TEST_F(CellEdits, ManyColumnsInsertedStayVisiblePastTheTable) {
   Fill(4, 3);
   G.HideColumn(2);
