@@ -265,7 +265,10 @@ void VIduZozezuVodu::RemoveRowsEx(int ARow, int ACount) {
     BeginUpdate();
     TScopeExit Restore([&] { EndUpdate(); });
     int SavedTop = GetTopRow(), SavedRow = GetRow();
-    TakeRows(RowRange(ARow, ACount), false);
+    // Later rows move up, real indices with them: their in-cell controls
+    // follow, and the taken rows' entries leave the list (the controls
+    // stay the caller's with the rows' objects).
+    TakeRows(RowRange(ARow, ACount), true);
     if (SavedRow < GetRowCount()) {
       if (GetRow() != SavedRow) SetRow(SavedRow);
       if (GetTopRow() != SavedTop) SetTopRow(SavedTop);
