@@ -2373,9 +2373,10 @@ private:
   mutable std::vector<int> FSelectedRowsOut;
   // FSelectedRows renumbered for the rows removed since.
   TIntList* SelectedRows() const;
-  // The flag lists lose the entries of removed rows (ascending); the
-  // select flags only with SelectFlags.
-  void DropRowFlags(std::span<const int> Rows, bool SelectFlags = true);
+  // The flag lists lose the entries of removed rows (ascending): the
+  // modified marks those of Rows, the select flags those of SelectRows
+  // (the rows' real indices while the flags are kept by real row).
+  void DropRowFlags(std::span<const int> Rows, std::span<const int> SelectRows);
   // Hiding and showing rows: the displayed rows (ascending) leave the flag
   // lists, their modified marks going to Marks; shown again at the
   // positions Pos (ascending), they take their marks back. Select flags

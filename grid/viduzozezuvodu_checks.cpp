@@ -408,7 +408,10 @@ void VIduZozezuVodu::RemoveCheckedRows(int ACol, bool Checked) {
   TUpdateBracket<VIduZozezuVodu> U(this);
   // Bottom-up through the virtual removal, so the rows above keep their
   // places and a descendant's RemoveRows sees every row it loses. A footer
-  // row is fixed: its box, if any, never takes it away.
-  for (int r = GetRowCount() - FFixedFooters - 1; r >= GetFixedRowsEx(); --r)
+  // row is fixed: its box, if any, never takes it away. The bound is read
+  // once: taking the last normal row lowers the fixed-row count, and the
+  // heading rows must not be met after it.
+  const int First = GetFixedRowsEx();
+  for (int r = GetRowCount() - FFixedFooters - 1; r >= First; --r)
     if (IsChecked(ACol, RemapRowInv(r)) == Checked) RemoveRows(r, 1);
 }

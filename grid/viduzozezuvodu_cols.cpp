@@ -43,6 +43,9 @@ void VIduZozezuVodu::InsertCols(int ACol, int ACount) {
   ACol = std::min(ACol, Total);
   if (GetPropertiesCreated() && ACol > 0 && ACol < Total) SplitAreasCrossing(ACol, 0, Total - 1, GetRowCount() - 1);
   TColumnLayout L = ReadColumnLayout();
+  // Selected columns stay selected, not the columns moving onto their places.
+  if (std::size_t D = static_cast<std::size_t>(RemapColInv(ACol)); D < FColSelectFlags.size())
+    FColSelectFlags.insert(FColSelectFlags.begin() + static_cast<std::ptrdiff_t>(D), static_cast<std::size_t>(ACount), 0);
   int OldVisible = GetColCount();
   FStore.SetColCount(Total);
   FStore.InsertCols(ACol, ACount);
@@ -59,6 +62,10 @@ void VIduZozezuVodu::RemoveCols(int ACol, int ACount) {
   if (ACol < 0 || ACol >= Total || ACount <= 0) return;
   ACount = std::min(ACount, Total - ACol);
   ClearCols(ACol, ACount);
+  // The select flags of the shown columns that go leave with them.
+  for (int c = ACol + ACount - 1; c >= ACol; --c)
+    if (std::size_t D = static_cast<std::size_t>(RemapColInv(c)); !IsHiddenColumn(c) && D < FColSelectFlags.size())
+      FColSelectFlags.erase(FColSelectFlags.begin() + static_cast<std::ptrdiff_t>(D));
   TColumnLayout L = ReadColumnLayout();
   int OldVisible = GetColCount();
   FStore.SetColCount(Total);

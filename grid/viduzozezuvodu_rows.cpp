@@ -43,7 +43,8 @@ void VIduZozezuVodu::TakeRows(const std::vector<int>& Rows, bool Renumber) {
   // Every later hidden row falls by the removed rows before it.
   DropHiddenRows(Real);
   int K = static_cast<int>(Rows.size());
-  DropRowFlags(Rows);
+  // Select flags kept by real row lose the removed rows' real entries.
+  DropRowFlags(Rows, FMouseActions->RowSelectPersistent ? std::span<const int>(Real) : std::span<const int>(Rows));
   FStore.TakeOutRows(Rows);
   SetRowCount(GetRowCount() - K);
   FMaxRowCount = std::max(FMaxRowCount - K, GetRowCount());
@@ -97,6 +98,15 @@ void VIduZozezuVodu::InsertRows(int ARow, int ACount, bool UpdateCellControls) {
   FStore.InsertRows(ARow, ACount);
   if (FShowModified->Enabled && static_cast<std::size_t>(ARow) < FModifiedRows.size())
     FModifiedRows.Insert(static_cast<std::size_t>(ARow), static_cast<std::size_t>(ACount), 0);
+  // Selected rows stay selected, not the rows that move onto their places;
+  // marks kept by real row shift as well, real indices move too.
+  const int Mark = FMouseActions->RowSelectPersistent ? From : ARow;
+  if (static_cast<std::size_t>(Mark) < FRowSelectFlags.size()) {
+    FRowSelectFlags.Insert(static_cast<std::size_t>(Mark), static_cast<std::size_t>(ACount), 0);
+    TIntList* Selected = SelectedRows();
+    for (int i = 0; i < Selected->GetCount(); ++i)
+      if (int R = Selected->GetInteger(i); R >= Mark) Selected->SetInteger(i, R + ACount);
+  }
   SizeChanged(OldCols, OldRows);
   FMaxRowCount = std::max(FMaxRowCount, GetRowCount());
   SetDisplayRowLimit(GetRowCount());
@@ -255,7 +265,10 @@ void VIduZozezuVodu::RemoveRowsEx(int ARow, int ACount) {
     BeginUpdate();
     TScopeExit Restore([&] { EndUpdate(); });
     int SavedTop = GetTopRow(), SavedRow = GetRow();
-    TakeRows(RowRange(ARow, ACount), false);
+    // Later rows move up, real indices with them: their in-cell controls
+    // follow, and the taken rows' entries leave the list (the controls
+    // stay the caller's with the rows' objects).
+    TakeRows(RowRange(ARow, ACount), true);
     if (SavedRow < GetRowCount()) {
       if (GetRow() != SavedRow) SetRow(SavedRow);
       if (GetTopRow() != SavedTop) SetTopRow(SavedTop);

@@ -147,15 +147,13 @@ bool VIduZozezuVodu::RowFlagAt(int ARow) {
   return GetRowSelect(FMouseActions->RowSelectPersistent ? RemapRowInv(ARow) : ARow);
 }
 
-void VIduZozezuVodu::DropRowFlags(std::span<const int> Rows, bool SelectFlags) {
-  if (SelectFlags) {
-    FRowSelectFlags.EraseSorted(Held(FRowSelectFlags, Rows));
-    // The list is renumbered when next read, once for a run of removals
-    // walking up the grid: rows below every row noted keep their numbers.
-    if (FSelectedRows->GetCount() > 0 && !Rows.empty()) {
-      if (!FSelectedRowsOut.empty() && Rows.back() >= FSelectedRowsOut.back()) SelectedRows();
-      FSelectedRowsOut.insert(FSelectedRowsOut.end(), Rows.rbegin(), Rows.rend());
-    }
+void VIduZozezuVodu::DropRowFlags(std::span<const int> Rows, std::span<const int> SelectRows) {
+  FRowSelectFlags.EraseSorted(Held(FRowSelectFlags, SelectRows));
+  // The list is renumbered when next read, once for a run of removals
+  // walking up the grid: rows below every row noted keep their numbers.
+  if (FSelectedRows->GetCount() > 0 && !SelectRows.empty()) {
+    if (!FSelectedRowsOut.empty() && SelectRows.back() >= FSelectedRowsOut.back()) SelectedRows();
+    FSelectedRowsOut.insert(FSelectedRowsOut.end(), SelectRows.rbegin(), SelectRows.rend());
   }
   FModifiedRows.EraseSorted(Held(FModifiedRows, Rows));
 }
@@ -183,7 +181,8 @@ void VIduZozezuVodu::HideRowFlags(std::span<const int> Rows, std::vector<char>& 
     for (std::size_t i = 0; i < Rows.size(); ++i) Marks[i] = GetRowModified(Rows[i]);
   }
   if (FModifiedRows.empty() && (FMouseActions->RowSelectPersistent || FRowSelectFlags.empty())) return;
-  DropRowFlags(Rows, !FMouseActions->RowSelectPersistent);
+  // Hiding changes no real index: flags kept by real row stay.
+  DropRowFlags(Rows, FMouseActions->RowSelectPersistent ? std::span<const int>() : Rows);
 }
 
 void VIduZozezuVodu::ShowRowFlags(std::span<const int> Pos, const std::vector<char>& Marks) {

@@ -63,13 +63,11 @@ void VIduZozezuVodu::HideUnSelectedRows() {
   HideShownRows(Rows, true);
 }
 
+// The removal takes each removed column's select flag with it.
 void VIduZozezuVodu::RemoveSelectedCols() {
   if (FMouseActions->GetDisjunctColSelect()) {
     for (int c = GetColCount() - 1; c >= GetFixedCols(); --c)
-      if (GetColSelect(c)) {
-        RemoveCols(RemapCol(c), 1);
-        FColSelectFlags.erase(FColSelectFlags.begin() + c);
-      }
+      if (GetColSelect(c)) RemoveCols(RemapCol(c), 1);
     return;
   }
   TGridRect S = GetSelection();
@@ -80,10 +78,7 @@ void VIduZozezuVodu::RemoveSelectedCols() {
 void VIduZozezuVodu::RemoveUnSelectedCols() {
   if (FMouseActions->GetDisjunctColSelect()) {
     for (int c = GetColCount() - 1; c >= GetFixedCols(); --c)
-      if (!GetColSelect(c)) {
-        RemoveCols(RemapCol(c), 1);
-        FColSelectFlags.erase(FColSelectFlags.begin() + c);
-      }
+      if (!GetColSelect(c)) RemoveCols(RemapCol(c), 1);
   } else {
     TGridRect S = GetSelection();
     int L = std::min(S.Left, S.Right), R = std::max(S.Left, S.Right);

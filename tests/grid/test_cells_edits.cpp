@@ -142,6 +142,60 @@ TEST_F(CellEdits, InsertRowsMovesRowsControlsAndObjectsDown) {
   B.SetParent(nullptr);
 }
 
+// Selected rows keep their selection when rows go in above them, whether
+// the marks are kept by displayed or by real row.
+TEST_F(CellEdits, InsertRowsKeepsTheRowSelectionWithItsRows) {
+  for (bool Persistent : {false, true}) {
+    SCOPED_TRACE(Persistent);
+    Fill(3, 10);
+    G.GetMouseActions()->SetDisjunctRowSelect(true);
+    G.GetMouseActions()->RowSelectPersistent = Persistent;
+    G.ClearRowSelect();
+    G.HideRow(1);  // displayed rows 1 .. 8 are real rows 2 .. 9
+    G.SelectRows(2, 1);
+    G.SelectRows(5, 1);
+    G.InsertRows(4, 2, true);
+    std::vector<AnsiString> Selected;
+    for (int r = 0; r < G.GetRowCount(); ++r)
+      if (G.IsSelected(1, r)) Selected.push_back(G.GetCellEx(1, r));
+    EXPECT_EQ(Selected, (std::vector<AnsiString>{"1:3", "1:6"}));
+    EXPECT_EQ(G.GetRowSelectCount(), 2);
+    int Shift = Persistent ? 1 : 0;
+    EXPECT_EQ(G.GetSelectedRowList()->GetInteger(0), 2 + Shift);
+    EXPECT_EQ(G.GetSelectedRowList()->GetInteger(1), 7 + Shift);
+    G.UnHideRow(1);
+  }
+}
+
+// Marks kept by real row: a removal takes the marks of the rows it removes,
+// not of the rows at their displayed indices, whichever removal it is.
+TEST_F(CellEdits, RowRemovalsTakeTheRemovedRowsMarksWhenKeptByRealRow) {
+  for (int Way = 0; Way < 3; ++Way) {
+    SCOPED_TRACE(Way);
+    Fill(3, 10);
+    G.GetMouseActions()->SetDisjunctRowSelect(true);
+    G.GetMouseActions()->RowSelectPersistent = true;
+    G.ClearRowSelect();
+    G.HideRow(2);
+    G.SetRowSelect(3, true);  // shown at row 2
+    G.SetRowSelect(4, true);  // shown at row 3, removed below
+    G.SetRowSelect(7, true);
+    if (Way == 0) G.RemoveRows(3, 1);
+    if (Way == 1) G.RemoveRowsInternal(3, 1);
+    if (Way == 2) G.RemoveRowsEx(3, 1);
+    std::vector<AnsiString> Selected;
+    for (int r = 0; r < G.GetRowCount(); ++r)
+      if (G.IsSelected(1, r)) Selected.push_back(G.GetCellEx(1, r));
+    EXPECT_EQ(Selected, (std::vector<AnsiString>{"1:3", "1:7"}));
+    ASSERT_EQ(G.GetSelectedRowList()->GetCount(), 2);
+    EXPECT_EQ(G.GetSelectedRowList()->GetInteger(0), 3);
+    EXPECT_EQ(G.GetSelectedRowList()->GetInteger(1), 6);
+    G.UnHideRow(2);
+    EXPECT_EQ(G.GetCellEx(1, 2), "1:2");
+    EXPECT_FALSE(G.IsSelected(1, 2));
+  }
+}
+
 TEST_F(CellEdits, InsertRowsMovesAnAreaStartingAtTheRowDownWhole) {
   Fill(4, 6);
   G.MergeCells(1, 2, 2, 2);  // columns 1..2, rows 2..3
@@ -325,6 +379,34 @@ TEST_F(CellEdits, ColumnEditsKeepWidthsAndHiddenColumns) {
   EXPECT_EQ(G.GetCellEx(1, 2), "1:2 + 2:2");
   EXPECT_EQ(G.GetCellEx(1, 0), "1:0");
   EXPECT_EQ(G.GetAllColCount(), 6);
+}
+
+// Selected columns keep their selection when columns go in or out beside
+// them, so that removing the selected columns removes those.
+TEST_F(CellEdits, ColumnEditsKeepTheColumnSelectionWithItsColumns) {
+  Fill(7, 3);
+  G.GetMouseActions()->SetDisjunctColSelect(true);
+  G.HideColumn(5);
+  G.SetColSelect(2, true);
+  G.SetColSelect(4, true);
+  auto Selected = [this] {
+    std::vector<AnsiString> V;
+    for (int c = 0; c < G.GetColCount(); ++c)
+      if (G.GetColSelect(c)) V.push_back(G.GetCellEx(G.RemapCol(c), 1));
+    return V;
+  };
+  G.InsertCols(1, 2);
+  EXPECT_EQ(Selected(), (std::vector<AnsiString>{"2:1", "4:1"}));
+  G.RemoveCols(3, 1);  // "1:1"
+  G.RemoveCols(6, 1);  // the hidden column
+  EXPECT_EQ(Selected(), (std::vector<AnsiString>{"2:1", "4:1"}));
+  G.RemoveCols(3, 1);  // "2:1", selected
+  EXPECT_EQ(Selected(), (std::vector<AnsiString>{"4:1"}));
+  G.RemoveSelectedCols();
+  std::vector<AnsiString> Left;
+  for (int c = 0; c < G.GetColCount(); ++c) Left.push_back(G.GetCellEx(G.RemapCol(c), 1));
+  EXPECT_EQ(Left, (std::vector<AnsiString>{"0:1", "", "", "3:1", "6:1"}));
+  EXPECT_EQ(G.GetColSelectCount(), 0);
 }
 
 TEST_F(CellEdits, ManyColumnsInsertedStayVisiblePastTheTable) {

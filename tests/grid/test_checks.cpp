@@ -274,6 +274,7 @@ TEST_F(Checks, HiddenRowsAskTheShownCellWithoutProperties) {
 }
 
 TEST_F(Checks, RemoveCheckedRows) {
+  Grid->SetCells(0, 0, "head");
   for (int r = 1; r < 6; ++r) {
     Grid->SetCells(0, r, IntToStr(r));
     Grid->AddCheckBox(1, r, r % 2 == 0, false);
@@ -283,8 +284,10 @@ TEST_F(Checks, RemoveCheckedRows) {
   EXPECT_EQ(Grid->GetCells(0, 1), "1");
   EXPECT_EQ(Grid->GetCells(0, 2), "3");
   EXPECT_EQ(Grid->GetCells(0, 3), "5");
+  // Every normal row goes; the heading row stays.
   Grid->RemoveCheckedRows(1, false);
   EXPECT_EQ(Grid->GetRowCount(), 1);
+  EXPECT_EQ(Grid->GetCells(0, 0), "head");
 }
 
 // A grid that records the removals it is asked for.

@@ -352,6 +352,26 @@ TEST(CoreFrame, RemoveRowsExKeepsTheObjectsAndRenumbersLaterHiddenRows) {
   EXPECT_EQ(Shown, (std::vector<AnsiString>{"0", "1", "3", "6", "7", "8", "9"}));
 }
 
+// The controls of the rows below move up with them; those of the rows
+// taken out leave the list.
+TEST(CoreFrame, RemoveRowsExMovesTheLaterRowsControlsWithThem) {
+  VIduZozezuVodu G(nullptr);
+  G.SetRowCountEx(10);
+  TControl Taken(nullptr), Below(nullptr);
+  G.SetCellControls(1, 3, &Taken);
+  G.SetCellControls(1, 7, &Below);
+  TCellProperties* Props = G.GetCellProperties(1, 3);
+  G.RemoveRowsEx(2, 3);  // the taken rows' objects are the caller's
+  delete Props;
+  TControlList* L = G.GetControlList();
+  ASSERT_EQ(L->GetCount(), 1);
+  EXPECT_EQ(L->GetControl(0)->Control, &Below);
+  EXPECT_EQ(L->GetControl(0)->Y, 4);
+  EXPECT_EQ(G.GetCellControls(1, 4), &Below);
+  Taken.SetParent(nullptr);
+  Below.SetParent(nullptr);
+}
+
 }  // namespace
 
 // A running grid has its inplace editors from construction: hidden children
