@@ -194,10 +194,12 @@ void TBaseGrid::MergeCells(int ACol, int ARow, int NCols, int NRows) {
 }
 
 void TBaseGrid::SplitCells(int ACol, int ARow) {
-  TPoint B = GetCellProperties(ACol, ARow)->GetBaseCell(ACol, ARow);
+  GetCellProperties(ACol, ARow);
+  const TPoint B = BaseCell(ACol, ARow);
   TCellProperties* BP = GetCellProperties(B.x, B.y);
   if (BP->CellSpanX == -1 || BP->CellSpanY == -1) return;
-  int SX = BP->CellSpanX, SY = BP->CellSpanY;
+  const TPoint S = CellSpan(B.x, B.y);
+  const int SX = S.x, SY = S.y;
   for (int i = 0; i <= SX; ++i)
     for (int j = 0; j <= SY; ++j) {
       TCellProperties* P = GetCellProperties(B.x + i, B.y + j);
@@ -208,14 +210,45 @@ void TBaseGrid::SplitCells(int ACol, int ARow) {
     for (int j = 0; j <= SY; ++j) RepaintCell(B.x + i, B.y + j);
 }
 
+// Hiding a row takes its cells out of the store and leaves the spans of a
+// merged area it was part of as they were, so the cells now around such an
+// area's base may not be the area's. A covered cell belongs to the base it
+// names only while that base's area still reaches it; else it stands alone.
+TPoint TBaseGrid::AreaBase(const TCellProperties* P, int ACol, int ARow) const {
+  const TPoint B = P->GetBaseCell(ACol, ARow);
+  if (B.x == ACol && B.y == ARow) return B;
+  if (B.x < 0 || B.y < 0 || B.x >= StoreColCount() || B.y >= GetRowCount()) return TPoint(ACol, ARow);
+  const TCellProperties* BP = PropsOf(B.x, B.y);
+  if (!BP || !BP->IsBaseCell || BP->CellSpanX < ACol - B.x || AreaRows(B.x, B.y, BP->CellSpanY) < ARow - B.y)
+    return TPoint(ACol, ARow);
+  return B;
+}
+
+// The rows of the area based at (BX, BY), SY rows below it when merged,
+// that still follow the base: down to the first row whose cell no longer
+// names it. Rows cut off by a lower row count still count (they come back
+// with the count).
+int TBaseGrid::AreaRows(int BX, int BY, int SY) const {
+  const int Count = GetRowCount();
+  const auto Follows = [&](int R) {
+    if (R >= Count) return true;
+    const TCellProperties* Q = PropsOf(BX, R);
+    return Q && !Q->IsBaseCell && Q->CellSpanX == 0 && Q->CellSpanY == R - BY;
+  };
+  if (SY <= 0 || (BY + SY < Count && Follows(BY + SY))) return SY;
+  int J = 0;
+  while (J < SY && Follows(BY + J + 1)) ++J;
+  return J;
+}
+
 TPoint TBaseGrid::BaseCell(int ACol, int ARow) const {
   const TCellProperties* P = PropsOf(ACol, ARow);
-  return P ? P->GetBaseCell(ACol, ARow) : TPoint(ACol, ARow);
+  return P ? AreaBase(P, ACol, ARow) : TPoint(ACol, ARow);
 }
 
 bool TBaseGrid::IsBaseCell(int ACol, int ARow) const {
   const TCellProperties* P = PropsOf(ACol, ARow);
-  return !P || P->IsBaseCell;
+  return !P || P->IsBaseCell || AreaBase(P, ACol, ARow) == TPoint(ACol, ARow);
 }
 
 bool TBaseGrid::IsBaseCellEx(int ACol, int ARow, int& BaseCol, int& BaseRow) const {
@@ -245,16 +278,16 @@ bool TBaseGrid::IsYMergedCell(int ACol, int ARow) const {
   if (!HasCellProperties(ACol, ARow)) return false;
   TPoint B = BaseCell(ACol, ARow);
   const TCellProperties* BP = PropsOf(B.x, B.y);
-  return BP && BP->CellSpanY > 0;
+  return BP && CellSpan(B.x, B.y).y > 0;
 }
 
 TPoint TBaseGrid::CellSpan(int ACol, int ARow) const {
   const TCellProperties* P = PropsOf(ACol, ARow);
   if (!P || P->CellSpanX == -1 || P->CellSpanY == -1) return TPoint(0, 0);
-  TPoint B = P->GetBaseCell(ACol, ARow);
+  const TPoint B = AreaBase(P, ACol, ARow);
   const TCellProperties* BP = PropsOf(B.x, B.y);
-  if (!BP || BP->CellSpanX == -1 || BP->CellSpanY == -1) return TPoint(0, 0);
-  return TPoint(BP->CellSpanX, BP->CellSpanY);
+  if (!BP || !BP->IsBaseCell || BP->CellSpanX == -1 || BP->CellSpanY == -1) return TPoint(0, 0);
+  return TPoint(BP->CellSpanX, AreaRows(B.x, B.y, BP->CellSpanY));
 }
 
 TPoint TBaseGrid::ClipSpan(TPoint Base, TPoint Span) const {
@@ -264,7 +297,7 @@ TPoint TBaseGrid::ClipSpan(TPoint Base, TPoint Span) const {
 TPoint TBaseGrid::CellExt(int ACol, int ARow) const {
   const TCellProperties* P = PropsOf(ACol, ARow);
   if (!P || P->CellSpanX == -1 || P->CellSpanY == -1) return TPoint(0, 0);
-  TPoint B = P->GetBaseCell(ACol, ARow);
+  TPoint B = AreaBase(P, ACol, ARow);
   TPoint S = CellSpan(ACol, ARow);
   return TPoint(B.x + S.x - ACol, B.y + S.y - ARow);
 }
@@ -298,8 +331,7 @@ TRect TBaseGrid::CellRect(int ACol, int ARow) {
   const TCellProperties* P = PropsOf(RC, ARow);
   if (P && (P->CellSpanX != -1 || P->CellSpanY != -1)) {
     TPoint B = BaseCell(RC, ARow);
-    const TCellProperties* BP = PropsOf(B.x, B.y);
-    const TPoint S = ClipSpan(B, TPoint(BP ? std::max(BP->CellSpanX, 0) : 0, BP ? std::max(BP->CellSpanY, 0) : 0));
+    const TPoint S = ClipSpan(B, CellSpan(RC, ARow));
     // From the area's first shown column to its last one.
     TRect A = GetCellRect(DisplBaseCell(ACol, ARow).x, B.y), Z = GetCellRect(DisplAreaRight(B.x, S.x), B.y + S.y), U;
     UnionRect(&U, &A, &Z);

@@ -198,6 +198,10 @@ protected:
 
   // The cell's properties or nil, without creating any.
   TCellProperties* PropsOf(int ACol, int ARow) const;
+  // The base of the area a cell with properties P belongs to, and the
+  // rows an area merged SY rows tall still holds.
+  TPoint AreaBase(const TCellProperties* P, int ACol, int ARow) const;
+  int AreaRows(int BX, int BY, int SY) const;
   // Frees the properties (and their graphic) of every cell of the rectangle
   // once, even when a copy left one object in several slots.
   void FreeSlots(int ACol1, int ARow1, int ACol2, int ARow2);

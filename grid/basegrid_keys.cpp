@@ -51,7 +51,7 @@ void TBaseGrid::KeyDown(WORD& Key, TShiftState Shift) {
   const TPoint RB = Has ? BaseCell(RC, GetRow()) : TPoint(RC, GetRow());
   const TCellProperties* BP = Has ? PropsOf(RB.x, RB.y) : nullptr;
   const int SX = BP ? std::max(BP->CellSpanX, 0) : 0;
-  const int SY = BP ? std::max(BP->CellSpanY, 0) : 0;
+  const int SY = Has ? CellSpan(RB.x, RB.y).y : 0;
   // The area in shown columns: a hidden column inside it takes no step.
   const TPoint B = Has ? DisplBaseCell(GetCol(), GetRow()) : TPoint(GetCol(), GetRow());
   const int LastX = DisplAreaRight(RB.x, SX);

@@ -287,3 +287,42 @@ TEST(CoreHiddenCells, FilterLevelsKeepTheRows) {
 }
 
 }  // namespace
+
+// A row hidden inside a merged area leaves the area's spans as they were;
+// the cells that no longer follow its base stand alone meanwhile, so no
+// cell resolves to another row's base (or to none), and showing the row
+// brings the area back whole.
+TEST(CoreHiddenCells, ARowHiddenInsideAMergedAreaLeavesNoCellToAnotherRowsBase) {
+  VIduZozezuVodu G(nullptr);
+  G.SetColCountEx(3);
+  G.SetRowCountEx(7);
+  for (int r = 0; r < 7; ++r)
+    for (int c = 0; c < 3; ++c) G.SetGridCell(c, r, Txt(c, r));
+  G.MergeCells(1, 1, 1, 3);  // column 1, rows 1-3
+  G.MergeCells(1, 4, 1, 2);  // column 1, rows 4-5
+
+  G.HideRow(2);  // inside the first area: shown rows are now 0 1 3 4 5 6
+  EXPECT_EQ(G.BaseCell(1, 2), TPoint(1, 2));
+  EXPECT_EQ(G.CellSpan(1, 1), TPoint(0, 0));
+  EXPECT_TRUE(G.IsBaseCell(1, 2));
+  G.SetCellEx(1, 2, "typed");
+  EXPECT_EQ(G.GetGridCell(1, 0), Txt(1, 0));
+  EXPECT_EQ(G.GetGridCell(1, 2), "typed");
+  // The area below is whole.
+  EXPECT_EQ(G.BaseCell(1, 4), TPoint(1, 3));
+  EXPECT_EQ(G.CellSpan(1, 3), TPoint(0, 1));
+
+  G.HideRow(1);  // the first area's base too: its last row names a row above the grid's
+  EXPECT_EQ(G.BaseCell(1, 1), TPoint(1, 1));
+  EXPECT_EQ(G.CellSpan(1, 1), TPoint(0, 0));
+  EXPECT_EQ(G.FullCell(1, 1).Top, 1);
+
+  G.UnHideRowsAll();
+  EXPECT_EQ(G.BaseCell(1, 3), TPoint(1, 1));
+  EXPECT_EQ(G.CellSpan(1, 2), TPoint(0, 2));
+  EXPECT_EQ(G.BaseCell(1, 5), TPoint(1, 4));
+
+  G.HideRow(6);  // below every area: both stay whole
+  EXPECT_EQ(G.CellSpan(1, 1), TPoint(0, 2));
+  EXPECT_EQ(G.CellSpan(1, 4), TPoint(0, 1));
+}
