@@ -48,9 +48,19 @@ void TZytGlowButtonActionLink::SetImageIndex(int Value) {
     FClient->SetImageIndex(Value);
 }
 
+// What the link last reported goes with the action: a button whose action
+// is gone toggles and groups on its own again.
+void TZytGlowButtonActionLink::Refresh() {
+  IsCheckedLinked();
+  IsGroupIndexLinked();
+}
+
 void TZytGlowButtonActionLink::ActionChanged(TBasicAction* Action) {
   TCustomAction* a = ChangedAction(Action);
-  if (!a) return;
+  if (!a) {
+    Refresh();
+    return;
+  }
   // A property follows the action only while the button agreed with its
   // old value.
   const int group = a->GetGroupIndex(), image = a->GetImageIndex();
@@ -60,8 +70,7 @@ void TZytGlowButtonActionLink::ActionChanged(TBasicAction* Action) {
   if (image != FImageIndex) SetImageIndex(image);
   FSeenChecked = checked;
   FSeenGroupIndex = group;
-  IsCheckedLinked();
-  IsGroupIndexLinked();
+  Refresh();
   FClient->ActionChange(a, false);
 }
 
@@ -353,6 +362,11 @@ void TZytCustomGlowButton::SetDropDownPosition(TDropDownPosition Value) {
 void TZytCustomGlowButton::SetDropDownMenu(TPopupMenu* Value) {
   FDropDownMenu = Value;
   if (Value) Value->FreeNotification(this);
+}
+
+void TZytCustomGlowButton::SetAction(TBasicAction* Value) {
+  FActionLink->SetAction(Value);
+  FActionLink->Refresh();
 }
 
 void TZytCustomGlowButton::ActionChange(TObject* Sender, bool CheckDefaults) {
