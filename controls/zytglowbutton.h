@@ -294,8 +294,8 @@ public:
   void SetGroupIndex(int Value);
   void SetImageIndex(int Value);
   void ActionChanged(TBasicAction* Action) override;
-  // Asks both again and stores the answers in the button.
-  void Refresh();
+  // Clears what the link last told the button of Checked and GroupIndex.
+  void Forget();
 
 private:
   void Remember() override;

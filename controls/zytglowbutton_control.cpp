@@ -49,16 +49,18 @@ void TZytGlowButtonActionLink::SetImageIndex(int Value) {
 }
 
 // What the link last reported goes with the action: a button whose action
-// is gone toggles and groups on its own again.
-void TZytGlowButtonActionLink::Refresh() {
-  IsCheckedLinked();
-  IsGroupIndexLinked();
+// is gone toggles and groups on its own again, and a new action has told
+// nothing yet.
+void TZytGlowButtonActionLink::Forget() {
+  if (!FClient) return;
+  FClient->FCheckedLinked = false;
+  FClient->FGroupIndexLinked = false;
 }
 
 void TZytGlowButtonActionLink::ActionChanged(TBasicAction* Action) {
   TCustomAction* a = ChangedAction(Action);
   if (!a) {
-    Refresh();
+    if (!FAction) Forget();
     return;
   }
   // A property follows the action only while the button agreed with its
@@ -70,7 +72,8 @@ void TZytGlowButtonActionLink::ActionChanged(TBasicAction* Action) {
   if (image != FImageIndex) SetImageIndex(image);
   FSeenChecked = checked;
   FSeenGroupIndex = group;
-  Refresh();
+  IsCheckedLinked();
+  IsGroupIndexLinked();
   FClient->ActionChange(a, false);
 }
 
@@ -365,8 +368,8 @@ void TZytCustomGlowButton::SetDropDownMenu(TPopupMenu* Value) {
 }
 
 void TZytCustomGlowButton::SetAction(TBasicAction* Value) {
+  if (Value != FActionLink->GetAction()) FActionLink->Forget();
   FActionLink->SetAction(Value);
-  FActionLink->Refresh();
 }
 
 void TZytCustomGlowButton::ActionChange(TObject* Sender, bool CheckDefaults) {
