@@ -294,6 +294,8 @@ public:
   void SetGroupIndex(int Value);
   void SetImageIndex(int Value);
   void ActionChanged(TBasicAction* Action) override;
+  // Clears what the link last told the button of Checked and GroupIndex.
+  void Forget();
 
 private:
   void Remember() override;
@@ -439,7 +441,7 @@ public:
   void SetDropDownMenu(TPopupMenu* Value);
 
   TBasicAction* GetAction() const { return FActionLink->GetAction(); }
-  void SetAction(TBasicAction* Value) { FActionLink->SetAction(Value); }
+  void SetAction(TBasicAction* Value);
   TZytGlowButtonActionLink* GetActionLink() const { return FActionLink; }
   virtual void ActionChange(TObject* Sender, bool CheckDefaults);
 

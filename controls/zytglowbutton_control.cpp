@@ -48,9 +48,21 @@ void TZytGlowButtonActionLink::SetImageIndex(int Value) {
     FClient->SetImageIndex(Value);
 }
 
+// What the link last reported goes with the action: a button whose action
+// is gone toggles and groups on its own again, and a new action has told
+// nothing yet.
+void TZytGlowButtonActionLink::Forget() {
+  if (!FClient) return;
+  FClient->FCheckedLinked = false;
+  FClient->FGroupIndexLinked = false;
+}
+
 void TZytGlowButtonActionLink::ActionChanged(TBasicAction* Action) {
   TCustomAction* a = ChangedAction(Action);
-  if (!a) return;
+  if (!a) {
+    if (!FAction) Forget();
+    return;
+  }
   // A property follows the action only while the button agreed with its
   // old value.
   const int group = a->GetGroupIndex(), image = a->GetImageIndex();
@@ -353,6 +365,11 @@ void TZytCustomGlowButton::SetDropDownPosition(TDropDownPosition Value) {
 void TZytCustomGlowButton::SetDropDownMenu(TPopupMenu* Value) {
   FDropDownMenu = Value;
   if (Value) Value->FreeNotification(this);
+}
+
+void TZytCustomGlowButton::SetAction(TBasicAction* Value) {
+  if (Value != FActionLink->GetAction()) FActionLink->Forget();
+  FActionLink->SetAction(Value);
 }
 
 void TZytCustomGlowButton::ActionChange(TObject* Sender, bool CheckDefaults) {

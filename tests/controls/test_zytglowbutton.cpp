@@ -628,4 +628,34 @@ TEST_F(GlowButtonTest, AssignNotificationAndActionLink) {
   EXPECT_FALSE(B->GetDown());
 }
 
+// A grouped button whose action is gone, taken off or freed, toggles and
+// groups on its own again: nothing of the old link holds its clicks back.
+TEST_F(GlowButtonTest, GroupWorksAgainOnceTheActionIsGone) {
+  for (bool Freed : {false, true}) {
+    SCOPED_TRACE(Freed ? "action freed" : "action taken off");
+    auto* action = new TAction(Form);
+    action->SetGroupIndex(1);
+    A->SetGroupIndex(1);
+    B->SetGroupIndex(1);
+    A->SetAction(action);
+    action->SetCaption("Act");  // the link looks at the action again
+    if (Freed)
+      delete action;
+    else
+      A->SetAction(nullptr);
+    A->SetAllowAllUp(true);
+    A->SetDown(false);
+    B->SetDown(true);
+    ClickOn(A);
+    EXPECT_TRUE(A->GetDown());
+    EXPECT_FALSE(B->GetDown());
+    B->SetDown(true);
+    A->SetDown(true);
+    EXPECT_FALSE(B->GetDown());
+    if (!Freed) delete action;
+    A->SetDown(false);
+    B->SetDown(false);
+  }
+}
+
 }  // namespace
