@@ -157,7 +157,8 @@ void VIduZozezuVodu::DrawCellBackGround(const TCellPaintInfo& Info, const TRect&
   if (Area.right <= Area.left || Area.bottom <= Area.top) return;
   const TBackGroundDisplay D = BG->GetDisplay();
   if (Gradient) {
-    if (BG->GetColorTo() == clNone) return;
+    // Without an end colour the slice is the start colour throughout.
+    if (BG->GetColor() == clNone) return;
     const bool Horz = D == bdGradientHorz;
     const int Extent = Horz ? GetClientWidth() : GetClientHeight();
     const TColor From = GradientAt(BG->GetColor(), BG->GetColorTo(), 0, Extent, Horz ? Area.left : Area.top);

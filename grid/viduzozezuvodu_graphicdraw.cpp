@@ -77,14 +77,24 @@ std::optional<int> CellInteger(VIduZozezuVodu* G, int ACol, int ARow) {
 
 // ---- placement -------------------------------------------------------------------------------
 
-TRect PlaceCellGraphic(const TGraphicPlacement& P) {
-  TRect R = P.Rect;
-  if (P.Type != ctNode && P.Type != ctProgress && P.Type != ctRangeIndicator && P.Type != ctXPProgress) {
-    R.left += P.XYOffset.x - 1;
-    R.right -= P.XYOffset.x - 1;
-    R.top += P.XYOffset.y - 1;
-    R.bottom -= P.XYOffset.y - 1;
+namespace {
+
+// The room a graphic has in its cell: the text margins less one pixel,
+// except for the graphics that fill the cell.
+TRect GraphicArea(TCellType Type, TRect R, TPoint XYOffset) {
+  if (Type != ctNode && Type != ctProgress && Type != ctRangeIndicator && Type != ctXPProgress) {
+    R.left += XYOffset.x - 1;
+    R.right -= XYOffset.x - 1;
+    R.top += XYOffset.y - 1;
+    R.bottom -= XYOffset.y - 1;
   }
+  return R;
+}
+
+}  // namespace
+
+TRect PlaceCellGraphic(const TGraphicPlacement& P) {
+  const TRect R = GraphicArea(P.Type, P.Rect, P.XYOffset);
   // The graphic keeps 2 more pixels away from a measured text.
   const int width = R.right - R.left, height = R.bottom - R.top, tw = P.TextWidth > 0 ? P.TextWidth + 2 : 0;
   int W = P.W, H = P.H, x = R.left + 1, y = R.top + 1;
@@ -514,9 +524,12 @@ void VIduZozezuVodu::DrawCellGraphic(TCellPaintInfo& Info, bool UnderText) {
                 selected, Info.RCol, Info.ARow, style, 1.0, false);
       break;
     }
-    case ctRotated:
-      DrawRotatedText(Info, G);
+    case ctRotated: {
+      TCellPaintInfo Inner = Info;
+      Inner.Rect = GraphicArea(ctRotated, R, FXYOffset);
+      DrawRotatedText(Inner, G);
       break;
+    }
     case ctDataImage:
       if (FGridImages) {
         const std::optional<int> v = CellInteger(this, Info.RCol, Info.ARow);
@@ -532,8 +545,8 @@ void VIduZozezuVodu::DrawCellGraphic(TCellPaintInfo& Info, bool UnderText) {
       TStrings* caps = GetRadioStrings(Info.RCol, Info.ARow);
       if (!caps) caps = L;
       const int count = caps ? caps->GetCount() : 0;
-      DrawRadio(C, R, count, G->CellIndex, G->CellBoolean, !CellEnabled(this, Info.RCol, Info.ARow), caps, selected,
-                Info.RCol, Info.ARow, style, 1.0, false);
+      DrawRadio(C, GraphicArea(ctRadio, R, FXYOffset), count, G->CellIndex, G->CellBoolean,
+                !CellEnabled(this, Info.RCol, Info.ARow), caps, selected, Info.RCol, Info.ARow, style, 1.0, false);
       break;
     }
     case ctImages:

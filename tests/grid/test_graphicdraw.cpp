@@ -606,6 +606,58 @@ TEST_F(GraphicDraw, RadioItemGeometry) {
   EXPECT_EQ(T[1], TPoint(R.left + 18, R.top + slh + 1));
 }
 
+// A radio group and a turned text keep to the cell's text margins less one
+// pixel, as the other graphics do: a wide margin moves the radio boxes, the
+// turned text's clip and its sort mark inwards.
+TEST_F(GraphicDraw, RadioGroupAndTurnedTextKeepTheMargins) {
+  TStringList caps;
+  caps.Add("ab");
+  caps.Add("cd");
+  Grid->AddRadio(1, 1, 0, 0, &caps);
+  Grid->GetControlLook()->SetControlStyle(csClassic);
+  Grid->AddRotated(1, 0, 90, "ABCD");
+  Grid->GetSortSettings()->SetShow(true);
+  Grid->GetSortSettings()->Column = 1;
+  TCanvas* C = Bmp.GetCanvas();
+  const TRect R(10, 4, 190, 56);
+  const int lh = C->TextHeight("gh");
+  for (const TPoint XY : {TPoint(2, 2), TPoint(8, 5)}) {
+    SCOPED_TRACE(XY.x);
+    Grid->SetXYOffset(XY);
+    const int dx = XY.x - 1, dy = XY.y - 1;
+    Clear();
+    GdiStartRecording(C->GetHandle());
+    GdiClearRecording(C->GetHandle());
+    Paint(1, 1, R);
+    std::vector<TRect> Boxes;
+    for (const TGdiCall& k : GdiRecordedCalls(C->GetHandle()))
+      if (k.Func == "DrawFrameControl") Boxes.push_back(TRect(k.Rect.left, k.Rect.top, k.Rect.right, k.Rect.bottom));
+    ASSERT_EQ(Boxes.size(), 2u);
+    EXPECT_EQ(TPoint(Boxes[0].left, Boxes[0].top), TPoint(R.left + dx + 2, R.top + dy + 2));
+    EXPECT_EQ(TPoint(Boxes[1].left, Boxes[1].top), TPoint(R.left + dx + 2, R.top + dy + lh + 2));
+
+    GdiClearRecording(C->GetHandle());
+    Paint(1, 0, R);
+    int Clips = 0;
+    std::vector<TPoint> MarkEnds;
+    for (const TGdiCall& k : GdiRecordedCalls(C->GetHandle())) {
+      if (k.Func == "ExtTextOut" && (k.Flags & ETO_CLIPPED)) {
+        ++Clips;
+        EXPECT_EQ(k.Rect.left, R.left + dx + 2);
+        EXPECT_EQ(k.Rect.top, R.top + dy + 2);
+        EXPECT_EQ(k.Rect.right, R.right - dx - 2);
+      }
+      if (k.Func == "LineTo") MarkEnds.push_back(TPoint(k.Rect.right, k.Rect.bottom));
+    }
+    GdiStopRecording(C->GetHandle());
+    EXPECT_EQ(Clips, 1);
+    // The mark's apex stands 4 above (ascending) or below its centre.
+    const TPoint Centre(R.right - dx - 10, R.top + dy + 8);
+    const int Apex = Grid->GetSortSettings()->Direction == sdAscending ? -4 : 4;
+    EXPECT_NE(std::find(MarkEnds.begin(), MarkEnds.end(), TPoint(Centre.x, Centre.y + Apex)), MarkEnds.end());
+  }
+}
+
 // Check boxes look enabled only in cells the user may edit, or when the
 // control look asks for the enabled look always.
 TEST_F(GraphicDraw, CheckBoxLooksDisabledInACellThatCannotBeEdited) {

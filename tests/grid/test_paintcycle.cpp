@@ -111,6 +111,20 @@ TEST_F(CellBackground, HorizontalGradientRunsOnAcrossCells) {
   EXPECT_EQ(Px(R4.left + 5, Y), clWhite);
 }
 
+// A gradient display without an end colour lays its start colour over the
+// cells instead of leaving them as the base painter filled them.
+TEST_F(CellBackground, GradientWithoutEndColourFillsTheStartColour) {
+  G->GetBackGround()->SetColor(0x3366CC);
+  G->GetBackGround()->SetColorTo(clNone);
+  for (TBackGroundDisplay D : {bdGradientHorz, bdGradientVert}) {
+    G->GetBackGround()->SetDisplay(D);
+    C->FillRect(TRect(0, 0, 400, 250));
+    PaintCell(2, 2);
+    const TRect R = G->CellRect(2, 2);
+    EXPECT_EQ(Px(R.left + 5, R.top + 5), TColor(0x3366CC)) << D;
+  }
+}
+
 // A gradient display lays its slice over the bitmap, which still stands at
 // its place and shows in the pixel column the slice leaves out.
 TEST_F(CellBackground, GradientSliceOverTheBitmap) {
