@@ -67,7 +67,7 @@ void WriteRecord(TStream* S, TComponent* Record) { S->WriteComponent(Record); }
 // trusted, so areas that do not are taken apart again.
 bool AreaIsWhole(TBaseGrid& G, int C, int R, const TCellProperties* Base) {
   Int64 SX = Base->CellSpanX, SY = Base->CellSpanY;
-  if (SX < 0 || SY < 0 || C + SX >= G.GetColCount() || R + SY >= G.GetRowCount()) return false;
+  if (SX < 0 || SY < 0 || C + SX >= G.StoreColCount() || R + SY >= G.GetRowCount()) return false;
   for (Int64 J = 0; J <= SY; ++J)
     for (Int64 I = 0; I <= SX; ++I) {
       if (I == 0 && J == 0) continue;
@@ -126,7 +126,7 @@ public:
     if (!P->IsBaseCell) {
       BX -= P->CellSpanX;
       BY -= P->CellSpanY;
-      if (BX < 0 || BY < 0 || BX >= FGrid.GetColCount() || BY >= FGrid.GetRowCount()) return;
+      if (BX < 0 || BY < 0 || BX >= FGrid.StoreColCount() || BY >= FGrid.GetRowCount()) return;
       Cover(BX, BY, BX, BY);
       P = PropsOf(BX, BY);
       if (!P || !P->IsBaseCell) return;
@@ -136,7 +136,7 @@ public:
   bool Empty() const { return FRight < FLeft; }
   TGridRect Rect() const {
     auto Fit = [](Int64 V, Int64 Count) { return static_cast<int>(std::clamp<Int64>(V, 0, Count - 1)); };
-    return TGridRect{Fit(FLeft, FGrid.GetColCount()), Fit(FTop, FGrid.GetRowCount()), Fit(FRight, FGrid.GetColCount()),
+    return TGridRect{Fit(FLeft, FGrid.StoreColCount()), Fit(FTop, FGrid.GetRowCount()), Fit(FRight, FGrid.StoreColCount()),
                      Fit(FBottom, FGrid.GetRowCount())};
   }
 
@@ -197,16 +197,19 @@ void VIduZozezuVodu::SaveRectToBinStream(const TGridRect& ARect, TStream* Stream
   for (int Y = T; Y <= B; ++Y) {
     ExportNotification(esExportNewRow, Y);
     for (int C = L; C <= R; ++C) {
-      CellRec.HasProp = HasCellProperties(C, Y);
+      // The rectangle is in shown columns, as the widths above: each
+      // carries the cells of its own real column.
+      const int RC = RemapCol(C);
+      CellRec.HasProp = HasCellProperties(RC, Y);
       CellRec.Col = C;
       CellRec.Row = Y;
-      CellRec.Cell = GetCellEx(C, Y);
+      CellRec.Cell = GetCellEx(RC, Y);
       Cells.Write(CellRec);
       if (!CellRec.HasProp) continue;
       Cells.Flush();
-      CopyCellProperties(PropRec.GetCellProperties(), GetCellProperties(C, Y));
-      TCellType Type = GetCellType(C, Y);
-      TCellGraphic* G = Type == ctEmpty ? nullptr : GetCellGraphic(C, Y);
+      CopyCellProperties(PropRec.GetCellProperties(), GetCellProperties(RC, Y));
+      TCellType Type = GetCellType(RC, Y);
+      TCellGraphic* G = Type == ctEmpty ? nullptr : GetCellGraphic(RC, Y);
       PropRec.HasGraphic = G && (!HasContentRecord(Type) || G->CellCreated);
       WriteRecord(Stream, &PropRec);
       if (!PropRec.HasGraphic) continue;
@@ -349,8 +352,10 @@ void VIduZozezuVodu::LoadAtPointFromBinStream(TPoint APoint, TStream* Stream) {
   try {
     for (;;) {
       const Int64 TX = CellRec.Col + DX, TY = CellRec.Row + DY;
+      // The target is in shown columns; its cells are those of the real
+      // column behind it. Merged areas below are in real columns.
       const bool In = TX >= 0 && TY >= 0 && TX < GetColCount() && TY < GetRowCount();
-      const int X = static_cast<int>(In ? TX : 0), Y = static_cast<int>(In ? TY : 0);
+      const int X = In ? RemapCol(static_cast<int>(TX)) : 0, Y = static_cast<int>(In ? TY : 0);
       // Through the merged area the cell belongs to: a cell without
       // properties goes into the grid's area there, one with properties
       // into the area it brings, so its text is stored after them.
@@ -359,7 +364,7 @@ void VIduZozezuVodu::LoadAtPointFromBinStream(TPoint APoint, TStream* Stream) {
         // A cell that the stream merged into a base outside the grid (a
         // damaged stream naming a cell twice) takes its text itself.
         TPoint B = PropsOf(X, Y) ? BaseCell(X, Y) : TPoint(X, Y);
-        if (B.x >= 0 && B.y >= 0 && B.x < GetColCount() && B.y < GetRowCount())
+        if (B.x >= 0 && B.y >= 0 && B.x < GetAllColCount() && B.y < GetRowCount())
           SetCellEx(X, Y, CellRec.Cell);
         else
           SetCells(X, Y, CellRec.Cell);
@@ -381,7 +386,7 @@ void VIduZozezuVodu::LoadAtPointFromBinStream(TPoint APoint, TStream* Stream) {
           // A member whose base lies outside the grid stands alone: its
           // graphic below is set through the base's text.
           const TPoint B = BaseCell(X, Y);
-          if (B.x < 0 || B.y < 0 || B.x >= GetColCount() || B.y >= GetRowCount()) Unmerge(P);
+          if (B.x < 0 || B.y < 0 || B.x >= GetAllColCount() || B.y >= GetRowCount()) Unmerge(P);
         }
         StoreText();
         if (PropRec.HasGraphic) {

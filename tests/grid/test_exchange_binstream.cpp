@@ -415,6 +415,36 @@ TEST(BinStreamPlacement, MergedAreasStayWhole) {
   EXPECT_FALSE(T->IsMergedCell(0, 4));
 }
 
+// The grid's rectangles are in shown columns: a hidden column's cells
+// neither take a shown column's place nor receive a pasted cell.
+TEST(BinStreamPlacement, HiddenColumnsTravelAsShown) {
+  auto G = NewGrid(4, 2);
+  G->SetFixedCols(0);
+  for (int C = 0; C < 4; ++C) {
+    G->SetCells(C, 1, "c" + std::to_string(C));
+    G->SetColWidths(C, 10 + C);
+  }
+  G->GetCellProperties(2, 1)->FontSize = 15;
+  G->HideColumn(1);
+  auto T = Reloaded(*G);
+  ASSERT_EQ(T->GetColCount(), 3);
+  std::vector<std::string> Shown;
+  for (int C = 0; C < 3; ++C) Shown.push_back(T->GetCells(C, 1) + "/" + std::to_string(T->GetColWidths(C)));
+  EXPECT_EQ(Shown, (std::vector<std::string>{"c0/10", "c2/12", "c3/13"}));
+  EXPECT_EQ(T->GetCellProperties(1, 1)->FontSize, 15);
+
+  const std::string Block = Save(*G, TGridRect{1, 1, 2, 1});
+  auto P = NewGrid(4, 2);
+  P->SetFixedCols(0);
+  P->SetCells(1, 1, "keep");
+  P->HideColumn(1);
+  LoadAt(*P, 1, 1, Block);
+  EXPECT_EQ(P->GetCells(1, 1), "keep");
+  EXPECT_EQ(P->GetCells(2, 1), "c2");
+  EXPECT_EQ(P->GetCells(3, 1), "c3");
+  EXPECT_EQ(P->GetCellProperties(2, 1)->FontSize, 15);
+}
+
 TEST(BinStreamPlacement, APlainBlockLeavesTheAreaUnderItWhole) {
   auto G = NewGrid(4, 4);
   G->SetCells(0, 0, "p");
