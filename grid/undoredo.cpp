@@ -1,6 +1,8 @@
 #include "grid/undoredo.h"
 
 #include "grid/basegrid.h"
+#include "grid/cellgraphic.h"
+#include "grid/viduzozezuvodu.h"
 
 void TUndoRedoItem::Assign(TPersistent* Source) {
   if (auto* S = dynamic_cast<TUndoRedoItem*>(Source)) {
@@ -72,23 +74,48 @@ bool TDidAvovUndoRedo::Skipped(const TUndoRedoItem* It) const {
          FGrid->DisplColIndex(It->GetCol()) >= FGrid->GetColCount();
 }
 
-void TDidAvovUndoRedo::UndoItem(TUndoRedoItem* It) {
+namespace {
+
+// A plain check box keeps its state in its graphic, beside the cell's own
+// text; its toggles are recorded as check texts. Such a cell is read and
+// written as the box's state, so that undo leaves the text alone.
+TCellGraphic* PlainCheckBox(TBaseGrid* Grid, int ACol, int ARow) {
+  auto* V = dynamic_cast<VIduZozezuVodu*>(Grid);
+  if (!V) return nullptr;
+  TCellGraphic* G = V->GetCellGraphic(ACol, ARow);
+  return G && G->CellType == ctCheckBox ? G : nullptr;
+}
+
+AnsiString CellText(TBaseGrid* Grid, int ACol, int ARow) {
+  if (TCellGraphic* G = PlainCheckBox(Grid, ACol, ARow)) {
+    auto* V = static_cast<VIduZozezuVodu*>(Grid);
+    return G->CellBoolean ? V->GetCheckTrue(ACol, ARow) : V->GetCheckFalse(ACol, ARow);
+  }
+  return Grid->GetCellEx(ACol, ARow);
+}
+
+void SetCellText(TBaseGrid* Grid, int ACol, int ARow, const AnsiString& Value) {
+  if (PlainCheckBox(Grid, ACol, ARow)) {
+    auto* V = static_cast<VIduZozezuVodu*>(Grid);
+    V->SetCheckBoxState(ACol, ARow, Value == V->GetCheckTrue(ACol, ARow));
+    return;
+  }
+  Grid->SetCellEx(ACol, ARow, Value);
+}
+
+}  // namespace
+
+void TDidAvovUndoRedo::ApplyItem(TUndoRedoItem* It, const TDidAvovUndoRedoEvent& Event, const AnsiString& Value) {
   if (Skipped(It)) return;
-  if (OnUndo) OnUndo(this, FGrid, It->GetCol(), It->GetRow(), FGrid->GetCellEx(It->GetCol(), It->GetRow()),
-                     It->GetOrigValue());
-  FGrid->SetCellEx(It->GetCol(), It->GetRow(), It->GetOrigValue());
+  if (Event) Event(this, FGrid, It->GetCol(), It->GetRow(), CellText(FGrid, It->GetCol(), It->GetRow()), Value);
+  SetCellText(FGrid, It->GetCol(), It->GetRow(), Value);
   FGrid->SetCol(FGrid->DisplColIndex(It->GetCol()));
   FGrid->SetRow(It->GetRow());
 }
 
-void TDidAvovUndoRedo::RedoItem(TUndoRedoItem* It) {
-  if (Skipped(It)) return;
-  if (OnRedo)
-    OnRedo(this, FGrid, It->GetCol(), It->GetRow(), FGrid->GetCellEx(It->GetCol(), It->GetRow()), It->GetValue());
-  FGrid->SetCellEx(It->GetCol(), It->GetRow(), It->GetValue());
-  FGrid->SetCol(FGrid->DisplColIndex(It->GetCol()));
-  FGrid->SetRow(It->GetRow());
-}
+void TDidAvovUndoRedo::UndoItem(TUndoRedoItem* It) { ApplyItem(It, OnUndo, It->GetOrigValue()); }
+
+void TDidAvovUndoRedo::RedoItem(TUndoRedoItem* It) { ApplyItem(It, OnRedo, It->GetValue()); }
 
 void TDidAvovUndoRedo::Undo() {
   if (!FGrid || FLevel <= 0 || FItems->GetCount() < FLevel) return;
