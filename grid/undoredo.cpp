@@ -77,40 +77,36 @@ bool TDidAvovUndoRedo::Skipped(const TUndoRedoItem* It) const {
 namespace {
 
 // A plain check box keeps its state in its graphic, beside the cell's own
-// text; its toggles are recorded as check texts. Such a cell is read and
-// written as the box's state, so that undo leaves the text alone.
-TCellGraphic* PlainCheckBox(TBaseGrid* Grid, int ACol, int ARow) {
+// text, and its toggles are recorded as check texts. Such a change is read
+// and written as the box's state, so that undo leaves the text alone; other
+// changes of the cell (a cut of its text) stay text changes.
+VIduZozezuVodu* BoxToggle(TBaseGrid* Grid, const TUndoRedoItem* It) {
   auto* V = dynamic_cast<VIduZozezuVodu*>(Grid);
   if (!V) return nullptr;
-  TCellGraphic* G = V->GetCellGraphic(ACol, ARow);
-  return G && G->CellType == ctCheckBox ? G : nullptr;
-}
-
-AnsiString CellText(TBaseGrid* Grid, int ACol, int ARow) {
-  if (TCellGraphic* G = PlainCheckBox(Grid, ACol, ARow)) {
-    auto* V = static_cast<VIduZozezuVodu*>(Grid);
-    return G->CellBoolean ? V->GetCheckTrue(ACol, ARow) : V->GetCheckFalse(ACol, ARow);
-  }
-  return Grid->GetCellEx(ACol, ARow);
-}
-
-void SetCellText(TBaseGrid* Grid, int ACol, int ARow, const AnsiString& Value) {
-  if (PlainCheckBox(Grid, ACol, ARow)) {
-    auto* V = static_cast<VIduZozezuVodu*>(Grid);
-    V->SetCheckBoxState(ACol, ARow, Value == V->GetCheckTrue(ACol, ARow));
-    return;
-  }
-  Grid->SetCellEx(ACol, ARow, Value);
+  const int C = It->GetCol(), R = It->GetRow();
+  const TCellGraphic* G = V->GetCellGraphic(C, R);
+  if (!G || G->CellType != ctCheckBox) return nullptr;
+  auto IsCheckText = [&](const AnsiString& S) { return S == V->GetCheckTrue(C, R) || S == V->GetCheckFalse(C, R); };
+  return IsCheckText(It->GetOrigValue()) && IsCheckText(It->GetValue()) ? V : nullptr;
 }
 
 }  // namespace
 
 void TDidAvovUndoRedo::ApplyItem(TUndoRedoItem* It, const TDidAvovUndoRedoEvent& Event, const AnsiString& Value) {
   if (Skipped(It)) return;
-  if (Event) Event(this, FGrid, It->GetCol(), It->GetRow(), CellText(FGrid, It->GetCol(), It->GetRow()), Value);
-  SetCellText(FGrid, It->GetCol(), It->GetRow(), Value);
-  FGrid->SetCol(FGrid->DisplColIndex(It->GetCol()));
-  FGrid->SetRow(It->GetRow());
+  const int C = It->GetCol(), R = It->GetRow();
+  VIduZozezuVodu* Box = BoxToggle(FGrid, It);
+  if (Event) {
+    AnsiString Current = FGrid->GetCellEx(C, R);
+    if (Box) Current = Box->GetCellGraphic(C, R)->CellBoolean ? Box->GetCheckTrue(C, R) : Box->GetCheckFalse(C, R);
+    Event(this, FGrid, C, R, Current, Value);
+  }
+  if (Box)
+    Box->SetCheckBoxState(C, R, Value == Box->GetCheckTrue(C, R));
+  else
+    FGrid->SetCellEx(C, R, Value);
+  FGrid->SetCol(FGrid->DisplColIndex(C));
+  FGrid->SetRow(R);
 }
 
 void TDidAvovUndoRedo::UndoItem(TUndoRedoItem* It) { ApplyItem(It, OnUndo, It->GetOrigValue()); }

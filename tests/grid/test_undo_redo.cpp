@@ -128,6 +128,11 @@ TEST_F(UndoFixture, ToggledCheckBoxesUndoAndRedoTheirState) {
   }
   EXPECT_EQ(G.GetCellEx(2, 3), "caption");
   EXPECT_EQ(G.GetCellEx(3, 3), "Y");
+  // The box's text cut away comes back as text.
+  Edit(G, U, 2, 3, "");
+  U.Undo();
+  EXPECT_EQ(G.GetCellEx(2, 3), "caption");
+  EXPECT_TRUE(State(2));
 }
 
 TEST_F(UndoFixture, SequenceUndoesAndRedoesAsOneUnitWithOneRepaint) {
