@@ -1,6 +1,8 @@
 #include "grid/undoredo.h"
 
 #include "grid/basegrid.h"
+#include "grid/cellgraphic.h"
+#include "grid/viduzozezuvodu.h"
 
 void TUndoRedoItem::Assign(TPersistent* Source) {
   if (auto* S = dynamic_cast<TUndoRedoItem*>(Source)) {
@@ -72,23 +74,44 @@ bool TDidAvovUndoRedo::Skipped(const TUndoRedoItem* It) const {
          FGrid->DisplColIndex(It->GetCol()) >= FGrid->GetColCount();
 }
 
-void TDidAvovUndoRedo::UndoItem(TUndoRedoItem* It) {
-  if (Skipped(It)) return;
-  if (OnUndo) OnUndo(this, FGrid, It->GetCol(), It->GetRow(), FGrid->GetCellEx(It->GetCol(), It->GetRow()),
-                     It->GetOrigValue());
-  FGrid->SetCellEx(It->GetCol(), It->GetRow(), It->GetOrigValue());
-  FGrid->SetCol(FGrid->DisplColIndex(It->GetCol()));
-  FGrid->SetRow(It->GetRow());
+namespace {
+
+// A plain check box keeps its state in its graphic, beside the cell's own
+// text, and its toggles are recorded as check texts. Such a change is read
+// and written as the box's state, so that undo leaves the text alone; other
+// changes of the cell (a cut of its text) stay text changes.
+VIduZozezuVodu* BoxToggle(TBaseGrid* Grid, const TUndoRedoItem* It) {
+  auto* V = dynamic_cast<VIduZozezuVodu*>(Grid);
+  if (!V) return nullptr;
+  const int C = It->GetCol(), R = It->GetRow();
+  const TCellGraphic* G = V->GetCellGraphic(C, R);
+  if (!G || G->CellType != ctCheckBox) return nullptr;
+  auto IsCheckText = [&](const AnsiString& S) { return S == V->GetCheckTrue(C, R) || S == V->GetCheckFalse(C, R); };
+  return IsCheckText(It->GetOrigValue()) && IsCheckText(It->GetValue()) ? V : nullptr;
 }
 
-void TDidAvovUndoRedo::RedoItem(TUndoRedoItem* It) {
+}  // namespace
+
+void TDidAvovUndoRedo::ApplyItem(TUndoRedoItem* It, const TDidAvovUndoRedoEvent& Event, const AnsiString& Value) {
   if (Skipped(It)) return;
-  if (OnRedo)
-    OnRedo(this, FGrid, It->GetCol(), It->GetRow(), FGrid->GetCellEx(It->GetCol(), It->GetRow()), It->GetValue());
-  FGrid->SetCellEx(It->GetCol(), It->GetRow(), It->GetValue());
-  FGrid->SetCol(FGrid->DisplColIndex(It->GetCol()));
-  FGrid->SetRow(It->GetRow());
+  const int C = It->GetCol(), R = It->GetRow();
+  VIduZozezuVodu* Box = BoxToggle(FGrid, It);
+  if (Event) {
+    AnsiString Current = FGrid->GetCellEx(C, R);
+    if (Box) Current = Box->GetCellGraphic(C, R)->CellBoolean ? Box->GetCheckTrue(C, R) : Box->GetCheckFalse(C, R);
+    Event(this, FGrid, C, R, Current, Value);
+  }
+  if (Box)
+    Box->SetCheckBoxState(C, R, Value == Box->GetCheckTrue(C, R));
+  else
+    FGrid->SetCellEx(C, R, Value);
+  FGrid->SetCol(FGrid->DisplColIndex(C));
+  FGrid->SetRow(R);
 }
+
+void TDidAvovUndoRedo::UndoItem(TUndoRedoItem* It) { ApplyItem(It, OnUndo, It->GetOrigValue()); }
+
+void TDidAvovUndoRedo::RedoItem(TUndoRedoItem* It) { ApplyItem(It, OnRedo, It->GetValue()); }
 
 void TDidAvovUndoRedo::Undo() {
   if (!FGrid || FLevel <= 0 || FItems->GetCount() < FLevel) return;

@@ -78,6 +78,8 @@ public:
 
 private:
   TUndoRedoItem* Marker(bool Start);
+  // Raises the event, writes the value into the item's cell, makes it current.
+  void ApplyItem(TUndoRedoItem* It, const TDidAvovUndoRedoEvent& Event, const AnsiString& Value);
   void UndoItem(TUndoRedoItem* It);
   void RedoItem(TUndoRedoItem* It);
   static bool IsMarker(const TUndoRedoItem* It);

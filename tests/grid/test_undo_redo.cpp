@@ -99,6 +99,42 @@ TEST_F(UndoFixture, CheckBoxToggleUndoReportsCurrentAndPreviousText) {
   EXPECT_EQ(G.Cells.back().y, 3);
 }
 
+// A plain check box keeps its state beside the cell's text: undo and redo
+// turn the box back and forth, report its check texts and leave the text
+// alone. A data check box keeps its state in the text.
+TEST_F(UndoFixture, ToggledCheckBoxesUndoAndRedoTheirState) {
+  G.SetCellEx(2, 3, "caption");
+  G.AddCheckBox(2, 3, false, false);
+  G.AddCheckBox(3, 3, false, true);
+  std::vector<std::pair<AnsiString, AnsiString>> Seen;
+  auto Note = [&](TObject*, TBaseGrid*, int, int, const AnsiString& O, const AnsiString& N) {
+    Seen.emplace_back(O, N);
+  };
+  U.OnUndo = Note;
+  U.OnRedo = Note;
+  auto State = [&](int C) {
+    bool S = false;
+    EXPECT_TRUE(G.GetCheckBoxState(C, 3, S));
+    return S;
+  };
+  for (int C : {2, 3}) {
+    Seen.clear();
+    ASSERT_TRUE(G.ToggleCheckBox(C, 3));
+    U.Undo();
+    EXPECT_FALSE(State(C)) << C;
+    U.Redo();
+    EXPECT_TRUE(State(C)) << C;
+    EXPECT_EQ(Seen, (std::vector<std::pair<AnsiString, AnsiString>>{{"Y", "N"}, {"N", "Y"}})) << C;
+  }
+  EXPECT_EQ(G.GetCellEx(2, 3), "caption");
+  EXPECT_EQ(G.GetCellEx(3, 3), "Y");
+  // The box's text cut away comes back as text.
+  Edit(G, U, 2, 3, "");
+  U.Undo();
+  EXPECT_EQ(G.GetCellEx(2, 3), "caption");
+  EXPECT_TRUE(State(2));
+}
+
 TEST_F(UndoFixture, SequenceUndoesAndRedoesAsOneUnitWithOneRepaint) {
   Edit(G, U, 1, 1, "before");
   U.StartSequence();
