@@ -271,7 +271,7 @@ void VIduZozezuVodu::WMLButtonDown(TMessage& Msg) {
 
 bool VIduZozezuVodu::PressObjects(TMessage&, int ACol, int ARow, int RCol, const TRect& R, int X, int Y,
                                   TShiftState Single) {
-  if (FControlLook->GetSpinButtonsAlwaysVisible() && HasSpinEdit(ACol, ARow) && X > R.right - 18) {
+  if (FControlLook->GetSpinButtonsAlwaysVisible() && HasSpinEdit(RCol, ARow) && X > R.right - 18) {
     if (Y > R.top + (R.bottom - R.top) / 2) SpinDownOnShow = true;
     else SpinUpOnShow = true;
   }

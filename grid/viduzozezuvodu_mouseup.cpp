@@ -3,6 +3,7 @@
 // double click, the right button and choosing a radio group item.
 #include <algorithm>
 
+#include "grid/htmlhint.h"
 #include "grid/radoriz.h"
 #include "grid/viduzozezuvodu.h"
 #include "grid/viduzozezuvodu_graphicdraw.h"
@@ -59,6 +60,12 @@ void VIduZozezuVodu::WMLButtonUp(TMessage& Msg) {
     if (HandleAllocated() && GetCapture() == GetHandle()) ReleaseCapture();
   }
 
+  // The width or height it showed is final now.
+  auto RemoveSizingHint = [this] {
+    if (FSizingHint && FSizingHint->IsHintShowing()) FSizingHint->ReleaseHandle();
+  };
+  RemoveSizingHint();
+
   if (OnCell && HasButton(RemapCol(ACol), ARow) && InRect(ButtonRect(ACol, ARow), X, Y)) return;
 
   const bool SizingRelease = ARow >= 0 && ARow < GetFixedRows() && (GetOptions() & goColSizing) && Screen &&
@@ -94,7 +101,15 @@ void VIduZozezuVodu::WMLButtonUp(TMessage& Msg) {
 
   const TGridState Before = GetGridState();
   TBaseGrid::Dispatch(Msg);
-  if (Before == gsColSizing || Before == gsRowSizing) WidthChangedMark = true;
+  if (Before == gsColSizing || Before == gsRowSizing) {
+    WidthChangedMark = true;
+    // A sizing released where it started changed nothing: what the moves
+    // recorded of it must not make a later width change (a double-click
+    // auto-size) count as the end of a mouse sizing.
+    ColSizedByMouse = RowSizedByMouse = false;
+    // The platform's release passes the pointer on once more while sizing.
+    RemoveSizingHint();
+  }
   // A header dragged to another place was moved, not clicked.
   if ((Before == gsColMoving || Before == gsRowMoving) && MoveIndex >= 0 &&
       (Before == gsColMoving ? ACol : ARow) != MoveIndex)
@@ -154,18 +169,19 @@ void VIduZozezuVodu::ReleaseDisjunct(int ACol, int ARow, TShiftState) {
     }
     RowTogglePending = false;
   }
+  if (IsNode(ARow) && !GetNodeState(ARow) && FGrouping->AutoSelectGroup && ACol > 0) {
+    // The span counts the node row itself: its children follow it.
+    const int Last = std::min(GetRowCount() - 1, ARow + GetNodeSpan(ARow) - 1);
+    if (FMouseActions->GetDisjunctRowSelect()) {
+      for (int r = ARow + 1; r <= Last; ++r) SetRowSelect(r, true);
+    } else if (Last >= ARow) {
+      SetSelection(TGridRect{GetFixedCols(), ARow, GetColCount() - 1, Last});
+    }
+  }
   if (FMouseActions->GetDisjunctColSelect()) {
     SelectToColSelect(false);
     if (ColTogglePending && ToggleCol >= GetFixedCols() && ToggleCol < GetColCount()) SetColSelect(ToggleCol, false);
     ColTogglePending = false;
-  }
-  if (IsNode(ARow) && !GetNodeState(ARow) && FGrouping->AutoSelectGroup && ACol > 0) {
-    const int Span = GetNodeSpan(ARow);
-    if (FMouseActions->GetDisjunctRowSelect()) {
-      for (int r = ARow + 1; r <= ARow + Span && r < GetRowCount(); ++r) SetRowSelect(r, true);
-    } else {
-      SetSelection(TGridRect{GetFixedCols(), ARow, GetColCount() - 1, std::min(GetRowCount() - 1, ARow + Span)});
-    }
   }
 }
 

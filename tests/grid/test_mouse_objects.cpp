@@ -79,6 +79,25 @@ TEST_F(Objects, SpinCellHalvesStepTheOpeningEditor) {
   }
 }
 
+// The spin buttons are drawn for the real column: with a hidden column
+// before it, a press on them still steps the opening editor.
+TEST_F(Objects, SpinCellPastAHiddenColumnStepsTheOpeningEditor) {
+  G->SetOptions(G->GetOptions() | goEditing);
+  G->GetMouseActions()->DirectEdit = true;
+  G->GetControlLook()->SetSpinButtonsAlwaysVisible(true);
+  G->SetDefaultEditor(edSpinEdit);
+  G->OnHasSpinEdit = [](TObject*, int ACol, int, bool& Has) { Has = ACol == 3; };
+  G->HideColumn(1);  // display column 2 is real column 3
+  G->SetGridCell(3, 2, "5");
+  G->SetRowHeights(2, 30);
+  const TRect R = G->CellRect(2, 2);
+  ClickAt(Cell(2, 2, R.right - R.left - 5, 4));
+  EXPECT_TRUE(G->SpinUpOnShow);
+  G->HideInplaceEdit();
+  PumpUntilIdle();
+  EXPECT_EQ(G->GetGridCell(3, 2), "6");
+}
+
 TEST_F(Objects, HtmlCheckControlTogglesOnEachClick) {
   G->SetEnableHTML(true);
   G->SetOptions(G->GetOptions() | goEditing);

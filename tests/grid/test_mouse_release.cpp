@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "grid/htmlhint.h"
 #include "grid/viduzozezuvodu.h"
 #include "grid/viduzozezuvodu_fixededit.h"
 #include "tests/grid/core_check.h"
@@ -130,6 +131,59 @@ TEST_F(Release, DragResizeOfAHeaderDoesNotSort) {
   Up(At(R.right + 30, R.top + 5));
   EXPECT_GT(G->GetColWidths(1), R.right - R.left);
   EXPECT_EQ(Column1(), "31524");
+}
+
+TEST_F(Release, SizingHintGoesWithTheRelease) {
+  G->SetOptions(G->GetOptions() | goColSizing);
+  G->HintShowSizing = true;
+  const int Edge = G->CellRect(2, 0).right;
+  TestMouseMove(At(Edge, 5));
+  Down(At(Edge, 5));
+  TestMouseMove(At(Edge + 16, 6));
+  PumpUntilIdle();
+  ASSERT_NE(G->GetSizingHintWindow(), nullptr);
+  ASSERT_TRUE(G->GetSizingHintWindow()->IsHintShowing());
+  Up(At(Edge + 16, 6));
+  EXPECT_EQ(G->GetColWidths(2), 80);
+  EXPECT_FALSE(G->GetSizingHintWindow()->IsHintShowing());
+}
+
+// The first click of a double click on a header border is a sizing that
+// changes nothing; the auto-size that follows ends one sizing, not two.
+TEST_F(Release, DoubleClickOnABorderEndsOneSizing) {
+  G->SetOptions(G->GetOptions() | goColSizing);
+  G->GetMouseActions()->AutoSizeColOnDblClick = true;
+  G->SetGridCell(1, 2, "a text much wider than the column");
+  G->OnEndColumnSize = [this](TObject*, int C) { Log("end", C, 0); };
+  const int W = G->GetColWidths(1);
+  const TRect R = G->CellRect(1, 0);
+  TestDoubleClick(At(R.right - 1, R.top + 5));
+  PumpUntilIdle();
+  EXPECT_GT(G->GetColWidths(1), W);
+  // Nor does its release sort.
+  EXPECT_EQ(Events, (std::vector<std::string>{"end 1,0"}));
+}
+
+// A click on an expanded node row selects its group: the node row and the
+// rows its span counts after it, never the next group's first row.
+TEST_F(Release, AutoSelectGroupTakesTheNodesOwnRows) {
+  for (bool Disjunct : {false, true}) {
+    SCOPED_TRACE(Disjunct);
+    delete Form;
+    SetUp();
+    G->SetRowCountEx(8);
+    G->AddNode(2, 3);  // rows 2 to 4
+    G->GetGrouping()->AutoSelectGroup = true;
+    G->GetMouseActions()->SetDisjunctRowSelect(Disjunct);
+    ClickAt(Cell(2, 2));
+    if (Disjunct) {
+      EXPECT_TRUE(G->GetRowSelect(3));
+      EXPECT_TRUE(G->GetRowSelect(4));
+      EXPECT_FALSE(G->GetRowSelect(5));
+    } else {
+      EXPECT_EQ(G->GetSelection(), (TGridRect{1, 2, 4, 4}));
+    }
+  }
 }
 
 TEST_F(Release, IndexShowBuildsAMultiColumnSortWithShift) {
