@@ -68,12 +68,14 @@ void VIduZozezuVodu::SwapRows(int ARow1, int ARow2) {
   int H1 = GetRowHeights(ARow1), H2 = GetRowHeights(ARow2);
   SetRowHeights(ARow1, H2);
   SetRowHeights(ARow2, H1);
+  // The control list keys its entries by real row.
+  const int Real1 = RealRowIndex(ARow1), Real2 = RealRowIndex(ARow2);
   for (int i = 0; i < Controls()->GetCount(); ++i) {
     TControlItem* It = Controls()->GetControl(i);
-    if (It->Y == ARow1)
-      It->Y = ARow2;
-    else if (It->Y == ARow2)
-      It->Y = ARow1;
+    if (It->Y == Real1)
+      It->Y = Real2;
+    else if (It->Y == Real2)
+      It->Y = Real1;
   }
   CellControlsUpdate();
   Invalidate();

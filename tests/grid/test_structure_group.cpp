@@ -158,6 +158,33 @@ TEST(StructureSwap, SortSwapFollowsModifiedFlagsAndCrossReference) {
   EXPECT_EQ(G.GetCells(2, 1), "stays");
 }
 
+// In-cell controls stay with their cells when rows above the swapped ones
+// are hidden, for either order of the two rows.
+TEST(StructureSwap, SwapRowsBelowHiddenRowsMovesCellControls) {
+  for (bool Reversed : {false, true}) {
+    VIduZozezuVodu G(nullptr);
+    G.HideRow(1);
+    TControl A(nullptr), B(nullptr);
+    G.SetCellControls(2, 2, &A);  // real row 3
+    G.SetCellControls(3, 4, &B);  // real row 5
+    if (Reversed)
+      G.SwapRows(4, 2);
+    else
+      G.SwapRows(2, 4);
+    EXPECT_EQ(G.GetCellControls(2, 4), &A) << Reversed;
+    EXPECT_EQ(G.GetCellControls(3, 2), &B) << Reversed;
+    // The control list keys its entries by real row.
+    auto RowOf = [&](TControl* C) {
+      for (int i = 0; i < G.GetControlList()->GetCount(); ++i)
+        if (G.GetControlList()->GetControl(i)->Control == C) return G.GetControlList()->GetControl(i)->Y;
+      return -1;
+    };
+    EXPECT_EQ(RowOf(&A), G.RealRowIndex(4)) << Reversed;
+    EXPECT_EQ(RowOf(&B), G.RealRowIndex(2)) << Reversed;
+    for (TControl* X : {&A, &B}) X->SetParent(nullptr);
+  }
+}
+
 TEST(StructureGroup, ColumnZeroWithoutFixedColumnsKeepsItsNodes) {
   VIduZozezuVodu G(nullptr);
   Data(G);
