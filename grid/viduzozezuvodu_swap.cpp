@@ -3,8 +3,20 @@
 #include <algorithm>
 
 #include "grid/viduzozezuvodu.h"
+#include "platform/grids/gridstore.h"
+
+namespace {
+
+// Both indices are checked before anything moves: a swap refused halfway
+// would leave one side overwritten.
+void CheckSwapIndices(int A, int B, int Count) {
+  if (A < 0 || B < 0 || A >= Count || B >= Count) RaiseGridIndexError();
+}
+
+}  // namespace
 
 void VIduZozezuVodu::SortSwapRows(int ARow1, int ARow2) {
+  CheckSwapIndices(ARow1, ARow2, GetRowCount());
   int N = FSortXRef->GetCount();
   if (ARow1 < N && ARow2 < N) FSortXRef->Swap(ARow1, ARow2);
   SortSwapRowData(ARow1, ARow2);
@@ -58,6 +70,7 @@ bool VIduZozezuVodu::OnlyCellsMove(int AFirst, int ALast) {
 }
 
 void VIduZozezuVodu::SwapRows(int ARow1, int ARow2) {
+  CheckSwapIndices(ARow1, ARow2, GetRowCount());
   if (ARow1 == ARow2) return;
   // Cells of the visible columns only; the footer row stays where it is.
   int Cols = GetColCount();
@@ -82,6 +95,7 @@ void VIduZozezuVodu::SwapRows(int ARow1, int ARow2) {
 }
 
 void VIduZozezuVodu::SwapColumns(int ACol1, int ACol2) {
+  CheckSwapIndices(ACol1, ACol2, GetAllColCount());
   if (ACol1 == ACol2) return;
   // Real columns: hidden ones are in the store too.
   int Rows = std::max(GetRowCount(), 0);

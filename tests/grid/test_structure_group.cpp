@@ -2,6 +2,7 @@
 // row and column swaps.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "core_check.h"
@@ -182,6 +183,35 @@ TEST(StructureSwap, SwapRowsBelowHiddenRowsMovesCellControls) {
     EXPECT_EQ(RowOf(&A), G.RealRowIndex(4)) << Reversed;
     EXPECT_EQ(RowOf(&B), G.RealRowIndex(2)) << Reversed;
     for (TControl* X : {&A, &B}) X->SetParent(nullptr);
+  }
+}
+
+// A swap with an index outside the grid is refused before anything moves.
+TEST(StructureSwap, OutOfRangeSwapsChangeNothing) {
+  const struct {
+    const char* Name;
+    std::function<void(VIduZozezuVodu&)> Swap;
+  } Cases[] = {
+      {"SwapRows", [](VIduZozezuVodu& G) { G.SwapRows(1, 10); }},
+      {"SwapRows negative", [](VIduZozezuVodu& G) { G.SwapRows(-1, 1); }},
+      {"SortSwapRows", [](VIduZozezuVodu& G) { G.SortSwapRows(1, 10); }},
+      {"SwapColumns", [](VIduZozezuVodu& G) { G.SwapColumns(1, 5); }},
+  };
+  for (const auto& C : Cases) {
+    VIduZozezuVodu G(nullptr);
+    G.SetCells(1, 1, "a");
+    G.SetCells(2, 1, "b");
+    G.SetRowHeights(1, 40);
+    try {
+      C.Swap(G);
+      ADD_FAILURE() << C.Name << ": no error";
+    } catch (const Exception& E) {
+      EXPECT_EQ(E.Message, "Grid index out of range") << C.Name;
+    }
+    EXPECT_EQ(G.GetCells(1, 1), "a") << C.Name;
+    EXPECT_EQ(G.GetCells(2, 1), "b") << C.Name;
+    EXPECT_EQ(G.GetRowHeights(1), 40) << C.Name;
+    EXPECT_EQ(G.GetRowCount(), 10) << C.Name;
   }
 }
 
