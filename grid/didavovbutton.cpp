@@ -260,6 +260,9 @@ void TDidAvovButton::SetDown(bool Value) {
   if (FGroupIndex == 0 && FStyle == tasButton) Value = false;
   if (FStyle == tasCheck) {
     FDown = Value;
+    // The pressed state came from being down: released from outside, the
+    // button shows up again (while held, the mouse decides).
+    if (!Value && !FDragging && FState == bsDown) FState = bsUp;
     Invalidate();
     return;
   }

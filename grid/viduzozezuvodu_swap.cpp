@@ -3,8 +3,20 @@
 #include <algorithm>
 
 #include "grid/viduzozezuvodu.h"
+#include "platform/grids/gridstore.h"
+
+namespace {
+
+// Both indices are checked before anything moves: a swap refused halfway
+// would leave one side overwritten.
+void CheckSwapIndices(int A, int B, int Count) {
+  if (A < 0 || B < 0 || A >= Count || B >= Count) RaiseGridIndexError();
+}
+
+}  // namespace
 
 void VIduZozezuVodu::SortSwapRows(int ARow1, int ARow2) {
+  CheckSwapIndices(ARow1, ARow2, GetRowCount());
   int N = FSortXRef->GetCount();
   if (ARow1 < N && ARow2 < N) FSortXRef->Swap(ARow1, ARow2);
   SortSwapRowData(ARow1, ARow2);
@@ -58,6 +70,7 @@ bool VIduZozezuVodu::OnlyCellsMove(int AFirst, int ALast) {
 }
 
 void VIduZozezuVodu::SwapRows(int ARow1, int ARow2) {
+  CheckSwapIndices(ARow1, ARow2, GetRowCount());
   if (ARow1 == ARow2) return;
   // Cells of the visible columns only; the footer row stays where it is.
   int Cols = GetColCount();
@@ -68,18 +81,21 @@ void VIduZozezuVodu::SwapRows(int ARow1, int ARow2) {
   int H1 = GetRowHeights(ARow1), H2 = GetRowHeights(ARow2);
   SetRowHeights(ARow1, H2);
   SetRowHeights(ARow2, H1);
+  // The control list keys its entries by real row.
+  const int Real1 = RealRowIndex(ARow1), Real2 = RealRowIndex(ARow2);
   for (int i = 0; i < Controls()->GetCount(); ++i) {
     TControlItem* It = Controls()->GetControl(i);
-    if (It->Y == ARow1)
-      It->Y = ARow2;
-    else if (It->Y == ARow2)
-      It->Y = ARow1;
+    if (It->Y == Real1)
+      It->Y = Real2;
+    else if (It->Y == Real2)
+      It->Y = Real1;
   }
   CellControlsUpdate();
   Invalidate();
 }
 
 void VIduZozezuVodu::SwapColumns(int ACol1, int ACol2) {
+  CheckSwapIndices(ACol1, ACol2, GetAllColCount());
   if (ACol1 == ACol2) return;
   // Real columns: hidden ones are in the store too.
   int Rows = std::max(GetRowCount(), 0);

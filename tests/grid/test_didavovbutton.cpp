@@ -240,3 +240,21 @@ TEST_F(DidAvovButton, HotGradientFace) {
 }
 
 }  // namespace
+
+// A check button put up from outside (code or its action) no longer paints
+// pressed: under the mouse it shows the hot face again.
+TEST_F(DidAvovButton, CheckStyleSetUpFromOutsidePaintsUp) {
+  A->SetShowCaption(false);
+  A->SetStyle(tasCheck);
+  A->SetColorHot(static_cast<TColor>(0x0000FF));
+  A->SetColorDown(static_cast<TColor>(0xFF0000));
+  ClickOn(A);
+  ASSERT_TRUE(A->GetDown());
+  ASSERT_TRUE(A->GetMouseInControl());
+  A->SetDown(false);
+  PumpUntilIdle();
+  EXPECT_EQ(A->GetState(), bsUp);
+  TBitmap Shot;
+  SnapshotControl(Form, &Shot);
+  EXPECT_EQ(ColorToRGB(Shot.GetCanvas()->GetPixels(10 + 60, 10 + 12)), 0x0000FFu);
+}

@@ -2,6 +2,7 @@
 // row and column swaps.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "core_check.h"
@@ -156,6 +157,62 @@ TEST(StructureSwap, SortSwapFollowsModifiedFlagsAndCrossReference) {
   G.SortSwapRows(3, 1);
   EXPECT_EQ(G.GetCells(1, 1), "x");
   EXPECT_EQ(G.GetCells(2, 1), "stays");
+}
+
+// In-cell controls stay with their cells when rows above the swapped ones
+// are hidden, for either order of the two rows.
+TEST(StructureSwap, SwapRowsBelowHiddenRowsMovesCellControls) {
+  for (bool Reversed : {false, true}) {
+    VIduZozezuVodu G(nullptr);
+    G.HideRow(1);
+    TControl A(nullptr), B(nullptr);
+    G.SetCellControls(2, 2, &A);  // real row 3
+    G.SetCellControls(3, 4, &B);  // real row 5
+    if (Reversed)
+      G.SwapRows(4, 2);
+    else
+      G.SwapRows(2, 4);
+    EXPECT_EQ(G.GetCellControls(2, 4), &A) << Reversed;
+    EXPECT_EQ(G.GetCellControls(3, 2), &B) << Reversed;
+    // The control list keys its entries by real row.
+    auto RowOf = [&](TControl* C) {
+      for (int i = 0; i < G.GetControlList()->GetCount(); ++i)
+        if (G.GetControlList()->GetControl(i)->Control == C) return G.GetControlList()->GetControl(i)->Y;
+      return -1;
+    };
+    EXPECT_EQ(RowOf(&A), G.RealRowIndex(4)) << Reversed;
+    EXPECT_EQ(RowOf(&B), G.RealRowIndex(2)) << Reversed;
+    for (TControl* X : {&A, &B}) X->SetParent(nullptr);
+  }
+}
+
+// A swap with an index outside the grid is refused before anything moves.
+TEST(StructureSwap, OutOfRangeSwapsChangeNothing) {
+  const struct {
+    const char* Name;
+    std::function<void(VIduZozezuVodu&)> Swap;
+  } Cases[] = {
+      {"SwapRows", [](VIduZozezuVodu& G) { G.SwapRows(1, 10); }},
+      {"SwapRows negative", [](VIduZozezuVodu& G) { G.SwapRows(-1, 1); }},
+      {"SortSwapRows", [](VIduZozezuVodu& G) { G.SortSwapRows(1, 10); }},
+      {"SwapColumns", [](VIduZozezuVodu& G) { G.SwapColumns(1, 5); }},
+  };
+  for (const auto& C : Cases) {
+    VIduZozezuVodu G(nullptr);
+    G.SetCells(1, 1, "a");
+    G.SetCells(2, 1, "b");
+    G.SetRowHeights(1, 40);
+    try {
+      C.Swap(G);
+      ADD_FAILURE() << C.Name << ": no error";
+    } catch (const Exception& E) {
+      EXPECT_EQ(E.Message, "Grid index out of range") << C.Name;
+    }
+    EXPECT_EQ(G.GetCells(1, 1), "a") << C.Name;
+    EXPECT_EQ(G.GetCells(2, 1), "b") << C.Name;
+    EXPECT_EQ(G.GetRowHeights(1), 40) << C.Name;
+    EXPECT_EQ(G.GetRowCount(), 10) << C.Name;
+  }
 }
 
 TEST(StructureGroup, ColumnZeroWithoutFixedColumnsKeepsItsNodes) {
