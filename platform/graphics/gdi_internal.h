@@ -88,10 +88,17 @@ struct TRealFont {
   };
   std::unordered_map<std::uint32_t, Mask> Masks;
   static constexpr int kPhases = 4;
+  // A glyph's outline box relative to its baseline origin, by glyph index,
+  // looked up once (Left > Right: not yet).
+  struct Box {
+    float Left = 1, Top = 0, Right = 0, Bottom = 0;
+  };
+  std::vector<Box> Boxes;
 
   const Glyph& Get(char16_t c);
   int Advance(char16_t c) { return Get(c).Advance; }
   const Mask& GetMask(std::uint32_t index, int phase = 0);
+  const Box& GetBox(std::uint32_t index);
 };
 struct HFONT__ : TGdiObj {
   HFONT__() : TGdiObj(OBJ_FONT) {}

@@ -229,11 +229,25 @@ bool MissesHeldLines(const TVectorDevice& v, const QRectF& r) {
 
 // Where a run's glyphs may ink, a little past their outlines' boxes for
 // hinting and smoothing.
-QRectF OutlinesOf(const QPointF& origin, const QRawFont& font, const std::uint32_t* glyphs, const QPointF* at,
-                  int n) {
-  QRectF box;
-  for (int i = 0; i < n; ++i) box |= font.boundingRect(glyphs[i]).translated(origin + at[i]);
-  return box.adjusted(-2, -2, 2, 2);
+QRectF OutlinesOf(const QPointF& origin, TRealFont& font, const std::uint32_t* glyphs, const QPointF* at, int n) {
+  double left = 0, top = 0, right = 0, bottom = 0;
+  bool any = false;
+  for (int i = 0; i < n; ++i) {
+    const TRealFont::Box& b = font.GetBox(glyphs[i]);
+    // A glyph without an outline (a blank) inks nothing.
+    if (b.Left == b.Right && b.Top == b.Bottom) continue;
+    const double x = origin.x() + at[i].x(), y = origin.y() + at[i].y();
+    if (!any) {
+      left = b.Left + x, top = b.Top + y, right = b.Right + x, bottom = b.Bottom + y;
+      any = true;
+      continue;
+    }
+    left = std::min(left, b.Left + x);
+    top = std::min(top, b.Top + y);
+    right = std::max(right, b.Right + x);
+    bottom = std::max(bottom, b.Bottom + y);
+  }
+  return QRectF(QPointF(left, top), QPointF(right, bottom)).adjusted(-2, -2, 2, 2);
 }
 
 // What is drawn over places to fill again after the lines takes them.
@@ -265,7 +279,7 @@ void Cover(TVectorDevice& v, const QRectF& r) {
 }
 }  // namespace
 
-bool VectorHoldText(HDC dc, const QRect& extent, int ink, const QPointF& origin, const QRawFont& font,
+bool VectorHoldText(HDC dc, const QRect& extent, int ink, const QPointF& origin, TRealFont& font,
                     const std::uint32_t* glyphs, const QPointF* positions, int n, const QColor& color) {
   TVectorDevice& v = *dc->Vector;
   if (!v.Painter || v.HandedOut || v.Clipped || dc->S.Clip ||
@@ -278,7 +292,7 @@ bool VectorHoldText(HDC dc, const QRect& extent, int ink, const QPointF& origin,
     FlushLines(dc);
   if (v.Texts.size() >= 256) FlushTexts(dc);
   const std::size_t at = v.Texts.size();
-  v.Texts.push_back({font, v.Glyphs.size(), color, inked});
+  v.Texts.push_back({*font.Raw, v.Glyphs.size(), color, inked});
   v.Glyphs.insert(v.Glyphs.end(), glyphs, glyphs + n);
   for (int i = 0; i < n; ++i) v.Positions.push_back(origin + positions[i]);
   const int last = std::max(0, inked.bottom()) / TVectorDevice::kTextBand;

@@ -117,7 +117,7 @@ int VectorRun(HDC dc, TRealFont* f, const char16_t* s, int n, int x, int y, cons
     // A plain run inside its clip may wait for the fills after it; its
     // room grows by a quarter of the line for ink past the glyphs' boxes.
     const int ink = std::max(1, f->Height / 4);
-    if (VectorHoldText(dc, extent, ink, QPointF(x, y), *f->Raw, glyphs.data(), positions.data(), count, color))
+    if (VectorHoldText(dc, extent, ink, QPointF(x, y), *f, glyphs.data(), positions.data(), count, color))
       return pen;
   }
   QPainter* p = VectorReady(dc, extent, clip);
