@@ -57,7 +57,13 @@ struct TVectorDevice {
     QRectF Area;
     QColor Color;
   };
-  std::vector<TUncovered> Uncovered;
+  // By the strip of kStrip columns of pixels their left edges lie in, for
+  // those no wider than a strip on the first kStrips of the page; the rest
+  // in the last list. A place meets only those of the strips it spans and
+  // of the one before, and of the last list.
+  static constexpr int kStrip = 512, kStrips = 32;
+  std::vector<TUncovered> Uncovered[kStrips + 1];
+  std::size_t UncoveredCount = 0;
   // Holds all of them (and may be larger), so that most places are found
   // to miss them without looking at each.
   QRectF UncoveredBounds;
@@ -177,16 +183,18 @@ void FlushLines(HDC dc) {
     v.Painter->setTransform(QTransform(was).translate(0.5, 0.5));
     v.Painter->drawLines(v.Lines.data(), static_cast<int>(v.Lines.size()));
     v.Painter->setTransform(was);
-    for (const TVectorDevice::TUncovered& u : v.Uncovered) {
-      VectorUseFill(dc, u.Color);
-      v.Painter->drawRect(u.Area);
-    }
+    for (const std::vector<TVectorDevice::TUncovered>& strip : v.Uncovered)
+      for (const TVectorDevice::TUncovered& u : strip) {
+        VectorUseFill(dc, u.Color);
+        v.Painter->drawRect(u.Area);
+      }
   }
   v.Lines.clear();
   v.Across.clear();
   v.Down.clear();
   v.Slanted.clear();
-  v.Uncovered.clear();
+  for (std::vector<TVectorDevice::TUncovered>& strip : v.Uncovered) strip.clear();
+  v.UncoveredCount = 0;
   v.UncoveredBounds = QRectF();
 }
 
@@ -201,6 +209,16 @@ QRectF InkOf(const TVectorDevice& v, const QLineF& l) {
 // Open rectangles: touching edges do not overlap.
 bool Overlap(const QRectF& a, const QRectF& b) {
   return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom();
+}
+
+// Bounds grown to hold r, which has room; as QRectF's | without the call.
+void Extend(QRectF& bounds, const QRectF& r) {
+  if (bounds.isNull()) {
+    bounds = r;
+    return;
+  }
+  bounds = QRectF(QPointF(std::min(bounds.left(), r.left()), std::min(bounds.top(), r.top())),
+                  QPointF(std::max(bounds.right(), r.right()), std::max(bounds.bottom(), r.bottom())));
 }
 
 // Calls f with the held lines that may ink r, until it answers true.
@@ -219,12 +237,35 @@ bool AnyLineNear(const TVectorDevice& v, const QRectF& r, F&& f) {
   return false;
 }
 
+// The lists of places to fill again that may hold one overlapping r: the
+// strips from first to last, and the last list.
+void UncoveredStrips(const QRectF& r, int& first, int& last) {
+  constexpr int n = TVectorDevice::kStrips, w = TVectorDevice::kStrip;
+  first = r.left() < w ? 0 : static_cast<int>(std::min<double>(n, std::floor(r.left() / w) - 1));
+  last = r.right() < 0 ? -1 : static_cast<int>(std::min<double>(n - 1, std::floor(r.right() / w)));
+}
+
+void AddUncovered(TVectorDevice& v, const QRectF& area, const QColor& color) {
+  constexpr int n = TVectorDevice::kStrips, w = TVectorDevice::kStrip;
+  const int strip = area.left() >= 0 && area.left() < n * w && area.width() <= w ? static_cast<int>(area.left()) / w : n;
+  v.Uncovered[strip].push_back({area, color});
+  ++v.UncoveredCount;
+  Extend(v.UncoveredBounds, area);
+}
+
 bool MissesHeldLines(const TVectorDevice& v, const QRectF& r) {
   if (AnyLineNear(v, r, [&](const QLineF& l) { return Overlap(InkOf(v, l), r); })) return false;
-  if (v.Uncovered.empty() || !Overlap(v.UncoveredBounds, r)) return true;
-  for (const TVectorDevice::TUncovered& u : v.Uncovered)
-    if (Overlap(u.Area, r)) return false;
-  return true;
+  if (!v.UncoveredCount || !Overlap(v.UncoveredBounds, r)) return true;
+  int first = 0, last = 0;
+  UncoveredStrips(r, first, last);
+  auto misses = [&](const std::vector<TVectorDevice::TUncovered>& strip) {
+    for (const TVectorDevice::TUncovered& u : strip)
+      if (Overlap(u.Area, r)) return false;
+    return true;
+  };
+  for (int s = first; s <= last; ++s)
+    if (!misses(v.Uncovered[s])) return false;
+  return misses(v.Uncovered[TVectorDevice::kStrips]);
 }
 
 // Where a run's glyphs may ink, a little past their outlines' boxes for
@@ -254,18 +295,28 @@ QRectF OutlinesOf(const QPointF& origin, TRealFont& font, const std::uint32_t* g
 // Places of other colours never overlap (a fill takes what it covers
 // first), so their order does not matter.
 void Cover(TVectorDevice& v, const QRectF& r) {
-  std::vector<TVectorDevice::TUncovered>& all = v.Uncovered;
-  if (all.empty() || !Overlap(v.UncoveredBounds, r)) return;
-  for (std::size_t i = 0; i < all.size();) {
-    if (!Overlap(all[i].Area, r)) {
-      ++i;
-      continue;
+  if (!v.UncoveredCount || !Overlap(v.UncoveredBounds, r)) return;
+  // Those r falls on come out; what they have outside r goes back in.
+  thread_local std::vector<TVectorDevice::TUncovered> hit;
+  hit.clear();
+  auto take = [&](std::vector<TVectorDevice::TUncovered>& strip) {
+    for (std::size_t i = 0; i < strip.size();) {
+      if (!Overlap(strip[i].Area, r)) {
+        ++i;
+        continue;
+      }
+      hit.push_back(strip[i]);
+      strip[i] = strip.back();
+      strip.pop_back();
+      --v.UncoveredCount;
     }
-    const TVectorDevice::TUncovered u = all[i];
-    all[i] = all.back();
-    all.pop_back();
-    // What lies outside r: bands above and below, pieces beside; they miss
-    // r when met again.
+  };
+  int first = 0, last = 0;
+  UncoveredStrips(r, first, last);
+  for (int s = first; s <= last; ++s) take(v.Uncovered[s]);
+  take(v.Uncovered[TVectorDevice::kStrips]);
+  for (const TVectorDevice::TUncovered& u : hit) {
+    // What lies outside r: bands above and below, pieces beside.
     const QRectF& a = u.Area;
     const double top = std::max(a.top(), r.top()), bottom = std::min(a.bottom(), r.bottom());
     const QRectF pieces[] = {QRectF(QPointF(a.left(), a.top()), QPointF(a.right(), top)),
@@ -273,9 +324,9 @@ void Cover(TVectorDevice& v, const QRectF& r) {
                              QRectF(QPointF(a.left(), top), QPointF(std::max(a.left(), r.left()), bottom)),
                              QRectF(QPointF(std::min(a.right(), r.right()), top), QPointF(a.right(), bottom))};
     for (const QRectF& p : pieces)
-      if (p.width() > 0 && p.height() > 0) all.push_back({p, u.Color});
+      if (p.width() > 0 && p.height() > 0) AddUncovered(v, p, u.Color);
   }
-  if (all.empty()) v.UncoveredBounds = QRectF();
+  if (!v.UncoveredCount) v.UncoveredBounds = QRectF();
 }
 }  // namespace
 
@@ -496,12 +547,19 @@ void VectorFill(HDC dc, const RECT& dev, std::uint32_t color, int rop2) {
   TVectorDevice& v = *dc->Vector;
   // Held back with the texts and lines when it misses the texts held and
   // not too many places are to be filled again.
-  bool keep = v.Painter && !dc->S.Clip && !v.HandedOut && v.Uncovered.size() < 4096;
+  bool keep = v.Painter && !dc->S.Clip && !v.HandedOut && v.UncoveredCount < 4096;
   const int lastBand = std::min(std::max(0, r.bottom()) / TVectorDevice::kTextBand,
                                 static_cast<int>(v.TextBands.size()) - 1);
   for (int b = std::max(0, r.top()) / TVectorDevice::kTextBand; keep && b <= lastBand; ++b)
-    for (const std::size_t i : v.TextBands[static_cast<std::size_t>(b)])
-      if (v.Texts[i].Extent.intersects(r)) keep = false;
+    for (const std::size_t i : v.TextBands[static_cast<std::size_t>(b)]) {
+      // QRect's intersects, without the call for rectangles with room.
+      const QRect& e = v.Texts[i].Extent;
+      if (r.isEmpty() || e.isEmpty() ? e.intersects(r)
+                      : e.left() <= r.right() && r.left() <= e.right() && e.top() <= r.bottom() && r.top() <= e.bottom()) {
+        keep = false;
+        break;
+      }
+    }
   const QColor c = PaperColor(color, rop2);
   const QRectF area(r);
   if (!keep) {
@@ -517,11 +575,11 @@ void VectorFill(HDC dc, const RECT& dev, std::uint32_t color, int rop2) {
     // it is filled again, as far as later lines do not cover it anew.
     Cover(v, area);
     AnyLineNear(v, area, [&](const QLineF& l) {
-      const QRectF under = InkOf(v, l) & area;
-      if (under.width() > 0 && under.height() > 0) {
-        v.Uncovered.push_back({under, c});
-        v.UncoveredBounds |= under;
-      }
+      // What of the line's ink the fill takes, if anything.
+      const QRectF ink = InkOf(v, l);
+      const double left = std::max(ink.left(), area.left()), right = std::min(ink.right(), area.right());
+      const double top = std::max(ink.top(), area.top()), bottom = std::min(ink.bottom(), area.bottom());
+      if (right > left && bottom > top) AddUncovered(v, QRectF(left, top, right - left, bottom - top), c);
       return false;
     });
   }
