@@ -212,6 +212,41 @@ TEST_F(VectorPage, FillsDrawnBeforeHeldLinesStillHideThem) {
   EXPECT_LT(Through, 300);
 }
 
+// A line held after a fill inks again what the fill took of an earlier
+// line, wherever the two lie across the page: the fill's place starting a
+// little or a long way left of the later line, or reaching far past it.
+TEST_F(VectorPage, LaterLinesShowOverFillsWhereverTheyLie) {
+  const struct {
+    int FillLeft, FillRight, Upright;
+  } Cases[] = {{254, 466, 460}, {100, 700, 400}, {440, 1400, 1390}, {1600, 1800, 1610}};
+  const auto G = Page([&](TCanvas* C, HDC) {
+    C->GetPen()->SetWidth(3);
+    int Y = -200;
+    for (const auto& K : Cases) {
+      C->GetPen()->SetColor(clBlack);
+      C->MoveTo(50, Y);
+      C->LineTo(1900, Y);
+      C->GetBrush()->SetStyle(bsSolid);
+      C->GetBrush()->SetColor(clWhite);
+      C->GetPen()->SetColor(clWhite);
+      C->Rectangle(TRect(K.FillLeft, Y, K.FillRight, Y - 100));
+      C->GetPen()->SetColor(clBlack);
+      C->MoveTo(K.Upright, Y + 50);
+      C->LineTo(K.Upright, Y - 50);
+      Y -= 200;
+    }
+  });
+  int Y = 200;
+  for (const auto& K : Cases) {
+    // The upright shows where it crosses the line's lower half, which the
+    // fill took, and down the fill; the rest of that half does not.
+    for (int Dy = 0; Dy < 45; ++Dy) EXPECT_TRUE(G.Dark(K.Upright, Y + Dy)) << K.Upright << " " << Y + Dy;
+    EXPECT_EQ(DarkInRow(G, Y + 1, K.FillLeft + 5, K.Upright - 5), 0) << K.Upright;
+    EXPECT_EQ(DarkInRow(G, Y - 1, 60, 1890), 1830) << K.Upright;
+    Y += 200;
+  }
+}
+
 // What waits to go to the page together keeps what it was drawn with:
 // texts their own face, size, colour, place and words (those in turn of
 // one face, size and colour going out together), lines their own pen's
