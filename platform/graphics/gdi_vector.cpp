@@ -83,8 +83,8 @@ struct TVectorDevice {
   };
   std::vector<THeldText> Texts;
   // The held runs' glyphs one after another, at their places on the page:
-  // runs in turn of one font and colour go to the painter as one, which
-  // the page description states once instead of for each run.
+  // runs of one font and colour go to the painter as one (FlushTexts),
+  // which the page description states once instead of for each run.
   std::vector<std::uint32_t> Glyphs;
   std::vector<QPointF> Positions;
   // Which texts reach into each band of kTextBand rows of pixels.
@@ -144,22 +144,66 @@ void FlushFills(HDC dc) {
   v.Fills.clear();
 }
 
-// Texts held before a fill miss it, texts after it come after it.
+// Texts held before a fill miss it, texts after it come after it. Texts of
+// one font and colour go to the painter as one run: a text joins the last
+// run of its look when it misses the texts of the runs begun since, which
+// it goes before (a row whose first column has a font of its own would
+// otherwise make two runs a row, the page description stating each).
 void FlushTexts(HDC dc) {
   FlushFills(dc);
   TVectorDevice& v = *dc->Vector;
   if (v.Painter && !v.Texts.empty()) {
     Unclip(v);
-    QGlyphRun run;
-    for (std::size_t i = 0, next = 0; i < v.Texts.size(); i = next) {
-      const TVectorDevice::THeldText& t = v.Texts[i];
-      for (next = i + 1; next < v.Texts.size(); ++next)
-        if (!(v.Texts[next].Font == t.Font) || v.Texts[next].Color != t.Color) break;
-      const std::size_t end = next < v.Texts.size() ? v.Texts[next].First : v.Glyphs.size();
+    const std::size_t n = v.Texts.size();
+    // Each text's run, the runs by their first texts, in turn.
+    thread_local std::vector<std::size_t> runOf, firsts;
+    runOf.assign(n, 0);
+    firsts.clear();
+    auto sameLook = [&](const TVectorDevice::THeldText& a, const TVectorDevice::THeldText& b) {
+      return a.Font == b.Font && a.Color == b.Color;
+    };
+    for (std::size_t j = 0; j < n; ++j) {
+      const TVectorDevice::THeldText& t = v.Texts[j];
+      std::size_t run = firsts.size();
+      for (std::size_t k = firsts.size(); k-- > 0;)
+        if (sameLook(v.Texts[firsts[k]], t)) {
+          run = k;
+          break;
+        }
+      if (run + 1 < firsts.size()) {
+        // Texts of later runs that it would go before: those near it, by
+        // the bands it reaches into.
+        const std::size_t since = firsts[run];
+        const int last = std::max(0, t.Extent.bottom()) / TVectorDevice::kTextBand;
+        for (int b = std::max(0, t.Extent.top()) / TVectorDevice::kTextBand; run < firsts.size() && b <= last; ++b)
+          for (const std::size_t i : v.TextBands[static_cast<std::size_t>(b)])
+            if (i > since && i < j && runOf[i] > run && v.Texts[i].Extent.intersects(t.Extent)) {
+              run = firsts.size();
+              break;
+            }
+      }
+      if (run == firsts.size()) firsts.push_back(j);
+      runOf[j] = run;
+    }
+    thread_local std::vector<std::uint32_t> glyphs;
+    thread_local std::vector<QPointF> positions;
+    QGlyphRun out;
+    for (std::size_t run = 0; run < firsts.size(); ++run) {
+      glyphs.clear();
+      positions.clear();
+      for (std::size_t j = firsts[run]; j < n; ++j) {
+        if (runOf[j] != run) continue;
+        const std::size_t from = v.Texts[j].First, to = j + 1 < n ? v.Texts[j + 1].First : v.Glyphs.size();
+        glyphs.insert(glyphs.end(), v.Glyphs.begin() + static_cast<std::ptrdiff_t>(from),
+                      v.Glyphs.begin() + static_cast<std::ptrdiff_t>(to));
+        positions.insert(positions.end(), v.Positions.begin() + static_cast<std::ptrdiff_t>(from),
+                         v.Positions.begin() + static_cast<std::ptrdiff_t>(to));
+      }
+      const TVectorDevice::THeldText& t = v.Texts[firsts[run]];
       VectorUseTextColor(dc, t.Color);
-      run.setRawFont(t.Font);
-      run.setRawData(v.Glyphs.data() + t.First, v.Positions.data() + t.First, static_cast<int>(end - t.First));
-      v.Painter->drawGlyphRun(QPointF(0, 0), run);
+      out.setRawFont(t.Font);
+      out.setRawData(glyphs.data(), positions.data(), static_cast<int>(glyphs.size()));
+      v.Painter->drawGlyphRun(QPointF(0, 0), out);
     }
   }
   v.Texts.clear();

@@ -319,6 +319,39 @@ TEST_F(VectorPage, HeldTextsAndLinesKeepTheirOwnLook) {
   EXPECT_EQ(Faces.size(), 2u);
 }
 
+// Texts of one look that go out together still come after a text of
+// another look drawn between them where they fall on it: black words over
+// white ones show whole.
+TEST_F(VectorPage, TextsOfOneLookStayOverTextsDrawnBeforeThem) {
+  auto Draw = [](TCanvas* C, HDC DC, bool Under) {
+    C->GetBrush()->SetStyle(bsClear);
+    auto Word = [&](const char* Face, int Height, TColor Colour, int Y) {
+      C->GetFont()->SetName(Face);
+      C->GetFont()->SetHeight(Height);
+      C->GetFont()->SetColor(Colour);
+      C->RequireState(false, true, true);
+      RECT R{100, Y, 1500, Y - 150};
+      DrawTextA(DC, "MWMWMW", -1, &R, DT_SINGLELINE | DT_NOPREFIX);
+    };
+    Word("Arial", -60, clBlack, -100);
+    if (Under) Word("Courier New", -90, clWhite, -300);
+    Word("Arial", -60, clBlack, -300);
+    Word("Courier New", -90, clWhite, -600);
+    Word("Arial", -60, clBlack, -800);
+  };
+  auto Dark = [&](const pdftest::TGrey& G, int Y0) {
+    int N = 0;
+    for (int Y = Y0; Y < Y0 + 150; ++Y) N += DarkInRow(G, Y, 100, 1500);
+    return N;
+  };
+  const auto Alone = Page([&](TCanvas* C, HDC DC) { Draw(C, DC, false); });
+  const auto Over = Page([&](TCanvas* C, HDC DC) { Draw(C, DC, true); });
+  ASSERT_GT(Dark(Alone, 300), 100);
+  EXPECT_EQ(Dark(Over, 300), Dark(Alone, 300));
+  EXPECT_EQ(Dark(Over, 100), Dark(Alone, 100));
+  EXPECT_EQ(Dark(Over, 800), Dark(Alone, 800));
+}
+
 TEST_F(VectorPage, PicturesKeepTheirPixelsAndRasterOperationsCombineThem) {
   // An 8 x 8 bitmap blown up to 2 cm; then an icon's mask copied and its
   // colour image put over it with XOR, as icons print.
