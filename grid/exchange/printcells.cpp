@@ -383,8 +383,6 @@ int TPrintPageBuilder::PrintRowCells(int Y, int First, int Last, int Row) {
     Pen->SetColor(OldPenColor);
     Pen->SetWidth(OldPenWidth);
 
-    int Lh = GhHeight() + PS.RowSpacing;
-    Lh += Lh / 8;
     int Angle = 0;
     const bool Rotated = G.IsRotated(Real, Row, Angle);
     int WCos = 0, HSin = 0, WSin = 0, HCos = 0;
@@ -580,6 +578,9 @@ int TPrintPageBuilder::PrintRowCells(int Y, int First, int Last, int Row) {
           }
         } else {
           const int N = static_cast<int>(Lines.size());
+          // Measured only for cells of more than one line.
+          int Lh = GhHeight() + PS.RowSpacing;
+          Lh += Lh / 8;
           const int Step = Lh - PS.RowSpacing;
           int Offset = 0;
           if (Ext.x == 0 && Ext.y == 0) {

@@ -290,6 +290,22 @@ const TRealFont::Mask& TRealFont::GetMask(std::uint32_t index, int phase) {
   return Masks.emplace(key, std::move(m)).first->second;
 }
 
+const TRealFont::Box& TRealFont::GetBox(std::uint32_t index) {
+  // Most text uses the low glyphs of a face; the rest are looked up each time.
+  constexpr std::uint32_t kKept = 4096;
+  thread_local Box Passing;
+  Box* b = &Passing;
+  if (index < kKept) {
+    if (Boxes.size() <= index) Boxes.resize(index + 1);
+    b = &Boxes[index];
+    if (b->Left <= b->Right) return *b;
+  }
+  const QRectF r = Raw ? Raw->boundingRect(index) : QRectF();
+  *b = Box{static_cast<float>(r.left()), static_cast<float>(r.top()), static_cast<float>(r.right()),
+           static_cast<float>(r.bottom())};
+  return *b;
+}
+
 HFONT__::~HFONT__() = default;
 
 namespace {

@@ -88,10 +88,17 @@ struct TRealFont {
   };
   std::unordered_map<std::uint32_t, Mask> Masks;
   static constexpr int kPhases = 4;
+  // A glyph's outline box relative to its baseline origin, by glyph index,
+  // looked up once (Left > Right: not yet).
+  struct Box {
+    float Left = 1, Top = 0, Right = 0, Bottom = 0;
+  };
+  std::vector<Box> Boxes;
 
   const Glyph& Get(char16_t c);
   int Advance(char16_t c) { return Get(c).Advance; }
   const Mask& GetMask(std::uint32_t index, int phase = 0);
+  const Box& GetBox(std::uint32_t index);
 };
 struct HFONT__ : TGdiObj {
   HFONT__() : TGdiObj(OBJ_FONT) {}
@@ -221,6 +228,15 @@ struct HDC__ {
   TVectorDevice* Vector = nullptr;
   int DpiX = 96;
   int DpiY = 96;
+  // Device pixels per logical unit as last found, with what they were found
+  // for: every drawing call maps its points (gdi_surface.cpp).
+  struct TMapScales {
+    int Mode = -1;
+    int DpiX = 0, DpiY = 0;
+    SIZE WinExt{}, VpExt{};
+    double X = 1, Y = 1;
+  };
+  TMapScales Scales;
 };
 
 namespace gdi {
@@ -248,8 +264,19 @@ void EnsureGuiApp();
 void EnsureFaces();
 
 // Logical <-> device conversion of the context's mapping.
-double ScaleX(HDC dc);
-double ScaleY(HDC dc);
+const HDC__::TMapScales& FindScales(HDC dc);
+inline const HDC__::TMapScales& Scales(HDC dc) {
+  const HDC__::TMapScales& m = dc->Scales;
+  const TDCState& s = dc->S;
+  const bool extents = s.MapMode == MM_ISOTROPIC || s.MapMode == MM_ANISOTROPIC;
+  if (m.Mode == s.MapMode && m.DpiX == dc->DpiX && m.DpiY == dc->DpiY &&
+      (!extents || (m.WinExt.cx == s.WinExt.cx && m.WinExt.cy == s.WinExt.cy && m.VpExt.cx == s.VpExt.cx &&
+                    m.VpExt.cy == s.VpExt.cy)))
+    return m;
+  return FindScales(dc);
+}
+inline double ScaleX(HDC dc) { return Scales(dc).X; }
+inline double ScaleY(HDC dc) { return Scales(dc).Y; }
 POINT ToDev(HDC dc, int x, int y);
 RECT ToDev(HDC dc, const RECT& r);  // normalised so that left <= right
 POINT ToLog(HDC dc, int x, int y);

@@ -40,25 +40,31 @@ long RoundHalfAway(double v) {
 }
 }  // namespace
 
-double ScaleX(HDC dc) {
+const HDC__::TMapScales& FindScales(HDC dc) {
   const TDCState& s = dc->S;
-  if (s.MapMode == MM_ISOTROPIC || s.MapMode == MM_ANISOTROPIC)
-    return s.WinExt.cx ? static_cast<double>(s.VpExt.cx) / s.WinExt.cx : 1.0;
-  return FixedScale(s.MapMode, dc->DpiX);
-}
-double ScaleY(HDC dc) {
-  const TDCState& s = dc->S;
-  if (s.MapMode == MM_ISOTROPIC || s.MapMode == MM_ANISOTROPIC)
-    return s.WinExt.cy ? static_cast<double>(s.VpExt.cy) / s.WinExt.cy : 1.0;
-  // The metric and English modes have y growing upwards.
-  return s.MapMode == MM_TEXT ? 1.0 : -FixedScale(s.MapMode, dc->DpiY);
+  HDC__::TMapScales& m = dc->Scales;
+  m.Mode = s.MapMode;
+  m.DpiX = dc->DpiX;
+  m.DpiY = dc->DpiY;
+  m.WinExt = s.WinExt;
+  m.VpExt = s.VpExt;
+  if (s.MapMode == MM_ISOTROPIC || s.MapMode == MM_ANISOTROPIC) {
+    m.X = s.WinExt.cx ? static_cast<double>(s.VpExt.cx) / s.WinExt.cx : 1.0;
+    m.Y = s.WinExt.cy ? static_cast<double>(s.VpExt.cy) / s.WinExt.cy : 1.0;
+  } else {
+    m.X = FixedScale(s.MapMode, dc->DpiX);
+    // The metric and English modes have y growing upwards.
+    m.Y = s.MapMode == MM_TEXT ? 1.0 : -FixedScale(s.MapMode, dc->DpiY);
+  }
+  return m;
 }
 POINT ToDev(HDC dc, int x, int y) {
   const TDCState& s = dc->S;
   if (s.MapMode == MM_TEXT)
     return POINT{x - s.WinOrg.x + s.VpOrg.x, y - s.WinOrg.y + s.VpOrg.y};
-  return POINT{static_cast<LONG>(RoundHalfAway((x - s.WinOrg.x) * ScaleX(dc))) + s.VpOrg.x,
-               static_cast<LONG>(RoundHalfAway((y - s.WinOrg.y) * ScaleY(dc))) + s.VpOrg.y};
+  const HDC__::TMapScales& m = Scales(dc);
+  return POINT{static_cast<LONG>(RoundHalfAway((x - s.WinOrg.x) * m.X)) + s.VpOrg.x,
+               static_cast<LONG>(RoundHalfAway((y - s.WinOrg.y) * m.Y)) + s.VpOrg.y};
 }
 RECT ToDev(HDC dc, const RECT& r) {
   POINT a = ToDev(dc, r.left, r.top);

@@ -57,7 +57,13 @@ struct TVectorDevice {
     QRectF Area;
     QColor Color;
   };
-  std::vector<TUncovered> Uncovered;
+  // By the strip of kStrip columns of pixels their left edges lie in, for
+  // those no wider than a strip on the first kStrips of the page; the rest
+  // in the last list. A place meets only those of the strips it spans and
+  // of the one before, and of the last list.
+  static constexpr int kStrip = 512, kStrips = 32;
+  std::vector<TUncovered> Uncovered[kStrips + 1];
+  std::size_t UncoveredCount = 0;
   // Holds all of them (and may be larger), so that most places are found
   // to miss them without looking at each.
   QRectF UncoveredBounds;
@@ -77,8 +83,8 @@ struct TVectorDevice {
   };
   std::vector<THeldText> Texts;
   // The held runs' glyphs one after another, at their places on the page:
-  // runs in turn of one font and colour go to the painter as one, which
-  // the page description states once instead of for each run.
+  // runs of one font and colour go to the painter as one (FlushTexts),
+  // which the page description states once instead of for each run.
   std::vector<std::uint32_t> Glyphs;
   std::vector<QPointF> Positions;
   // Which texts reach into each band of kTextBand rows of pixels.
@@ -138,22 +144,66 @@ void FlushFills(HDC dc) {
   v.Fills.clear();
 }
 
-// Texts held before a fill miss it, texts after it come after it.
+// Texts held before a fill miss it, texts after it come after it. Texts of
+// one font and colour go to the painter as one run: a text joins the last
+// run of its look when it misses the texts of the runs begun since, which
+// it goes before (a row whose first column has a font of its own would
+// otherwise make two runs a row, the page description stating each).
 void FlushTexts(HDC dc) {
   FlushFills(dc);
   TVectorDevice& v = *dc->Vector;
   if (v.Painter && !v.Texts.empty()) {
     Unclip(v);
-    QGlyphRun run;
-    for (std::size_t i = 0, next = 0; i < v.Texts.size(); i = next) {
-      const TVectorDevice::THeldText& t = v.Texts[i];
-      for (next = i + 1; next < v.Texts.size(); ++next)
-        if (!(v.Texts[next].Font == t.Font) || v.Texts[next].Color != t.Color) break;
-      const std::size_t end = next < v.Texts.size() ? v.Texts[next].First : v.Glyphs.size();
+    const std::size_t n = v.Texts.size();
+    // Each text's run, the runs by their first texts, in turn.
+    thread_local std::vector<std::size_t> runOf, firsts;
+    runOf.assign(n, 0);
+    firsts.clear();
+    auto sameLook = [&](const TVectorDevice::THeldText& a, const TVectorDevice::THeldText& b) {
+      return a.Font == b.Font && a.Color == b.Color;
+    };
+    for (std::size_t j = 0; j < n; ++j) {
+      const TVectorDevice::THeldText& t = v.Texts[j];
+      std::size_t run = firsts.size();
+      for (std::size_t k = firsts.size(); k-- > 0;)
+        if (sameLook(v.Texts[firsts[k]], t)) {
+          run = k;
+          break;
+        }
+      if (run + 1 < firsts.size()) {
+        // Texts of later runs that it would go before: those near it, by
+        // the bands it reaches into.
+        const std::size_t since = firsts[run];
+        const int last = std::max(0, t.Extent.bottom()) / TVectorDevice::kTextBand;
+        for (int b = std::max(0, t.Extent.top()) / TVectorDevice::kTextBand; run < firsts.size() && b <= last; ++b)
+          for (const std::size_t i : v.TextBands[static_cast<std::size_t>(b)])
+            if (i > since && i < j && runOf[i] > run && v.Texts[i].Extent.intersects(t.Extent)) {
+              run = firsts.size();
+              break;
+            }
+      }
+      if (run == firsts.size()) firsts.push_back(j);
+      runOf[j] = run;
+    }
+    thread_local std::vector<std::uint32_t> glyphs;
+    thread_local std::vector<QPointF> positions;
+    QGlyphRun out;
+    for (std::size_t run = 0; run < firsts.size(); ++run) {
+      glyphs.clear();
+      positions.clear();
+      for (std::size_t j = firsts[run]; j < n; ++j) {
+        if (runOf[j] != run) continue;
+        const std::size_t from = v.Texts[j].First, to = j + 1 < n ? v.Texts[j + 1].First : v.Glyphs.size();
+        glyphs.insert(glyphs.end(), v.Glyphs.begin() + static_cast<std::ptrdiff_t>(from),
+                      v.Glyphs.begin() + static_cast<std::ptrdiff_t>(to));
+        positions.insert(positions.end(), v.Positions.begin() + static_cast<std::ptrdiff_t>(from),
+                         v.Positions.begin() + static_cast<std::ptrdiff_t>(to));
+      }
+      const TVectorDevice::THeldText& t = v.Texts[firsts[run]];
       VectorUseTextColor(dc, t.Color);
-      run.setRawFont(t.Font);
-      run.setRawData(v.Glyphs.data() + t.First, v.Positions.data() + t.First, static_cast<int>(end - t.First));
-      v.Painter->drawGlyphRun(QPointF(0, 0), run);
+      out.setRawFont(t.Font);
+      out.setRawData(glyphs.data(), positions.data(), static_cast<int>(glyphs.size()));
+      v.Painter->drawGlyphRun(QPointF(0, 0), out);
     }
   }
   v.Texts.clear();
@@ -177,16 +227,18 @@ void FlushLines(HDC dc) {
     v.Painter->setTransform(QTransform(was).translate(0.5, 0.5));
     v.Painter->drawLines(v.Lines.data(), static_cast<int>(v.Lines.size()));
     v.Painter->setTransform(was);
-    for (const TVectorDevice::TUncovered& u : v.Uncovered) {
-      VectorUseFill(dc, u.Color);
-      v.Painter->drawRect(u.Area);
-    }
+    for (const std::vector<TVectorDevice::TUncovered>& strip : v.Uncovered)
+      for (const TVectorDevice::TUncovered& u : strip) {
+        VectorUseFill(dc, u.Color);
+        v.Painter->drawRect(u.Area);
+      }
   }
   v.Lines.clear();
   v.Across.clear();
   v.Down.clear();
   v.Slanted.clear();
-  v.Uncovered.clear();
+  for (std::vector<TVectorDevice::TUncovered>& strip : v.Uncovered) strip.clear();
+  v.UncoveredCount = 0;
   v.UncoveredBounds = QRectF();
 }
 
@@ -201,6 +253,16 @@ QRectF InkOf(const TVectorDevice& v, const QLineF& l) {
 // Open rectangles: touching edges do not overlap.
 bool Overlap(const QRectF& a, const QRectF& b) {
   return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom();
+}
+
+// Bounds grown to hold r, which has room; as QRectF's | without the call.
+void Extend(QRectF& bounds, const QRectF& r) {
+  if (bounds.isNull()) {
+    bounds = r;
+    return;
+  }
+  bounds = QRectF(QPointF(std::min(bounds.left(), r.left()), std::min(bounds.top(), r.top())),
+                  QPointF(std::max(bounds.right(), r.right()), std::max(bounds.bottom(), r.bottom())));
 }
 
 // Calls f with the held lines that may ink r, until it answers true.
@@ -219,39 +281,86 @@ bool AnyLineNear(const TVectorDevice& v, const QRectF& r, F&& f) {
   return false;
 }
 
+// The lists of places to fill again that may hold one overlapping r: the
+// strips from first to last, and the last list.
+void UncoveredStrips(const QRectF& r, int& first, int& last) {
+  constexpr int n = TVectorDevice::kStrips, w = TVectorDevice::kStrip;
+  first = r.left() < w ? 0 : static_cast<int>(std::min<double>(n, std::floor(r.left() / w) - 1));
+  last = r.right() < 0 ? -1 : static_cast<int>(std::min<double>(n - 1, std::floor(r.right() / w)));
+}
+
+void AddUncovered(TVectorDevice& v, const QRectF& area, const QColor& color) {
+  constexpr int n = TVectorDevice::kStrips, w = TVectorDevice::kStrip;
+  const int strip = area.left() >= 0 && area.left() < n * w && area.width() <= w ? static_cast<int>(area.left()) / w : n;
+  v.Uncovered[strip].push_back({area, color});
+  ++v.UncoveredCount;
+  Extend(v.UncoveredBounds, area);
+}
+
 bool MissesHeldLines(const TVectorDevice& v, const QRectF& r) {
   if (AnyLineNear(v, r, [&](const QLineF& l) { return Overlap(InkOf(v, l), r); })) return false;
-  if (v.Uncovered.empty() || !Overlap(v.UncoveredBounds, r)) return true;
-  for (const TVectorDevice::TUncovered& u : v.Uncovered)
-    if (Overlap(u.Area, r)) return false;
-  return true;
+  if (!v.UncoveredCount || !Overlap(v.UncoveredBounds, r)) return true;
+  int first = 0, last = 0;
+  UncoveredStrips(r, first, last);
+  auto misses = [&](const std::vector<TVectorDevice::TUncovered>& strip) {
+    for (const TVectorDevice::TUncovered& u : strip)
+      if (Overlap(u.Area, r)) return false;
+    return true;
+  };
+  for (int s = first; s <= last; ++s)
+    if (!misses(v.Uncovered[s])) return false;
+  return misses(v.Uncovered[TVectorDevice::kStrips]);
 }
 
 // Where a run's glyphs may ink, a little past their outlines' boxes for
 // hinting and smoothing.
-QRectF OutlinesOf(const QPointF& origin, const QRawFont& font, const std::uint32_t* glyphs, const QPointF* at,
-                  int n) {
-  QRectF box;
-  for (int i = 0; i < n; ++i) box |= font.boundingRect(glyphs[i]).translated(origin + at[i]);
-  return box.adjusted(-2, -2, 2, 2);
+QRectF OutlinesOf(const QPointF& origin, TRealFont& font, const std::uint32_t* glyphs, const QPointF* at, int n) {
+  double left = 0, top = 0, right = 0, bottom = 0;
+  bool any = false;
+  for (int i = 0; i < n; ++i) {
+    const TRealFont::Box& b = font.GetBox(glyphs[i]);
+    // A glyph without an outline (a blank) inks nothing.
+    if (b.Left == b.Right && b.Top == b.Bottom) continue;
+    const double x = origin.x() + at[i].x(), y = origin.y() + at[i].y();
+    if (!any) {
+      left = b.Left + x, top = b.Top + y, right = b.Right + x, bottom = b.Bottom + y;
+      any = true;
+      continue;
+    }
+    left = std::min(left, b.Left + x);
+    top = std::min(top, b.Top + y);
+    right = std::max(right, b.Right + x);
+    bottom = std::max(bottom, b.Bottom + y);
+  }
+  return QRectF(QPointF(left, top), QPointF(right, bottom)).adjusted(-2, -2, 2, 2);
 }
 
 // What is drawn over places to fill again after the lines takes them.
 // Places of other colours never overlap (a fill takes what it covers
 // first), so their order does not matter.
 void Cover(TVectorDevice& v, const QRectF& r) {
-  std::vector<TVectorDevice::TUncovered>& all = v.Uncovered;
-  if (all.empty() || !Overlap(v.UncoveredBounds, r)) return;
-  for (std::size_t i = 0; i < all.size();) {
-    if (!Overlap(all[i].Area, r)) {
-      ++i;
-      continue;
+  if (!v.UncoveredCount || !Overlap(v.UncoveredBounds, r)) return;
+  // Those r falls on come out; what they have outside r goes back in.
+  thread_local std::vector<TVectorDevice::TUncovered> hit;
+  hit.clear();
+  auto take = [&](std::vector<TVectorDevice::TUncovered>& strip) {
+    for (std::size_t i = 0; i < strip.size();) {
+      if (!Overlap(strip[i].Area, r)) {
+        ++i;
+        continue;
+      }
+      hit.push_back(strip[i]);
+      strip[i] = strip.back();
+      strip.pop_back();
+      --v.UncoveredCount;
     }
-    const TVectorDevice::TUncovered u = all[i];
-    all[i] = all.back();
-    all.pop_back();
-    // What lies outside r: bands above and below, pieces beside; they miss
-    // r when met again.
+  };
+  int first = 0, last = 0;
+  UncoveredStrips(r, first, last);
+  for (int s = first; s <= last; ++s) take(v.Uncovered[s]);
+  take(v.Uncovered[TVectorDevice::kStrips]);
+  for (const TVectorDevice::TUncovered& u : hit) {
+    // What lies outside r: bands above and below, pieces beside.
     const QRectF& a = u.Area;
     const double top = std::max(a.top(), r.top()), bottom = std::min(a.bottom(), r.bottom());
     const QRectF pieces[] = {QRectF(QPointF(a.left(), a.top()), QPointF(a.right(), top)),
@@ -259,13 +368,13 @@ void Cover(TVectorDevice& v, const QRectF& r) {
                              QRectF(QPointF(a.left(), top), QPointF(std::max(a.left(), r.left()), bottom)),
                              QRectF(QPointF(std::min(a.right(), r.right()), top), QPointF(a.right(), bottom))};
     for (const QRectF& p : pieces)
-      if (p.width() > 0 && p.height() > 0) all.push_back({p, u.Color});
+      if (p.width() > 0 && p.height() > 0) AddUncovered(v, p, u.Color);
   }
-  if (all.empty()) v.UncoveredBounds = QRectF();
+  if (!v.UncoveredCount) v.UncoveredBounds = QRectF();
 }
 }  // namespace
 
-bool VectorHoldText(HDC dc, const QRect& extent, int ink, const QPointF& origin, const QRawFont& font,
+bool VectorHoldText(HDC dc, const QRect& extent, int ink, const QPointF& origin, TRealFont& font,
                     const std::uint32_t* glyphs, const QPointF* positions, int n, const QColor& color) {
   TVectorDevice& v = *dc->Vector;
   if (!v.Painter || v.HandedOut || v.Clipped || dc->S.Clip ||
@@ -278,7 +387,7 @@ bool VectorHoldText(HDC dc, const QRect& extent, int ink, const QPointF& origin,
     FlushLines(dc);
   if (v.Texts.size() >= 256) FlushTexts(dc);
   const std::size_t at = v.Texts.size();
-  v.Texts.push_back({font, v.Glyphs.size(), color, inked});
+  v.Texts.push_back({*font.Raw, v.Glyphs.size(), color, inked});
   v.Glyphs.insert(v.Glyphs.end(), glyphs, glyphs + n);
   for (int i = 0; i < n; ++i) v.Positions.push_back(origin + positions[i]);
   const int last = std::max(0, inked.bottom()) / TVectorDevice::kTextBand;
@@ -482,12 +591,19 @@ void VectorFill(HDC dc, const RECT& dev, std::uint32_t color, int rop2) {
   TVectorDevice& v = *dc->Vector;
   // Held back with the texts and lines when it misses the texts held and
   // not too many places are to be filled again.
-  bool keep = v.Painter && !dc->S.Clip && !v.HandedOut && v.Uncovered.size() < 4096;
+  bool keep = v.Painter && !dc->S.Clip && !v.HandedOut && v.UncoveredCount < 4096;
   const int lastBand = std::min(std::max(0, r.bottom()) / TVectorDevice::kTextBand,
                                 static_cast<int>(v.TextBands.size()) - 1);
   for (int b = std::max(0, r.top()) / TVectorDevice::kTextBand; keep && b <= lastBand; ++b)
-    for (const std::size_t i : v.TextBands[static_cast<std::size_t>(b)])
-      if (v.Texts[i].Extent.intersects(r)) keep = false;
+    for (const std::size_t i : v.TextBands[static_cast<std::size_t>(b)]) {
+      // QRect's intersects, without the call for rectangles with room.
+      const QRect& e = v.Texts[i].Extent;
+      if (r.isEmpty() || e.isEmpty() ? e.intersects(r)
+                      : e.left() <= r.right() && r.left() <= e.right() && e.top() <= r.bottom() && r.top() <= e.bottom()) {
+        keep = false;
+        break;
+      }
+    }
   const QColor c = PaperColor(color, rop2);
   const QRectF area(r);
   if (!keep) {
@@ -503,11 +619,11 @@ void VectorFill(HDC dc, const RECT& dev, std::uint32_t color, int rop2) {
     // it is filled again, as far as later lines do not cover it anew.
     Cover(v, area);
     AnyLineNear(v, area, [&](const QLineF& l) {
-      const QRectF under = InkOf(v, l) & area;
-      if (under.width() > 0 && under.height() > 0) {
-        v.Uncovered.push_back({under, c});
-        v.UncoveredBounds |= under;
-      }
+      // What of the line's ink the fill takes, if anything.
+      const QRectF ink = InkOf(v, l);
+      const double left = std::max(ink.left(), area.left()), right = std::min(ink.right(), area.right());
+      const double top = std::max(ink.top(), area.top()), bottom = std::min(ink.bottom(), area.bottom());
+      if (right > left && bottom > top) AddUncovered(v, QRectF(left, top, right - left, bottom - top), c);
       return false;
     });
   }

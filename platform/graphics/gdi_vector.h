@@ -21,7 +21,6 @@ class QColor;
 class QImage;
 class QPen;
 class QPointF;
-class QRawFont;
 class QRect;
 
 namespace gdi {
@@ -68,10 +67,11 @@ void VectorGradient(HDC dc, const RECT& dev, COLORREF from, COLORREF to, bool ve
 // The painter with the context's clip, for shapes the caller sets up.
 QPainter* VectorPainter(HDC dc);
 // A run of text drawn later, in its turn, when the context may hold it
-// back: n glyphs of the font at their positions from origin, drawn
-// unclipped on the page within extent (their boxes), their ink reaching
-// up to ink pixels past them; false when it must be drawn now.
-bool VectorHoldText(HDC dc, const QRect& extent, int ink, const QPointF& origin, const QRawFont& font,
+// back: n glyphs of the font (one with a face of its own) at their
+// positions from origin, drawn unclipped on the page within extent (their
+// boxes), their ink reaching up to ink pixels past them; false when it
+// must be drawn now.
+bool VectorHoldText(HDC dc, const QRect& extent, int ink, const QPointF& origin, TRealFont& font,
                     const std::uint32_t* glyphs, const QPointF* positions, int n, const QColor& color);
 // A glyph run with its baseline origin at (x, y); as DrawRun.
 int VectorRun(HDC dc, TRealFont* f, const char16_t* s, int n, int x, int y, const int* dx, const RECT* clip);

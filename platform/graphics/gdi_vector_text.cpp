@@ -70,8 +70,11 @@ void VectorScreenMetrics(HDC dc, HFONT font, TRealFont& f) {
 int VectorRun(HDC dc, TRealFont* f, const char16_t* s, int n, int x, int y, const int* dx, const RECT* clip) {
   thread_local std::vector<quint32> glyphs;
   thread_local std::vector<QPointF> positions;
+  // The face's own advance of each glyph drawn.
+  thread_local std::vector<float> own;
   glyphs.clear();
   positions.clear();
+  own.clear();
   int pen = 0;
   // The face's own advances of the glyphs drawn, in all.
   double total = 0;
@@ -80,6 +83,7 @@ int VectorRun(HDC dc, TRealFont* f, const char16_t* s, int n, int x, int y, cons
     if (g.Index) {
       glyphs.push_back(g.Index);
       positions.push_back(QPointF(pen, 0));
+      own.push_back(g.Own);
       total += g.Own;
     }
     pen += dx ? dx[i] : g.Advance;
@@ -96,11 +100,9 @@ int VectorRun(HDC dc, TRealFont* f, const char16_t* s, int n, int x, int y, cons
       // stands at the whole pixel nearest its place, no visible move: the
       // page description then holds whole numbers.
       const bool whole = dc->DpiX >= 600;
-      for (int i = 0, k = 0; i < n; ++i) {
-        const TRealFont::Glyph& g = f->Get(s[i]);
-        if (!g.Index) continue;
-        positions[static_cast<std::size_t>(k++)].setX(whole ? std::nearbyint(x) : x);
-        x += g.Own * spread;
+      for (std::size_t k = 0; k < positions.size(); ++k) {
+        positions[k].setX(whole ? std::nearbyint(x) : x);
+        x += own[k] * spread;
       }
     }
   }
@@ -117,7 +119,7 @@ int VectorRun(HDC dc, TRealFont* f, const char16_t* s, int n, int x, int y, cons
     // A plain run inside its clip may wait for the fills after it; its
     // room grows by a quarter of the line for ink past the glyphs' boxes.
     const int ink = std::max(1, f->Height / 4);
-    if (VectorHoldText(dc, extent, ink, QPointF(x, y), *f->Raw, glyphs.data(), positions.data(), count, color))
+    if (VectorHoldText(dc, extent, ink, QPointF(x, y), *f, glyphs.data(), positions.data(), count, color))
       return pen;
   }
   QPainter* p = VectorReady(dc, extent, clip);

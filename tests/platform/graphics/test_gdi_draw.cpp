@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics/gdi.h"
@@ -379,6 +380,21 @@ TEST_F(Canvas, MappingModes) {
   EXPECT_EQ(back.y, 2);  // 1.5
   SetViewportOrgEx(dc, 10, 0, nullptr);
   EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 96);
+  // Each point maps by the extents and mode of the moment, also those a
+  // restored state brings back.
+  SetViewportOrgEx(dc, 0, 0, nullptr);
+  auto Mapped = [&](POINT P) {
+    LPtoDP(dc, &P, 1);
+    return std::make_pair(static_cast<long>(P.x), static_cast<long>(P.y));
+  };
+  EXPECT_EQ(Mapped({100, 100}), std::make_pair(50L, 200L));
+  SetWindowExtEx(dc, 200, 50, nullptr);
+  EXPECT_EQ(Mapped({100, 100}), std::make_pair(25L, 400L));
+  const int Kept = SaveDC(dc);
+  SetMapMode(dc, MM_LOMETRIC);
+  EXPECT_EQ(Mapped({254, 254}), std::make_pair(96L, -96L));
+  RestoreDC(dc, Kept);
+  EXPECT_EQ(Mapped({100, 100}), std::make_pair(25L, 400L));
   // Drawing follows the mapping.
   SetMapMode(dc, MM_TEXT);
   SetViewportOrgEx(dc, 0, 0, nullptr);

@@ -212,6 +212,41 @@ TEST_F(VectorPage, FillsDrawnBeforeHeldLinesStillHideThem) {
   EXPECT_LT(Through, 300);
 }
 
+// A line held after a fill inks again what the fill took of an earlier
+// line, wherever the two lie across the page: the fill's place starting a
+// little or a long way left of the later line, or reaching far past it.
+TEST_F(VectorPage, LaterLinesShowOverFillsWhereverTheyLie) {
+  const struct {
+    int FillLeft, FillRight, Upright;
+  } Cases[] = {{254, 466, 460}, {100, 700, 400}, {440, 1400, 1390}, {1600, 1800, 1610}};
+  const auto G = Page([&](TCanvas* C, HDC) {
+    C->GetPen()->SetWidth(3);
+    int Y = -200;
+    for (const auto& K : Cases) {
+      C->GetPen()->SetColor(clBlack);
+      C->MoveTo(50, Y);
+      C->LineTo(1900, Y);
+      C->GetBrush()->SetStyle(bsSolid);
+      C->GetBrush()->SetColor(clWhite);
+      C->GetPen()->SetColor(clWhite);
+      C->Rectangle(TRect(K.FillLeft, Y, K.FillRight, Y - 100));
+      C->GetPen()->SetColor(clBlack);
+      C->MoveTo(K.Upright, Y + 50);
+      C->LineTo(K.Upright, Y - 50);
+      Y -= 200;
+    }
+  });
+  int Y = 200;
+  for (const auto& K : Cases) {
+    // The upright shows where it crosses the line's lower half, which the
+    // fill took, and down the fill; the rest of that half does not.
+    for (int Dy = 0; Dy < 45; ++Dy) EXPECT_TRUE(G.Dark(K.Upright, Y + Dy)) << K.Upright << " " << Y + Dy;
+    EXPECT_EQ(DarkInRow(G, Y + 1, K.FillLeft + 5, K.Upright - 5), 0) << K.Upright;
+    EXPECT_EQ(DarkInRow(G, Y - 1, 60, 1890), 1830) << K.Upright;
+    Y += 200;
+  }
+}
+
 // What waits to go to the page together keeps what it was drawn with:
 // texts their own face, size, colour, place and words (those in turn of
 // one face, size and colour going out together), lines their own pen's
@@ -282,6 +317,39 @@ TEST_F(VectorPage, HeldTextsAndLinesKeepTheirOwnLook) {
   std::vector<std::string> Faces;
   for (const pdftest::TFont& F : pdftest::Fonts(File)) Faces.push_back(F.Name);
   EXPECT_EQ(Faces.size(), 2u);
+}
+
+// Texts of one look that go out together still come after a text of
+// another look drawn between them where they fall on it: black words over
+// white ones show whole.
+TEST_F(VectorPage, TextsOfOneLookStayOverTextsDrawnBeforeThem) {
+  auto Draw = [](TCanvas* C, HDC DC, bool Under) {
+    C->GetBrush()->SetStyle(bsClear);
+    auto Word = [&](const char* Face, int Height, TColor Colour, int Y) {
+      C->GetFont()->SetName(Face);
+      C->GetFont()->SetHeight(Height);
+      C->GetFont()->SetColor(Colour);
+      C->RequireState(false, true, true);
+      RECT R{100, Y, 1500, Y - 150};
+      DrawTextA(DC, "MWMWMW", -1, &R, DT_SINGLELINE | DT_NOPREFIX);
+    };
+    Word("Arial", -60, clBlack, -100);
+    if (Under) Word("Courier New", -90, clWhite, -300);
+    Word("Arial", -60, clBlack, -300);
+    Word("Courier New", -90, clWhite, -600);
+    Word("Arial", -60, clBlack, -800);
+  };
+  auto Dark = [&](const pdftest::TGrey& G, int Y0) {
+    int N = 0;
+    for (int Y = Y0; Y < Y0 + 150; ++Y) N += DarkInRow(G, Y, 100, 1500);
+    return N;
+  };
+  const auto Alone = Page([&](TCanvas* C, HDC DC) { Draw(C, DC, false); });
+  const auto Over = Page([&](TCanvas* C, HDC DC) { Draw(C, DC, true); });
+  ASSERT_GT(Dark(Alone, 300), 100);
+  EXPECT_EQ(Dark(Over, 300), Dark(Alone, 300));
+  EXPECT_EQ(Dark(Over, 100), Dark(Alone, 100));
+  EXPECT_EQ(Dark(Over, 800), Dark(Alone, 800));
 }
 
 TEST_F(VectorPage, PicturesKeepTheirPixelsAndRasterOperationsCombineThem) {
