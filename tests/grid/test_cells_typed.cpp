@@ -224,3 +224,12 @@ TEST_F(CellTyped, ControlValuesReadAndWriteTheNamedControlOfTheCellMarkup) {
   G.SetCtrlVal(2, 2, "e1", "1");
   EXPECT_EQ(G.GetCellEx(2, 2), "");
 }
+
+// A negative row has no indent, also while the grid has nodes.
+TEST_F(CellTyped, NodeIndentOfANegativeRowIsZero) {
+  G.SetRowCountEx(10);
+  G.AddNode(1, 5);
+  G.GetCellNode()->SetNodeIndent(12);
+  EXPECT_EQ(G.NodeIndent(1), 12);
+  EXPECT_EQ(G.NodeIndent(-1), 0);
+}
