@@ -219,8 +219,9 @@ void DrawProgressPie(TCanvas* Canvas, const TRect& R, TColor Color, int Percent,
   const int cx = R.left + (R.right - R.left) / 2, cy = R.top + (R.bottom - R.top) / 2;
   Line(Canvas, cx, cy, cx, R.top);
   const double a = Percent / 100.0 * 2 * M_PI;
-  Line(Canvas, cx, cy, cx + RoundI((R.right - R.left + 1) / 2.0 * std::sin(a)),
-       cy - RoundI((R.bottom - R.top + 1) / 2.0 * std::cos(a)));
+  // The radii are whole halves of the width and height plus one.
+  const int rx = (R.right - R.left + 1) / 2, ry = (R.bottom - R.top + 1) / 2;
+  Line(Canvas, cx, cy, cx + RoundI(rx * std::sin(a)), cy - RoundI(ry * std::cos(a)));
   Canvas->GetBrush()->SetStyle(bsSolid);
   Canvas->GetBrush()->SetColor(Color);
   Canvas->FloodFill(cx + 2, FillAbove ? R.top - 2 : R.top + 2, kOutline, fsBorder);

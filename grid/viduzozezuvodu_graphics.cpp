@@ -73,7 +73,9 @@ TIntList* VIduZozezuVodu::GetCellImages(int ACol, int ARow) {
 }
 
 int VIduZozezuVodu::GetCellImageIdx(int ACol, int ARow) {
+  // The type decides first: a cell outside the grid is of no type.
   TCellType T = GetCellType(ACol, ARow);
+  if (T != ctImageList && T != ctBitmap && T != ctIcon) return -1;
   TCellGraphic* G = GetCellGraphic(ACol, ARow);
   if (!G) return -1;
   const TObject* O = nullptr;

@@ -409,7 +409,7 @@ bool VIduZozezuVodu::InNodeRect(int ARow, int X) {
 }
 
 int VIduZozezuVodu::NodeIndent(int ARow) {
-  if (FNodeCount == 0 || !HasCellProperties(0, ARow)) return 0;
+  if (FNodeCount == 0 || ARow < 0 || !HasCellProperties(0, ARow)) return 0;
   return GetCellProperties(0, ARow)->NodeLevel * FCellNode->GetNodeIndent();
 }
 

@@ -224,3 +224,15 @@ TEST_F(CellTyped, ControlValuesReadAndWriteTheNamedControlOfTheCellMarkup) {
   G.SetCtrlVal(2, 2, "e1", "1");
   EXPECT_EQ(G.GetCellEx(2, 2), "");
 }
+
+// A negative index answers "nothing" instead of a range error: no indent,
+// also while the grid has nodes, and no image index.
+TEST_F(CellTyped, NegativeIndicesAnswerNothing) {
+  G.SetRowCountEx(10);
+  G.AddNode(1, 5);
+  G.GetCellNode()->SetNodeIndent(12);
+  EXPECT_EQ(G.NodeIndent(1), 12);
+  EXPECT_EQ(G.NodeIndent(-1), 0);
+  EXPECT_EQ(G.GetCellImageIdx(-1, 1), -1);
+  EXPECT_EQ(G.GetCellImageIdx(1, -1), -1);
+}

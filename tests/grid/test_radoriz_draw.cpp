@@ -210,6 +210,26 @@ TEST_F(Draw, PieFillsUpToItsOutline) {
   EXPECT_EQ(Px(5, 5), clWhite);    // nothing outside the circle
 }
 
+// The second radius ends (width + 1) / 2 and (height + 1) / 2 whole pixels
+// from the centre, so an odd half is not rounded up.
+TEST_F(Draw, PieRadiusEndsAtWholeHalves) {
+  struct Case {
+    TRect R;
+    int Percent;
+    TPoint End;
+  } cases[] = {
+      {TRect(10, 10, 52, 52), 25, TPoint(31 + 21, 31)},  // width 42: half of 43 is 21
+      {TRect(10, 60, 52, 90), 50, TPoint(31, 75 + 15)},  // height 30: half of 31 is 15
+  };
+  for (const Case& c : cases) {
+    std::vector<TGdiCall> lines;
+    for (auto& call : Record([&] { DrawProgressPie(C, c.R, clRed, c.Percent, false); }))
+      if (call.Func == "LineTo") lines.push_back(call);
+    ASSERT_EQ(lines.size(), 2u) << c.Percent;
+    EXPECT_EQ(TPoint(lines[1].Rect.right, lines[1].Rect.bottom), c.End) << c.Percent;
+  }
+}
+
 TEST_F(Draw, TriangleAndButtons) {
   DrawTriangle(C, 20, 20, clRed);
   EXPECT_EQ(Px(20, 21), clRed);
