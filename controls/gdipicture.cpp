@@ -83,6 +83,10 @@ void TGDIPPicture::Assign(TPersistent* Source) {
     FDataStream->LoadFromStream(&ms);
     FIsEmpty = FDataStream->Size() == 0;
     Changed();
+  } else {
+    // Nothing to copy: the picture is empty, so no bytes kept from before
+    // may come back through a save or a copy.
+    FDataStream->Clear();
   }
   GetImageSizes();
 }

@@ -159,6 +159,11 @@ TEST(GDIPPicture, AssignRules) {
   p.Assign(&other);  // another class: nothing copied, no error
   EXPECT_TRUE(p.GetEmpty());
   EXPECT_TRUE(events.empty());
+  // The bitmap kept before does not come back through a save or a copy.
+  EXPECT_TRUE(Kept(p).empty());
+  TGDIPPicture copy;
+  copy.Assign(&p);
+  EXPECT_TRUE(copy.GetEmpty());
 }
 
 class PictureCanvas : public ::testing::Test {
