@@ -203,8 +203,10 @@ void TFlatCombo<TBase>::Dispatch(TMessage& Message) {
     case CM_ENABLEDCHANGED:
       if (FFlat) {
         if (this->GetEnabled()) {
-          this->SetParentColor(FSavedParentColor);
+          // Colour first: setting it clears ParentColor, which then takes
+          // the parent's colour of now, not the one it had when disabled.
           this->SetColor(FSavedColor);
+          this->SetParentColor(FSavedParentColor);
         } else {
           FSavedParentColor = this->GetParentColor();
           FSavedColor = this->GetColor();

@@ -73,6 +73,20 @@ TYPED_TEST(FlatCombo, DisablingShowsTheParentColourAndEnablingRestoresTheOldOne)
   EXPECT_EQ(c->GetColor(), clAqua);
 }
 
+// A combo that took its parent's colour takes it again after being
+// disabled, also when the parent's colour changed meanwhile.
+TYPED_TEST(FlatCombo, EnablingAgainFollowsTheParentColourAsBefore) {
+  auto* c = this->Combo;
+  c->SetParentColor(true);
+  c->SetEnabled(false);
+  this->Form->SetColor(clRed);
+  c->SetEnabled(true);
+  EXPECT_TRUE(c->GetParentColor());
+  EXPECT_EQ(c->GetColor(), clRed);
+  this->Form->SetColor(clLime);
+  EXPECT_EQ(c->GetColor(), clLime);
+}
+
 TYPED_TEST(FlatCombo, SimpleStylePaintsNoButton) {
   auto* c = this->Combo;
   c->SetColor(clWhite);
