@@ -28,6 +28,53 @@ private:
   F FFn;
 };
 
+// The in-cell control list keys its entries by real row, apart from the
+// cells: a sort moves the cells (with the controls they hold) but not the
+// list. Each listed control on a cell that moves notes its row's
+// cross-reference entry before the sort and goes, after it, to where that
+// entry went: one lookup per control, however many exchanges were made.
+class TControlsFollowRows {
+public:
+  TControlsFollowRows(VIduZozezuVodu& G, const TSortXRefList& X) : FGrid(G), FXRef(X) {
+    const TControlList* L = G.GetControlList();
+    // Without a cross-reference of these rows no exchange is traced.
+    if (L->GetCount() == 0 || X.GetCount() != G.GetRowCount()) return;
+    const TSortSettings* S = G.GetSortSettings();
+    for (int i = 0; i < L->GetCount(); ++i) {
+      const TControlItem* It = L->GetControl(i);
+      // Only the sort column's cells move in a single-column sort; column 0
+      // stays when the sort keeps to the normal cells.
+      if (S->SingleColumn ? It->X != S->Column : It->X == 0 && S->NormalCellsOnly && G.GetFixedCols() > 0) continue;
+      if (It->Y < 0 || G.IsHiddenRow(It->Y)) continue;
+      const int Row = G.RemapRow(It->Y);
+      if (Row < X.GetCount()) FMoving.push_back({i, It->Control, X.GetInteger(Row)});
+    }
+  }
+  // Also after a handler gave up halfway: the rows stay as far as they got.
+  ~TControlsFollowRows() {
+    if (FMoving.empty()) return;
+    const TControlList* L = FGrid.GetControlList();
+    for (const TMoving& M : FMoving) {
+      // A handler may have changed the list meanwhile.
+      if (M.Index >= L->GetCount() || L->GetControl(M.Index)->Control != M.Control) continue;
+      if (const int Row = FXRef.IndexOfValue(M.Entry); Row >= 0) L->GetControl(M.Index)->Y = FGrid.RemapRowInv(Row);
+    }
+    FGrid.CellControlsUpdate();
+  }
+  TControlsFollowRows(const TControlsFollowRows&) = delete;
+  TControlsFollowRows& operator=(const TControlsFollowRows&) = delete;
+
+private:
+  struct TMoving {
+    int Index;
+    TControl* Control;
+    int Entry;
+  };
+  VIduZozezuVodu& FGrid;
+  const TSortXRefList& FXRef;
+  std::vector<TMoving> FMoving;
+};
+
 }  // namespace
 
 // ---- scratch frame --------------------------------------------------------------------------------
@@ -310,6 +357,7 @@ void VIduZozezuVodu::InitSortXRef() {
 
 void VIduZozezuVodu::QSortFramed(bool Indexed, bool Grouped) {
   const bool Plain = !Indexed && !Grouped;
+  TControlsFollowRows Follow(*this, *FSortXRef);
   auto Col0 = SaveSortColumn0();
   const int SavedTop = GetTopRow();
   BeginUpdate();
@@ -396,6 +444,7 @@ void VIduZozezuVodu::QUnSort() {
   const int Rows = GetRowCount();
   // A cross-reference of another row count no longer describes these rows.
   if (FSortXRef->GetCount() != Rows) return;
+  TControlsFollowRows Follow(*this, *FSortXRef);
   FSortRef.resize(static_cast<std::size_t>(Rows));
   for (int i = 0; i < Rows; ++i) FSortRef[static_cast<std::size_t>(i)] = FSortXRef->GetInteger(i);
   auto Col0 = SaveSortColumn0();
@@ -415,6 +464,7 @@ void VIduZozezuVodu::QUnSort() {
 void VIduZozezuVodu::QuickSort(int ACol, int ALeft, int ARight) {
   ALeft = std::max(ALeft, 0);
   ARight = std::min(ARight, GetRowCount() - 1);
+  TControlsFollowRows Follow(*this, *FSortXRef);
   TSortFrame F = OpenSortFrame();
   try {
     QuickSortRows(ACol, ALeft, ARight);
@@ -429,6 +479,7 @@ void VIduZozezuVodu::QuickSortIndexed(int ALeft, int ARight) {
   if (FSortIndexes->GetCount() == 0) return;
   ALeft = std::max(ALeft, 0);
   ARight = std::min(ARight, GetRowCount() - 1);
+  TControlsFollowRows Follow(*this, *FSortXRef);
   TSortFrame F = OpenSortFrame();
   try {
     QuickSortRowsIndexed(0, ALeft, ARight);
@@ -453,6 +504,7 @@ void VIduZozezuVodu::SortByColumn(int ACol) {
 
 bool VIduZozezuVodu::SortLine(int ACol, int ARow1, int ARow2) {
   const int Cols = GetAllColCount();
+  TControlsFollowRows Follow(*this, *FSortXRef);
   for (;;) {
     int Res = Compare(ACol, ARow1, ARow2, FSortSettings->Direction);
     if (Res == FSortFactor) {

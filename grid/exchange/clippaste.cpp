@@ -70,11 +70,23 @@ bool StartsWide(const AnsiString& S) { return S.size() >= 2 && S[0] == '|' && S[
 void VIduZozezuVodu::PasteInCell(int ACol, int ARow, const AnsiString& Value) {
   const int Real = RemapCol(ACol);
   // The undo store works on real columns, as cells are stored.
-  if (FUndoRedo) FUndoRedo->RegisterChange(Real, ARow, GetCellEx(Real, ARow), Value);
-  if (HasCheckBox(Real, ARow))
-    SetCheckBoxState(Real, ARow, Value == GetCheckTrue(Real, ARow));
-  else
+  if (!HasCheckBox(Real, ARow)) {
+    if (FUndoRedo) FUndoRedo->RegisterChange(Real, ARow, GetCellEx(Real, ARow), Value);
     SetCellEx(Real, ARow, Value);
+  } else {
+    // A paste only sets the box. A plain box keeps its state beside the
+    // cell's text: the change is recorded as its check texts, as a toggle
+    // is, so that undo turns the box back and leaves the text alone. Other
+    // boxes are recorded with the text they are left with.
+    auto Held = [&] {
+      const TCellGraphic* G = GetCellGraphic(Real, ARow);
+      if (G && G->CellType == ctCheckBox) return G->CellBoolean ? GetCheckTrue(Real, ARow) : GetCheckFalse(Real, ARow);
+      return GetCellEx(Real, ARow);
+    };
+    const AnsiString Before = Held();
+    SetCheckBoxState(Real, ARow, Value == GetCheckTrue(Real, ARow));
+    RegisterUndoChange(Real, ARow, Before, Held());
+  }
   if (Real != ACol) RepaintCell(ACol, ARow);
 }
 

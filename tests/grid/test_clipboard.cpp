@@ -199,6 +199,47 @@ TEST_F(ClipboardTest, PasteIntoCheckBoxAndUndoAsOneStep) {
   EXPECT_EQ(G->Cell(0, 0), "old");
 }
 
+// A plain box keeps its state beside its caption: undo of a paste turns
+// each box back and keeps the captions, redo sets the pasted states again.
+// A data box gets back its text, and redo gives the check text the paste
+// left, not the pasted one.
+TEST_F(ClipboardTest, PasteOntoCheckBoxesUndoesAndRedoesTheirStates) {
+  auto* Undo = new TDidAvovUndoRedo(Form);
+  G->SetUndoRedo(Undo);
+  G->Fill({{"on", "off", "Y"}});
+  G->AddCheckBox(0, 0, true, false);
+  G->AddCheckBox(1, 0, false, false);
+  G->AddCheckBox(2, 0, false, true);
+  const AnsiString T = G->GetCheckTrueText(), F = G->GetCheckFalseText();
+  ASSERT_EQ(T, "Y");
+  auto States = [&] {
+    std::vector<bool> S;
+    for (int C = 0; C < 3; ++C) {
+      bool B = false;
+      EXPECT_TRUE(G->GetCheckBoxState(C, 0, B)) << C;
+      S.push_back(B);
+    }
+    return S;
+  };
+  int Cols = 0, Rows = 0;
+  G->PasteText(0, 0, F + "\t" + T + "\tother", Cols, Rows);
+  EXPECT_EQ(States(), (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(G->Cell(2, 0), F);
+  for (int Round = 0; Round < 2; ++Round) {
+    SCOPED_TRACE(Round);
+    Undo->Undo();
+    EXPECT_EQ(States(), (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(G->Cell(0, 0), "on");
+    EXPECT_EQ(G->Cell(1, 0), "off");
+    EXPECT_EQ(G->Cell(2, 0), T);
+    Undo->Redo();
+    EXPECT_EQ(States(), (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(G->Cell(0, 0), "on");
+    EXPECT_EQ(G->Cell(1, 0), "off");
+    EXPECT_EQ(G->Cell(2, 0), F);
+  }
+}
+
 TEST_F(ClipboardTest, CutSelectionEmptiesEditableCellsAndUndoRestoresThem) {
   auto* Undo = new TDidAvovUndoRedo(Form);
   G->SetUndoRedo(Undo);

@@ -203,6 +203,52 @@ TEST_F(SortTest, PlainSortSettings) {
   CheckHidden(G);
 }
 
+// In-cell controls are listed by real row: a sort and QUnSort carry each
+// entry with its cell, below a hidden row too. A single-column sort moves
+// only that column's cells, and the controls of the others stay.
+TEST_F(SortTest, CellControlsGoWithTheirCells) {
+  for (bool Single : {false, true}) {
+    SCOPED_TRACE(Single);
+    VIduZozezuVodu G(nullptr);
+    Fill(G, 1, {"hidden", "d", "b", "a", "c"});
+    G.HideRow(1);
+    G.GetSortSettings()->SingleColumn = Single;
+    TControl A(nullptr), B(nullptr), C(nullptr);
+    struct TPlaced {
+      TControl* Control;
+      int Col;
+      AnsiString Key;  // the column 1 text of its row, or the row where it stays
+      int Stays;
+    };
+    const std::vector<TPlaced> Placed = {{&A, 1, "d", -1}, {&B, 1, "a", -1}, {&C, 2, "c", Single ? 4 : -1}};
+    auto RowOf = [&](const AnsiString& Key) {
+      for (int r = G.GetFixedRows(); r < G.GetRowCount(); ++r)
+        if (G.GetCells(1, r) == Key) return r;
+      return -1;
+    };
+    for (const TPlaced& P : Placed) G.SetCellControls(P.Col, RowOf(P.Key), P.Control);
+    auto Check = [&](const char* When) {
+      SCOPED_TRACE(When);
+      for (const TPlaced& P : Placed) {
+        const int Row = P.Stays >= 0 ? P.Stays : RowOf(P.Key);
+        EXPECT_EQ(G.GetCellControls(P.Col, Row), P.Control) << P.Key;
+        const int Index = G.GetControlList()->ControlIndex(P.Col, G.RealRowIndex(Row));
+        ASSERT_GE(Index, 0) << P.Key;
+        EXPECT_EQ(G.GetControlList()->GetControl(Index)->Control, P.Control) << P.Key;
+      }
+    };
+    G.Sort(1, sdAscending);
+    ASSERT_EQ(Column(G, 1), (V{"a", "b", "c", "d"}));
+    Check("sorted");
+    G.Sort(1, sdDescending);
+    Check("sorted again");
+    G.QUnSort();
+    ASSERT_EQ(Column(G, 1), (V{"d", "b", "a", "c"}));
+    Check("unsorted");
+    for (TControl* X : {&A, &B, &C}) X->SetParent(nullptr);
+  }
+}
+
 TEST_F(SortTest, FixedCellsFootersAndCurrentRow) {
   VIduZozezuVodu G(nullptr);
   Fill(G, 1, {"c", "a", "b", "total"});
