@@ -251,4 +251,32 @@ TEST_F(TarFiles, MainScheduleSaveOfTheExchangeUnitAnswersItsCodes) {
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{"ошибка открытия файла"});
 }
 
+// The main menu's file items reach the commands of their own frame.
+TEST_F(TarFiles, MainMenuItemsRunTheFramesFileCommands) {
+  Load(Open11, Reference("three_days.tar"));
+  Form->Frame12N5Click(nullptr);
+  Form->Frame12->ZytSG2->SetCells(1, 2, "3");
+  Form->Frame11->ZytSG2->SetCells(1, 2, "4");
+  // N25 saves the main frame, N27 the second one.
+  TestScriptFileDialogs({{(Dir / "m.tar").string()}, {(Dir / "s.tar").string()}});
+  Form->N25->Click();
+  Form->N27->Click();
+  const std::vector<uint8_t> main = ReadAll(Dir / "m.tar"), second = ReadAll(Dir / "s.tar");
+  ASSERT_EQ(second.size(), 888u);
+  EXPECT_EQ(second[2], 2);
+  ASSERT_GT(main.size(), 888u);
+  EXPECT_EQ(main[2], 3);
+  // N26 loads into the second frame only, N24 into the main one.
+  Form->Frame11->ZytSG2->SetCells(1, 3, "2");
+  TestScriptFileDialogs({{(Dir / "m.tar").string()}});
+  Form->N26->Click();
+  EXPECT_EQ(Form->Frame12->ZytSG2->GetCells(1, 2), "4");
+  EXPECT_EQ(Form->Frame11->ZytSG2->GetCells(1, 3), "2");
+  TestScriptFileDialogs({{(Dir / "s.tar").string()}});
+  Form->N24->Click();
+  EXPECT_EQ(Form->Frame11->ZytSG2->GetCells(1, 2), "3");
+  EXPECT_EQ(Form->Frame11->ZytSG1->GetCells(1, 1), "");
+  EXPECT_TRUE(BoxTexts().empty());
+}
+
 }  // namespace
