@@ -227,17 +227,19 @@ TPoint TBaseGrid::AreaBase(const TCellProperties* P, int ACol, int ARow) const {
 // The rows of the area based at (BX, BY), SY rows below it when merged,
 // that still follow the base: down to the first row whose cell no longer
 // names it. Rows cut off by a lower row count still count (they come back
-// with the count).
+// with the count) and are not looked at: painting asks this for every cell
+// of the area.
 int TBaseGrid::AreaRows(int BX, int BY, int SY) const {
-  const int Count = GetRowCount();
+  const int Last = std::min(BY + SY, GetRowCount() - 1);
   const auto Follows = [&](int R) {
-    if (R >= Count) return true;
     const TCellProperties* Q = PropsOf(BX, R);
     return Q && !Q->IsBaseCell && Q->CellSpanX == 0 && Q->CellSpanY == R - BY;
   };
-  if (SY <= 0 || (BY + SY < Count && Follows(BY + SY))) return SY;
+  // A hidden row moves the rows below it up, and none of them names the
+  // base at its own distance: when the last row follows, all do.
+  if (SY <= 0 || Last <= BY || Follows(Last)) return SY;
   int J = 0;
-  while (J < SY && Follows(BY + J + 1)) ++J;
+  while (BY + J + 1 < Last && Follows(BY + J + 1)) ++J;
   return J;
 }
 

@@ -35,16 +35,17 @@ private:
 // entry went: one lookup per control, however many exchanges were made.
 class TControlsFollowRows {
 public:
-  TControlsFollowRows(VIduZozezuVodu& G, const TSortXRefList& X) : FGrid(G), FXRef(X) {
+  // Column0Kept: the caller puts column 0 back after the sort (its cells
+  // do not move).
+  TControlsFollowRows(VIduZozezuVodu& G, const TSortXRefList& X, bool Column0Kept = false) : FGrid(G), FXRef(X) {
     const TControlList* L = G.GetControlList();
     // Without a cross-reference of these rows no exchange is traced.
     if (L->GetCount() == 0 || X.GetCount() != G.GetRowCount()) return;
     const TSortSettings* S = G.GetSortSettings();
     for (int i = 0; i < L->GetCount(); ++i) {
       const TControlItem* It = L->GetControl(i);
-      // Only the sort column's cells move in a single-column sort; column 0
-      // stays when the sort keeps to the normal cells.
-      if (S->SingleColumn ? It->X != S->Column : It->X == 0 && S->NormalCellsOnly && G.GetFixedCols() > 0) continue;
+      // Only the sort column's cells move in a single-column sort.
+      if (S->SingleColumn ? It->X != S->Column : It->X == 0 && Column0Kept) continue;
       if (It->Y < 0 || G.IsHiddenRow(It->Y)) continue;
       const int Row = G.RemapRow(It->Y);
       if (Row < X.GetCount()) FMoving.push_back({i, It->Control, X.GetInteger(Row)});
@@ -357,8 +358,8 @@ void VIduZozezuVodu::InitSortXRef() {
 
 void VIduZozezuVodu::QSortFramed(bool Indexed, bool Grouped) {
   const bool Plain = !Indexed && !Grouped;
-  TControlsFollowRows Follow(*this, *FSortXRef);
   auto Col0 = SaveSortColumn0();
+  TControlsFollowRows Follow(*this, *FSortXRef, !Col0.empty());
   const int SavedTop = GetTopRow();
   BeginUpdate();
   TScopeExit Finally([&] {
@@ -444,10 +445,10 @@ void VIduZozezuVodu::QUnSort() {
   const int Rows = GetRowCount();
   // A cross-reference of another row count no longer describes these rows.
   if (FSortXRef->GetCount() != Rows) return;
-  TControlsFollowRows Follow(*this, *FSortXRef);
   FSortRef.resize(static_cast<std::size_t>(Rows));
   for (int i = 0; i < Rows; ++i) FSortRef[static_cast<std::size_t>(i)] = FSortXRef->GetInteger(i);
   auto Col0 = SaveSortColumn0();
+  TControlsFollowRows Follow(*this, *FSortXRef, !Col0.empty());
   BeginUpdate();
   const int SavedCols = FSortCols;
   FSortCols = GetAllColCount();

@@ -249,6 +249,33 @@ TEST_F(SortTest, CellControlsGoWithTheirCells) {
   }
 }
 
+// A control in the fixed column 0 goes with that column's cells: it stays
+// where a sort keeping to the normal cells puts the column back, and moves
+// with its row in a range sort, which leaves the column to the rows.
+TEST_F(SortTest, ColumnZeroControlsGoWhereTheColumnsCellsGo) {
+  for (bool Range : {false, true}) {
+    SCOPED_TRACE(Range);
+    VIduZozezuVodu G(nullptr);
+    Fill(G, 1, {"c", "a", "b"});
+    for (int r = 1; r < 4; ++r) G.SetCells(0, r, "k" + G.GetCells(1, r));
+    ASSERT_GT(G.GetFixedCols(), 0);
+    G.GetSortSettings()->NormalCellsOnly = true;
+    G.InitSortXRef();
+    TControl A(nullptr);
+    G.SetCellControls(0, 1, &A);
+    if (Range)
+      G.QuickSort(1, 1, 3);
+    else
+      G.Sort(1, sdAscending);
+    ASSERT_EQ(Column(G, 1), (V{"a", "b", "c"}));
+    ASSERT_EQ(Column(G, 0), Range ? (V{"ka", "kb", "kc"}) : (V{"kc", "ka", "kb"}));
+    const int Row = Range ? 3 : 1;
+    EXPECT_EQ(G.GetCellControls(0, Row), &A);
+    EXPECT_EQ(G.GetControlList()->ControlIndex(0, G.RealRowIndex(Row)), 0);
+    A.SetParent(nullptr);
+  }
+}
+
 TEST_F(SortTest, FixedCellsFootersAndCurrentRow) {
   VIduZozezuVodu G(nullptr);
   Fill(G, 1, {"c", "a", "b", "total"});
