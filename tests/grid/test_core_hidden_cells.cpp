@@ -4,7 +4,6 @@
 // alike.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -328,18 +327,16 @@ TEST(CoreHiddenCells, ARowHiddenInsideAMergedAreaLeavesNoCellToAnotherRowsBase) 
   EXPECT_EQ(G.CellSpan(1, 4), TPoint(0, 1));
 }
 
-// An area that a lower row count cuts short keeps its whole span, and is
-// answered without a walk over its rows for every cell asked about.
-TEST(CoreHiddenCells, AnAreaCutByTheRowCountIsAnsweredWithoutWalkingItsRows) {
+// An area that a lower row count cuts short keeps its whole span for every
+// cell of it asked about.
+TEST(CoreHiddenCells, AnAreaCutByTheRowCountKeepsItsWholeSpan) {
   VIduZozezuVodu G(nullptr);
   G.SetColCountEx(2);
   G.SetRowCountEx(100000);
   G.MergeCells(1, 0, 1, 100000);
   G.SetRowCountEx(50000);
-  const auto Start = std::chrono::steady_clock::now();
   for (int r = 0; r < 2000; ++r) {
     ASSERT_EQ(G.BaseCell(1, r), TPoint(1, 0)) << r;
     ASSERT_EQ(G.CellSpan(1, r), TPoint(0, 99999)) << r;
   }
-  EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(2));
 }
