@@ -7,6 +7,7 @@
 #include <span>
 #include <type_traits>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "grid/sortpartition.h"
 #include "grid/viduzozezuvodu.h"
@@ -32,7 +33,7 @@ private:
 // cells: a sort moves the cells (with the controls they hold) but not the
 // list. Each listed control on a cell that moves notes its row's
 // cross-reference entry before the sort and goes, after it, to where that
-// entry went: one lookup per control, however many exchanges were made.
+// entry went: one pass over the rows, however many exchanges were made.
 class TControlsFollowRows {
 public:
   // Column0Kept: the caller puts column 0 back after the sort (its cells
@@ -54,11 +55,17 @@ public:
   // Also after a handler gave up halfway: the rows stay as far as they got.
   ~TControlsFollowRows() {
     if (FMoving.empty()) return;
+    // Where each noted entry went, found in one pass over the rows.
+    std::unordered_map<int, int> RowOf;
+    for (const TMoving& M : FMoving) RowOf.emplace(M.Entry, -1);
+    for (int Row = 0; Row < FXRef.GetCount(); ++Row)
+      if (auto Found = RowOf.find(FXRef.GetInteger(Row)); Found != RowOf.end() && Found->second < 0)
+        Found->second = Row;
     const TControlList* L = FGrid.GetControlList();
     for (const TMoving& M : FMoving) {
       // A handler may have changed the list meanwhile.
       if (M.Index >= L->GetCount() || L->GetControl(M.Index)->Control != M.Control) continue;
-      if (const int Row = FXRef.IndexOfValue(M.Entry); Row >= 0) L->GetControl(M.Index)->Y = FGrid.RemapRowInv(Row);
+      if (const int Row = RowOf[M.Entry]; Row >= 0) L->GetControl(M.Index)->Y = FGrid.RemapRowInv(Row);
     }
     FGrid.CellControlsUpdate();
   }
