@@ -21,6 +21,13 @@ bool WhitespaceOnly(std::string_view S) { return S.find_first_not_of(" \t\r\n") 
 
 std::string_view View(const xmlChar* S) { return S ? std::string_view(reinterpret_cast<const char*>(S)) : ""; }
 
+// libxml2's messages end in a line break.
+std::string MessageText(const char* Message, const char* Otherwise) {
+  std::string R = Message ? Message : Otherwise;
+  while (!R.empty() && (R.back() == '\n' || R.back() == ' ')) R.pop_back();
+  return R;
+}
+
 // What a parse gathers; the parser context's private pointer.
 struct TReading {
   TXmlTree& Tree;
@@ -146,18 +153,20 @@ xmlEntityPtr ParameterEntity(void* Ctx, const xmlChar* Name) {
 
 xmlParserInputPtr NoExternal(void*, const xmlChar*, const xmlChar*) { return nullptr; }
 
+// Conversion failures are also printed by libxml2 on standard error; the
+// document's error tells them.
+void Unprinted(void*, const char*, ...) {}
+
 // The first error: libxml2 goes on after some (namespaces), we do not.
 void OnError(void* Ctx, xmlErrorPtr E) {
   if (!E || E->level < XML_ERR_ERROR) return;
   TReading& R = ReadingOf(Ctx);
   if (R.Failed) return;
-  std::string Reason = E->message ? E->message : "The document is not well-formed.";
-  while (!Reason.empty() && (Reason.back() == '\n' || Reason.back() == ' ')) Reason.pop_back();
   R.Failed = true;
   R.Error.Error = E->code;
   R.Error.Line = E->line;
   R.Error.Column = E->int2;
-  R.Error.Reason = std::move(Reason);
+  R.Error.Reason = MessageText(E->message, "The document is not well-formed.");
   xmlStopParser(ContextOf(Ctx));
 }
 
@@ -166,6 +175,7 @@ void OnError(void* Ctx, xmlErrorPtr E) {
 std::unique_ptr<TXmlTree> ReadXmlLibxml(std::string_view Bytes, TXmlReadError& Error) {
   static std::once_flag Init;
   std::call_once(Init, [] { xmlInitParser(); });
+  xmlSetGenericErrorFunc(nullptr, Unprinted);  // kept per thread
   Error = {};
   if (Bytes.empty()) {
     Error = {XML_ERR_DOCUMENT_EMPTY, 1, 1, "Document is empty"};
@@ -198,17 +208,27 @@ std::unique_ptr<TXmlTree> ReadXmlLibxml(std::string_view Bytes, TXmlReadError& E
   H.serror = OnError;
   TReading Reading{*Tree, Error, false, std::string::npos, false, false, {}};
   Ctxt->_private = &Reading;
-  for (std::size_t At = 0; At < Bytes.size() && !Reading.Failed && !Ctxt->disableSAX;) {
+  // libxml2 may stop at bytes its encoding cannot convert without telling
+  // the error handler or clearing its well-formed flag: a chunk's code, input
+  // left unread and an element left open each mean the tree is cut.
+  int Code = 0;
+  std::size_t At = 0;
+  while (At < Bytes.size() && !Reading.Failed && !Ctxt->disableSAX && Code == 0) {
     const std::size_t Size = std::min(Piece, Bytes.size() - At);
-    xmlParseChunk(Ctxt, Bytes.data() + At, static_cast<int>(Size), 0);
+    Code = xmlParseChunk(Ctxt, Bytes.data() + At, static_cast<int>(Size), 0);
     At += Size;
   }
-  xmlParseChunk(Ctxt, nullptr, 0, 1);
+  const int Last = xmlParseChunk(Ctxt, nullptr, 0, 1);
+  if (Code == 0) Code = Last;
   const bool WellFormed = Ctxt->wellFormed && Ctxt->nsWellFormed;
-  if (!Reading.Failed && !WellFormed) {
+  if (!Reading.Failed && (!WellFormed || Code != 0 || At < Bytes.size() || Tree->Open())) {
     const xmlError* E = xmlCtxtGetLastError(Ctxt);
-    Error = {E && E->code ? E->code : XML_ERR_INTERNAL_ERROR, E ? E->line : 0, E ? E->int2 : 0,
-             E && E->message ? E->message : "The document is not well-formed."};
+    const bool Told = E && E->code;
+    Error.Error = Told ? E->code : Code ? Code : XML_ERR_TAG_NOT_FINISHED;
+    Error.Line = Told ? E->line : Ctxt->input ? Ctxt->input->line : 0;
+    Error.Column = Told ? E->int2 : Ctxt->input ? Ctxt->input->col : 0;
+    Error.Reason = MessageText(Told ? E->message : nullptr, WellFormed ? "The document ends before its text could be read whole."
+                                                                  : "The document is not well-formed.");
     Reading.Failed = true;
   }
   if (Ctxt->myDoc) xmlFreeDoc(Ctxt->myDoc);

@@ -273,6 +273,17 @@ TEST_F(Xml, Errors) {
     EXPECT_EQ(E.Message.rfind("XMLDOM Parsing error ", 0), 0u) << E.Message;
     EXPECT_NE(E.Message.find(" on line 3"), std::string::npos) << E.Message;
   }
+  // A byte its declared encoding has no character for: refused, not read
+  // up to that byte.
+  WriteBytes(Bad, "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<list>\r\n<r><a>1</a><a>2</a></r>\r\n"
+                  "<r><a>\x98</a></r>\r\n<r><a>3</a><a>4</a></r>\r\n</list>\r\n");
+  try {
+    G.LoadFromXML(Bad);
+    ADD_FAILURE() << G.GetRowCountEx();
+  } catch (const Exception& E) {
+    EXPECT_EQ(E.Message.rfind("XMLDOM Parsing error ", 0), 0u) << E.Message;
+    EXPECT_NE(E.Message.find(" on line 4"), std::string::npos) << E.Message;
+  }
   UnregisterOleServer(XMLDOMProgID);
   try {
     G.LoadFromXML(Bad);

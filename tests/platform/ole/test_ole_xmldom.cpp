@@ -475,3 +475,36 @@ TEST(XmlDom, InvalidUtf8IsNotWellFormed) {
       EXPECT_EQ(E.Line, 1) << C.What;
     }
 }
+
+// Bytes the declared or detected encoding cannot convert end libxml2's
+// reading quietly: the rows after them must not be dropped as if the
+// document ended there.
+TEST(XmlDom, UnconvertibleBytesRefuseTheDocument) {
+  std::string Utf16 = "\xFF\xFE";
+  auto Units = [&Utf16](std::u16string_view S) {
+    for (char16_t U : S) Utf16 += {static_cast<char>(U & 0xFF), static_cast<char>(U >> 8)};
+  };
+  Units(u"<r><c>1</c><c>2</c>");
+  Units(std::u16string(1, char16_t(0xD800)));
+  Units(u"<c>3</c></r>");
+  const std::string Cases[] = {
+      Utf16,
+      "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<r>\n<c>\xC0</c>\n<c>\x98</c>\n<c>3</c>\n</r>\n",
+      "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<r>\n<c>\x82\xA0</c>\n<c>\x82\x20</c>\n<c>3</c>\n</r>\n",
+  };
+  const int Lines[] = {1, 4, 4};
+  for (std::size_t K = 0; K < std::size(Cases); ++K) {
+    TXmlReadError E;
+    EXPECT_EQ(ReadXmlLibxml(Cases[K], E), nullptr) << K;
+    EXPECT_NE(E.Error, 0) << K;
+    EXPECT_EQ(E.Line, Lines[K]) << K;
+    const Variant Doc = CreateOleObject(XMLDOMProgID);
+    EXPECT_FALSE(Doc.OleFunction("load", Scratch(Cases[K])).AsBoolean()) << K;
+    EXPECT_NE(Doc.OlePropertyGet("parseError").OlePropertyGet("errorCode").AsInteger(), 0) << K;
+    EXPECT_TRUE(VarIsNull(Doc.OlePropertyGet("documentElement"))) << K;
+  }
+  // The same encodings read whole when every byte converts.
+  TXmlReadError E;
+  EXPECT_NE(ReadXmlLibxml("<?xml version=\"1.0\" encoding=\"windows-1251\"?><r><c>\xC0</c></r>", E), nullptr);
+  EXPECT_NE(ReadXmlLibxml("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><r><c>\x82\xA0</c></r>", E), nullptr);
+}
