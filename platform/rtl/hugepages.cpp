@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <mutex>
 #include <string_view>
 
@@ -62,7 +63,10 @@ long long FreeHugeBlocks(std::string_view BuddyInfo, int Order) {
       Line.remove_prefix(static_cast<std::size_t>(P - Line.data()));
       // A free block of a higher order holds 2^(O - Order) huge pages.
       if (O >= Order && O - Order < 20 && Count < (1ULL << 40)) {
-        Blocks += static_cast<long long>(Count << (O - Order));
+        // The table is read, not trusted: a sum past the type's range stays at its top.
+        const long long Pages = static_cast<long long>(Count << (O - Order));
+        Blocks = Pages > std::numeric_limits<long long>::max() - Blocks ? std::numeric_limits<long long>::max()
+                                                                         : Blocks + Pages;
         Any = true;
       }
     }

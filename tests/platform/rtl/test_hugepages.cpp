@@ -2,6 +2,9 @@
 // them faster than small pages.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 #include "platform/rtl/hugepages.h"
 
 TEST(HugePages, FreeBlocksCountedFromTheFreeBlockTable) {
@@ -27,6 +30,15 @@ TEST(HugePages, FreeBlocksCountedFromTheFreeBlockTable) {
       {Table, -1, -1},
   };
   for (const Case& C : Cases) EXPECT_EQ(FreeHugeBlocks(C.Text, C.Order), C.Free) << C.Text << " order " << C.Order;
+  // Seventeen zones of 2^59 free pages each: the sum stays at the top of
+  // its range instead of overflowing.
+  std::string Huge;
+  for (int Z = 0; Z < 17; ++Z) {
+    Huge += "Node 0, zone   Normal";
+    for (int O = 0; O < 19; ++O) Huge += " 0";
+    Huge += " 1099511627775\n";
+  }
+  EXPECT_EQ(FreeHugeBlocks(Huge, 0), std::numeric_limits<long long>::max());
 }
 
 // A block is offered while free huge pages cover it twice and the reserve,
