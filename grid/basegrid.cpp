@@ -135,10 +135,11 @@ void TBaseGrid::SetObjectEx(int ACol, int ARow, TObject* Value) {
   BlankTextStep(ACol, ARow, &TCellProperties::CellObject, Value);
 }
 
-TObject* TBaseGrid::GetGraphicObjectEx(int ACol, int ARow) const {
-  const TCellProperties* P = PropsOf(ACol, ARow);
-  return P ? P->GraphicObject : nullptr;
+TObject* TBaseGrid::GetCPGraphicObject(const TCellProperties* Props) const {
+  return Props ? Props->GraphicObject : nullptr;
 }
+
+TObject* TBaseGrid::GetGraphicObjectEx(int ACol, int ARow) const { return GetCPGraphicObject(PropsOf(ACol, ARow)); }
 
 void TBaseGrid::SetGraphicObjectEx(int ACol, int ARow, TObject* Value) {
   if (FDestroying) return;

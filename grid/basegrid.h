@@ -27,6 +27,8 @@ public:
   void SetCellProperties(int ACol, int ARow, TCellProperties* Value);
   TObject* GetObjectEx(int ACol, int ARow) const;
   void SetObjectEx(int ACol, int ARow, TObject* Value);
+  // The graphic a property object holds; nil for no object.
+  TObject* GetCPGraphicObject(const TCellProperties* Props) const;
   TObject* GetGraphicObjectEx(int ACol, int ARow) const;
   void SetGraphicObjectEx(int ACol, int ARow, TObject* Value);
   TObject* GetGridObject(int ACol, int ARow) const { return GetObjects(ACol, ARow); }

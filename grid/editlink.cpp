@@ -6,9 +6,26 @@
 #include "grid/viduzozezuvodu.h"
 
 TEditLink::~TEditLink() {
+  // The control and the pop-up form may outlive the link; the form's
+  // handler, set only while a grid is served, goes with the grid.
+  SetGrid(nullptr);
   if (PopupForm) PopupForm->RemoveFreeNotification(this);
-  // The control may outlive the link: its own procedure goes back first.
+}
+
+void TEditLink::SetGrid(VIduZozezuVodu* Value) {
+  if (FGrid == Value) return;
   if (FSubclassed && FGrid) FSubclassed->SetWindowProc(FGrid->EditControlProc);
+  FSubclassed = nullptr;
+  FGrid = Value;
+  // Closed once the grid is gone: whatever hiding the form sets off finds
+  // no grid to write to.
+  if (!FGrid) ClosePopup();
+}
+
+void TEditLink::ClosePopup() {
+  if (!PopupForm) return;
+  PopupForm->OnDeactivate = nullptr;
+  PopupForm->Hide();
 }
 
 void TEditLink::Notification(TComponent* AComponent, TOperation Operation) {

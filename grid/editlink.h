@@ -48,7 +48,10 @@ public:
   TForm* GetPopupForm();
 
   VIduZozezuVodu* GetGrid() const { return FGrid; }
-  void SetGrid(VIduZozezuVodu* Value) { FGrid = Value; }
+  // Letting go of a grid takes back all that reaches it: the grid's
+  // procedure over the control and, with no grid left, the pop-up form's
+  // handler (the form is hidden).
+  void SetGrid(VIduZozezuVodu* Value);
   // The cell being edited (real column, row), set by the grid as it opens.
   int EditCol = 0;
   int EditRow = 0;
@@ -98,6 +101,7 @@ protected:
 
 private:
   bool LeavesEditor(WORD Key) const;
+  void ClosePopup();
   VIduZozezuVodu* FGrid = nullptr;
   bool FForcedExit = false;
   // The control whose window procedure the grid holds now.

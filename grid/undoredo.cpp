@@ -68,10 +68,10 @@ void TDidAvovUndoRedo::Reset() {
 bool TDidAvovUndoRedo::IsMarker(const TUndoRedoItem* It) { return It->GetSequenceStart() || It->GetSequenceStop(); }
 
 // Rows or columns removed since the change was recorded take its cell with
-// them; such a change is stepped over like a marker.
+// them; such a change is stepped over like a marker. A hidden column keeps
+// its cells in the store, so its changes are written back like any other.
 bool TDidAvovUndoRedo::Skipped(const TUndoRedoItem* It) const {
-  return IsMarker(It) || It->GetRow() >= FGrid->GetRowCount() ||
-         FGrid->DisplColIndex(It->GetCol()) >= FGrid->GetColCount();
+  return IsMarker(It) || It->GetRow() >= FGrid->GetRowCount() || It->GetCol() >= FGrid->StoreColCount();
 }
 
 namespace {
@@ -105,7 +105,9 @@ void TDidAvovUndoRedo::ApplyItem(TUndoRedoItem* It, const TDidAvovUndoRedoEvent&
     Box->SetCheckBoxState(C, R, Value == Box->GetCheckTrue(C, R));
   else
     FGrid->SetCellEx(C, R, Value);
-  FGrid->SetCol(FGrid->DisplColIndex(C));
+  // A hidden last column has no shown place: the current column stays.
+  const int D = FGrid->DisplColIndex(C);
+  if (D < FGrid->GetColCount()) FGrid->SetCol(D);
   FGrid->SetRow(R);
 }
 

@@ -75,6 +75,9 @@ VIduZozezuVodu::VIduZozezuVodu(TComponent* AOwner)
 }
 
 VIduZozezuVodu::~VIduZozezuVodu() {
+  // Nothing of the link, its pop-up form included, may call back into a
+  // freed grid.
+  SetEditLink(nullptr);
   UnchainFormResize();
   if (FLoadedCursor) SetCursor(*FLoadedCursor);
   // A store that cannot be written must not end the program from here.

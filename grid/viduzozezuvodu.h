@@ -1499,7 +1499,10 @@ public:
   bool SpinUpOnShow = false;
   bool SpinDownOnShow = false;
   TDateTime DateTimeEditValue = 0;
-  TEditLink* EditLink = nullptr;
+  // The custom editor of edCustom cells (not owned). The grid forgets a
+  // link that is freed, and a link it lets go of forgets the grid.
+  TEditLink* GetEditLink() const { return FEditLink; }
+  void SetEditLink(TEditLink* Value);
   bool EditingSuspended = false;
   bool SkipNextInvalidate = false;
   bool SuppressCellChanging = false;
@@ -2539,6 +2542,7 @@ private:
   bool FIsComCtl6 = false;
 
   TDidAvovUndoRedo* FUndoRedo = nullptr;
+  TEditLink* FEditLink = nullptr;
   std::unique_ptr<TStringList> NewHeaderList(bool Columns);
   std::unique_ptr<TStringList> FColumnHeaders = NewHeaderList(true);
   std::unique_ptr<TStringList> FRowHeaders = NewHeaderList(false);

@@ -1,5 +1,6 @@
 // Writers of the grid's appearance settings that only store and repaint,
 // and the references to other components, dropped when those go away.
+#include "grid/editlink.h"
 #include "grid/viduzozezuvodu.h"
 #include "grid/vzvcheck.h"
 #include "platform/comctrls/menus.h"
@@ -64,6 +65,11 @@ void VIduZozezuVodu::SetPictureContainer(TPictureContainer* Value) {
 
 void VIduZozezuVodu::SetCellChecker(VIduZozezuVoduCheck* Value) {
   Refer<VIduZozezuVoduCheck>(this, FCellChecker, Value);
+}
+
+void VIduZozezuVodu::SetEditLink(TEditLink* Value) {
+  if (FEditLink && FEditLink != Value && FEditLink->GetGrid() == this) FEditLink->SetGrid(nullptr);
+  Refer<TEditLink>(this, FEditLink, Value);
 }
 
 void VIduZozezuVodu::SetFixedDropDownMenu(TPopupMenu* Value) {

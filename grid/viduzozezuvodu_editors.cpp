@@ -247,7 +247,7 @@ void VIduZozezuVodu::ShowEditControl(int ACol, int ARow) {
       ShowControl(S);
       S->SetColor(C);
       S->SetExcelStyleDecimalSeparator(GetExcelStyleDecimalSeparator());
-      if (OnGetEditorProp) OnGetEditorProp(this, RC, ARow, EditLink);
+      if (OnGetEditorProp) OnGetEditorProp(this, RC, ARow, FEditLink);
       const AnsiString T = GetEditText(ACol, ARow);
       if (CurrentEditor == edSpinEdit) {
         S->SetSpinType(sptNormal);
@@ -275,7 +275,7 @@ void VIduZozezuVodu::ShowEditControl(int ACol, int ARow) {
     case edComboEdit: {
       EditActive = true;
       TGridCombo* Combo = E.Combo;
-      if (OnGetEditorProp) OnGetEditorProp(this, RC, ARow, EditLink);
+      if (OnGetEditorProp) OnGetEditorProp(this, RC, ARow, FEditLink);
       Combo->SetBounds(R.left, R.top, 0, 0);
       Combo->SetEnabled(true);
       Combo->SetDroppedDown(false);
@@ -297,7 +297,7 @@ void VIduZozezuVodu::ShowEditControl(int ACol, int ARow) {
     case edComboList: {
       EditActive = true;
       TGridCombo* Combo = E.Combo;
-      if (OnGetEditorProp) OnGetEditorProp(this, RC, ARow, EditLink);
+      if (OnGetEditorProp) OnGetEditorProp(this, RC, ARow, FEditLink);
       Combo->SetBounds(R.left, R.top, 0, 0);
       Combo->SetDroppedDown(false);
       Combo->SetEnabled(true);
@@ -425,41 +425,41 @@ void VIduZozezuVodu::ShowEditControl(int ACol, int ARow) {
       break;
     }
     case edCustom: {
-      if (!EditLink) break;
+      if (!FEditLink) break;
       EditActive = true;
-      EditLink->SetGrid(this);
-      EditLink->EditCol = RC;
-      EditLink->EditRow = ARow;
-      const bool Popup = EditLink->EditStyle == esPopup;
+      FEditLink->SetGrid(this);
+      FEditLink->EditCol = RC;
+      FEditLink->EditRow = ARow;
+      const bool Popup = FEditLink->EditStyle == esPopup;
       if (Popup) {
-        if (EditLink->AutoPopupWidth) EditLink->PopupWidth = R.right - R.left;
-        TForm* Fm = EditLink->GetPopupForm();
+        if (FEditLink->AutoPopupWidth) FEditLink->PopupWidth = R.right - R.left;
+        TForm* Fm = FEditLink->GetPopupForm();
         TPoint Pos;
-        if (EditLink->PopupLeft != -1 && EditLink->PopupTop != -1) Pos = TPoint(EditLink->PopupLeft, EditLink->PopupTop);
+        if (FEditLink->PopupLeft != -1 && FEditLink->PopupTop != -1) Pos = TPoint(FEditLink->PopupLeft, FEditLink->PopupTop);
         else Pos = ClientToScreen(TPoint(R.left, R.top));
-        Fm->OnDeactivate = [this](TObject* S) {
-          if (EditLink) EditLink->FormExit(S);
-        };
+        // The handler names the link only: the link drops it when it
+        // goes, and leaves the grid alone once the grid has gone.
+        Fm->OnDeactivate = [Link = FEditLink](TObject* S) { Link->FormExit(S); };
         Fm->SetFormBorderStyle(bsNone);
         Fm->SetFormStyle(fsStayOnTop);
         Fm->SetBounds(Pos.x, Pos.y, 0, 0);
         Fm->Show();
-        Fm->SetBounds(Pos.x, Pos.y, EditLink->PopupWidth, EditLink->PopupHeight);
-        EditLink->CreateEditor(Fm);
-        EditLink->SetRect(TRect(0, 0, EditLink->PopupWidth, EditLink->PopupHeight));
+        Fm->SetBounds(Pos.x, Pos.y, FEditLink->PopupWidth, FEditLink->PopupHeight);
+        FEditLink->CreateEditor(Fm);
+        FEditLink->SetRect(TRect(0, 0, FEditLink->PopupWidth, FEditLink->PopupHeight));
       } else {
-        EditLink->CreateEditor(this);
-        EditLink->SetRect(R);
+        FEditLink->CreateEditor(this);
+        FEditLink->SetRect(R);
       }
-      EditLink->SetVisible(true);
-      EditLink->SetCellProps(C, F);
-      EditLink->SetProperties();
-      if (OnGetEditorProp) OnGetEditorProp(this, RC, ARow, EditLink);
-      EditLink->SetEditorValue(GetEditText(ACol, ARow));
-      EditLink->SetFocus(true);
+      FEditLink->SetVisible(true);
+      FEditLink->SetCellProps(C, F);
+      FEditLink->SetProperties();
+      if (OnGetEditorProp) OnGetEditorProp(this, RC, ARow, FEditLink);
+      FEditLink->SetEditorValue(GetEditText(ACol, ARow));
+      FEditLink->SetFocus(true);
       DoneOnHide = true;
-      if (TWinControl* Ctl = EditLink->GetEditControl()) Forward(Ctl, Start);
-      ActiveEditControl = EditLink->GetEditControl();
+      if (TWinControl* Ctl = FEditLink->GetEditControl()) Forward(Ctl, Start);
+      ActiveEditControl = FEditLink->GetEditControl();
       break;
     }
     case edRichEdit: {
@@ -648,12 +648,13 @@ void VIduZozezuVodu::HideEditControl(int ACol, int ARow) {
       EditActive = false;
       break;
     case edCustom:
-      if (EditLink) {
-        Store(EditLink->GetEditorValue());
-        if (EditLink->EditStyle != esPopup) EditLink->SetVisible(false);
-        EditLink->RestoreWinProc();
-        EditActive = false;
+      if (FEditLink) {
+        Store(FEditLink->GetEditorValue());
+        if (FEditLink->EditStyle != esPopup) FEditLink->SetVisible(false);
+        FEditLink->RestoreWinProc();
       }
+      // A link freed while it edited took its value with it.
+      EditActive = false;
       break;
     case edRichEdit:
       Store(RichToString(E.RichEdit));

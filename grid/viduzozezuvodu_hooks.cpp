@@ -1,6 +1,7 @@
 // The grid's own versions of its extension hooks: row insertion and
 // deletion by the user, selection changes, and the cell texts that savers
 // and loaders exchange.
+#include "grid/editlink.h"
 #include "grid/undoredo.h"
 #include "grid/vzvcheck.h"
 #include "platform/comctrls/menus.h"
@@ -24,6 +25,14 @@ void VIduZozezuVodu::Notification(TComponent* AComponent, TOperation Operation) 
   if (AComponent == FTextPaint.PictureContainer) FTextPaint.PictureContainer = nullptr;
   if (AComponent == FCellChecker) FCellChecker = nullptr;
   if (AComponent == FFixedDropDownMenu) FFixedDropDownMenu = nullptr;
+  if (AComponent == FEditLink) {
+    FEditLink = nullptr;
+    // Its editor and the value in it went with it: the edit just ends.
+    if (CurrentEditor == edCustom) {
+      ActiveEditControl = nullptr;
+      if (EditActive) HideEditControl(GetCol(), GetRow());
+    }
+  }
   std::erase(FNotifiers, AComponent);
 }
 

@@ -149,8 +149,8 @@ void VIduZozezuVodu::StoreComboNotification(HWND Source, WORD Code) {
     if (OnComboChange) OnComboChange(this, RC, GetRow(), I, T);
     if (OnComboObjectChange) OnComboObjectChange(this, RC, GetRow(), I, T, O);
   }
-  if (EditLink && OnComboChange && (Code == CBN_SELCHANGE || Code == CBN_EDITCHANGE)) {
-    TWinControl* Ctl = EditLink->GetEditControl();
+  if (FEditLink && OnComboChange && (Code == CBN_SELCHANGE || Code == CBN_EDITCHANGE)) {
+    TWinControl* Ctl = FEditLink->GetEditControl();
     if (Ctl && Ctl->HandleAllocated() && Ctl->Handle() == Source) {
       const int I = static_cast<int>(SendMessageA(Source, CB_GETCURSEL, 0, 0));
       AnsiString T;

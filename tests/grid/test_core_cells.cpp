@@ -228,6 +228,15 @@ TEST_F(CoreCells, ObjectsGoToCellObjectAndLeaveTheTextEmpty) {
   EXPECT_EQ(G.GetObjectEx(4, 4), nullptr);
 }
 
+TEST_F(CoreCells, APropertyObjectsGraphicIsTheOneTheCellHolds) {
+  TObject App;
+  G.SetGraphicObjectEx(2, 3, &App);
+  EXPECT_EQ(G.GetCPGraphicObject(G.GetCellProperties(2, 3)), &App);
+  EXPECT_EQ(G.GetCPGraphicObject(G.GetCellProperties(3, 3)), nullptr);
+  EXPECT_EQ(G.GetCPGraphicObject(nullptr), nullptr);
+  G.SetGraphicObjectEx(2, 3, nullptr);
+}
+
 TEST_F(CoreCells, CopiedRowsShareTheirPropertiesUntilTheSourceIsNiled) {
   G.GetCellProperties(1, 2)->NodeLevel = 7;
   G.GetCellProperties(3, 2)->GraphicObject = new TCellGraphic;

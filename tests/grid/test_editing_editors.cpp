@@ -98,7 +98,7 @@ TEST_F(EditorTable, EveryEditorTypeOpensItsEditorAndStoresBack) {
     G->OnGetEditorType = [&](TObject*, int, int, TEditorType& E) { E = K.Type; };
     G->ShowInplaceEdit();
     Pump();
-    EXPECT_EQ(G->EditLink, Link);
+    EXPECT_EQ(G->GetEditLink(), Link);
     switch (K.Opened) {
       case opNothing:
         EXPECT_FALSE(G->GetEditorMode());

@@ -487,13 +487,13 @@ TEST_F(SelectCells, ALongItemOfALinkComboIsCutTo255Characters) {
   const AnsiString Long(300, 'x');
   Link.Combo->GetItems()->Add(Long);
   Link.Combo->SetItemIndex(0);
-  G->EditLink = &Link;
+  G->SetEditLink(&Link);
   std::vector<AnsiString> Seen;
   G->OnComboChange = [&](TObject*, int, int, int, const AnsiString& S) { Seen.push_back(S); };
   SendMessageA(G->Handle(), WM_COMMAND, MAKEWPARAM(0, CBN_SELCHANGE), reinterpret_cast<LPARAM>(Link.Combo->Handle()));
   ASSERT_EQ(Seen.size(), 1u);
   EXPECT_EQ(Seen[0], Long.substr(0, 255));
-  G->EditLink = nullptr;
+  G->SetEditLink(nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // Esc, Enter and Shift+Enter, a refused value, the grid's window procedure
 // over the control and the pop-up form; the grid's rich edit: selection
 // offsets, growing the row while typing and Up/Down handed to the grid.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,16 +13,28 @@
 
 namespace {
 
+// Its edit goes with it, or before it with the edit's owner.
 struct TEditBoxLink : TEditLink {
   using TEditLink::TEditLink;
+  ~TEditBoxLink() override {
+    if (!Edit) return;
+    Edit->OnKeyDown = nullptr;
+    Edit->OnExit = nullptr;
+    delete Edit;
+  }
   TEdit* Edit = nullptr;
   void CreateEditor(TWinControl* AParent) override {
     if (!Edit) {
       Edit = new TEdit(AParent);
+      Edit->FreeNotification(this);
       Edit->OnKeyDown = [this](TObject* S, WORD& K, TShiftState Sh) { EditKeyDown(S, K, Sh); };
       Edit->OnExit = [this](TObject* S) { EditExit(S); };
     }
     Edit->SetParent(AParent);
+  }
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    TEditLink::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == Edit) Edit = nullptr;
   }
   TWinControl* GetEditControl() override { return Edit; }
   AnsiString GetEditorValue() override { return Edit ? Edit->GetText() : AnsiString(); }
@@ -33,16 +46,34 @@ protected:
   void SetUp() override {
     EditingGrid::SetUp();
     Link = new TEditBoxLink(nullptr);
-    G->EditLink = Link;
+    G->SetEditLink(Link);
     G->OnGetEditorType = [](TObject*, int, int, TEditorType& E) { E = edCustom; };
   }
   void TearDown() override {
-    G->EditLink = nullptr;
-    delete Link->PopupForm;
+    if (G) G->SetEditLink(nullptr);
+    if (Link) delete Link->PopupForm;
     delete Form;
     Form = nullptr;
     delete Link;
     EditingGrid::TearDown();
+  }
+  // An open pop-up editor, its form active.
+  TForm* OpenPopup(int ACol, int ARow) {
+    Link->EditStyle = esPopup;
+    Link->PopupWidth = 120;
+    Link->PopupHeight = 30;
+    Open(ACol, ARow);
+    TForm* Fm = Link->PopupForm;
+    EXPECT_TRUE(Fm && Fm->GetVisible() && GetActiveWindow() == Fm->Handle());
+    return Fm;
+  }
+  // The pop-up form loses and takes the activation, as a click elsewhere
+  // and back would make it.
+  void SwitchActivation(TForm* Fm) {
+    SetActiveWindow(Form->Handle());
+    SetActiveWindow(Fm->Handle());
+    SetActiveWindow(Form->Handle());
+    Pump();
   }
   void Open(int ACol, int ARow) {
     G->FocusCell(ACol, ARow);
@@ -201,6 +232,76 @@ TEST_F(CustomLink, PopupFormMadeOnceLeavingItEndsTheEdit) {
   EXPECT_EQ(Link->GetParent(), Fm);
   Link->SetEditStyle(esInplace);
   EXPECT_EQ(Link->GetParent(), G);
+}
+
+// A grid freed under its open pop-up editor leaves the link and the form
+// nothing that reaches it: the form is hidden, its activation changes,
+// leaving the editor and freeing the form afterwards are safe.
+TEST_F(CustomLink, FreeingTheGridUnderAnOpenPopupLeavesNothingThatReachesIt) {
+  TForm* Fm = OpenPopup(1, 1);
+  ASSERT_TRUE(Link->Edit);
+  delete G;
+  G = nullptr;
+  EXPECT_EQ(Link->GetGrid(), nullptr);
+  EXPECT_FALSE(Fm->GetVisible());
+  SwitchActivation(Fm);
+  Link->FormExit(Fm);
+  Link->HideEditor();
+  delete Fm;
+  EXPECT_EQ(Link->PopupForm, nullptr);
+}
+
+// In the cell the control goes with the grid; the link still holds no grid.
+TEST_F(CustomLink, FreeingTheGridUnderAnOpenEditorInTheCellLeavesTheLinkWithoutIt) {
+  Open(1, 1);
+  ASSERT_TRUE(Open());
+  delete G;
+  G = nullptr;
+  EXPECT_EQ(Link->GetGrid(), nullptr);
+  EXPECT_EQ(Link->Edit, nullptr);
+  Link->HideEditor();
+}
+
+// A link freed under its open pop-up: the form no longer calls it, and the
+// grid, told of it, ends the edit without a value and opens nothing
+// through it afterwards.
+TEST_F(CustomLink, FreeingTheLinkUnderAnOpenPopupLeavesTheGridUsable) {
+  G->SetCells(1, 1, "kept");
+  TForm* Fm = OpenPopup(1, 1);
+  Link->Edit->SetText("typed");
+  delete Link;
+  Link = nullptr;
+  EXPECT_EQ(G->GetEditLink(), nullptr);
+  EXPECT_FALSE(G->EditActive);
+  EXPECT_EQ(G->ActiveEditControl, nullptr);
+  EXPECT_FALSE(Fm->GetVisible());
+  SwitchActivation(Fm);
+  EXPECT_EQ(G->GetCells(1, 1), "kept");
+  Open(2, 2);
+  EXPECT_EQ(G->ActiveEditControl, nullptr);
+  G->HideInplaceEdit();
+  EXPECT_FALSE(G->EditActive);
+  G->SetFocus();
+  TestKeyPress(VK_DOWN);
+  Pump();
+  EXPECT_EQ(G->GetRow(), 3);
+  delete Fm;
+}
+
+// A link the grid lets go of forgets the grid; a grid that serves none no
+// longer hears of its former link.
+TEST_F(CustomLink, ReplacingTheLinkLetsTheOldOneGo) {
+  TForm* Fm = OpenPopup(1, 1);
+  G->HideInplaceEdit();
+  auto Next = std::make_unique<TEditBoxLink>(nullptr);
+  G->SetEditLink(Next.get());
+  EXPECT_EQ(Link->GetGrid(), nullptr);
+  EXPECT_FALSE(Fm->GetVisible());
+  delete Link;  // must not touch the grid's new link
+  Link = nullptr;
+  delete Fm;
+  EXPECT_EQ(G->GetEditLink(), Next.get());
+  G->SetEditLink(nullptr);
 }
 
 // ---- the grid's rich edit --------------------------------------------------------------------------

@@ -216,6 +216,59 @@ TEST_F(UndoFixture, ChangesWithoutACellAreSteppedOver) {
   G.SetUndoRedo(&U);
 }
 
+// A hidden column keeps its cells: a change there is undone and redone and
+// reported like any other. The current column goes to the column's shown
+// place, or stays when a hidden last column has none. Only a column gone
+// from the grid takes its changes with it.
+TEST_F(UndoFixture, ChangesInHiddenColumnsAreUndoneAndRedone) {
+  struct TCall {
+    int C, R;
+    AnsiString Orig, New;
+    bool operator==(const TCall&) const = default;
+  };
+  std::vector<TCall> Calls;
+  auto Note = [&](TObject*, TBaseGrid*, int C, int R, const AnsiString& O, const AnsiString& N) {
+    Calls.push_back({C, R, O, N});
+  };
+  U.OnUndo = Note;
+  U.OnRedo = Note;
+  struct Case {
+    int Hidden, ColAfter;
+  };
+  for (const Case& K : {Case{5, 3}, Case{2, 2}}) {
+    SCOPED_TRACE(K.Hidden);
+    Calls.clear();
+    Edit(G, U, K.Hidden, 2, "new");
+    G.SetCol(3);
+    G.SetRow(4);
+    G.HideColumn(K.Hidden);
+    U.Undo();
+    EXPECT_EQ(G.GetCellEx(K.Hidden, 2), "");
+    EXPECT_EQ(G.GetCol(), K.ColAfter);
+    EXPECT_EQ(G.GetRow(), 2);
+    U.Redo();
+    EXPECT_EQ(G.GetCellEx(K.Hidden, 2), "new");
+    EXPECT_EQ(Calls, (std::vector<TCall>{{K.Hidden, 2, "new", ""}, {K.Hidden, 2, "", "new"}}));
+    EXPECT_EQ(U.GetLevel(), U.GetItems()->GetCount());
+    G.UnHideColumn(K.Hidden);
+  }
+
+  // Real column 5 is gone once the grid keeps four shown and one hidden.
+  Calls.clear();
+  Edit(G, U, 1, 1, "kept");
+  Edit(G, U, 5, 1, "gone");
+  G.HideColumn(2);
+  G.SetColCount(4);
+  U.Undo();
+  EXPECT_EQ(U.GetLevel(), U.GetItems()->GetCount() - 1);
+  U.Undo();
+  EXPECT_EQ(G.GetCellEx(1, 1), "");
+  U.Redo();
+  U.Redo();
+  EXPECT_EQ(U.GetLevel(), U.GetItems()->GetCount());
+  EXPECT_EQ(Calls, (std::vector<TCall>{{1, 1, "kept", ""}, {1, 1, "", "kept"}}));
+}
+
 TEST_F(UndoFixture, RecordingAfterUndoKeepsTheUndoneItems) {
   Edit(G, U, 1, 1, "a");
   Edit(G, U, 2, 1, "b");
