@@ -152,6 +152,7 @@ TEST_F(OpsTariffs, FailuresEndAsTheyShould) {
   } cases[] = {
       {"month never answered", kTarRead, TMeterFault::Silence().For(0x06), 36, 36, 0x06, -1, kCountText},
       {"January lost, the rest read", kTarRead, TMeterFault::Silence().For(0x06), 3, 14, 0x06, -1, kCountText},
+      {"January lost, the rest written", kTarWrite, TMeterFault::Silence().For(0x07), 3, 14, 0x07, -1, kCountText},
       {"special-day read fails", kTarRead, TMeterFault::Silence().For(0x02), 3, 3, 0x02, 0x06,
        "  Календарь нестандартных дней не прочитан"},
       {"special-day write refused", kRTarWrite, TMeterFault::Refused().For(0x33), 1, 1, 0x33, 0x35,
