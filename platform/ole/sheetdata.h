@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/ole/variants.h"
@@ -73,11 +74,13 @@ public:
   }
 
   // The formulas inside Area, as ForEachFormula: the cost follows the rows
-  // of the area that hold formulas, not the formulas of the sheet.
-  template <class F>
-  void ForEachFormulaIn(const TCellArea& Area, F&& Visit) const {
+  // of the area that hold formulas, not the formulas of the sheet. Step is
+  // called for each formula looked at, inside the area or not.
+  template <class F, class S>
+  void ForEachFormulaIn(const TCellArea& Area, F&& Visit, S&& Step) const {
     auto It = FFormulas.lower_bound({Area.Top, Area.Left});
     while (It != FFormulas.end() && It->first.first <= Area.Bottom) {
+      Step();
       const auto [Row, Col] = It->first;
       if (Col < Area.Left) {
         It = FFormulas.lower_bound({Row, Area.Left});
@@ -105,15 +108,21 @@ public:
     Formulas(MaxSheetRows + 1, 0);
   }
 
-  // Cells with values inside Area, as ForEach.
-  template <class F>
-  void ForEachIn(const TCellArea& Area, F&& Visit) const {
+  // Cells with values inside Area, as ForEach; Step is called for each
+  // row looked at.
+  template <class F, class S>
+  void ForEachIn(const TCellArea& Area, F&& Visit, S&& Step) const {
     const std::size_t Last = std::min(FRows.size(), static_cast<std::size_t>(Area.Bottom));
     for (std::size_t R = static_cast<std::size_t>(Area.Top) - 1; R < Last; ++R) {
+      Step();
       const auto& Cells = FRows[R];
       auto It = std::lower_bound(Cells.begin(), Cells.end(), Area.Left, [](const TCell& C, int V) { return C.Col < V; });
       for (; It != Cells.end() && It->Col <= Area.Right; ++It) Visit(static_cast<int>(R) + 1, It->Col, It->Value);
     }
+  }
+  template <class F>
+  void ForEachIn(const TCellArea& Area, F&& Visit) const {
+    ForEachIn(Area, std::forward<F>(Visit), [] {});
   }
 
 private:

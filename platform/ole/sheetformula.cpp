@@ -24,6 +24,7 @@ constexpr std::size_t MaxTextChars = 32767;
 // Nested evaluation (names evaluating formulas evaluating names) stops
 // here, well within any thread's stack.
 constexpr int MaxEvalDepth = 1000;
+constexpr int MaxNameDepth = 17;
 
 // Raises a count for as long as it lives, however the scope is left.
 class TDepth {
@@ -112,17 +113,32 @@ public:
 
   std::unordered_map<TCellKey, TState, TKeyHash> State;
   std::unordered_map<TCellKey, TNodeRef, TKeyHash> Parsed;
-  long long Work = 0;  // cells visited, against a ceiling
+
+  // The work of the whole calculation in steps, each of a bounded cost: a
+  // node evaluated, a row or cell of a range looked at, a character of a
+  // formula parsed, a byte of text built, copied or compared, a sheet or
+  // name compared. Past the ceiling the cells left get no value.
   static constexpr long long MaxWork = 1LL << 27;
+  void Spend(std::size_t Steps) {
+    FWork += static_cast<long long>(std::min<std::size_t>(Steps, MaxWork + 1));
+    if (FWork > MaxWork) throw TUnsupported{};
+  }
+
+  // A formula's tree; refused ones cost only the look at their length.
+  TNodeRef Parse(const std::string& Text) {
+    Spend(std::min(Text.size(), MaxFormulaBytes + 1));
+    return ParseFormula(Text);
+  }
 
   TValue Eval(const TNode& N, int Sheet) {
     const TDepth Depth(FEvalDepth, MaxEvalDepth);
-    if (++Work > MaxWork) throw TUnsupported{};
+    FEvalPeak = std::max(FEvalPeak, FEvalDepth);
+    Spend(1);
     switch (N.Kind) {
       case TNode::nConst:
         switch (N.Tok.Kind) {
           case tNum: return Num(N.Tok.Num);
-          case tStr: return Str(N.Tok.Text);
+          case tStr: Spend(N.Tok.Text.size()); return Str(N.Tok.Text);
           case tBool: return Bool(N.Tok.Num != 0);
           default: return Err(N.Tok.Text.c_str());
         }
@@ -143,6 +159,7 @@ public:
         return Num(N.Count % 2 ? -V.Num : V.Num);
       }
       case TNode::nPercent: {
+        Spend(static_cast<std::size_t>(N.Count));
         TValue V = Number(Scalar(Eval(*N.Args[0], Sheet)));
         for (int I = 0; I < N.Count && V.Kind != TValue::vErr; ++I) V = Num(V.Num / 100);
         return V;
@@ -169,10 +186,14 @@ public:
     return FromVariant(V);
   }
 
-  TValue FromVariant(const Variant* V) const {
+  TValue FromVariant(const Variant* V) {
     if (!V) return TValue{};
     switch (V->Type()) {
-      case varOleStr: case varString: return Str(V->AsString());
+      case varOleStr: case varString: {
+        std::string S = V->AsString();
+        Spend(S.size());
+        return Str(std::move(S));
+      }
       case varBoolean: return Bool(V->AsBoolean());
       case varError: {
         TValue E;
@@ -191,27 +212,89 @@ public:
 private:
   TWorkbookData& FBook;
   const TCalcInput& FInput;
+  long long FWork = 0;
   int FNameDepth = 0;
   int FEvalDepth = 0;
+  // The deepest levels reached since the name being evaluated began.
+  int FNamePeak = 0;
+  int FEvalPeak = 0;
 
-  int SheetOf(const TToken& T, int Sheet) const {
+  // Sheets by the names formulas give them, looked up once each.
+  std::unordered_map<std::string, int> FSheetByName;
+
+  int SheetOf(const TToken& T, int Sheet) {
     if (T.Sheet.empty()) return Sheet;
-    for (std::size_t I = 0; I < FBook.Sheets.size(); ++I)
-      if (AnsiSameText(FBook.Sheets[I]->Name, T.Sheet)) return static_cast<int>(I);
-    throw TUnsupported{};
+    Spend(T.Sheet.size());
+    auto Known = FSheetByName.find(T.Sheet);
+    if (Known == FSheetByName.end()) {
+      int Found = -1;
+      for (std::size_t I = 0; I < FBook.Sheets.size() && Found < 0; ++I) {
+        Spend(1 + std::min(FBook.Sheets[I]->Name.size(), T.Sheet.size()));
+        if (AnsiSameText(FBook.Sheets[I]->Name, T.Sheet)) Found = static_cast<int>(I);
+      }
+      Known = FSheetByName.emplace(T.Sheet, Found).first;
+    }
+    if (Known->second < 0) throw TUnsupported{};
+    return Known->second;
+  }
+
+  // A defined name is parsed once (a null tree for one not evaluated
+  // here) and gets its value once for each sheet it is evaluated on; one
+  // that waits for a formula cell gets none until it is evaluated again.
+  // The value keeps how much deeper its evaluation went, so a use that
+  // would have gone past the depth limits still gets no value.
+  struct TNameValue {
+    TValue Value;
+    int EvalHeight = 0, NameHeight = 0;
+  };
+  std::map<const TDefinedName*, TNodeRef> FNameTrees;
+  std::map<std::pair<const TDefinedName*, int>, TNameValue> FNameValues;
+
+  const TNode& NameTree(const TDefinedName& D) {
+    auto It = FNameTrees.find(&D);
+    if (It == FNameTrees.end()) {
+      TNodeRef Tree;
+      try {
+        Tree = Parse(D.Formula);
+      } catch (const TUnsupported&) {
+      }
+      It = FNameTrees.emplace(&D, std::move(Tree)).first;
+    }
+    if (!It->second) throw TUnsupported{};
+    return *It->second;
   }
 
   TValue Name(const std::string& N, int Sheet) {
+    Spend(N.size());
     const auto Range = FInput.Names.equal_range(N);
     const TDefinedName* Found = nullptr;
     for (auto It = Range.first; It != Range.second; ++It) {
+      Spend(1);
       if (It->second.SheetIndex == Sheet) Found = &It->second;
       if (It->second.SheetIndex < 0 && !Found) Found = &It->second;
     }
     if (!Found) throw TUnsupported{};
-    const TDepth Depth(FNameDepth, 17);
-    const TNodeRef Def = ParseFormula(Found->Formula);
-    return Eval(*Def, Found->SheetIndex >= 0 ? Found->SheetIndex : Sheet);
+    const TDepth Depth(FNameDepth, MaxNameDepth);
+    const int On = Found->SheetIndex >= 0 ? Found->SheetIndex : Sheet;
+    if (auto Known = FNameValues.find({Found, On}); Known != FNameValues.end()) {
+      const TNameValue& K = Known->second;
+      const int EvalTop = FEvalDepth + K.EvalHeight, NameTop = FNameDepth + K.NameHeight;
+      if (EvalTop > MaxEvalDepth || NameTop > MaxNameDepth) throw TUnsupported{};
+      FEvalPeak = std::max(FEvalPeak, EvalTop);
+      FNamePeak = std::max(FNamePeak, NameTop);
+      Spend(K.Value.Str.size());
+      return K.Value;
+    }
+    const TNode& Def = NameTree(*Found);
+    const int OuterEvalPeak = FEvalPeak, OuterNamePeak = FNamePeak;
+    FEvalPeak = FEvalDepth;
+    FNamePeak = FNameDepth;
+    TValue V = Eval(Def, On);
+    Spend(V.Str.size());
+    FNameValues[{Found, On}] = {V, FEvalPeak - FEvalDepth, FNamePeak - FNameDepth};
+    FEvalPeak = std::max(FEvalPeak, OuterEvalPeak);
+    FNamePeak = std::max(FNamePeak, OuterNamePeak);
+    return V;
   }
 
   // A reference used as one value: the cell it names.
@@ -223,12 +306,13 @@ private:
 
   // Texts that are plain numbers count as numbers; other texts that hold
   // digits (dates, fractions) are not evaluated here.
-  static TValue Number(const TValue& V) {
+  TValue Number(const TValue& V) {
     switch (V.Kind) {
       case TValue::vBlank: return Num(0);
       case TValue::vNum: case TValue::vErr: return V;
       case TValue::vBool: return Num(V.Num);
       case TValue::vStr: {
+        Spend(V.Str.size());
         double D = 0;
         const std::string T = Trim(V.Str);
         if (!T.empty() && TryStrToFloatC(T, D)) return Num(D);
@@ -240,17 +324,18 @@ private:
     }
   }
 
-  static std::string Text(const TValue& V) {
+  std::string Text(const TValue& V) {
     switch (V.Kind) {
       case TValue::vNum: return NumberText(V.Num);
       case TValue::vBool: return V.Num != 0 ? "TRUE" : "FALSE";
-      case TValue::vStr: return V.Str;
+      case TValue::vStr: Spend(V.Str.size()); return V.Str;
       default: return "";
     }
   }
 
   // Blanks take the other side's kind; numbers < texts < Booleans.
-  static int Compare(TValue A, TValue B) {
+  int Compare(TValue A, TValue B) {
+    Spend(A.Str.size() + B.Str.size());
     if (A.Kind == TValue::vBlank) A = B.Kind == TValue::vStr ? Str("") : B.Kind == TValue::vBool ? Bool(false) : Num(0);
     if (B.Kind == TValue::vBlank) B = A.Kind == TValue::vStr ? Str("") : A.Kind == TValue::vBool ? Bool(false) : Num(0);
     const auto Rank = [](const TValue& V) { return V.Kind == TValue::vNum ? 0 : V.Kind == TValue::vStr ? 1 : 2; };
@@ -267,6 +352,7 @@ private:
       std::string L = Text(A), R = Text(B);
       if (L.size() + R.size() > MaxTextChars && Utf8CharCount(L) + Utf8CharCount(R) > MaxTextChars)
         return Err("#VALUE!");
+      Spend(L.size() + R.size());
       return Str(L + R);
     }
     if (Op == "=" || Op == "<>" || Op == "<" || Op == ">" || Op == "<=" || Op == ">=") {
@@ -304,26 +390,33 @@ private:
         const TSheetData& S = *FBook.Sheets[static_cast<std::size_t>(V.Sheet)];
         // Formula cells of the range come first, all at once.
         TNeed Need;
-        S.ForEachFormulaIn(V.Area, [&](int Row, int Col, const AnsiString&) {
-          if (++Work > MaxWork) throw TUnsupported{};
-          auto It = State.find({V.Sheet, Row, Col});
-          if (It == State.end() || It->second == sPending) Need.Cells.emplace_back(V.Sheet, Row, Col);
-          else if (It->second != sDone) throw TUnsupported{};
-        });
+        const auto Step = [&] { Spend(1); };
+        S.ForEachFormulaIn(
+            V.Area,
+            [&](int Row, int Col, const AnsiString&) {
+              auto It = State.find({V.Sheet, Row, Col});
+              if (It == State.end() || It->second == sPending) Need.Cells.emplace_back(V.Sheet, Row, Col);
+              else if (It->second != sDone) throw TUnsupported{};
+            },
+            Step);
         if (!Need.Cells.empty()) throw Need;
         TValue Error;
-        S.ForEachIn(V.Area, [&](int, int, const Variant& E) {
-          if (++Work > MaxWork) throw TUnsupported{};
-          const TValue C = FromVariant(&E);
-          if (C.Kind == TValue::vNum) Take(C.Num);
-          if (C.Kind == TValue::vErr && Error.Kind != TValue::vErr) Error = C;
-        });
+        S.ForEachIn(
+            V.Area,
+            [&](int, int, const Variant& E) {
+              Spend(1);
+              const TValue C = FromVariant(&E);
+              if (C.Kind == TValue::vNum) Take(C.Num);
+              if (C.Kind == TValue::vErr && Error.Kind != TValue::vErr) Error = C;
+            },
+            Step);
         if (Error.Kind == TValue::vErr && !Count) return Error;
         continue;
       }
       if (Count) {
         if (V.Kind == TValue::vNum || V.Kind == TValue::vBool) Take(V.Num);
         double D = 0;
+        if (V.Kind == TValue::vStr) Spend(V.Str.size());
         if (V.Kind == TValue::vStr && TryStrToFloatC(Trim(V.Str), D)) Take(D);
         continue;
       }
@@ -397,7 +490,7 @@ void CalculateWorkbook(TWorkbookData& Book, const TCalcInput& Input, TShownAsDat
       Order.push_back(K);
       Calc.State[K] = sPending;
     });
-  auto Finish = [&](const TCellKey& K, const TValue* V) {
+  auto Finish = [&](const TCellKey& K, TValue* V) {
     auto& [S, R, C] = K;
     TSheetData& Sheet = *Book.Sheets[static_cast<std::size_t>(S)];
     Calc.State[K] = V ? sDone : sFailed;
@@ -412,7 +505,7 @@ void CalculateWorkbook(TWorkbookData& Book, const TCalcInput& Input, TShownAsDat
                                   ? Variant::Date(V->Num + Input.DateBase)
                                   : Variant(V->Num));
         break;
-      case TValue::vStr: Sheet.SetResult(R, C, AnsiString(V->Str)); break;
+      case TValue::vStr: Sheet.SetResult(R, C, AnsiString(std::move(V->Str))); break;
       case TValue::vBool: Sheet.SetResult(R, C, V->Num != 0); break;
       case TValue::vErr: Sheet.SetResult(R, C, Variant::Error(V->Err)); break;
       default: Sheet.SetResult(R, C, Variant()); break;
@@ -435,7 +528,7 @@ void CalculateWorkbook(TWorkbookData& Book, const TCalcInput& Input, TShownAsDat
       try {
         auto It = Calc.Parsed.find(K);
         if (It == Calc.Parsed.end())
-          It = Calc.Parsed.emplace(K, ParseFormula(*Book.Sheets[static_cast<std::size_t>(S)]->Formula(R, C))).first;
+          It = Calc.Parsed.emplace(K, Calc.Parse(*Book.Sheets[static_cast<std::size_t>(S)]->Formula(R, C))).first;
         TValue V = Calc.Eval(*It->second, S);
         if (V.Kind == TValue::vRef) {
           if (V.Area.CellCount() != 1) throw TUnsupported{};

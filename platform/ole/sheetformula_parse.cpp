@@ -297,7 +297,7 @@ void CheckLimits(const std::string& Text, const std::vector<TToken>& Tokens) {
 }  // namespace
 
 TNodeRef ParseFormula(const std::string& Text) {
-  if (Text.size() > 4 * MaxFormulaChars) throw TUnsupported{};
+  if (Text.size() > MaxFormulaBytes) throw TUnsupported{};
   std::vector<TToken> Tokens = Tokenize(Text);
   CheckLimits(Text, Tokens);
   return TParser(std::move(Tokens)).Formula();

@@ -17,6 +17,7 @@ namespace sheetformula {
 
 // The file format's own limits.
 inline constexpr std::size_t MaxFormulaChars = 8192;
+inline constexpr std::size_t MaxFormulaBytes = 4 * MaxFormulaChars;  // in UTF-8
 inline constexpr int MaxNesting = 64;
 
 // Thrown for what is not evaluated here.

@@ -512,6 +512,21 @@ TEST_F(OfficeFiles, BinaryWorkbookDatesReadAsTheOpenXmlOnesDo) {
             std::string::npos);
 }
 
+TEST_F(OfficeFiles, AWorkbookReusingItsDefinedNamesOpensAtOnce) {
+  // 1.5 KB whose names, parsed at each use, took hours to calculate.
+  const std::string File = SamplePath("xlsx/formula_name_reuse.xlsx");
+  const auto Sheets = G.GetXLSSheets(File);
+  ASSERT_EQ(Sheets->Count(), 1);
+  EXPECT_EQ(Sheets->Strings(0), "Data");
+  // A1 is #VALUE!: an error value leaves the grid's cell as it was, where
+  // a cell without a value would clear it.
+  Fill(G, {{"before"}});
+  G.LoadFromXLS(File);
+  EXPECT_EQ(CellTexts(G), (TTable{{"before"}}));
+  G.LoadFromXLSSheet(File, "Data");
+  EXPECT_EQ(CellTexts(G), (TTable{{"before"}}));
+}
+
 TEST_F(OfficeFiles, TwoFarApartCellsLoadTheirUsedAreaWithoutFillingIt) {
   const Variant Excel = CreateOleObject(ExcelProgID);
   const Variant Book = Excel.OlePropertyGet("WorkBooks").OleFunction("Add");

@@ -17,9 +17,10 @@
 
 namespace {
 
-// A one-sheet package as other programs write one: Cells are the sheet's
-// row elements, Book goes into the workbook part after its sheets.
-std::string Package(const std::string& Cells, const std::string& Book, const std::string& Strings = "") {
+// A two-sheet package as other programs write one: Cells are the first
+// sheet's row elements, Book goes into the workbook part after its sheets.
+std::string Package(const std::string& Cells, const std::string& Book, const std::string& Strings = "",
+                    const std::string& RatesCells = R"(<row r="1"><c r="A1"><v>0.5</v></c></row>)") {
   const std::string File = ::testing::TempDir() + "sheetformula.xlsx";
   {
     TZipWriter Z(File);
@@ -44,18 +45,18 @@ std::string Package(const std::string& Cells, const std::string& Book, const std
           R"(<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)" +
               Cells + "</sheetData></worksheet>");
     Z.Add("xl/worksheets/sheet2.xml",
-          R"(<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)"
-          R"(<row r="1"><c r="A1"><v>0.5</v></c></row></sheetData></worksheet>)");
+          R"(<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)" +
+              RatesCells + "</sheetData></worksheet>");
     Z.Close();
   }
   std::ifstream F(File, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(F), std::istreambuf_iterator<char>());
 }
 
-// The first sheet's cells as texts, row by row: "B2=25 C2=Иванов! ...".
-std::string Shown(const TWorkbookData& Book) {
+// A sheet's cells as texts, row by row: "B2=25 C2=Иванов! ...".
+std::string Shown(const TWorkbookData& Book, std::size_t Sheet = 0) {
   std::string Out;
-  Book.Sheets.at(0)->ForEachCell([&](int Row, int Col, const Variant* V) {
+  Book.Sheets.at(Sheet)->ForEachCell([&](int Row, int Col, const Variant* V) {
     Out += (Out.empty() ? "" : " ") + ColumnName(Col) + std::to_string(Row) + "=";
     if (!V)
       Out += "(none)";
@@ -101,6 +102,29 @@ TEST(SheetFormulas, WorkbooksAskingForNothingKeepTheirResults) {
   const std::string Cells = R"(<row r="1"><c r="A1"><f>VLOOKUP(1,B1:C1,2)</f><v>7</v></c><c r="B1"><f>1+1</f><v>3</v></c></row>)";
   const TWorkbookData Book = ReadXlsxWorkbook(Package(Cells, ""));
   EXPECT_EQ(Shown(Book), "A1=7 B1=3");
+}
+
+TEST(SheetFormulas, ANameGetsItsValueOnEachSheetItIsUsedOn) {
+  // Base names the cell A1 of the sheet it is used on.
+  const std::string Book = R"(<definedNames><definedName name="Base">A1</definedName>)"
+                           R"(<definedName name="Twice">Base*2</definedName></definedNames>)"
+                           R"(<calcPr calcId="124519" fullCalcOnLoad="1"/>)";
+  const std::string Data = R"(<row r="1"><c r="A1"><v>10</v></c><c r="B1"><f>Twice+Twice</f></c></row>)";
+  const std::string Rates = R"(<row r="1"><c r="A1"><v>0.5</v></c><c r="B1"><f>Twice</f></c><c r="C1"><f>Twice+Base</f></c></row>)";
+  const TWorkbookData Read = ReadXlsxWorkbook(Package(Data, Book, "", Rates));
+  EXPECT_EQ(Shown(Read, 0), "A1=10 B1=40");
+  EXPECT_EQ(Shown(Read, 1), "A1=0,5 B1=1 C1=1,5");
+}
+
+TEST(SheetFormulas, ANameKnownAlreadyStillStopsAtTheNestingLimit) {
+  // Level_1 goes 17 names deep, as deep as names go: Level_0 one more.
+  // Evaluated first, Level_1's value must not let Level_0 pass.
+  std::string Book = R"(<definedNames><definedName name="Level_0">Level_1+1</definedName>)";
+  for (int I = 1; I < 17; ++I)
+    Book += "<definedName name=\"Level_" + std::to_string(I) + "\">Level_" + std::to_string(I + 1) + "+1</definedName>";
+  Book += R"(<definedName name="Level_17">1</definedName></definedNames><calcPr calcId="124519" fullCalcOnLoad="1"/>)";
+  const std::string Cells = R"(<row r="1"><c r="A1"><f>Level_1</f></c><c r="B1"><f>Level_0</f></c><c r="C1"><f>Level_2+Level_1</f></c></row>)";
+  EXPECT_EQ(Shown(ReadXlsxWorkbook(Package(Cells, Book))), "A1=17 B1=(none) C1=33");
 }
 
 TEST(SheetFormulas, WrittenResultsAreReadBackAsResults) {
@@ -183,4 +207,22 @@ TEST(SheetFormulas, ArrayFormulasTakingRangesElementByElementGetNoValue) {
   // A4 and A5, filled by A3's array formula, keep what the file holds.
   EXPECT_EQ(Shown(ReadSample("formula_array.xlsx")),
             "A1=(none) B1=2 C1=3 D1=(none) E1=(none) F1=6 B2=4 C2=5 A3=(none) A4=0 A5=0 B5=0");
+}
+
+TEST(SheetFormulas, NamesUsedOverAndOverAreEvaluatedOnce) {
+  // QC a text of 8,190 four-byte characters, QB 400 uses of QC, QA 400 of
+  // QB, A1 400 of QA: evaluated at each use, 64 million parses of QC.
+  EXPECT_EQ(Shown(ReadSample("formula_name_reuse.xlsx")), "A1=#VALUE!");
+}
+
+TEST(SheetFormulas, TextsCopiedPastTheWorkCeilingLeaveTheCellsWithoutValues) {
+  // Z1:Z100 hold a 32 KB text; each of A1:A200 sums Z1:Z100 630 times,
+  // 2 GB of texts copied for each: past the ceiling on the first.
+  const TWorkbookData Book = ReadSample("formula_text_copies.xlsx");
+  const TSheetData& S = *Book.Sheets.at(0);
+  for (int Row : {1, 100}) {
+    ASSERT_NE(S.Get(Row, 26), nullptr) << Row;
+    EXPECT_EQ(S.Get(Row, 26)->AsString().size(), 8190u * 4) << Row;
+  }
+  for (int Row : {1, 2, 200}) EXPECT_EQ(S.Get(Row, 1), nullptr) << Row;
 }
