@@ -2,10 +2,10 @@
 // platform's loader on the re-cut bytes of every frame, then drawing into a
 // small bitmap at the natural size and stretched far past it.
 // Property: frames lie wholly inside the data, a re-cut frame is as long as
-// the bytes kept, and only the picture's own Exception escapes a load.
+// the bytes kept, only the picture's own Exception escapes a load, and a
+// copy draws as its source.
 // Drawing costs what shows, so a huge picture or rectangle does not hang.
-#include "fuzz/fuzz_support.h"
-#include "fuzz/picture_limit.h"
+#include "fuzz/picture_fuzz_common.h"
 #include "grid/htmlpicture.h"
 #include "platform/rtl/sysutils.h"
 
@@ -32,6 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     }
   }
   (void)P.GetMaxWidth();
+  THTMLPicture Copy;
+  Copy.Assign(&P);
+  FUZZ_CHECK(FuzzDrawnSmall(&Copy) == FuzzDrawnSmall(&P));
   TBitmap Target;
   Target.SetSize(32, 32);
   P.Draw(Target.GetCanvas(), TRect(-3, -3, 29, 29));

@@ -108,15 +108,10 @@ void THTMLPicture::Assign(TPersistent* Source) {
   FIsEmpty = true;
   ReleasePicture();
   ResetAnimation();
-  // The old bytes are rebuilt for frame 1; bytes a failed load left behind
-  // cannot be, and they are replaced anyway.
-  try {
-    SetFrame(1);
-  } catch (const Exception&) {
-  }
+  // Back to frame 1, without building a picture of bytes about to go.
+  FFrame = 1;
+  if (!FData.empty() && OnFrameChange) OnFrameChange(this);
   if (!Source) {
-    // SetFrame rebuilt the old bytes: nothing of them may stay behind.
-    ReleasePicture();
     FData.clear();
     FFrames.clear();
     return;
@@ -132,12 +127,18 @@ void THTMLPicture::Assign(TPersistent* Source) {
   FFrames = S->FFrames;
   FIsEmpty = S->FIsEmpty;
   FFrame = S->FFrame;
-  if (!FData.empty()) {
-    LoadPicture();
-  } else {
-    ReleasePicture();  // SetFrame rebuilt the old bytes: none of them may stay
-  }
+  SharePicture(*S);
   Changed();
+}
+
+void THTMLPicture::SharePicture(const THTMLPicture& Source) {
+  ReleasePicture();
+  FPicture = Source.FPicture;
+  if (FPicture) FPicture->AddRef();
+  FFrameXPos = Source.FFrameXPos;
+  FFrameYPos = Source.FFrameYPos;
+  FAnimMaxX = Source.FAnimMaxX;
+  FAnimMaxY = Source.FAnimMaxY;
 }
 
 void THTMLPicture::Draw(TCanvas* ACanvas, const TRect& Rect) {

@@ -112,6 +112,10 @@ private:
   void ReleasePicture();
   // Builds the loaded picture from the current frame's bytes.
   void LoadPicture();
+  // Takes the source's loaded picture (of the same bytes and frame) with
+  // its frame offset and animation area: a copy decodes nothing. Nothing
+  // changes a loaded picture; a new frame or new bytes replace it.
+  void SharePicture(const THTMLPicture& Source);
 
   std::vector<std::uint8_t> FData;
   std::vector<std::size_t> FFrames;

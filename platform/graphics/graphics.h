@@ -579,8 +579,10 @@ public:
   void Draw(TCanvas* ACanvas, const TRect& Rect) override;
 
 private:
-  HICON FImage = nullptr;
-  std::vector<Byte> FBytes;
+  // The decoded image with the bytes it came from. Nothing changes it once
+  // made, so copies share it: a picture is decoded once, not per copy.
+  struct TDecoded;
+  std::shared_ptr<const TDecoded> FDecoded;
 };
 
 // ---- Image lists ----------------------------------------------------------

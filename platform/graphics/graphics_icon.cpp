@@ -55,16 +55,23 @@ HICON AsIcon(HICON h) {
 }
 
 // An icon from 0xAARRGGBB pixels: opaque where alpha is at least half.
+// Pixels without alpha are opaque throughout: they are read unconverted and
+// the mask is set in one go, not pixel by pixel over a picture of millions.
 HICON FromArgb(const QImage& img) {
-  QImage a = img.convertToFormat(QImage::Format_ARGB32);
+  const bool solid = img.format() == QImage::Format_RGB32;
+  QImage a = solid ? img : img.convertToFormat(QImage::Format_ARGB32);
   int w = a.width(), h = a.height();
   // Written straight into the icon's bitmap: no further copy of the pixels.
   HBITMAP color = CreateBitmap(w, h, 1, 32, nullptr);
   if (!color) return nullptr;
-  std::vector<bool> opaque(static_cast<std::size_t>(w) * h);
+  std::vector<bool> opaque(static_cast<std::size_t>(w) * h, solid);
   for (int y = 0; y < h; ++y) {
     const auto* row = reinterpret_cast<const std::uint32_t*>(a.constScanLine(y));
     std::uint32_t* dst = color->Row(y);
+    if (solid) {
+      for (int x = 0; x < w; ++x) dst[x] = 0xFF000000u | row[x];
+      continue;
+    }
     for (int x = 0; x < w; ++x) {
       dst[x] = 0xFF000000u | (row[x] & 0xFFFFFF);
       opaque[static_cast<std::size_t>(y) * w + x] = (row[x] >> 24) >= 0x80;

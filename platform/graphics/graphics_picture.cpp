@@ -1,6 +1,7 @@
 // The picture loader (global blocks, streams, OleLoadPicture), TLoadedImage
 // and TPicture with its registry of graphic classes by file extension.
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstring>
 #include <mutex>
@@ -10,6 +11,7 @@
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/graphics_ole.h"
 #include "platform/graphics/jpeg.h"
+#include "platform/graphics/picture_testing.h"
 
 const TGUID IID_IStream = {0x0000000C, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 const TGUID IID_IPicture = {0x7BF80980, 0xBF32, 0x101A, {0x8B, 0xBB, 0x00, 0xAA, 0x00, 0x30, 0x0C, 0xAB}};
@@ -151,8 +153,15 @@ namespace gdi {
 HBITMAP DecodeDib(const BYTE* p, std::size_t size, std::size_t bitsOffset);
 }
 
+namespace {
+std::atomic<long long> gPictureDecodes{0};
+}  // namespace
+
+long long PictureDecodeCount() { return gPictureDecodes.load(std::memory_order_relaxed); }
+
 HICON DecodePicture(const BYTE* d, std::size_t n) {
   if (!d || n < 4) return nullptr;
+  gPictureDecodes.fetch_add(1, std::memory_order_relaxed);
   // The decoded bitmap becomes the icon's own: a picture is held once.
   auto opaqueIcon = [](HBITMAP b) -> HICON {
     if (!b) return nullptr;
@@ -289,13 +298,20 @@ HRESULT OleLoadPicture(IStream* stream, LONG size, BOOL, const TGUID& iid, void*
 }
 
 // ---- TLoadedImage ---------------------------------------------------------
+struct TLoadedImage::TDecoded {
+  TDecoded(HICON AImage, std::vector<Byte> ABytes) : Image(AImage), Bytes(std::move(ABytes)) {}
+  ~TDecoded() { DestroyIcon(Image); }
+  TDecoded(const TDecoded&) = delete;
+  TDecoded& operator=(const TDecoded&) = delete;
+  HICON Image;
+  std::vector<Byte> Bytes;
+};
+
 TLoadedImage::TLoadedImage() = default;
-TLoadedImage::~TLoadedImage() {
-  if (FImage) DestroyIcon(FImage);
-}
-bool TLoadedImage::GetEmpty() const { return FImage == nullptr; }
-int TLoadedImage::GetWidth() const { return FImage ? FImage->Width : 0; }
-int TLoadedImage::GetHeight() const { return FImage ? FImage->Height : 0; }
+TLoadedImage::~TLoadedImage() = default;
+bool TLoadedImage::GetEmpty() const { return !FDecoded; }
+int TLoadedImage::GetWidth() const { return FDecoded ? FDecoded->Image->Width : 0; }
+int TLoadedImage::GetHeight() const { return FDecoded ? FDecoded->Image->Height : 0; }
 
 void TLoadedImage::LoadFromStream(TStream* Stream) {
   if (!Stream) return;
@@ -308,23 +324,18 @@ void TLoadedImage::LoadFromStream(TStream* Stream) {
   }
   HICON img = DecodePicture(data.data(), data.size());
   if (!img) throw EInvalidGraphic("Could not load image. Invalid format");
-  if (FImage) DestroyIcon(FImage);
-  FImage = img;
-  FBytes = std::move(data);
+  FDecoded = std::make_shared<const TDecoded>(img, std::move(data));
   Changed();
 }
 
 void TLoadedImage::SaveToStream(TStream* Stream) {
-  if (Stream && !FBytes.empty()) Stream->WriteBuffer(FBytes.data(), static_cast<int>(FBytes.size()));
+  if (Stream && FDecoded) Stream->WriteBuffer(FDecoded->Bytes.data(), static_cast<int>(FDecoded->Bytes.size()));
 }
 
 void TLoadedImage::Assign(TPersistent* Source) {
   if (auto* l = dynamic_cast<TLoadedImage*>(Source)) {
     if (l == this) return;
-    HICON img = l->FBytes.empty() ? nullptr : DecodePicture(l->FBytes.data(), l->FBytes.size());
-    if (FImage) DestroyIcon(FImage);
-    FImage = img;
-    FBytes = l->FBytes;
+    FDecoded = l->FDecoded;
     Changed();
     return;
   }
@@ -332,8 +343,9 @@ void TLoadedImage::Assign(TPersistent* Source) {
 }
 
 void TLoadedImage::Draw(TCanvas* ACanvas, const TRect& Rect) {
-  if (!FImage || !ACanvas) return;
-  DrawIconEx(ACanvas->GetHandle(), Rect.left, Rect.top, FImage, Rect.Width(), Rect.Height(), 0, nullptr, DI_NORMAL);
+  if (!FDecoded || !ACanvas) return;
+  DrawIconEx(ACanvas->GetHandle(), Rect.left, Rect.top, FDecoded->Image, Rect.Width(), Rect.Height(), 0, nullptr,
+             DI_NORMAL);
 }
 
 // ---- TPicture -------------------------------------------------------------

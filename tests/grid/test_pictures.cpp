@@ -5,12 +5,14 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <vector>
 
 #include "grid/picturecontainer.h"
 #include "grid/vzvhtmle.h"
 #include "platform/forms/forms.h"
 #include "platform/graphics/jpeg.h"
+#include "platform/graphics/picture_testing.h"
 #include "platform/graphics/resources.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/windows/winkernel_testing.h"
@@ -110,14 +112,20 @@ void Load(THTMLPicture& P, const Bytes& b) {
   P.LoadFromStream(&M);
 }
 
-TColor DrawnAt(THTMLPicture& P, int X, int Y) {
+// What P draws into (0, 0, 8, 8) of a white 20 x 20 bitmap, row by row.
+std::vector<TColor> Drawn(THTMLPicture& P) {
   TBitmap bmp;
   bmp.SetSize(20, 20);
   bmp.GetCanvas()->GetBrush()->SetColor(clWhite);
   bmp.GetCanvas()->FillRect(TRect(0, 0, 20, 20));
   P.Draw(bmp.GetCanvas(), TRect(0, 0, 8, 8));
-  return bmp.GetCanvas()->GetPixels(X, Y);
+  std::vector<TColor> Pixels;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) Pixels.push_back(bmp.GetCanvas()->GetPixels(x, y));
+  return Pixels;
 }
+
+TColor DrawnAt(THTMLPicture& P, int X, int Y) { return Drawn(P)[static_cast<std::size_t>(Y * 20 + X)]; }
 
 // The control's own painting, onto a bitmap.
 struct ImageProbe : THTMLImage {
@@ -311,6 +319,45 @@ TEST_F(Pictures, AssignCopiesBytesAndFrame) {
   EXPECT_EQ(B.GetWidth(), 0);  // no picture of the old bytes is left
   EXPECT_EQ(B.GetMaxHeight(), 0);
   EXPECT_EQ(B.GetFrameCount(), -1);
+}
+
+// A copy shares its source's decoded picture: load, assign and draw decode
+// the file once. Afterwards each goes its own way, and assigning over a
+// loaded picture decodes nothing of the bytes it replaces.
+TEST_F(Pictures, ACopySharesTheDecodedPictureOfItsSource) {
+  // 35 bytes declaring a 6144 x 4096 screen and image, of which one red
+  // pixel is coded: decoding it costs seconds under the sanitizers.
+  const Bytes Huge = {'G', 'I', 'F', '8', '9', 'a', 0x00, 0x18, 0x00, 0x10, 0x80, 0, 0, 0xFF, 0, 0, 0, 0,
+                      0, 0x2C, 0, 0, 0, 0, 0x00, 0x18, 0x00, 0x10, 0, 2, 2, 0x44, 0x01, 0, 0x3B};
+  const long long Before = PictureDecodeCount();
+  auto A = std::make_unique<THTMLPicture>();
+  Load(*A, Huge);
+  THTMLPicture B;
+  B.Assign(A.get());
+  const std::vector<TColor> Shown = Drawn(*A);
+  EXPECT_EQ(Drawn(B), Shown);
+  EXPECT_EQ(PictureDecodeCount() - Before, 1);
+  EXPECT_EQ(Shown.front(), clRed);
+  EXPECT_EQ(B.GetWidth(), 6144);
+  EXPECT_EQ(B.GetMaxHeight(), 4096);
+  A.reset();
+  EXPECT_EQ(Drawn(B), Shown);
+
+  THTMLPicture C;
+  Load(C, ThreeFrameGIF());
+  C.SetFrame(2);
+  const long long Loaded = PictureDecodeCount();
+  B.Assign(&C);
+  EXPECT_EQ(PictureDecodeCount() - Loaded, 0);
+  EXPECT_EQ(B.GetFrameXPos(), 1);
+  EXPECT_EQ(B.GetFrameYPos(), 2);
+  EXPECT_EQ(B.GetMaxWidth(), 8);
+  EXPECT_EQ(DrawnAt(B, 2, 3), clBlue);
+  B.SetFrame(3);
+  EXPECT_EQ(DrawnAt(B, 2, 3), clRed);
+  EXPECT_EQ(DrawnAt(C, 2, 3), clBlue);
+  Load(C, SolidBMP(0, 0xFF, 0));
+  EXPECT_EQ(DrawnAt(B, 2, 3), clRed);
 }
 
 TEST_F(Pictures, URLsCacheAndContainer) {

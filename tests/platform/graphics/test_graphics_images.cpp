@@ -16,6 +16,7 @@
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/graphics_ole.h"
 #include "platform/graphics/jpeg.h"
+#include "platform/graphics/picture_testing.h"
 #include "platform/graphics/resources.h"
 
 namespace {
@@ -539,6 +540,64 @@ TEST(Pictures, ChoosesTheClassByExtension) {
   EXPECT_TRUE(TPicture::SupportsExtension(".PNG"));
   std::remove((base + "/a.BMP").c_str());
   std::remove((base + "/c.bmp").c_str());
+  std::remove(dir);
+}
+
+// The pixels of a graphic stretched over a 16 x 16 white bitmap.
+std::vector<TColor> DrawnPixels(TGraphic* G) {
+  TBitmap b;
+  b.SetSize(16, 16);
+  b.GetCanvas()->GetBrush()->SetColor(clWhite);
+  b.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
+  b.GetCanvas()->StretchDraw(TRect(0, 0, 16, 16), G);
+  std::vector<TColor> px;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) px.push_back(b.GetCanvas()->GetPixels(x, y));
+  return px;
+}
+
+// 35 bytes declaring a 6144 x 4096 screen and image, of which one red pixel
+// is coded: decoding it costs seconds under the sanitizers.
+const std::vector<Byte> kHugeScreenGIF = {'G', 'I', 'F', '8', '9', 'a', 0x00, 0x18, 0x00, 0x10, 0x80, 0, 0,
+                                          0xFF, 0, 0, 0, 0, 0, 0x2C, 0, 0, 0, 0, 0x00, 0x18, 0x00, 0x10,
+                                          0, 2, 2, 0x44, 0x01, 0, 0x3B};
+
+// A copy shares the decoded image: load, assign and draw decode the file
+// once, and reloading or freeing the source leaves the copy as it was.
+TEST(Pictures, ACopySharesTheDecodedImageOfItsSource) {
+  char dir[] = "/tmp/yunt_pic_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string huge = std::string(dir) + "/huge.gif", small = std::string(dir) + "/small.gif";
+  for (const auto& [name, data] : {std::pair{huge, kHugeScreenGIF},
+                                   std::pair{small, std::vector<Byte>{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0,
+                                                                      0, 0, 0xFF, 0, 0, 0, 0x2C, 0, 0, 0, 0, 1, 0, 1,
+                                                                      0, 0, 2, 2, 0x44, 0x01, 0, 0x3B}}}) {
+    std::unique_ptr<TMemoryStream> s(StreamOf(data));
+    s->SaveToFile(name);
+  }
+  const long long before = PictureDecodeCount();
+  auto source = std::make_unique<TPicture>();
+  source->LoadFromFile(huge);
+  TPicture copy;
+  copy.Assign(source.get());
+  const std::vector<TColor> drawn = DrawnPixels(source->GetGraphic());
+  EXPECT_EQ(DrawnPixels(copy.GetGraphic()), drawn);
+  EXPECT_EQ(PictureDecodeCount() - before, 1);
+  EXPECT_EQ(drawn.front(), clRed);
+  EXPECT_EQ(copy.GetWidth(), 6144);
+  EXPECT_EQ(copy.GetHeight(), 4096);
+  // The copy keeps the file's bytes for saving.
+  TMemoryStream saved;
+  copy.GetGraphic()->SaveToStream(&saved);
+  EXPECT_EQ(Bytes(saved), kHugeScreenGIF);
+
+  source->LoadFromFile(small);  // one blue pixel
+  EXPECT_EQ(DrawnPixels(source->GetGraphic()).front(), clBlue);
+  EXPECT_EQ(DrawnPixels(copy.GetGraphic()), drawn);
+  source.reset();
+  EXPECT_EQ(DrawnPixels(copy.GetGraphic()), drawn);
+  std::remove(huge.c_str());
+  std::remove(small.c_str());
   std::remove(dir);
 }
 
