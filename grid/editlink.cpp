@@ -153,6 +153,9 @@ void TEditLink::EditKeyDown(TObject*, WORD& Key, TShiftState Shift) {
   if (Key == VK_ESCAPE) SetEditorValue(G->EditCache);
   FForcedExit = true;
   if (G->CanFocus()) G->SetFocus();
+  // The pop-up ends with the edit; a refused value or the next cell's
+  // editor shows it again.
+  if (EditStyle == esPopup && PopupForm) PopupForm->Hide();
   FForcedExit = false;
   G->HideEditControl(G->GetCol(), G->GetRow());
   G->EditActive = false;

@@ -234,6 +234,29 @@ TEST_F(CustomLink, PopupFormMadeOnceLeavingItEndsTheEdit) {
   EXPECT_EQ(Link->GetParent(), G);
 }
 
+// A key that ends the edit takes the pop-up form away with it; a refused
+// value keeps the editor open in it.
+TEST_F(CustomLink, KeyLeavingAPopupEditorHidesItsForm) {
+  G->OnCellValidate = [](TObject*, int, int, AnsiString& V, bool& Valid) { Valid = V != "bad"; };
+  struct Case {
+    WORD Key;
+    const char* Text;
+    bool StaysOpen;
+  };
+  for (const Case& K : {Case{VK_DOWN, "typed", false}, Case{VK_ESCAPE, "other", false},
+                        Case{VK_RETURN, "typed", false}, Case{VK_RETURN, "bad", true}}) {
+    SCOPED_TRACE(std::to_string(K.Key) + K.Text);
+    TForm* Fm = OpenPopup(1, 1);
+    Link->Edit->SetText(K.Text);
+    TestKeyPress(K.Key);
+    Pump();
+    EXPECT_EQ(G->EditActive, K.StaysOpen);
+    EXPECT_EQ(Fm->GetVisible(), K.StaysOpen);
+    EXPECT_EQ(GetFocus() == Link->Edit->Handle(), K.StaysOpen);
+    G->HideInplaceEdit();
+  }
+}
+
 // A grid freed under its open pop-up editor leaves the link and the form
 // nothing that reaches it: the form is hidden, its activation changes,
 // leaving the editor and freeing the form afterwards are safe.
