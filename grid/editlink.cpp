@@ -112,6 +112,14 @@ void TEditLink::HideEditor() {
 }
 
 void TEditLink::EditExit(TObject*) {
+  // Hiding the editor hands the focus to the grid, which deactivates the
+  // pop-up form, whose handler leads here again: the editor goes once.
+  if (FExiting) return;
+  FExiting = true;
+  struct TDone {
+    bool& Exiting;
+    ~TDone() { Exiting = false; }
+  } Done{FExiting};
   HideEditor();
   if (EditStyle == esPopup && PopupForm) {
     DestroyEditor();

@@ -104,6 +104,7 @@ private:
   void ClosePopup();
   VIduZozezuVodu* FGrid = nullptr;
   bool FForcedExit = false;
+  bool FExiting = false;  // EditExit under way
   // The control whose window procedure the grid holds now.
   TWinControl* FSubclassed = nullptr;
 };

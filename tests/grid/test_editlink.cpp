@@ -234,6 +234,30 @@ TEST_F(CustomLink, PopupFormMadeOnceLeavingItEndsTheEdit) {
   EXPECT_EQ(Link->GetParent(), G);
 }
 
+// Leaving the pop-up editor by its own exit handler deactivates the form,
+// whose handler must not end the edit a second time.
+TEST_F(CustomLink, ExitFromAPopupEditorDestroysTheEditorOnce) {
+  struct TCounted : TEditBoxLink {
+    using TEditBoxLink::TEditBoxLink;
+    int Destroyed = 0;
+    void DestroyEditor() override { ++Destroyed; }
+  };
+  G->SetEditLink(nullptr);
+  delete Link;
+  auto* Counted = new TCounted(nullptr);
+  Link = Counted;
+  G->SetEditLink(Link);
+  G->SetCells(1, 1, "before");
+  TForm* Fm = OpenPopup(1, 1);
+  Link->Edit->SetText("after");
+  Link->EditExit(Link->Edit);
+  Pump();
+  EXPECT_EQ(Counted->Destroyed, 1);
+  EXPECT_FALSE(Fm->GetVisible());
+  EXPECT_FALSE(G->EditActive);
+  EXPECT_EQ(G->GetCells(1, 1), "after");
+}
+
 // A key that ends the edit takes the pop-up form away with it; a refused
 // value keeps the editor open in it.
 TEST_F(CustomLink, KeyLeavingAPopupEditorHidesItsForm) {
