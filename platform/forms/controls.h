@@ -533,6 +533,7 @@ protected:
   void CMParentColorChanged(TMessage& Message);
   void CMParentShowHintChanged(TMessage& Message);
   void CMParentBiDiModeChanged(TMessage& Message);
+  void CMBiDiModeChanged(TMessage& Message);
   void CMColorChanged(TMessage& Message);
   void CMFontChanged(TMessage& Message);
   void CMEnabledChanged(TMessage& Message);
@@ -619,6 +620,9 @@ public:
   TControl* ControlAtPos(const TPoint& Pos, bool AllowDisabled, bool AllowWinControls = false);
   // Sends Message to every child until one answers (Result != 0).
   void Broadcast(TMessage& Message);
+  // Tells every child that a property it may take from this control changed
+  // (CM_PARENTCOLORCHANGED and the like).
+  void NotifyControls(UINT Msg);
   void Realign();
   void DisableAlign() { ++FAlignLevel; }
   void EnableAlign();
@@ -744,6 +748,7 @@ protected:
   void CMColorChangedWin(TMessage& Message);
   void CMFontChangedWin(TMessage& Message);
   void CMShowHintChanged(TMessage& Message);
+  void CMBiDiModeChangedWin(TMessage& Message);
   void CMCtl3DChanged(TMessage& Message);
   void CMParentCtl3DChanged(TMessage& Message);
   void CMEnabledChangedWin(TMessage& Message);

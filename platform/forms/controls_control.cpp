@@ -148,6 +148,7 @@ void TControl::Dispatch(TMessage& Message) {
     case CM_PARENTCOLORCHANGED: CMParentColorChanged(Message); return;
     case CM_PARENTSHOWHINTCHANGED: CMParentShowHintChanged(Message); return;
     case CM_PARENTBIDIMODECHANGED: CMParentBiDiModeChanged(Message); return;
+    case CM_BIDIMODECHANGED: CMBiDiModeChanged(Message); return;
     case CM_COLORCHANGED: CMColorChanged(Message); return;
     case CM_FONTCHANGED: CMFontChanged(Message); return;
     case CM_ENABLEDCHANGED: CMEnabledChanged(Message); return;
@@ -565,11 +566,12 @@ void TControl::SetParentBiDiMode(bool Value) {
 }
 
 void TControl::CMParentBiDiModeChanged(TMessage&) {
-  if (FParentBiDiMode && FParent) {
-    FBiDiMode = FParent->FBiDiMode;
-    Perform(CM_BIDIMODECHANGED, 0, 0);
-  }
+  if (!FParentBiDiMode || !FParent) return;
+  SetBiDiMode(FParent->FBiDiMode);
+  FParentBiDiMode = true;
 }
+
+void TControl::CMBiDiModeChanged(TMessage&) { Invalidate(); }
 
 AnsiString TControl::GetText() {
   int len = static_cast<int>(Perform(WM_GETTEXTLENGTH, 0, 0));

@@ -454,6 +454,7 @@ void TWinControl::Dispatch(TMessage& Message) {
     case CM_COLORCHANGED: CMColorChangedWin(Message); return;
     case CM_FONTCHANGED: CMFontChangedWin(Message); return;
     case CM_SHOWHINTCHANGED: CMShowHintChanged(Message); return;
+    case CM_BIDIMODECHANGED: CMBiDiModeChangedWin(Message); return;
     case CM_CTL3DCHANGED: CMCtl3DChanged(Message); return;
     case CM_PARENTCTL3DCHANGED: CMParentCtl3DChanged(Message); return;
     case CM_ENABLEDCHANGED: CMEnabledChangedWin(Message); return;
@@ -622,6 +623,10 @@ void TWinControl::Broadcast(TMessage& Message) {
   }
 }
 
+void TWinControl::NotifyControls(UINT Msg) {
+  for (TControl* c : std::vector<TControl*>(FControls)) c->Perform(Msg, 0, 0);
+}
+
 // ---- Visibility, enabled state, bounds -----------------------------------------------------
 void TWinControl::UpdateShowing() {
   bool showing = FVisible && (FParent ? FParent->FHandle != nullptr : (FParentWindow != nullptr));
@@ -702,17 +707,22 @@ void TWinControl::SetParent(TWinControl* AParent) { TControl::SetParent(AParent)
 void TWinControl::CMColorChangedWin(TMessage& Message) {
   if (FBrush) FBrush->SetColor(FColor);
   TControl::Dispatch(Message);
-  TMessage m{CM_PARENTCOLORCHANGED, 0, 0, 0};
-  for (TControl* c : std::vector<TControl*>(FControls)) c->Perform(m.Msg, 0, 0);
+  NotifyControls(CM_PARENTCOLORCHANGED);
 }
 
 void TWinControl::CMFontChangedWin(TMessage& Message) {
   TControl::Dispatch(Message);
-  for (TControl* c : std::vector<TControl*>(FControls)) c->Perform(CM_PARENTFONTCHANGED, 0, 0);
+  NotifyControls(CM_PARENTFONTCHANGED);
 }
 
-void TWinControl::CMShowHintChanged(TMessage&) {
-  for (TControl* c : std::vector<TControl*>(FControls)) c->Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
+void TWinControl::CMShowHintChanged(TMessage&) { NotifyControls(CM_PARENTSHOWHINTCHANGED); }
+
+void TWinControl::CMBiDiModeChangedWin(TMessage& Message) {
+  TControl::Dispatch(Message);
+  // A window reads its reading order when it is made (a control may lay its
+  // children out by it in CreateWnd), so it is made anew.
+  RecreateWnd();
+  NotifyControls(CM_PARENTBIDIMODECHANGED);
 }
 
 void TWinControl::SetCtl3D(bool Value) {
@@ -730,7 +740,7 @@ void TWinControl::SetParentCtl3D(bool Value) {
 
 void TWinControl::CMCtl3DChanged(TMessage&) {
   if (FBorderStyle == bsSingle) RecreateWnd();
-  for (TControl* c : std::vector<TControl*>(FControls)) c->Perform(CM_PARENTCTL3DCHANGED, 0, 0);
+  NotifyControls(CM_PARENTCTL3DCHANGED);
 }
 
 void TWinControl::CMParentCtl3DChanged(TMessage&) {

@@ -38,6 +38,15 @@ protected:
     return std::to_string(C->GetLeft()) + "," + std::to_string(C->GetTop()) + " " + std::to_string(C->GetWidth()) +
            "x" + std::to_string(C->GetHeight());
   }
+  // Left edges of the edit, next, previous, close, highlight and match case.
+  std::vector<int> Lefts() const {
+    std::vector<int> L;
+    for (TControl* X : {static_cast<TControl*>(P->GetEdit()), static_cast<TControl*>(P->GetForwardButton()),
+                        static_cast<TControl*>(P->GetBackwardButton()), static_cast<TControl*>(P->GetExitButton()),
+                        static_cast<TControl*>(P->GetHighlightButton()), static_cast<TControl*>(P->GetMatchCase())})
+      L.push_back(X->GetLeft());
+    return L;
+  }
   void Type(const AnsiString& S) {
     P->GetEdit()->SetFocus();
     TestTypeText(S);
@@ -84,12 +93,9 @@ TEST_F(SearchPanel, Layout) {
     SCOPED_TRACE(C.Name);
     C.Setup();
     P->LayoutControls();
-    std::vector<std::string> Lefts;
-    for (TControl* X : {static_cast<TControl*>(P->GetEdit()), static_cast<TControl*>(P->GetForwardButton()),
-                        static_cast<TControl*>(P->GetBackwardButton()), static_cast<TControl*>(P->GetExitButton()),
-                        static_cast<TControl*>(P->GetHighlightButton()), static_cast<TControl*>(P->GetMatchCase())})
-      Lefts.push_back(std::to_string(X->GetLeft()));
-    EXPECT_EQ(Lefts, C.Lefts);
+    std::vector<std::string> Got;
+    for (int L : Lefts()) Got.push_back(std::to_string(L));
+    EXPECT_EQ(Got, C.Lefts);
   }
   EXPECT_EQ(Box(P->GetForwardButton()).substr(Box(P->GetForwardButton()).find(',')), ",5 90x23");
   EXPECT_EQ(Box(P->GetExitButton()).substr(Box(P->GetExitButton()).find(',')), ",7 14x14");
@@ -191,7 +197,6 @@ TEST_F(SearchPanel, FooterSettingsReachTheBar) {
 // the match-case box included, whether or not the highlight button shows.
 TEST_F(SearchPanel, SettingsChangeKeepsARightToLeftLayout) {
   G->SetBiDiMode(bdRightToLeft);
-  P->SetBiDiMode(bdRightToLeft);
   for (bool Highlight : {false, true}) {
     SCOPED_TRACE(Highlight);
     G->GetSearchFooter()->SetShowHighLight(Highlight);
@@ -200,6 +205,40 @@ TEST_F(SearchPanel, SettingsChangeKeepsARightToLeftLayout) {
     TCheckBox* M = P->GetMatchCase();
     EXPECT_EQ(M->GetLeft(), W - M->GetWidth() - (Highlight ? 425 : 330));
     EXPECT_EQ(P->GetEdit()->GetLeft(), W - 110 - 25);
+  }
+}
+
+// The bar takes the grid's reading order: a grid turned right to left lays
+// its bar out mirrored, whether the bar shows already or only later.
+TEST_F(SearchPanel, AGridTurnedRightToLeftMirrorsTheBar) {
+  TSearchFooter* F = G->GetSearchFooter();
+  const std::vector<int> LeftToRight{25, 140, 235, 5, 330, 425};
+  const int W = P->GetWidth();
+  const std::vector<int> Mirrored{W - 110 - 25, W - 90 - 140, W - 90 - 235, W - 14 - 5, W - 90 - 330,
+                                  W - P->GetMatchCase()->GetWidth() - 425};
+  struct Case {
+    const char* Name;
+    std::function<void()> TurnRightToLeft;
+  };
+  const Case Cases[] = {
+      {"while the bar shows", [this] { G->SetBiDiMode(bdRightToLeft); }},
+      {"before the bar shows",
+       [this, F] {
+         F->SetVisible(false);
+         PumpUntilIdle();
+         G->SetBiDiMode(bdRightToLeft);
+         F->SetVisible(true);
+       }},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    C.TurnRightToLeft();
+    PumpUntilIdle();
+    EXPECT_EQ(P->GetBiDiMode(), bdRightToLeft);
+    EXPECT_EQ(Lefts(), Mirrored);
+    G->SetBiDiMode(bdLeftToRight);
+    PumpUntilIdle();
+    EXPECT_EQ(Lefts(), LeftToRight);
   }
 }
 

@@ -365,6 +365,76 @@ TEST_F(FrameworkTest, ParentColorAndFontFollowTheParentUntilSetOwn) {
   EXPECT_EQ(clNavy, own->GetColor());
 }
 
+namespace {
+
+// Notes the reading order its window was made for.
+class TLaidOutOnCreate : public TCustomControl {
+public:
+  using TCustomControl::TCustomControl;
+  TBiDiMode LaidOutFor = bdLeftToRight;
+  int Creates = 0;
+
+protected:
+  void CreateWnd() override {
+    TCustomControl::CreateWnd();
+    LaidOutFor = GetBiDiMode();
+    ++Creates;
+  }
+};
+
+}  // namespace
+
+// The reading order passes down like the font: to children and grandchildren
+// that take their parent's, not past a control with its own.
+TEST_F(FrameworkTest, ParentBiDiModeFollowsTheParentDownUntilSetOwn) {
+  TLogControl* panel = Add("panel", TRect(0, 0, 200, 100));
+  TLogControl* inner = Add("inner", TRect(5, 5, 50, 20), panel);
+  TLogControl* own = Add("own", TRect(5, 30, 50, 50), panel);
+  own->SetParentBiDiMode(false);
+  Form->SetBiDiMode(bdRightToLeft);
+  EXPECT_EQ(bdRightToLeft, panel->GetBiDiMode());
+  EXPECT_EQ(bdRightToLeft, inner->GetBiDiMode());
+  EXPECT_TRUE(inner->GetParentBiDiMode());
+  EXPECT_EQ(bdLeftToRight, own->GetBiDiMode());
+
+  // A mode of its own ends the following, until ParentBiDiMode takes it back.
+  inner->SetBiDiMode(bdRightToLeftReadingOnly);
+  EXPECT_FALSE(inner->GetParentBiDiMode());
+  Form->SetBiDiMode(bdLeftToRight);
+  EXPECT_EQ(bdLeftToRight, panel->GetBiDiMode());
+  EXPECT_EQ(bdRightToLeftReadingOnly, inner->GetBiDiMode());
+  inner->SetParentBiDiMode(true);
+  EXPECT_EQ(bdLeftToRight, inner->GetBiDiMode());
+  EXPECT_TRUE(inner->GetParentBiDiMode());
+
+  // A container put on a right-to-left parent brings its children along.
+  auto* other = new TForm(nullptr);
+  other->SetBiDiMode(bdRightToLeft);
+  panel->SetParent(other);
+  EXPECT_EQ(bdRightToLeft, inner->GetBiDiMode());
+  EXPECT_EQ(bdLeftToRight, own->GetBiDiMode());
+  panel->SetParent(Form);
+  delete other;
+}
+
+// A window laid out by its reading order is made anew when the order
+// reaches it from the parent, and only when it changes.
+TEST_F(FrameworkTest, ABiDiModeFromTheParentRemakesTheWindow) {
+  TLogControl* panel = Add("panel", TRect(0, 0, 200, 100));
+  auto* bar = new TLaidOutOnCreate(Form);
+  bar->SetBounds(0, 0, 100, 30);
+  bar->SetParent(panel);
+  ShowForm();
+  ASSERT_EQ(1, bar->Creates);
+  Form->SetBiDiMode(bdRightToLeft);
+  EXPECT_EQ(bdRightToLeft, bar->LaidOutFor);
+  EXPECT_TRUE(bar->HandleAllocated());
+  const int Creates = bar->Creates;
+  panel->SetParentBiDiMode(false);
+  panel->SetParentBiDiMode(true);  // the same mode again
+  EXPECT_EQ(Creates, bar->Creates);
+}
+
 TEST_F(FrameworkTest, ExceptionInAHandlerIsReportedAndTheLoopGoesOn) {
   TestScriptMessageBoxes({});
   auto* square = new TSquare(Form);
