@@ -385,6 +385,10 @@ TEST_F(Pictures, URLsCacheAndContainer) {
   logo->LoadFromURL("RES://logo");
   EXPECT_EQ(box.FindPicture("logo"), logo);
   EXPECT_EQ(box.FindPicture("other"), nullptr);
+  // Letter case of any alphabet: mini-HTML upper-cases only ASCII letters.
+  THTMLPicture* cyrillic = box.AddPicture("Лого");
+  EXPECT_EQ(box.FindPicture("ЛОГО"), cyrillic);
+  EXPECT_EQ(box.FindPicture("лого"), cyrillic);
   EXPECT_EQ(box.GetVersion(), "1.0.0.0");
   TPictureContainer copy;
   copy.SetItems(box.GetItems());
