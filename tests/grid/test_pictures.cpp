@@ -353,6 +353,9 @@ TEST_F(Pictures, ACopySharesTheDecodedPictureOfItsSource) {
   EXPECT_EQ(B.GetFrameYPos(), 2);
   EXPECT_EQ(B.GetMaxWidth(), 8);
   EXPECT_EQ(DrawnAt(B, 2, 3), clBlue);
+  C.SetFrame(3);
+  EXPECT_EQ(DrawnAt(B, 2, 3), clBlue);
+  C.SetFrame(2);
   B.SetFrame(3);
   EXPECT_EQ(DrawnAt(B, 2, 3), clRed);
   EXPECT_EQ(DrawnAt(C, 2, 3), clBlue);
