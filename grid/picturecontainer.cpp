@@ -63,7 +63,7 @@ THTMLPicture* TPictureContainer::AddPicture(const AnsiString& Name) {
 
 THTMLPicture* TPictureContainer::FindPicture(const AnsiString& Name) {
   for (int i = 0; i < FItems->GetCount(); ++i)
-    if (SameText(FItems->GetItems(i)->GetName(), Name)) return FItems->GetItems(i)->GetPicture();
+    if (AnsiSameText(FItems->GetItems(i)->GetName(), Name)) return FItems->GetItems(i)->GetPicture();
   return nullptr;
 }
 

@@ -88,24 +88,37 @@ std::uint32_t Be32(const BYTE* p) {
   return (static_cast<std::uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
 }
 
+// Bits of one pixel for a PNG header's bit depth and colour type (one
+// channel for a type the decoder will refuse anyway).
+unsigned PngPixelBits(BYTE Depth, BYTE ColourType) {
+  static const unsigned kChannels[7] = {1, 1, 3, 1, 2, 1, 4};
+  return Depth * (ColourType < 7 ? kChannels[ColourType] : 1);
+}
+
 // The PNG decoder allocates a chunk's whole declared length before reading
-// it, and reads every chunk before the header's size can be asked for: a
-// chunk that runs past the data, or a header declaring more pixels than a
-// picture may have, refuses the file before the decoder sees it.
+// it, reads every chunk before the header's size can be asked for, and
+// allocates the whole image before its data: a chunk that runs past the
+// data, a header declaring more pixels than a picture may have, or image
+// data too short to inflate to the declared pixels (deflate gives at most
+// 1032 bytes for one) refuses the file before the decoder sees it.
 bool PngFitsLimits(const BYTE* d, std::size_t size) {
+  unsigned long long pixels = 0, idat = 0;
+  unsigned bits = 0;
   for (std::size_t at = 8; at < size;) {
     if (size - at < 12) return false;
     const std::uint32_t len = Be32(d + at);
     if (len > size - at - 12) return false;
     const BYTE* type = d + at + 4;
-    if (at == 8 && std::memcmp(type, "IHDR", 4) == 0 && len >= 8 &&
-        static_cast<unsigned long long>(Be32(d + at + 8)) * Be32(d + at + 12) >
-            static_cast<unsigned long long>(std::max(0LL, gdi::MaxPicturePixels())))
-      return false;
+    if (at == 8 && std::memcmp(type, "IHDR", 4) == 0 && len >= 8) {
+      pixels = static_cast<unsigned long long>(Be32(d + at + 8)) * Be32(d + at + 12);
+      if (pixels > static_cast<unsigned long long>(std::max(0LL, gdi::MaxPicturePixels()))) return false;
+      if (len >= 10) bits = PngPixelBits(d[at + 16], d[at + 17]);
+    }
+    if (std::memcmp(type, "IDAT", 4) == 0) idat += len;
     at += 12 + static_cast<std::size_t>(len);
     if (std::memcmp(type, "IEND", 4) == 0) break;
   }
-  return true;
+  return bits == 0 || pixels <= idat * 1032 * 8 / bits;
 }
 }  // namespace
 

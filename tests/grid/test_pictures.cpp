@@ -353,6 +353,9 @@ TEST_F(Pictures, ACopySharesTheDecodedPictureOfItsSource) {
   EXPECT_EQ(B.GetFrameYPos(), 2);
   EXPECT_EQ(B.GetMaxWidth(), 8);
   EXPECT_EQ(DrawnAt(B, 2, 3), clBlue);
+  C.SetFrame(3);
+  EXPECT_EQ(DrawnAt(B, 2, 3), clBlue);
+  C.SetFrame(2);
   B.SetFrame(3);
   EXPECT_EQ(DrawnAt(B, 2, 3), clRed);
   EXPECT_EQ(DrawnAt(C, 2, 3), clBlue);
@@ -385,6 +388,10 @@ TEST_F(Pictures, URLsCacheAndContainer) {
   logo->LoadFromURL("RES://logo");
   EXPECT_EQ(box.FindPicture("logo"), logo);
   EXPECT_EQ(box.FindPicture("other"), nullptr);
+  // Letter case of any alphabet: mini-HTML upper-cases only ASCII letters.
+  THTMLPicture* cyrillic = box.AddPicture("Лого");
+  EXPECT_EQ(box.FindPicture("ЛОГО"), cyrillic);
+  EXPECT_EQ(box.FindPicture("лого"), cyrillic);
   EXPECT_EQ(box.GetVersion(), "1.0.0.0");
   TPictureContainer copy;
   copy.SetItems(box.GetItems());

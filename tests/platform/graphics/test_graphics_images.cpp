@@ -344,6 +344,34 @@ TEST(PictureFiles, APngChunkLongerThanTheFileIsRefusedBeforeTheDecoderAllocatesI
   DestroyIcon(icon);
 }
 
+// Deflate gives at most 1032 bytes for one: image data too short to fill
+// the size its header declares is refused before the decoder allocates
+// that size, which it would only give up on.
+TEST(PictureFiles, APngWhoseDataCannotFillItsDeclaredSizeIsRefusedBeforeDecoding) {
+  // 82 bytes: the header of an 8000 x 8000 RGB image, the data of a 2 x 2 one.
+  const std::vector<Byte> claim = {
+      0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00,
+      0x00, 0x1F, 0x40, 0x00, 0x00, 0x1F, 0x40, 0x08, 0x02, 0x00, 0x00, 0x00, 0x89, 0x93, 0x3A, 0xA3, 0x00,
+      0x00, 0x00, 0x19, 0x49, 0x44, 0x41, 0x54, 0x78, 0x01, 0x01, 0x0E, 0x00, 0xF1, 0xFF, 0x00, 0xFF, 0x00,
+      0x00, 0xFF, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x1F, 0xEE, 0x03, 0xFD, 0x8A, 0x2E,
+      0x37, 0xDD, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+  {
+    TLargestAllocation largest;
+    EXPECT_EQ(DecodePicture(claim.data(), claim.size()), nullptr);
+    EXPECT_LT(largest.Get(), std::size_t{64} << 20);
+  }
+  // One colour compresses about as far as deflate goes: such a file loads.
+  TBitmap solid;
+  solid.SetSize(1000, 1000);
+  solid.GetCanvas()->GetBrush()->SetColor(clBlue);
+  solid.GetCanvas()->FillRect(TRect(0, 0, 1000, 1000));
+  const std::vector<Byte> png = PngFileOf(solid);
+  ASSERT_FALSE(png.empty());
+  HICON icon = DecodePicture(png.data(), png.size());
+  ASSERT_NE(icon, nullptr);
+  DestroyIcon(icon);
+}
+
 TEST(Icons, SaveLoadKeepsColoursAndMask) {
   TBitmap color, mask;
   Quadrants(color, 16, 16);
