@@ -404,7 +404,9 @@ void TBaseGrid::ClearPropRect(int ACol1, int ARow1, int ACol2, int ARow2) {
 
 void TBaseGrid::CopyRows(int ToRow, int FromRow) {
   for (int c = 0; c < GetColCount(); ++c) {
-    SetCellEx(c, ToRow, GetCellEx(c, FromRow));
+    // The stored text of the base: the display hooks only change what is shown.
+    const TPoint B = BaseCell(c, FromRow);
+    SetCellEx(c, ToRow, GetCells(B.x, B.y));
     ShareSlot(c, ToRow, GetObjects(c, FromRow));
   }
 }

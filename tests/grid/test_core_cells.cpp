@@ -256,6 +256,18 @@ TEST_F(CoreCells, CopiedRowsShareTheirPropertiesUntilTheSourceIsNiled) {
   EXPECT_EQ(G.GetGridObject(1, 5), nullptr);
 }
 
+// A display hook changes only what is shown: a row copy that read through it
+// would store the shown text, to be changed again when shown.
+TEST_F(CoreCells, CopiedRowsTakeTheStoredTextNotTheShownOne) {
+  G.OnGetDisplText = [](TObject*, int, int, AnsiString& V) { V = "<" + V + ">"; };
+  G.SetDisplayRowLimit(6);
+  G.MergeCells(1, 2, 2, 1);
+  G.CopyRows(5, 2);
+  EXPECT_EQ(G.GetGridCell(0, 5), "0:2");
+  EXPECT_EQ(G.GetGridCell(2, 5), "1:2");  // a merged cell still takes its base's text
+  EXPECT_EQ(G.GetCellEx(0, 5), "<0:2>");
+}
+
 // Freeing properties that a copied row still shares empties the copy's slot
 // too, inside the cleared area or not: a freed pointer left there would show
 // whatever properties later reuse its memory.
