@@ -127,8 +127,10 @@ private:
   bool FBusy = false;
   int FFrame = 1;
   int FFrameCount = -1;
-  int FTickCount = -1;
-  int FNextCount = -1;
+  // Animation clock in ticks and in milliseconds: wide enough for months of
+  // animation without wrapping.
+  std::int64_t FTickCount = -1;
+  std::int64_t FNextCount = -1;
   int FFrameXPos = 0, FFrameYPos = 0;
   int FAnimMaxX = 0, FAnimMaxY = 0;
 };
