@@ -14,10 +14,13 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner) {
   GetFont()->SetName("Times New Roman");
   GetFont()->SetHeight(-13);
   GetFont()->SetCharset(RUSSIAN_CHARSET);
-  SetBounds(0, 0, 1129, 650);
 
   BuildComponents();
   BuildMenu();  // first, so that its bar sits above the aligned panels
+  // The client area the pages were laid out for (the tallest, the network
+  // quality page, with its margins); the desktop's frame goes round it.
+  SetClientWidth(1129);
+  SetClientHeight(632);
   BuildConnectionPanel();
   BuildToolBar();
   BuildPages();

@@ -723,6 +723,9 @@ protected:
   void WMPaint(TMessage& Message);
   void WMEraseBkgnd(TMessage& Message);
   void WMSize(TMessage& Message);
+  // The bounds fields from the window's rectangle (in its parent's client
+  // coordinates for a child).
+  void UpdateBoundsFromWindow();
   void WMSetFocus(TMessage& Message);
   void WMKillFocus(TMessage& Message);
   void WMKeyDown(TMessage& Message);

@@ -238,15 +238,7 @@ void TWinControl::CreateHandle() {
   FControlState &= ~csCreating;
   FShowing = (GetWindowLongA(FHandle, GWL_STYLE) & WS_VISIBLE) != 0;
   // The window may differ from the asked bounds (a creation handler moved it).
-  RECT r;
-  GetWindowRect(FHandle, &r);
-  if (HWND p = ::GetParent(FHandle); p && (GetWindowLongA(FHandle, GWL_STYLE) & WS_CHILD)) {
-    POINT tl{r.left, r.top};
-    ::ScreenToClient(p, &tl);
-    UpdateBoundsFields(tl.x, tl.y, r.right - r.left, r.bottom - r.top);
-  } else {
-    UpdateBoundsFields(r.left, r.top, r.right - r.left, r.bottom - r.top);
-  }
+  UpdateBoundsFromWindow();
   CreateChildHandles();
   Realign();
 }
@@ -440,6 +432,9 @@ void TWinControl::Dispatch(TMessage& Message) {
     case WM_MEASUREITEM_MSG: WMOwnerDraw(Message); return;
     case WM_WINDOWPOSCHANGED: {
       DefaultHandler(Message);  // WM_MOVE and WM_SIZE follow from it
+      // The outer rectangle may change alone (a frame becoming known round
+      // a client area that keeps its size).
+      if (FHandle) UpdateBoundsFromWindow();
       return;
     }
     case CN_KEYDOWN:
@@ -690,15 +685,17 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 
 void TWinControl::WMSize(TMessage& Message) {
   DefaultHandler(Message);
-  if (FHandle) {
-    RECT r;
-    GetWindowRect(FHandle, &r);
-    POINT tl{r.left, r.top};
-    if (HWND p = ::GetParent(FHandle); p && (GetWindowLongA(FHandle, GWL_STYLE) & WS_CHILD)) ::ScreenToClient(p, &tl);
-    UpdateBoundsFields(tl.x, tl.y, r.right - r.left, r.bottom - r.top);
-  }
+  if (FHandle) UpdateBoundsFromWindow();
   Realign();
   Resize();
+}
+
+void TWinControl::UpdateBoundsFromWindow() {
+  RECT r;
+  GetWindowRect(FHandle, &r);
+  POINT tl{r.left, r.top};
+  if (HWND p = ::GetParent(FHandle); p && (GetWindowLongA(FHandle, GWL_STYLE) & WS_CHILD)) ::ScreenToClient(p, &tl);
+  UpdateBoundsFields(tl.x, tl.y, r.right - r.left, r.bottom - r.top);
 }
 
 void TWinControl::SetParent(TWinControl* AParent) { TControl::SetParent(AParent); }

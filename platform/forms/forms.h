@@ -120,6 +120,13 @@ public:
 
   TRect GetClientRect() override;
   TPoint ClientOrigin() override;
+  // Width and Height are the outer size, the desktop's frame included. A
+  // client size stated here is kept instead when the frame becomes known
+  // (what the form holds was laid out for it), until the form is sized
+  // otherwise.
+  void SetClientWidth(int Value);
+  void SetClientHeight(int Value);
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
   TNotifyEvent OnCreate;
   TNotifyEvent OnShow;
@@ -166,6 +173,9 @@ protected:
   TBorderIcons FBorderIcons = biSystemMenu | biMinimize | biMaximize;
   bool FAlphaBlend = false;
   BYTE FAlphaBlendValue = 255;
+  // A client size was stated before the window was made: handed to it then.
+  bool FKeepsClientSize = false;
+  void KeepClientSize();
   // Gives the window its layered style and alpha as AlphaBlend says.
   void ApplyAlphaBlend();
   TControlCanvas* FCanvas;

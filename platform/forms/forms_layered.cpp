@@ -1,6 +1,6 @@
 // A form's window as created: its translucency (a layered window with a
-// constant alpha) and, when placed centred, a centre kept once the
-// desktop's frame is known.
+// constant alpha) and, when placed centred or given its client size, a
+// centre or client size kept once the desktop's frame is known.
 #include "platform/forms/forms.h"
 #include "platform/windows/winhostframe.h"
 
@@ -9,6 +9,32 @@ void TCustomForm::CreateWnd() {
   ApplyAlphaBlend();
   if (!FParent && (FPosition == poScreenCenter || FPosition == poDesktopCenter))
     SetHostFrameKeepsCentre(FHandle, true);
+  if (FKeepsClientSize && !FParent) SetHostFrameKeepsClient(FHandle, true);
+  FKeepsClientSize = false;
+}
+
+void TCustomForm::SetClientWidth(int Value) {
+  TControl::SetClientWidth(Value);
+  KeepClientSize();
+}
+
+void TCustomForm::SetClientHeight(int Value) {
+  TControl::SetClientHeight(Value);
+  KeepClientSize();
+}
+
+void TCustomForm::KeepClientSize() {
+  if (FParent) return;
+  if (FHandle)
+    SetHostFrameKeepsClient(FHandle, true);
+  else
+    FKeepsClientSize = true;
+}
+
+// Sized by its outer size: that is what a frame becoming known keeps.
+void TCustomForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  if (AWidth != FWidth || AHeight != FHeight) FKeepsClientSize = false;
+  TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
 }
 
 void TCustomForm::ApplyAlphaBlend() {

@@ -23,7 +23,7 @@ void SetHostFrameExtents(HWND Wnd, const RECT& Extents, const RECT* Outer) {
   PWnd w = wk::Find(Wnd);
   if (!w || !wk::HostFramed(*w) || EqualRect(&w->HostFrame, &Extents)) return;
   RECT r = Outer ? *Outer : w->Rect;
-  if (!Outer && !(w->Style & WS_THICKFRAME)) {
+  if (!Outer && (!(w->Style & WS_THICKFRAME) || w->HostFrameKeepsClient)) {
     const RECT& old = w->HostFrame;
     const int growX = Extents.left + Extents.right - old.left - old.right;
     const int growY = Extents.top + Extents.bottom - old.top - old.bottom;
@@ -39,6 +39,10 @@ void SetHostFrameExtents(HWND Wnd, const RECT& Extents, const RECT* Outer) {
 
 void SetHostFrameKeepsCentre(HWND Wnd, bool Keep) {
   if (PWnd w = wk::Find(Wnd)) w->HostFrameKeepsCentre = Keep;
+}
+
+void SetHostFrameKeepsClient(HWND Wnd, bool Keep) {
+  if (PWnd w = wk::Find(Wnd)) w->HostFrameKeepsClient = Keep;
 }
 
 RECT GetDefaultHostFrameExtents() { return DefaultExtents; }

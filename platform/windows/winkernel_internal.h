@@ -79,6 +79,9 @@ struct TWnd {
   // Placed centred and not moved since: a frame that becomes known keeps
   // the window's centre, not its top-left corner.
   bool HostFrameKeepsCentre = false;
+  // Its client area was stated and it has not been sized since: a frame
+  // that becomes known goes round the client area, as round a fixed one's.
+  bool HostFrameKeepsClient = false;
 
   // Layered window attributes (LWA_* flags, colour key, alpha).
   DWORD LayeredFlags = 0;

@@ -619,6 +619,10 @@ BOOL SetWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags) 
   // Moved by the program or the user: no longer where it was centred.
   if (!hostFrameApplied && (newRect.left != oldRect.left || newRect.top != oldRect.top))
     w->HostFrameKeepsCentre = false;
+  // Sized by the program or the user: its outer size is the one asked for.
+  if (!hostFrameApplied && (newRect.right - newRect.left != oldRect.right - oldRect.left ||
+                            newRect.bottom - newRect.top != oldRect.bottom - oldRect.top))
+    w->HostFrameKeepsClient = false;
   if (flags & SWP_FRAMECHANGED) {
     if (hostFrameApplied) {
       w->HostFrame = w->NewHostFrame;

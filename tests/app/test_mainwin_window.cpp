@@ -1,6 +1,7 @@
 // The window as built: start-up values, layout, menus and shortcuts.
 #include "app/About.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/windows/winhostframe.h"
 #include "test_mainwin_fixture.h"
 #include "tests/support/pty_peer.h"
 
@@ -38,8 +39,8 @@ TEST_F(MainWindowTest, FormCreateFillsCombosAndPickers) {
 }
 
 TEST_F(MainWindowTest, LayoutDefaults) {
-  EXPECT_EQ(Form->GetWidth(), 1129);
-  EXPECT_EQ(Form->GetHeight(), 650);
+  EXPECT_EQ(Form->GetClientWidth(), 1129);
+  EXPECT_EQ(Form->GetClientHeight(), 632);
   EXPECT_EQ(Form->TimeOut->GetValue(), 100);
   EXPECT_EQ(Form->TimeOut->GetMinValue(), 100);
   EXPECT_EQ(Form->TimeOut->GetMaxValue(), 10000);
@@ -65,6 +66,68 @@ TEST_F(MainWindowTest, LayoutDefaults) {
   for (int i = 0; i < 8; ++i) EXPECT_EQ(Form->PageControl1->GetPage(i)->GetCaption(), pages[i]) << i;
   EXPECT_EQ(Form->PageControl1->GetActivePageIndex(), 0);
   EXPECT_FALSE(Form->srComm1->GetActive());
+}
+
+// The controls of Parent that do not lie whole inside their parent's
+// client area, through every container below it (a compound control's
+// parts are its own); a page control shows each of its pages in turn.
+void CollectCut(TWinControl* Parent, std::vector<std::string>& Cut) {
+  if (auto* pages = dynamic_cast<TPageControl*>(Parent)) {
+    for (int p = 0; p < pages->GetPageCount(); ++p) {
+      pages->SetActivePageIndex(p);
+      CollectCut(pages->GetPage(p), Cut);
+    }
+    pages->SetActivePageIndex(0);
+    return;
+  }
+  const TRect inside = Parent->GetClientRect();
+  for (int i = 0; i < Parent->ControlCount(); ++i) {
+    TControl* c = Parent->Controls(i);
+    if (!c->GetVisible()) continue;
+    const TRect b = c->GetBoundsRect();
+    if (b.left < inside.left || b.top < inside.top || b.right > inside.right || b.bottom > inside.bottom)
+      Cut.push_back(std::string(c->GetName()) + " " + std::to_string(b.right) + "," + std::to_string(b.bottom) +
+                    " in " + std::string(Parent->GetName()) + " " + std::to_string(inside.right) + "," +
+                    std::to_string(inside.bottom));
+    if (auto* w = dynamic_cast<TWinControl*>(c); w && (w->GetControlStyle() & csAcceptsControls))
+      CollectCut(w, Cut);
+  }
+}
+
+// The pages were laid out for one client area: whatever frame the desktop
+// puts round the window (none, or the widths the usual window managers
+// report), the client area stays that size, every control of every page
+// shows whole above the status bar, and the window fits a 1280 x 1024
+// screen.
+TEST_F(MainWindowTest, EveryPageShowsWholeWhateverTheFrame) {
+  Form->Show();
+  PumpUntilIdle();
+  const HWND h = Form->GetHandle();
+  const int width = Form->GetClientWidth(), height = Form->GetClientHeight();
+  struct {
+    const char* Name;
+    RECT Frame;  // left, top, right, bottom
+  } frames[] = {{"none", {0, 0, 0, 0}},
+                {"openbox", {1, 20, 1, 5}},
+                {"metacity", {0, 37, 0, 0}},
+                {"xfwm4", {5, 29, 5, 5}},
+                {"wide borders", {10, 37, 10, 10}}};
+  for (const auto& f : frames) {
+    SCOPED_TRACE(f.Name);
+    SetHostFrameExtents(h, f.Frame);
+    PumpUntilIdle();
+    EXPECT_EQ(width, Form->GetClientWidth());
+    EXPECT_EQ(height, Form->GetClientHeight());
+    RECT outer;
+    GetWindowRect(h, &outer);
+    EXPECT_LE(outer.right, 1280);
+    EXPECT_LE(outer.bottom, 1024);
+    EXPECT_EQ(Form->GetClientHeight(), Form->StatusBar1->GetTop() + Form->StatusBar1->GetHeight());
+    EXPECT_LE(Form->PageControl1->GetTop() + Form->PageControl1->GetHeight(), Form->StatusBar1->GetTop());
+    std::vector<std::string> cut;
+    CollectCut(Form->PageControl1, cut);
+    EXPECT_EQ(std::vector<std::string>{}, cut);
+  }
 }
 
 // The exchange bar is 18 pixels high under the connection settings: its

@@ -345,6 +345,42 @@ TEST_P(DesktopWm, FrameOfAFormAtTheOriginIsOnTheScreen) {
   })) << FrameRect(box->GetHandle()).top << " " << FrameRect(box->GetHandle()).bottom;
 }
 
+// The size X gives a shown window (inside the manager's frame).
+SIZE XSize(HWND Wnd) {
+  const std::string info = Output("xwininfo -id " + XId(Wnd));
+  SIZE s{};
+  if (const std::size_t w = info.find("Width:"); w != std::string::npos) s.cx = std::atoi(info.c_str() + w + 6);
+  if (const std::size_t h = info.find("Height:"); h != std::string::npos) s.cy = std::atoi(info.c_str() + h + 7);
+  return s;
+}
+
+// A form given its client size keeps it whatever frame the manager puts
+// round it: the frame grows the outer size, and the client area's last row
+// and column show.
+TEST_P(DesktopWm, FormGivenItsClientSizeKeepsItInsideTheFrame) {
+  std::unique_ptr<TForm> f(new TForm(nullptr));
+  f->SetCaption("Окно");
+  f->SetColor(clLime);
+  f->SetClientWidth(500);
+  f->SetClientHeight(300);
+  f->Show();
+  const HWND h = f->GetHandle();
+  ASSERT_TRUE(ServeUntil([&] { return Framed(h); }));
+  SIZE shown{};
+  EXPECT_TRUE(ServeUntil([&] {
+    shown = XSize(h);
+    return shown.cx == 500 && shown.cy == 300;
+  })) << shown.cx << " x " << shown.cy;
+  EXPECT_EQ(500, f->GetClientWidth());
+  EXPECT_EQ(300, f->GetClientHeight());
+  const RECT ext = GetHostFrameExtents(h);
+  EXPECT_EQ(500 + ext.left + ext.right, f->GetWidth());
+  EXPECT_EQ(300 + ext.top + ext.bottom, f->GetHeight());
+  COLORREF pixel = 0;
+  EXPECT_TRUE(ServeUntil([&] { return QtHostProbeShownPixel(h, 499, 299, &pixel) && pixel == RGB(0, 255, 0); }))
+      << std::hex << pixel;
+}
+
 // The Motif hints' functions and decorations (the window manager's buttons).
 struct TMotif {
   unsigned long Functions = 0, Decorations = 0;

@@ -1,5 +1,9 @@
 // Forms and the application: focus tracking with CM_EXIT/CM_ENTER, dialog
-// keys, key preview, the modal loop, loading, hints and the timer.
+// keys, key preview, the modal loop, loading, hints, the timer and the
+// client size under the desktop's frame.
+#include <memory>
+
+#include "platform/windows/winhostframe.h"
 #include "platform/windows/winmetrics.h"
 #include "tests/platform/forms/test_controls_support.h"
 
@@ -497,4 +501,49 @@ TEST_F(FrameworkTest, ScreenCentredFormIsCentredOnTheHostScreen) {
     delete Centred;
   }
   SetScreenMetrics(kDefaultScreenRect, kDefaultScreenRect);
+}
+
+// A form's Width and Height are its outer size: a sizeable form sized so
+// keeps it when the desktop's frame becomes known, and its client area
+// gives. One given its client size keeps that instead, with or without a
+// window yet, whatever frame comes, until it is sized by its outer size.
+TEST_F(FrameworkTest, StatedClientSizeIsKeptWhenTheFrameBecomesKnown) {
+  enum TSizing { ByOuterSize, ByClientSize, ByClientSizeShown, ByClientThenOuterSize };
+  struct TCase {
+    const char* Name;
+    TSizing Sizing;
+    bool KeepsClient;
+  } cases[] = {
+      {"outer size", ByOuterSize, false},
+      {"client size", ByClientSize, true},
+      {"client size of a shown form", ByClientSizeShown, true},
+      {"client, then outer size", ByClientThenOuterSize, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ResetHostFrameExtents();
+    std::unique_ptr<TForm> f(new TForm(nullptr));
+    if (c.Sizing == ByClientSizeShown) f->Show();
+    if (c.Sizing == ByOuterSize) {
+      f->SetBounds(0, 0, 400, 300);
+    } else if (c.Sizing == ByClientThenOuterSize) {
+      f->SetClientWidth(200);
+      f->SetClientHeight(100);
+      f->SetBounds(0, 0, 400, 300);
+    } else {
+      f->SetClientWidth(400);
+      f->SetClientHeight(300);
+    }
+    f->Show();
+    PumpUntilIdle();
+    // The widths Qt guesses first, then the ones the window manager tells.
+    for (const RECT& frame : {RECT{4, 30, 4, 4}, RECT{1, 20, 1, 5}}) {
+      SetHostFrameExtents(f->GetHandle(), frame);
+      const int across = frame.left + frame.right, down = frame.top + frame.bottom;
+      EXPECT_EQ(c.KeepsClient ? 400 : 400 - across, f->GetClientWidth());
+      EXPECT_EQ(c.KeepsClient ? 300 : 300 - down, f->GetClientHeight());
+      EXPECT_EQ(f->GetClientWidth() + across, f->GetWidth());
+      EXPECT_EQ(f->GetClientHeight() + down, f->GetHeight());
+    }
+  }
 }

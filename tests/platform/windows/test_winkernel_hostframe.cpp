@@ -57,6 +57,34 @@ TEST_F(HostFrameTest, FrameIsInsideTheWindowRectangle) {
   EXPECT_EQ(0, GetHostFrameExtents(popup).top);
 }
 
+// A sizeable window whose client area was stated keeps it, whatever frame
+// comes and however often; once sized, it keeps its outer rectangle as
+// other sizeable windows do.
+TEST_F(HostFrameTest, StatedClientAreaIsKeptUntilTheWindowIsSized) {
+  ResetHostFrameExtents();
+  HWND h = Top("stated", RECT{10, 20, 410, 320}, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  SetHostFrameKeepsClient(h, true);
+  RECT r;
+  for (const RECT& frame : {RECT{2, 22, 3, 4}, RECT{1, 37, 1, 1}}) {
+    SetHostFrameExtents(h, frame);
+    EXPECT_EQ(400, ClientOf(h).right);
+    EXPECT_EQ(300, ClientOf(h).bottom);
+    GetWindowRect(h, &r);
+    const RECT want{10, 20, 410 + frame.left + frame.right, 320 + frame.top + frame.bottom};
+    EXPECT_TRUE(EqualRect(&r, &want)) << r.right << "," << r.bottom;
+  }
+  // Moved, it still keeps it.
+  SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  SetHostFrameExtents(h, RECT{5, 29, 5, 5});
+  EXPECT_EQ(300, ClientOf(h).bottom);
+  SetWindowPos(h, nullptr, 0, 0, 500, 400, SWP_NOMOVE | SWP_NOZORDER);
+  SetHostFrameExtents(h, RECT{1, 20, 1, 5});
+  GetWindowRect(h, &r);
+  EXPECT_EQ(500, r.right - r.left);
+  EXPECT_EQ(400, r.bottom - r.top);
+  EXPECT_EQ(375, ClientOf(h).bottom);
+}
+
 // A fixed window placed centred stays centred whatever frame it gets,
 // once or again (a dialog's frame may differ from the widths it was shown
 // with); once moved it keeps its top-left corner instead.
