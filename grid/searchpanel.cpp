@@ -120,6 +120,12 @@ void TSearchPanel::CreateWnd() {
   if (FGrid->OnCreatedSearchFooter) FGrid->OnCreatedSearchFooter(FGrid);
 }
 
+void TSearchPanel::Resize() {
+  TPanel::Resize();
+  // Mirrored places are measured from the right edge, which has moved.
+  if (HandleAllocated() && UseRightToLeftAlignment()) LayoutControls();
+}
+
 void TSearchPanel::Paint() {
   TPanel::Paint();
   TCanvas* C = GetCanvas();

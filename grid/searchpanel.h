@@ -50,6 +50,7 @@ public:
 protected:
   void CreateWnd() override;
   void Paint() override;
+  void Resize() override;
 
 private:
   void EditChange(TObject* Sender);

@@ -254,6 +254,10 @@ void TWinControl::ParentWindowCreated() {
 void TWinControl::DestroyHandle() {
   if (!FHandle) return;
   FControlState |= csDestroyingHandle;
+  // Children go first, each through its own path, so that what a child keeps
+  // of its window (its text, an edit's modified flag) outlives a remade parent.
+  for (TControl* c : std::vector<TControl*>(FControls))
+    if (auto* w = dynamic_cast<TWinControl*>(c)) w->DestroyHandle();
   // The text lives on in the object until the next window.
   if (!HasState(csDestroying)) {
     int n = GetWindowTextLengthA(FHandle);

@@ -242,6 +242,35 @@ TEST_F(SearchPanel, AGridTurnedRightToLeftMirrorsTheBar) {
   }
 }
 
+// Turning the grid remakes the bar's windows: the typed text stays, with the
+// buttons it enabled, and a mirrored button answers where it stands.
+TEST_F(SearchPanel, TheSearchTextOutlivesAReadingOrderChange) {
+  Type("ab");
+  G->SetBiDiMode(bdRightToLeft);
+  PumpUntilIdle();
+  EXPECT_EQ(P->GetEdit()->GetText(), "ab");
+  TDidAvovButton* B = P->GetForwardButton();
+  EXPECT_TRUE(B->GetEnabled());
+  TestClick(ClientPointToScreen(P->Handle(), B->GetLeft() + 45, B->GetTop() + 10));
+  PumpUntilIdle();
+  EXPECT_EQ(Notes, (Lines{"forward"}));
+}
+
+// Mirrored places are measured from the bar's right edge, so a right-to-left
+// bar follows a change of the grid's width.
+TEST_F(SearchPanel, ARightToLeftBarFollowsTheGridsWidth) {
+  G->SetBiDiMode(bdRightToLeft);
+  for (int Width : {560, 620}) {
+    SCOPED_TRACE(Width);
+    G->SetBounds(0, 0, Width, 300);
+    PumpUntilIdle();
+    const int W = P->GetWidth();
+    EXPECT_EQ(W, G->GetClientWidth());
+    EXPECT_EQ(P->GetEdit()->GetLeft(), W - 110 - 25);
+    EXPECT_EQ(P->GetMatchCase()->GetLeft(), W - P->GetMatchCase()->GetWidth() - 425);
+  }
+}
+
 // Return and line feed reach a key-press handler of the edit before they
 // are swallowed.
 TEST_F(SearchPanel, LineBreakCharactersReachTheKeyPressHandler) {

@@ -475,9 +475,11 @@ TEST_F(FrameworkTest, RecreateWndKeepsTheObjectTextAndChildren) {
   TLogControl* inner = Add("inner", TRect(5, 5, 50, 20), panel);
   panel->SetText("Заголовок");
   ShowForm();
+  SetWindowTextA(inner->GetHandle(), "typed");
   panel->RecreateWnd();
   EXPECT_NE(nullptr, panel->GetHandle());
   EXPECT_EQ("Заголовок", panel->GetText());
+  EXPECT_EQ("typed", inner->GetText());
   EXPECT_TRUE(inner->HandleAllocated());
   EXPECT_EQ(panel->GetHandle(), GetParent(inner->GetHandle()));
   // A window destroyed behind the object's back is made again on demand.
