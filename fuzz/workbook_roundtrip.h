@@ -30,7 +30,11 @@ inline bool SameValue(const Variant& A, const Variant& B) {
 // Small workbooks only: the property is about values, not volume.
 inline void CheckRoundTrip(const TWorkbookData& Book) {
   long long Cells = 0;
-  for (const TSheetRef& S : Book.Sheets) Cells += S->CellCount();
+  for (const TSheetRef& S : Book.Sheets) {
+    Cells += S->CellCount();
+    // Formulas without values are written too, shared ones each in full.
+    S->ForEachFormula([&](int Row, int Col) { Cells += S->Get(Row, Col) ? 0 : 1; });
+  }
   if (Cells > 20000) return;
   static const std::string File = ScratchFile("workbook.xlsx");
   try {
@@ -49,9 +53,7 @@ inline void CheckRoundTrip(const TWorkbookData& Book) {
       ++Checked;
       const Variant* W = T.Get(Row, Col);
       FUZZ_CHECK(W && SameValue(V, *W));
-      const AnsiString* F = S.Formula(Row, Col);
-      const AnsiString* G = T.Formula(Row, Col);
-      FUZZ_CHECK(!F == !G);
+      FUZZ_CHECK(S.HasFormula(Row, Col) == T.HasFormula(Row, Col));
     });
     FUZZ_CHECK(T.CellCount() == Checked);
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ole/sheetformula.h"
 #include "platform/rtl/sysutils.h"
 
 namespace {
@@ -126,9 +127,14 @@ void TSheetData::Set(int Row, int Col, Variant Value) {
 void TSheetData::SetResult(int Row, int Col, Variant Value) {
   auto It = FFormulas.find({Row, Col});
   if (It == FFormulas.end()) return Set(Row, Col, std::move(Value));
-  AnsiString Formula = std::move(It->second);
+  TFormula Formula = std::move(It->second);
   Set(Row, Col, std::move(Value));
   FFormulas[{Row, Col}] = std::move(Formula);
+}
+
+int TSheetData::AddSharedFormula(int Row, int Col, AnsiString Formula) {
+  FSharedFormulas.push_back({std::move(Formula), Row, Col});
+  return static_cast<int>(FSharedFormulas.size()) - 1;
 }
 
 const Variant* TSheetData::Get(int Row, int Col) const {
@@ -138,9 +144,15 @@ const Variant* TSheetData::Get(int Row, int Col) const {
   return It != Cells.end() && It->Col == Col ? &It->Value : nullptr;
 }
 
-const AnsiString* TSheetData::Formula(int Row, int Col) const {
+std::optional<AnsiString> TSheetData::Formula(int Row, int Col) const {
   auto It = FFormulas.find({Row, Col});
-  return It == FFormulas.end() ? nullptr : &It->second;
+  if (It == FFormulas.end()) return std::nullopt;
+  if (It->second.Shared < 0) return It->second.Text;
+  // Moved along only when asked for: each cell's copy would cost the
+  // shared text again.
+  const TSharedFormula& S = FSharedFormulas[static_cast<std::size_t>(It->second.Shared)];
+  if (Row == S.Row && Col == S.Col) return S.Text;
+  return ShiftFormula(S.Text, Row - S.Row, Col - S.Col);
 }
 
 bool TSheetData::UsedArea(TCellArea& Area) const {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -49,12 +50,19 @@ public:
   void Set(int Row, int Col, Variant Value);
   // Keeps the value and its formula, as a file read them. A formula may
   // stand without a value (one whose result is not known).
-  void SetFormula(int Row, int Col, AnsiString Formula) { FFormulas[{Row, Col}] = std::move(Formula); }
+  void SetFormula(int Row, int Col, AnsiString Formula) { FFormulas[{Row, Col}] = {std::move(Formula), -1}; }
+  // A formula many cells share is kept once, as written in its first cell
+  // (Row, Col); each cell given it holds it moved along by its distance
+  // from there.
+  int AddSharedFormula(int Row, int Col, AnsiString Formula);
+  void ShareFormula(int Row, int Col, int Index) { FFormulas[{Row, Col}] = {AnsiString(), Index}; }
   // A formula's result: the value changes (an empty one clears it), the
   // formula stays.
   void SetResult(int Row, int Col, Variant Value);
   const Variant* Get(int Row, int Col) const;
-  const AnsiString* Formula(int Row, int Col) const;
+  bool HasFormula(int Row, int Col) const { return FFormulas.count({Row, Col}) != 0; }
+  // The cell's formula text, a shared one moved along to the cell.
+  std::optional<AnsiString> Formula(int Row, int Col) const;
   // The smallest area holding every cell with a value; false when none.
   bool UsedArea(TCellArea& Area) const;
   bool Empty() const { return FCells == 0; }
@@ -67,15 +75,16 @@ public:
       for (const TCell& C : FRows[R]) Visit(static_cast<int>(R) + 1, C.Col, C.Value);
   }
 
-  // The formulas, row by row and by column within a row.
+  // The cells with formulas, row by row and by column within a row.
   template <class F>
   void ForEachFormula(F&& Visit) const {
-    for (const auto& [At, Text] : FFormulas) Visit(At.first, At.second, Text);
+    for (const auto& Entry : FFormulas) Visit(Entry.first.first, Entry.first.second);
   }
 
-  // The formulas inside Area, as ForEachFormula: the cost follows the rows
-  // of the area that hold formulas, not the formulas of the sheet. Step is
-  // called for each formula looked at, inside the area or not.
+  // The cells with formulas inside Area, as ForEachFormula: the cost
+  // follows the rows of the area that hold formulas, not the formulas of
+  // the sheet. Step is called for each formula looked at, inside the area
+  // or not.
   template <class F, class S>
   void ForEachFormulaIn(const TCellArea& Area, F&& Visit, S&& Step) const {
     auto It = FFormulas.lower_bound({Area.Top, Area.Left});
@@ -87,7 +96,7 @@ public:
       } else if (Col > Area.Right) {
         It = FFormulas.lower_bound({Row + 1, Area.Left});
       } else {
-        Visit(Row, Col, It->second);
+        Visit(Row, Col);
         ++It;
       }
     }
@@ -131,7 +140,17 @@ private:
     Variant Value;
   };
   std::vector<std::vector<TCell>> FRows;  // index row - 1; cells by column
-  std::map<std::pair<int, int>, AnsiString> FFormulas;
+  // A cell's formula: its own text, or an index into FSharedFormulas.
+  struct TFormula {
+    AnsiString Text;
+    int Shared = -1;
+  };
+  struct TSharedFormula {
+    AnsiString Text;
+    int Row, Col;
+  };
+  std::map<std::pair<int, int>, TFormula> FFormulas;
+  std::vector<TSharedFormula> FSharedFormulas;
   long long FCells = 0;
 };
 

@@ -177,7 +177,7 @@ public:
   // The value of a cell: a formula's only once evaluated.
   TValue CellValue(int Sheet, int Row, int Col) {
     const TSheetData& S = *FBook.Sheets[static_cast<std::size_t>(Sheet)];
-    if (S.Formula(Row, Col)) {
+    if (S.HasFormula(Row, Col)) {
       auto It = State.find({Sheet, Row, Col});
       if (It != State.end() && It->second == sFailed) throw TUnsupported{};
       if (It == State.end() || It->second != sDone) throw TNeed{{{Sheet, Row, Col}}};
@@ -393,7 +393,7 @@ private:
         const auto Step = [&] { Spend(1); };
         S.ForEachFormulaIn(
             V.Area,
-            [&](int Row, int Col, const AnsiString&) {
+            [&](int Row, int Col) {
               auto It = State.find({V.Sheet, Row, Col});
               if (It == State.end() || It->second == sPending) Need.Cells.emplace_back(V.Sheet, Row, Col);
               else if (It->second != sDone) throw TUnsupported{};
@@ -485,7 +485,7 @@ void CalculateWorkbook(TWorkbookData& Book, const TCalcInput& Input, TShownAsDat
   TCalculator Calc(Book, Input);
   std::vector<TCellKey> Order;
   for (std::size_t I = 0; I < Book.Sheets.size(); ++I)
-    Book.Sheets[I]->ForEachFormula([&](int Row, int Col, const AnsiString&) {
+    Book.Sheets[I]->ForEachFormula([&](int Row, int Col) {
       const TCellKey K{static_cast<int>(I), Row, Col};
       Order.push_back(K);
       Calc.State[K] = sPending;
@@ -527,8 +527,11 @@ void CalculateWorkbook(TWorkbookData& Book, const TCalcInput& Input, TShownAsDat
       auto& [S, R, C] = K;
       try {
         auto It = Calc.Parsed.find(K);
-        if (It == Calc.Parsed.end())
+        if (It == Calc.Parsed.end()) {
+          // Past the ceiling a shared formula is not even moved along.
+          Calc.Spend(0);
           It = Calc.Parsed.emplace(K, Calc.Parse(*Book.Sheets[static_cast<std::size_t>(S)]->Formula(R, C))).first;
+        }
         TValue V = Calc.Eval(*It->second, S);
         if (V.Kind == TValue::vRef) {
           if (V.Area.CellCount() != 1) throw TUnsupported{};

@@ -126,8 +126,7 @@ TSharedStrings ReadSharedStrings(const TZipReader& Zip, const std::string& Part,
       if (static_cast<long long>(Strings.size()) >= MaxWorkbookCells)
         throw EWorkbookError("the workbook holds too many shared texts");
       const std::string Text = RunText(R);
-      Budget.TextBytes += static_cast<long long>(Text.size());
-      if (Budget.TextBytes > MaxWorkbookTextBytes) throw EWorkbookError("the workbook holds too much text");
+      Budget.TakeText(Text.size());
       Strings.Add(Text);
     }
   }
@@ -227,11 +226,11 @@ struct TBookShared {
   double DateBase = 0;  // days from the workbook's date origin to ours
 };
 
-Variant CellValue(const TCellXml& C, const TBookShared& Book) {
+Variant CellValue(const TCellXml& C, const TBookShared& Book, bool HasFormula) {
   const TSharedStrings& Shared = Book.Strings;
   // A formula's error result is written as its text (the writing library
   // has no error results): such a text reads as the error again.
-  if (C.Type == "str" && !C.Formula.empty())
+  if (C.Type == "str" && HasFormula)
     if (const HRESULT Code = SheetErrorCode(C.Value); Code != S_OK) return Variant::Error(Code);
   if (C.Type == "inlineStr") return C.HasInline ? Variant(AnsiString(C.Inline)) : Variant();
   if (!C.HasValue) return Variant();
@@ -269,10 +268,13 @@ struct TDateCells {
 
 void ReadSheet(const TZipReader& Zip, const std::string& Part, TSheetData& Sheet, const TBookShared& Shared,
                TReadBudget& Budget, int SheetIndex, TDateCells& DateCells) {
-  // Shared formulas by their index: where the first was written and its text.
+  // Shared formulas by their index in the file: the sheet's index of the
+  // text, its length (what each cell sharing it counts as holding) and the
+  // error constant it may be.
   struct TShared {
-    int Row, Col;
-    std::string Text;
+    int Index;
+    std::size_t Bytes;
+    HRESULT Error;
   };
   std::map<std::string, TShared> SharedFormulas;
   const std::string Xml = Zip.Read(Part);
@@ -301,6 +303,8 @@ void ReadSheet(const TZipReader& Zip, const std::string& Part, TSheetData& Sheet
         if (Col > MaxSheetCols) Damaged("a cell lies outside the sheet");
       }
       TCellXml C;
+      const TShared* SharedFormula = nullptr;
+      bool Anchor = false;  // the cell that writes out a shared formula
       C.Type = Attr(R, "t");
       C.Style = std::atoi(Attr(R, "s").c_str());
       int Level = 1;
@@ -313,14 +317,22 @@ void ReadSheet(const TZipReader& Zip, const std::string& Part, TSheetData& Sheet
           } else if (R.name() == QLatin1StringView("f")) {
             const std::string Kind = Attr(R, "t"), Index = Attr(R, "si");
             C.Formula = Utf8(R.readElementText());
+            SharedFormula = nullptr;
+            Anchor = false;
             // A cell sharing a formula holds only its index: its own text is
             // the first cell's, moved along.
             if (Kind == "shared" && !Index.empty()) {
               auto It = SharedFormulas.find(Index);
-              if (!C.Formula.empty() && It == SharedFormulas.end())
-                SharedFormulas[Index] = {Row, Col, C.Formula};
-              else if (C.Formula.empty() && It != SharedFormulas.end())
-                C.Formula = ShiftFormula(It->second.Text, Row - It->second.Row, Col - It->second.Col);
+              if (!C.Formula.empty() && It == SharedFormulas.end()) {
+                std::string Text = DecodeEscapes(C.Formula);
+                const std::size_t Bytes = Text.size();
+                Budget.TakeText(Bytes);
+                const int At = Sheet.AddSharedFormula(Row, Col, std::move(Text));
+                It = SharedFormulas.emplace(Index, TShared{At, Bytes, SheetErrorCode(C.Formula)}).first;
+                C.Formula.clear();
+                Anchor = true;
+              }
+              if (C.Formula.empty() && It != SharedFormulas.end()) SharedFormula = &It->second;
             }
           } else if (R.name() == QLatin1StringView("is")) {
             C.Inline = RunText(R);
@@ -332,21 +344,29 @@ void ReadSheet(const TZipReader& Zip, const std::string& Part, TSheetData& Sheet
           --Level;
         }
       }
-      Variant V = CellValue(C, Shared);
+      const bool HasFormula = !C.Formula.empty() || SharedFormula;
+      Variant V = CellValue(C, Shared, HasFormula);
       const std::size_t StyleIndex = static_cast<std::size_t>(C.Style);
-      if (!C.Formula.empty() && C.Style > 0 && StyleIndex < Shared.CellFormats.size() &&
+      if (HasFormula && C.Style > 0 && StyleIndex < Shared.CellFormats.size() &&
           Shared.CellFormats[StyleIndex] == saDate)
         DateCells.Cells.insert({SheetIndex, Row, Col});
-      if (V.IsEmpty()) {
-        // A formula without a result keeps its text.
-        if (!C.Formula.empty()) Sheet.SetFormula(Row, Col, DecodeEscapes(C.Formula));
-        continue;
-      }
-      Budget.Take(V);
-      // An error constant written for an error value is no formula of its own.
-      const bool ErrorConstant = V.Type() == varError && SheetErrorCode(C.Formula) == V.ErrorCode();
-      Sheet.Set(Row, Col, std::move(V));
-      if (!C.Formula.empty() && !ErrorConstant) Sheet.SetFormula(Row, Col, DecodeEscapes(C.Formula));
+      // An error constant written for an error value is no formula of its
+      // own. A formula without a result keeps its text.
+      const HRESULT Constant = SharedFormula ? SharedFormula->Error : SheetErrorCode(C.Formula);
+      const bool KeepFormula = HasFormula && !(V.Type() == varError && Constant == V.ErrorCode());
+      if (V.IsEmpty() && !HasFormula) continue;
+      // Formula texts count as the texts they are: a shared one (counted
+      // once as it was read) again in every other cell that shares it.
+      std::string Own;
+      std::size_t FormulaBytes = 0;
+      if (KeepFormula && !SharedFormula) FormulaBytes = (Own = DecodeEscapes(C.Formula)).size();
+      if (KeepFormula && SharedFormula && !Anchor) FormulaBytes = SharedFormula->Bytes;
+      Budget.Take(V, FormulaBytes);
+      if (!V.IsEmpty()) Sheet.Set(Row, Col, std::move(V));
+      if (KeepFormula && SharedFormula)
+        Sheet.ShareFormula(Row, Col, SharedFormula->Index);
+      else if (KeepFormula)
+        Sheet.SetFormula(Row, Col, std::move(Own));
     } else if (Name == QLatin1StringView("selection") && !SelectionSeen) {
       int SelRow = 0, SelCol = 0;
       if (CellRef(Attr(R, "activeCell"), SelRow, SelCol)) {
@@ -361,12 +381,14 @@ void ReadSheet(const TZipReader& Zip, const std::string& Part, TSheetData& Sheet
 
 }  // namespace
 
-void TReadBudget::Take(const Variant& V) {
+void TReadBudget::Take(const Variant& V, std::size_t FormulaBytes) {
   if (++Cells > MaxWorkbookCells) throw EWorkbookError("the workbook holds too many cells");
-  if (V.Type() == varOleStr) {
-    TextBytes += static_cast<long long>(V.AsString().size());
-    if (TextBytes > MaxWorkbookTextBytes) throw EWorkbookError("the workbook holds too much text");
-  }
+  TakeText(FormulaBytes + (V.Type() == varOleStr ? V.AsString().size() : 0));
+}
+
+void TReadBudget::TakeText(std::size_t Bytes) {
+  TextBytes += static_cast<long long>(Bytes);
+  if (TextBytes > MaxWorkbookTextBytes) throw EWorkbookError("the workbook holds too much text");
 }
 
 TWorkbookData ReadXlsxWorkbook(std::string Bytes) {

@@ -72,7 +72,7 @@ lxw_format* TextFormat(const AnsiString& Text, const TFormats& Formats) {
 void WriteCell(lxw_worksheet* Ws, const TSheetData& Sheet, int Row, int Col, const Variant& V, const TFormats& Formats) {
   const lxw_row_t R = static_cast<lxw_row_t>(Row - 1);
   const lxw_col_t C = static_cast<lxw_col_t>(Col - 1);
-  const AnsiString* Formula = Sheet.Formula(Row, Col);
+  const std::optional<AnsiString> Formula = Sheet.Formula(Row, Col);
   const TVarType T = V.Type();
   if (T == varError) {
     // An error value without its formula is kept as the formula of that
@@ -217,7 +217,7 @@ void WriteWorkbookFile(const TWorkbookData& Book, const AnsiString& FileName) {
                                      S->Formula(Row, Col)->c_str(), nullptr),
              *S, Row, Col);
         }
-        if (V && S->Formula(Row, Col)) Known = true;
+        if (V && S->HasFormula(Row, Col)) Known = true;
       });
       if (S == Active) worksheet_activate(Ws);
       if (S->ActiveRow != 1 || S->ActiveCol != 1) {

@@ -56,8 +56,10 @@ void WriteWorkbookFile(const TWorkbookData& Book, const AnsiString& FileName);
 // why not.
 AnsiString SheetNameProblem(const AnsiString& Name);
 
-// Tracks what a reader has taken so far against the limits.
+// Tracks what a reader has taken so far against the limits: a cell with
+// its value (empty for a formula without one) and its formula's text.
 struct TReadBudget {
   long long Cells = 0, TextBytes = 0;
-  void Take(const Variant& V);
+  void Take(const Variant& V, std::size_t FormulaBytes = 0);
+  void TakeText(std::size_t Bytes);
 };

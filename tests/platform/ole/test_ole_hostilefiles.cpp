@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/ole/workbookfiles.h"
+#include "tests/platform/ole/workbook_package.h"
 
 namespace {
 
@@ -66,6 +67,36 @@ TEST(HostileWorkbooks, MillionsOfEmptySharedTextsAreCounted) {
   const std::string Bytes = Slurp(Sample("xlsx/empty_shared_texts.xlsx"));
   ASSERT_FALSE(Bytes.empty());
   EXPECT_EQ(Bounded([&] { ReadXlsxWorkbook(Bytes); }, 1024, 300), "the workbook holds too many shared texts");
+}
+
+TEST(HostileWorkbooks, AFormulaSharedByManyCellsIsKeptOnce) {
+  // An 8,000-character formula in A1 shared by the cells below it, as
+  // fuzz/corpus/xlsx/shared_formula_copies.xlsx: each cell took a copy of
+  // its text, moved along as it was read. Past 512 MB of text in all the
+  // cells the workbook is refused, before it is calculated; below that it
+  // loads whole in less memory than its cells' texts.
+  std::string Formula = "B1";
+  while (Formula.size() < 8000) Formula += "+B1";
+  struct TCase {
+    int Rows;
+    const char* Book;
+    const char* Outcome;
+  };
+  const TCase Cases[] = {{70000, R"(<calcPr fullCalcOnLoad="1"/>)", "the workbook holds too much text"},
+                         {60000, "", "read"}};
+  for (const TCase& C : Cases) {
+    std::string Cells = R"(<row r="1"><c r="A1"><f t="shared" ref="A1:A)" + std::to_string(C.Rows) +
+                        R"(" si="0">)" + Formula + "</f></c></row>";
+    for (int Row = 2; Row <= C.Rows; ++Row) Cells += R"(<row><c><f t="shared" si="0"/></c></row>)";
+    const std::string Bytes = Package(Cells, C.Book);
+    const std::string Last = "B" + std::to_string(C.Rows) + "+B" + std::to_string(C.Rows) + "+";
+    const auto Read = [&] {
+      const TWorkbookData Book = ReadXlsxWorkbook(Bytes);
+      const auto F = Book.Sheets.at(0)->Formula(C.Rows, 1);
+      if (!F || F->compare(0, Last.size(), Last) != 0) throw EWorkbookError("the last cell lost its formula");
+    };
+    EXPECT_EQ(Bounded(Read, 384, 60), C.Outcome) << C.Rows;
+  }
 }
 
 TEST(HostileWorkbooks, BinarySheetsDeclaringMillionsOfCellsAreRefusedBeforeReading) {

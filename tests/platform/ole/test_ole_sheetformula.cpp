@@ -12,46 +12,10 @@
 #include "platform/ole/officeservers.h"
 #include "platform/ole/sheetformula.h"
 #include "platform/ole/workbookfiles.h"
-#include "platform/ole/ziparchive.h"
 #include "platform/rtl/sysutils.h"
+#include "tests/platform/ole/workbook_package.h"
 
 namespace {
-
-// A two-sheet package as other programs write one: Cells are the first
-// sheet's row elements, Book goes into the workbook part after its sheets.
-std::string Package(const std::string& Cells, const std::string& Book, const std::string& Strings = "",
-                    const std::string& RatesCells = R"(<row r="1"><c r="A1"><v>0.5</v></c></row>)") {
-  const std::string File = ::testing::TempDir() + "sheetformula.xlsx";
-  {
-    TZipWriter Z(File);
-    Z.Add("[Content_Types].xml",
-          R"(<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>)");
-    Z.Add("_rels/.rels",
-          R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-          R"(<Relationship Id="r1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)");
-    Z.Add("xl/_rels/workbook.xml.rels",
-          R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-          R"(<Relationship Id="a" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
-          R"(<Relationship Id="b" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet2.xml"/>)"
-          R"(<Relationship Id="c" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/></Relationships>)");
-    Z.Add("xl/workbook.xml",
-          R"(<?xml version="1.0"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
-          R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>)"
-          R"(<sheet name="Data" sheetId="1" r:id="a"/><sheet name="Rates" sheetId="2" r:id="b"/></sheets>)" +
-              Book + "</workbook>");
-    Z.Add("xl/sharedStrings.xml",
-          R"(<?xml version="1.0"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)" + Strings + "</sst>");
-    Z.Add("xl/worksheets/sheet1.xml",
-          R"(<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)" +
-              Cells + "</sheetData></worksheet>");
-    Z.Add("xl/worksheets/sheet2.xml",
-          R"(<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)" +
-              RatesCells + "</sheetData></worksheet>");
-    Z.Close();
-  }
-  std::ifstream F(File, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(F), std::istreambuf_iterator<char>());
-}
 
 // A sheet's cells as texts, row by row: "B2=25 C2=Иванов! ...".
 std::string Shown(const TWorkbookData& Book, std::size_t Sheet = 0) {
@@ -96,6 +60,32 @@ TEST(SheetFormulas, WorkbooksAskingForCalculationAreEvaluated) {
             "E4=24");
   // A shared formula's cell keeps its own text.
   EXPECT_EQ(*Book.Sheets[0]->Formula(3, 7), "B1+1");
+}
+
+TEST(SheetFormulas, SharedFormulasMoveTheirRelativeReferences) {
+  // C1's formula shared by C1:D3 (D3 holds an error result as its text);
+  // the cells sharing it hold its text once, moved along as asked for.
+  const std::string Cells =
+      R"(<row r="1"><c r="A1"><v>1</v></c><c r="B1"><v>2</v></c>)"
+      R"(<c r="C1"><f t="shared" ref="C1:D3" si="7">A1*$A$1+A$1*10+$B1*100</f><v>0</v></c>)"
+      R"(<c r="D1"><f t="shared" si="7"/><v>0</v></c></row>)"
+      R"(<row r="2"><c r="A2"><v>3</v></c><c r="B2"><v>4</v></c><c r="C2"><f t="shared" si="7"/><v>0</v></c>)"
+      R"(<c r="D2"><f t="shared" si="7"/><v>0</v></c></row>)"
+      R"(<row r="3"><c r="A3"><v>5</v></c><c r="B3"><v>6</v></c><c r="C3"><f t="shared" si="7"/><v>0</v></c>)"
+      R"(<c r="D3" t="str"><f t="shared" si="7"/><v>#DIV/0!</v></c></row>)";
+  const TWorkbookData Kept = ReadXlsxWorkbook(Package(Cells, ""));
+  EXPECT_EQ(Shown(Kept), "A1=1 B1=2 C1=0 D1=0 A2=3 B2=4 C2=0 D2=0 A3=5 B3=6 C3=0 D3=#DIV/0!");
+  const TWorkbookData Book = ReadXlsxWorkbook(Package(Cells, Recalc));
+  // D1 = 2*1 + 2*10 + 2*100, C2 = 3*1 + 1*10 + 4*100, D3 = 6*1 + 2*10 + 6*100.
+  EXPECT_EQ(Shown(Book), "A1=1 B1=2 C1=211 D1=222 A2=3 B2=4 C2=413 D2=424 A3=5 B3=6 C3=615 D3=626");
+  const TSheetData& S = *Book.Sheets[0];
+  EXPECT_EQ(*S.Formula(1, 3), "A1*$A$1+A$1*10+$B1*100");
+  EXPECT_EQ(*S.Formula(3, 4), "B3*$A$1+B$1*10+$B3*100");
+  // Written out, every cell has its own text.
+  const std::string File = ::testing::TempDir() + "sheetformula_shared.xlsx";
+  WriteWorkbookFile(Book, File);
+  const TWorkbookData Back = ReadWorkbookFile(File);
+  EXPECT_EQ(*Back.Sheets[0]->Formula(2, 4), "B2*$A$1+B$1*10+$B2*100");
 }
 
 TEST(SheetFormulas, WorkbooksAskingForNothingKeepTheirResults) {
