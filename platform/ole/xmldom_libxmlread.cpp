@@ -32,6 +32,7 @@ std::string MessageText(const char* Message, const char* Otherwise) {
 struct TReading {
   TXmlTree& Tree;
   TXmlReadError& Error;
+  xmlParserCtxtPtr Outer;  // the document's context, not an entity's
   bool Failed = false;  // an error is recorded; the tree is of no use
   // The text being gathered lies at the end of the pool from Pending on;
   // comments and processing instructions do not end it.
@@ -44,8 +45,10 @@ struct TReading {
     if (!Failed) {
       Failed = true;
       Error.Error = Code;
-      Error.Line = Ctxt->input ? Ctxt->input->line : 0;
-      Error.Column = Ctxt->input ? Ctxt->input->col : 0;
+      // Where the document is: an entity's text has lines of its own.
+      const xmlParserInputPtr In = Outer->input;
+      Error.Line = In ? In->line : 0;
+      Error.Column = In ? In->col : 0;
       Error.Reason = std::move(Reason);
     }
     xmlStopParser(Ctxt);
@@ -170,6 +173,34 @@ void OnError(void* Ctx, xmlErrorPtr E) {
   xmlStopParser(ContextOf(Ctx));
 }
 
+// XML reads a lone CR as a line end, libxml2 counts only LFs: with each
+// lone CR made an LF first (the same text to XML) an error's line is right.
+// Only where byte 13 is always a CR: not in UTF-16, UTF-32 or EBCDIC.
+bool CRIsByte13(std::string_view Bytes) {
+  const std::string_view Head = Bytes.substr(0, 4);
+  return Head.find('\0') == std::string_view::npos && !Head.starts_with("\xFE\xFF") && !Head.starts_with("\xFF\xFE") &&
+         Head != "\x4C\x6F\xA7\x94";
+}
+
+// Bytes[From, From + Size) with its lone CRs made LFs, in Scratch when it
+// has any.
+std::string_view WithLineFeeds(std::string_view Bytes, std::size_t From, std::size_t Size, std::string& Scratch) {
+  const std::string_view Part = Bytes.substr(From, Size);
+  std::size_t CR = Part.find('\r');
+  if (CR == std::string_view::npos) return Part;
+  Scratch.assign(Part);
+  for (; CR != std::string_view::npos; CR = Part.find('\r', CR + 1))
+    if (From + CR + 1 == Bytes.size() || Bytes[From + CR + 1] != '\n') Scratch[CR] = '\n';
+  return Scratch;
+}
+
+// A character the end of the document cut (half a UTF-16 unit, a lead
+// byte alone) stays unconverted, and libxml2 says nothing of it.
+bool EndsInsideCharacter(xmlParserCtxtPtr Ctxt) {
+  const xmlParserInputPtr In = Ctxt->input;
+  return In && In->buf && In->buf->raw && xmlBufUse(In->buf->raw) > 0;
+}
+
 }  // namespace
 
 std::unique_ptr<TXmlTree> ReadXmlLibxml(std::string_view Bytes, TXmlReadError& Error) {
@@ -206,21 +237,28 @@ std::unique_ptr<TXmlTree> ReadXmlLibxml(std::string_view Bytes, TXmlReadError& E
   H.resolveEntity = NoExternal;
   H.externalSubset = nullptr;
   H.serror = OnError;
-  TReading Reading{*Tree, Error, false, std::string::npos, false, false, {}};
+  TReading Reading{*Tree, Error, Ctxt, false, std::string::npos, false, false, {}};
   Ctxt->_private = &Reading;
   // libxml2 may stop at bytes its encoding cannot convert without telling
   // the error handler or clearing its well-formed flag: a chunk's code, input
   // left unread and an element left open each mean the tree is cut.
   int Code = 0;
   std::size_t At = 0;
+  const bool LineFeeds = CRIsByte13(Bytes);
+  std::string Scratch;
   while (At < Bytes.size() && !Reading.Failed && !Ctxt->disableSAX && Code == 0) {
     const std::size_t Size = std::min(Piece, Bytes.size() - At);
-    Code = xmlParseChunk(Ctxt, Bytes.data() + At, static_cast<int>(Size), 0);
+    const std::string_view Part = LineFeeds ? WithLineFeeds(Bytes, At, Size, Scratch) : Bytes.substr(At, Size);
+    Code = xmlParseChunk(Ctxt, Part.data(), static_cast<int>(Size), 0);
     At += Size;
   }
   const int Last = xmlParseChunk(Ctxt, nullptr, 0, 1);
   if (Code == 0) Code = Last;
   const bool WellFormed = Ctxt->wellFormed && Ctxt->nsWellFormed;
+  if (!Reading.Failed && WellFormed && Code == 0 && EndsInsideCharacter(Ctxt)) {
+    Error = {XML_ERR_INVALID_ENCODING, Ctxt->input->line, Ctxt->input->col, "The document ends inside a character."};
+    Reading.Failed = true;
+  }
   if (!Reading.Failed && (!WellFormed || Code != 0 || At < Bytes.size() || Tree->Open())) {
     const xmlError* E = xmlCtxtGetLastError(Ctxt);
     const bool Told = E && E->code;

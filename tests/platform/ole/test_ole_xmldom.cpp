@@ -141,7 +141,7 @@ TEST(XmlDom, DeclaredEncodings) {
 
 TEST(XmlDom, ParseErrorsCarryTheirLine) {
   struct Case {
-    const char* Bytes;
+    std::string Bytes;
     int Line, Column;
   } Cases[] = {
       {"<a>\n<b>\n</a>\n", 3, 5},
@@ -149,6 +149,12 @@ TEST(XmlDom, ParseErrorsCarryTheirLine) {
       {"<a>&nope;</a>", 1, 10},
       {"", 1, 1},
       {"<a></a><b/>", 1, 8},
+      // A lone CR ends a line as LF and CR LF do, also where libxml2's
+      // pieces of the document meet.
+      {"<a>\r<b>\r</a>\r", 3, 5},
+      {"<a>\r\r\n\r<b>\r</a>", 5, 5},
+      {"<a>" + std::string(65532, 'x') + "\r\n<b>\r</a>", 3, 5},
+      {"<a>" + std::string(65532, 'x') + "\r\r<b>\r</a>", 4, 5},
   };
   for (const Case& C : Cases) {
     const Variant Doc = CreateOleObject(XMLDOMProgID);
@@ -487,12 +493,19 @@ TEST(XmlDom, UnconvertibleBytesRefuseTheDocument) {
   Units(u"<r><c>1</c><c>2</c>");
   Units(std::u16string(1, char16_t(0xD800)));
   Units(u"<c>3</c></r>");
+  // And a character the end of the document cuts, after the root: half a
+  // UTF-16 unit, a high surrogate without its pair, a Shift_JIS lead byte.
+  std::string Whole = "\xFF\xFE";
+  for (const char C : std::string_view("<r><c>1</c>\n</r>")) Whole += {C, '\0'};
   const std::string Cases[] = {
       Utf16,
       "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<r>\n<c>\xC0</c>\n<c>\x98</c>\n<c>3</c>\n</r>\n",
       "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<r>\n<c>\x82\xA0</c>\n<c>\x82\x20</c>\n<c>3</c>\n</r>\n",
+      Whole + "\n",
+      Whole + std::string("\0\xD8", 2),
+      "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<r>\n<c>\x82\xA0</c>\n</r>\x93",
   };
-  const int Lines[] = {1, 4, 4};
+  const int Lines[] = {1, 4, 4, 2, 2, 4};
   for (std::size_t K = 0; K < std::size(Cases); ++K) {
     TXmlReadError E;
     EXPECT_EQ(ReadXmlLibxml(Cases[K], E), nullptr) << K;
@@ -507,4 +520,5 @@ TEST(XmlDom, UnconvertibleBytesRefuseTheDocument) {
   TXmlReadError E;
   EXPECT_NE(ReadXmlLibxml("<?xml version=\"1.0\" encoding=\"windows-1251\"?><r><c>\xC0</c></r>", E), nullptr);
   EXPECT_NE(ReadXmlLibxml("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><r><c>\x82\xA0</c></r>", E), nullptr);
+  EXPECT_NE(ReadXmlLibxml(Whole, E), nullptr);
 }
