@@ -23,6 +23,12 @@ std::string Scratch(const std::string& Bytes) {
 
 AnsiString Str(const Variant& V) { return VarToStr(V); }
 
+std::string Repeat(const std::string& S, int N) {
+  std::string Out;
+  for (int I = 0; I < N; ++I) Out += S;
+  return Out;
+}
+
 Variant Loaded(const std::string& Bytes) {
   Variant Doc = CreateOleObject(XMLDOMProgID);
   EXPECT_TRUE(Doc.OleFunction("load", Scratch(Bytes)).AsBoolean());
@@ -521,4 +527,53 @@ TEST(XmlDom, UnconvertibleBytesRefuseTheDocument) {
   EXPECT_NE(ReadXmlLibxml("<?xml version=\"1.0\" encoding=\"windows-1251\"?><r><c>\xC0</c></r>", E), nullptr);
   EXPECT_NE(ReadXmlLibxml("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><r><c>\x82\xA0</c></r>", E), nullptr);
   EXPECT_NE(ReadXmlLibxml(Whole, E), nullptr);
+}
+
+// Entities and default attributes can make a tree far larger than the
+// document: past ten million bytes and ten times the bytes read, it is
+// refused at once.
+TEST(XmlDom, ExpansionIsBounded) {
+  const std::string Text(4000, 'x'), Entity = "<!DOCTYPE r [<!ENTITY e \"" + Text + "\">]>";
+  const std::string Past[] = {
+      Entity + "<r><a>" + Repeat("&e;", 4000) + "</a></r>",
+      Entity + "<r>" + Repeat("<a>&e;</a>", 4000) + "</r>",
+      Entity + "<r>" + Repeat("<a b=\"" + Repeat("&e;", 100) + "\"/>", 40) + "</r>",
+      "<!DOCTYPE r [<!ATTLIST a b CDATA \"" + Text + "\">]><r>" + Repeat("<a/>", 4000) + "</r>",
+      "<!DOCTYPE r [<!ENTITY e \"" + Repeat("<a/>", 1000) + "\">]><r>" + Repeat("&e;", 20000) + "</r>",
+  };
+  for (const std::string& Bytes : Past) {
+    TXmlReadError E;
+    EXPECT_FALSE(ReadXmlLibxml(Bytes, E)) << Bytes.substr(0, 80);
+    EXPECT_LT(E.Error, 0) << Bytes.substr(0, 80);
+  }
+  // Within: entities under ten million bytes, and the largest tree for its
+  // bytes that a document without them makes.
+  const std::string Within[] = {
+      "<!DOCTYPE r [<!ENTITY e \"" + Text.substr(0, 1000) + "\">]><r>" + Repeat("&e;", 9500) + "</r>",
+      "<r>" + Repeat("<a/>x", 1000000) + "</r>",
+  };
+  for (const std::string& Bytes : Within) {
+    TXmlReadError E;
+    EXPECT_NE(ReadXmlLibxml(Bytes, E), nullptr) << Bytes.substr(0, 80) << ": " << E.Reason;
+  }
+}
+
+// libxml2 checks each attribute of a tag against all before it: an element
+// of more than 50,000 attributes is refused before that, in any encoding.
+TEST(XmlDom, ElementsOfVeryManyAttributes) {
+  for (const int N : {40000, 400000})
+    for (const std::string Head : {"", "<?xml version=\"1.0\" encoding=\"windows-1251\"?>"}) {
+      std::string Bytes = Head + "<r";
+      for (int I = 0; I < N; ++I) Bytes += " a" + std::to_string(I) + "=\"1\"";
+      Bytes += "/>";
+      TXmlReadError E;
+      const std::unique_ptr<TXmlTree> Tree = ReadXmlLibxml(Bytes, E);
+      if (N > 50000) {
+        EXPECT_FALSE(Tree) << N << Head;
+        EXPECT_LT(E.Error, 0) << N << Head;
+      } else {
+        ASSERT_NE(Tree, nullptr) << N << Head << ": " << E.Reason;
+        EXPECT_EQ(Tree->AttrCount(Tree->Root()), N);
+      }
+    }
 }
