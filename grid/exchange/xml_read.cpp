@@ -58,8 +58,9 @@ void VIduZozezuVodu::LoadFromXML(const AnsiString& FileName, bool Attributes) {
   const int FR = GetFixedRows();
   SetColCountEx(GetFixedCols() + 1);
   SetRowCountEx(GetFixedRows() + 1);
-  // Rows grow in steps and are cut to what was used at the end.
-  int UsedRows = GetRowCount();
+  // Rows and columns grow in steps and are cut to what was used at the end:
+  // a record of many fields widens the grid once per step, not per field.
+  int UsedRows = GetRowCount(), UsedCols = GetColCount();
   int R = 0, C = 0, B = 1;
   // Columns whose name cell holds a text: it is read again only after a
   // cell of the top row was loaded in its place.
@@ -80,11 +81,13 @@ void VIduZozezuVodu::LoadFromXML(const AnsiString& FileName, bool Attributes) {
     if (Row < 0) return;
     if (Col >= TGridStore::MaxColCount) throw EDidAvovError("File " + FileName + " has too many columns");
     if (Row >= TGridStore::MaxRowCount) throw EDidAvovError("File " + FileName + " has too many lines");
-    if (Col >= GetColCount()) SetColCountEx(static_cast<int>(Col) + 1);
+    if (Col >= GetColCount())
+      SetColCountEx(static_cast<int>(std::min<long long>(TGridStore::MaxColCount, Col + std::max(16LL, Col / 2))));
     // Geometric steps: each resize costs the rows already there.
     if (Row >= GetRowCount())
       SetRowCountEx(static_cast<int>(std::min<long long>(TGridStore::MaxRowCount, Row + std::max(1000LL, Row / 2))));
     UsedRows = std::max(UsedRows, static_cast<int>(Row) + 1);
+    UsedCols = std::max(UsedCols, static_cast<int>(Col) + 1);
     const auto Slot = static_cast<std::size_t>(Col);
     if (FSaveFixedCells) {
       if (Slot >= Named.size()) Named.resize(Slot + 1, false);
@@ -158,5 +161,6 @@ void VIduZozezuVodu::LoadFromXML(const AnsiString& FileName, bool Attributes) {
     if (!Attributes) ++R;
   }
   if (UsedRows < GetRowCount()) SetRowCountEx(UsedRows);
+  if (UsedCols < GetColCount()) SetColCountEx(UsedCols);
   CellsLoaded();
 }

@@ -28,10 +28,19 @@ std::string MessageText(const char* Message, const char* Otherwise) {
   return R;
 }
 
+// Entities and default attributes make much from little; libxml2 bounds
+// what they add when it builds its own tree, not when it only reports. The
+// same bound here: past ten million bytes of tree, ten times the bytes
+// read. A document without them stays below seven ("<a/>x", 5 bytes read,
+// makes 33 of tree).
+constexpr std::size_t FreeTreeBytes = 10000000, MaxTreePerByte = 10;
+constexpr std::size_t NodeBytes = 16, AttributeBytes = 12;
+
 // What a parse gathers; the parser context's private pointer.
 struct TReading {
   TXmlTree& Tree;
   TXmlReadError& Error;
+  xmlParserCtxtPtr Outer;  // the document's context, not an entity's
   bool Failed = false;  // an error is recorded; the tree is of no use
   // The text being gathered lies at the end of the pool from Pending on;
   // comments and processing instructions do not end it.
@@ -39,18 +48,27 @@ struct TReading {
   bool PendingCData = false;
   bool CDataEndedInCR = false;
   std::string Name;  // scratch for qualified names
+  std::size_t Pushed = 0, TreeBytes = 0;
 
   void Fail(xmlParserCtxtPtr Ctxt, int Code, std::string Reason) {
     if (!Failed) {
       Failed = true;
       Error.Error = Code;
-      Error.Line = Ctxt->input ? Ctxt->input->line : 0;
-      Error.Column = Ctxt->input ? Ctxt->input->col : 0;
+      // Where the document is: an entity's text has lines of its own.
+      const xmlParserInputPtr In = Outer->input;
+      Error.Line = In ? In->line : 0;
+      Error.Column = In ? In->col : 0;
       Error.Reason = std::move(Reason);
     }
     xmlStopParser(Ctxt);
   }
   void TooLarge(xmlParserCtxtPtr Ctxt) { Fail(Ctxt, -1, "The document is too large."); }
+  bool Grown(xmlParserCtxtPtr Ctxt, std::size_t Bytes) {
+    TreeBytes += Bytes;
+    if (TreeBytes <= FreeTreeBytes || TreeBytes / MaxTreePerByte <= Pushed) return true;
+    Fail(Ctxt, -1, "The document's entities expand beyond what it may hold.");
+    return false;
+  }
 
   const std::string& Qualified(const xmlChar* Prefix, const xmlChar* Local) {
     Name.clear();
@@ -64,6 +82,7 @@ struct TReading {
     const std::string_view T = std::string_view(Tree.Pool()).substr(Pending);
     if (Tree.Open() && !WhitespaceOnly(T)) {
       if (!Tree.AddText(Pending, PendingCData)) TooLarge(Ctxt);
+      Grown(Ctxt, NodeBytes);
     } else {
       Tree.Drop(Pending);
     }
@@ -82,10 +101,12 @@ void StartElement(void* Ctx, const xmlChar* Local, const xmlChar* Prefix, const 
   if (R.Failed) return;
   R.Flush(ContextOf(Ctx));
   if (!R.Tree.StartElement(R.Qualified(Prefix, Local))) return R.TooLarge(ContextOf(Ctx));
+  if (!R.Grown(ContextOf(Ctx), NodeBytes)) return;
   // Five pointers an attribute: name, prefix, namespace, value, value end;
   // those the document type defaults come last, as they are added.
   for (int I = 0; I < Attributes; ++I) {
     const xmlChar** A = Attrs + 5 * I;
+    if (!R.Grown(ContextOf(Ctx), AttributeBytes + static_cast<std::size_t>(A[4] - A[3]))) return;
     const std::size_t Mark = R.Tree.PoolMark();
     R.Tree.Pool().append(reinterpret_cast<const char*>(A[3]), static_cast<std::size_t>(A[4] - A[3]));
     if (!R.Tree.AddAttribute(R.Qualified(A[1], A[0]), Mark)) return R.TooLarge(ContextOf(Ctx));
@@ -102,7 +123,7 @@ void EndElement(void* Ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
 
 void Text(void* Ctx, const xmlChar* Chars, int Length, bool CData) {
   TReading& R = ReadingOf(Ctx);
-  if (R.Failed || !R.Tree.Open()) return;
+  if (R.Failed || !R.Tree.Open() || !R.Grown(ContextOf(Ctx), static_cast<std::size_t>(Length))) return;
   if (R.Pending == std::string::npos) R.Pending = R.Tree.PoolMark();
   const std::string_view T(reinterpret_cast<const char*>(Chars), static_cast<std::size_t>(Length));
   if (!CData) {
@@ -129,6 +150,11 @@ void CData(void* Ctx, const xmlChar* Chars, int Length) { Text(Ctx, Chars, Lengt
 // Entities the document declares itself, predefined ones, and no others.
 xmlEntityPtr Entity(void* Ctx, const xmlChar* Name) {
   xmlParserCtxtPtr Ctxt = ContextOf(Ctx);
+  // Each reference reads its entity again: none after a failure.
+  if (ReadingOf(Ctx).Failed) {
+    xmlStopParser(Ctxt);
+    return nullptr;
+  }
   xmlEntityPtr E = xmlGetDocEntity(Ctxt->myDoc, Name);
   if (E && E->etype != XML_INTERNAL_GENERAL_ENTITY && E->etype != XML_INTERNAL_PREDEFINED_ENTITY) {
     ReadingOf(Ctx).Fail(Ctxt, XML_ERR_ENTITY_IS_EXTERNAL,
@@ -170,6 +196,58 @@ void OnError(void* Ctx, xmlErrorPtr E) {
   xmlStopParser(ContextOf(Ctx));
 }
 
+// XML reads a lone CR as a line end, libxml2 counts only LFs: with each
+// lone CR made an LF first (the same text to XML) an error's line is right.
+// Only where byte 13 is always a CR: not in UTF-16, UTF-32 or EBCDIC.
+bool CRIsByte13(std::string_view Bytes) {
+  const std::string_view Head = Bytes.substr(0, 4);
+  return Head.find('\0') == std::string_view::npos && !Head.starts_with("\xFE\xFF") && !Head.starts_with("\xFF\xFE") &&
+         Head != "\x4C\x6F\xA7\x94";
+}
+
+// Bytes[From, From + Size) with its lone CRs made LFs, in Scratch when it
+// has any.
+std::string_view WithLineFeeds(std::string_view Bytes, std::size_t From, std::size_t Size, std::string& Scratch) {
+  const std::string_view Part = Bytes.substr(From, Size);
+  std::size_t CR = Part.find('\r');
+  if (CR == std::string_view::npos) return Part;
+  Scratch.assign(Part);
+  for (; CR != std::string_view::npos; CR = Part.find('\r', CR + 1))
+    if (From + CR + 1 == Bytes.size() || Bytes[From + CR + 1] != '\n') Scratch[CR] = '\n';
+  return Scratch;
+}
+
+// libxml2 checks each attribute of a start tag against all before it: a
+// tag of some hundred thousand keeps it busy for minutes. It reads a tag
+// only once the tag's end has come, so between pieces a tag still waiting
+// for its end is counted: an '=' outside quotes is an attribute.
+constexpr std::size_t MaxAttributes = 50000;
+
+bool TooManyAttributesWaiting(xmlParserCtxtPtr Ctxt) {
+  const xmlParserInputPtr In = Ctxt->input;
+  if (Ctxt->instate != XML_PARSER_START_TAG || !In || !In->cur || In->end - In->cur < static_cast<std::ptrdiff_t>(MaxAttributes))
+    return false;
+  std::size_t Count = 0;
+  char Quote = 0;
+  for (const xmlChar* P = In->cur; P < In->end; ++P) {
+    if (Quote) {
+      if (*P == Quote) Quote = 0;
+    } else if (*P == '"' || *P == '\'') {
+      Quote = static_cast<char>(*P);
+    } else if (*P == '=' && ++Count > MaxAttributes) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// A character the end of the document cut (half a UTF-16 unit, a lead
+// byte alone) stays unconverted, and libxml2 says nothing of it.
+bool EndsInsideCharacter(xmlParserCtxtPtr Ctxt) {
+  const xmlParserInputPtr In = Ctxt->input;
+  return In && In->buf && In->buf->raw && xmlBufUse(In->buf->raw) > 0;
+}
+
 }  // namespace
 
 std::unique_ptr<TXmlTree> ReadXmlLibxml(std::string_view Bytes, TXmlReadError& Error) {
@@ -206,21 +284,31 @@ std::unique_ptr<TXmlTree> ReadXmlLibxml(std::string_view Bytes, TXmlReadError& E
   H.resolveEntity = NoExternal;
   H.externalSubset = nullptr;
   H.serror = OnError;
-  TReading Reading{*Tree, Error, false, std::string::npos, false, false, {}};
+  TReading Reading{*Tree, Error, Ctxt, false, std::string::npos, false, false, {}};
   Ctxt->_private = &Reading;
   // libxml2 may stop at bytes its encoding cannot convert without telling
   // the error handler or clearing its well-formed flag: a chunk's code, input
   // left unread and an element left open each mean the tree is cut.
   int Code = 0;
   std::size_t At = 0;
+  const bool LineFeeds = CRIsByte13(Bytes);
+  std::string Scratch;
   while (At < Bytes.size() && !Reading.Failed && !Ctxt->disableSAX && Code == 0) {
     const std::size_t Size = std::min(Piece, Bytes.size() - At);
-    Code = xmlParseChunk(Ctxt, Bytes.data() + At, static_cast<int>(Size), 0);
+    const std::string_view Part = LineFeeds ? WithLineFeeds(Bytes, At, Size, Scratch) : Bytes.substr(At, Size);
+    Reading.Pushed = At + Size;
+    Code = xmlParseChunk(Ctxt, Part.data(), static_cast<int>(Size), 0);
     At += Size;
+    if (Code == 0 && !Reading.Failed && TooManyAttributesWaiting(Ctxt))
+      Reading.Fail(Ctxt, -1, "An element has more than " + std::to_string(MaxAttributes) + " attributes.");
   }
   const int Last = xmlParseChunk(Ctxt, nullptr, 0, 1);
   if (Code == 0) Code = Last;
   const bool WellFormed = Ctxt->wellFormed && Ctxt->nsWellFormed;
+  if (!Reading.Failed && WellFormed && Code == 0 && EndsInsideCharacter(Ctxt)) {
+    Error = {XML_ERR_INVALID_ENCODING, Ctxt->input->line, Ctxt->input->col, "The document ends inside a character."};
+    Reading.Failed = true;
+  }
   if (!Reading.Failed && (!WellFormed || Code != 0 || At < Bytes.size() || Tree->Open())) {
     const xmlError* E = xmlCtxtGetLastError(Ctxt);
     const bool Told = E && E->code;

@@ -23,6 +23,12 @@ std::string Scratch(const std::string& Bytes) {
 
 AnsiString Str(const Variant& V) { return VarToStr(V); }
 
+std::string Repeat(const std::string& S, int N) {
+  std::string Out;
+  for (int I = 0; I < N; ++I) Out += S;
+  return Out;
+}
+
 Variant Loaded(const std::string& Bytes) {
   Variant Doc = CreateOleObject(XMLDOMProgID);
   EXPECT_TRUE(Doc.OleFunction("load", Scratch(Bytes)).AsBoolean());
@@ -141,7 +147,7 @@ TEST(XmlDom, DeclaredEncodings) {
 
 TEST(XmlDom, ParseErrorsCarryTheirLine) {
   struct Case {
-    const char* Bytes;
+    std::string Bytes;
     int Line, Column;
   } Cases[] = {
       {"<a>\n<b>\n</a>\n", 3, 5},
@@ -149,6 +155,12 @@ TEST(XmlDom, ParseErrorsCarryTheirLine) {
       {"<a>&nope;</a>", 1, 10},
       {"", 1, 1},
       {"<a></a><b/>", 1, 8},
+      // A lone CR ends a line as LF and CR LF do, also where libxml2's
+      // pieces of the document meet.
+      {"<a>\r<b>\r</a>\r", 3, 5},
+      {"<a>\r\r\n\r<b>\r</a>", 5, 5},
+      {"<a>" + std::string(65532, 'x') + "\r\n<b>\r</a>", 3, 5},
+      {"<a>" + std::string(65532, 'x') + "\r\r<b>\r</a>", 4, 5},
   };
   for (const Case& C : Cases) {
     const Variant Doc = CreateOleObject(XMLDOMProgID);
@@ -487,12 +499,19 @@ TEST(XmlDom, UnconvertibleBytesRefuseTheDocument) {
   Units(u"<r><c>1</c><c>2</c>");
   Units(std::u16string(1, char16_t(0xD800)));
   Units(u"<c>3</c></r>");
+  // And a character the end of the document cuts, after the root: half a
+  // UTF-16 unit, a high surrogate without its pair, a Shift_JIS lead byte.
+  std::string Whole = "\xFF\xFE";
+  for (const char C : std::string_view("<r><c>1</c>\n</r>")) Whole += {C, '\0'};
   const std::string Cases[] = {
       Utf16,
       "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<r>\n<c>\xC0</c>\n<c>\x98</c>\n<c>3</c>\n</r>\n",
       "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<r>\n<c>\x82\xA0</c>\n<c>\x82\x20</c>\n<c>3</c>\n</r>\n",
+      Whole + "\n",
+      Whole + std::string("\0\xD8", 2),
+      "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<r>\n<c>\x82\xA0</c>\n</r>\x93",
   };
-  const int Lines[] = {1, 4, 4};
+  const int Lines[] = {1, 4, 4, 2, 2, 4};
   for (std::size_t K = 0; K < std::size(Cases); ++K) {
     TXmlReadError E;
     EXPECT_EQ(ReadXmlLibxml(Cases[K], E), nullptr) << K;
@@ -507,4 +526,54 @@ TEST(XmlDom, UnconvertibleBytesRefuseTheDocument) {
   TXmlReadError E;
   EXPECT_NE(ReadXmlLibxml("<?xml version=\"1.0\" encoding=\"windows-1251\"?><r><c>\xC0</c></r>", E), nullptr);
   EXPECT_NE(ReadXmlLibxml("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><r><c>\x82\xA0</c></r>", E), nullptr);
+  EXPECT_NE(ReadXmlLibxml(Whole, E), nullptr);
+}
+
+// Entities and default attributes can make a tree far larger than the
+// document: past ten million bytes and ten times the bytes read, it is
+// refused at once.
+TEST(XmlDom, ExpansionIsBounded) {
+  const std::string Text(4000, 'x'), Entity = "<!DOCTYPE r [<!ENTITY e \"" + Text + "\">]>";
+  const std::string Past[] = {
+      Entity + "<r><a>" + Repeat("&e;", 4000) + "</a></r>",
+      Entity + "<r>" + Repeat("<a>&e;</a>", 4000) + "</r>",
+      Entity + "<r>" + Repeat("<a b=\"" + Repeat("&e;", 100) + "\"/>", 40) + "</r>",
+      "<!DOCTYPE r [<!ATTLIST a b CDATA \"" + Text + "\">]><r>" + Repeat("<a/>", 4000) + "</r>",
+      "<!DOCTYPE r [<!ENTITY e \"" + Repeat("<a/>", 1000) + "\">]><r>" + Repeat("&e;", 20000) + "</r>",
+  };
+  for (const std::string& Bytes : Past) {
+    TXmlReadError E;
+    EXPECT_FALSE(ReadXmlLibxml(Bytes, E)) << Bytes.substr(0, 80);
+    EXPECT_LT(E.Error, 0) << Bytes.substr(0, 80);
+  }
+  // Within: entities under ten million bytes, and the largest tree for its
+  // bytes that a document without them makes.
+  const std::string Within[] = {
+      "<!DOCTYPE r [<!ENTITY e \"" + Text.substr(0, 1000) + "\">]><r>" + Repeat("&e;", 9500) + "</r>",
+      "<r>" + Repeat("<a/>x", 1000000) + "</r>",
+  };
+  for (const std::string& Bytes : Within) {
+    TXmlReadError E;
+    EXPECT_NE(ReadXmlLibxml(Bytes, E), nullptr) << Bytes.substr(0, 80) << ": " << E.Reason;
+  }
+}
+
+// libxml2 checks each attribute of a tag against all before it: an element
+// of more than 50,000 attributes is refused before that, in any encoding.
+TEST(XmlDom, ElementsOfVeryManyAttributes) {
+  for (const int N : {40000, 400000})
+    for (const std::string Head : {"", "<?xml version=\"1.0\" encoding=\"windows-1251\"?>"}) {
+      std::string Bytes = Head + "<r";
+      for (int I = 0; I < N; ++I) Bytes += " a" + std::to_string(I) + "=\"1\"";
+      Bytes += "/>";
+      TXmlReadError E;
+      const std::unique_ptr<TXmlTree> Tree = ReadXmlLibxml(Bytes, E);
+      if (N > 50000) {
+        EXPECT_FALSE(Tree) << N << Head;
+        EXPECT_LT(E.Error, 0) << N << Head;
+      } else {
+        ASSERT_NE(Tree, nullptr) << N << Head << ": " << E.Reason;
+        EXPECT_EQ(Tree->AttrCount(Tree->Root()), N);
+      }
+    }
 }
