@@ -255,11 +255,11 @@ void TZytCustomGlassButton::UpdateTracking() {
 }
 
 void TZytCustomGlassButton::UnHotTimerOnTime(TObject*) {
+  // Over this button as shown: a button hidden or covered under the pointer
+  // is left even though the pointer still lies within its rectangle.
   POINT p{};
   GetCursorPos(&p);
-  const TPoint c = ScreenToClient(TPoint(p.x, p.y));
-  const TRect r = GetClientRect();
-  if (c.x >= r.left && c.x < r.right && c.y >= r.top && c.y < r.bottom) return;
+  if (ZytControlAtScreenPoint(p) == this) return;
   FHotTimer->SetEnabled(false);
   FMouseInside = false;
   if (GetEnabled()) Invalidate();

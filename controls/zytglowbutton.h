@@ -451,6 +451,7 @@ public:
   int GetPushLevel() const { return FPushLevel; }
   TGlowState GetGlowState() const { return FGlowState; }
   bool GlowTimerRunning() const { return FGlowTimer != nullptr; }
+  bool RepeatTimerRunning() const { return FRepeatTimer && FRepeatTimer->GetEnabled(); }
   bool GetHot() const { return FHot; }
   bool GetMouseInButton() const { return FMouseInButton; }
   bool GetMouseDownNow() const { return FMouseDown; }

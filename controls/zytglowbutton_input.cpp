@@ -16,35 +16,43 @@ void TZytCustomGlowButton::GlowTimerNeeded() {
 }
 
 void TZytCustomGlowButton::TimerProc(TObject* Sender) {
-  if (FGlowState == gsNone) return;
-  int& level = FGlowState == gsHover ? FHoverLevel : FPushLevel;
-  level += FGlowStep;
-  const bool up = FGlowStep > 0;
-  if ((up && level > 100) || (!up && level < 0)) {
+  if (FGlowState != gsNone) {
+    int& level = FGlowState == gsHover ? FHoverLevel : FPushLevel;
+    level += FGlowStep;
+    const bool up = FGlowStep > 0;
+    if (up ? level <= 100 : level >= 0) {
+      Invalidate();
+      return;
+    }
     level = up ? 100 : 0;
     if (!up && FGlowState == gsPush) {
       FMouseDown = false;
       FLeftWhilePressed = false;
     }
     FGlowState = gsNone;
-    // The timer stops now but is freed only after this tick has returned:
-    // its own tick still runs in it.
-    if (FGlowTimer && FGlowTimer == Sender) {
-      FGlowTimer->SetEnabled(false);
-      delete FRetiredTimer;
-      FRetiredTimer = FGlowTimer;
-      FGlowTimer = nullptr;
-      if (HandleAllocated()) PostMessage(FHandle, CM_GLOWTIMERDONE, 0, 0);
-    }
-    return;
   }
-  Invalidate();
+  // Nothing (more) to fade, as after an entry while pressed: the timer stops
+  // now but is freed only after this tick has returned, its own tick still
+  // runs in it.
+  if (FGlowTimer && FGlowTimer == Sender) {
+    FGlowTimer->SetEnabled(false);
+    delete FRetiredTimer;
+    FRetiredTimer = FGlowTimer;
+    FGlowTimer = nullptr;
+    if (HandleAllocated()) PostMessage(FHandle, CM_GLOWTIMERDONE, 0, 0);
+  }
 }
 
 // ---- Repeat -------------------------------------------------------------------------------
 void TZytCustomGlowButton::TimerExpired(TObject*) {
+  // A press that lost the mouse without a release reaching the button has
+  // ended all the same.
+  if (!GetMouseCapture()) {
+    FRepeatTimer->SetEnabled(false);
+    return;
+  }
   FRepeatTimer->SetInterval(static_cast<Cardinal>(FRepeatPause));
-  if (FMouseDown && GetMouseCapture()) {
+  if (FMouseDown) {
     try {
       Click();
     } catch (...) {

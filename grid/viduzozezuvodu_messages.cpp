@@ -78,8 +78,7 @@ void VIduZozezuVodu::WndProc(TMessage& Message) {
           (GetGridState() == gsRowMoving || GetGridState() == gsColMoving)) {
         Screen->SetCursor(crDefault);
         HideMoveParts();
-        if (HandleAllocated()) KillTimer(Handle(), ScrollTimerId);
-        SetGridState(gsNormal);
+        SetGridState(gsNormal);  // and the scroll timer goes
       }
       break;
     case 0x031A:  // WM_THEMECHANGED

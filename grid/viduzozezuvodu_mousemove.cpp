@@ -163,7 +163,6 @@ void VIduZozezuVodu::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
     // Released outside: the sizing is dropped, and with it what the moves
     // recorded of it.
     SetGridState(gsNormal);
-    if (HandleAllocated()) KillTimer(Handle(), ScrollTimerId);
     ColSizedByMouse = RowSizedByMouse = false;
     SizingCell = TSizingCell{};
     return;

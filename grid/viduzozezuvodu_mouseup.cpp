@@ -224,7 +224,6 @@ bool VIduZozezuVodu::ReleaseMove(int ACol, int ARow) {
   } else {
     RepaintCol(0);
   }
-  if (HandleAllocated()) KillTimer(GetHandle(), ScrollTimerId);
   return true;
 }
 

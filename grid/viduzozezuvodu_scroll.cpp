@@ -42,7 +42,10 @@ bool VIduZozezuVodu::ScrollWndProc(TMessage& Message) {
       Message.Result = 0;
       return true;
     }
-    if (PanActive && (Msg == WM_MBUTTONDOWN || Msg == WM_LBUTTONDOWN || Msg == WM_RBUTTONDOWN || Msg == WM_KEYDOWN)) {
+    // The kernel cancels the modes when the activation goes elsewhere: the
+    // pan, which holds the mouse, ends then too.
+    if (PanActive && (Msg == WM_MBUTTONDOWN || Msg == WM_LBUTTONDOWN || Msg == WM_RBUTTONDOWN || Msg == WM_KEYDOWN ||
+                      Msg == WM_CANCELMODE)) {
       PanEnd();
     } else if (!PanActive && Msg == WM_MBUTTONDOWN && GetFixedRows() < GetRowCount()) {
       PanStart(Message);

@@ -87,8 +87,14 @@ void TZytTimerSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X
 }
 
 void TZytTimerSpeedButton::TimerExpired(TObject*) {
+  // A press that lost the mouse without a release reaching the button has
+  // ended all the same.
+  if (!GetMouseCapture()) {
+    FRepeatTimer->SetEnabled(false);
+    return;
+  }
   FRepeatTimer->SetInterval(NextRepeat);
-  if (FState == bsDown && GetMouseCapture()) {
+  if (FState == bsDown) {
     try {
       Click();
     } catch (...) {

@@ -157,8 +157,13 @@ protected:
     }
     if (e->type() == QEvent::Leave) {
       // Over another of the program's windows the kernel's moves tell it.
+      // Still over this one by the kernel's places, the window went from
+      // under a resting pointer (minimised, or another program's window came
+      // over it): no move will tell that.
       QPoint g = QCursor::pos();
-      if (!IsWindow(WindowFromPoint(POINT{g.x(), g.y()})) && Application)
+      HWND under = WindowFromPoint(POINT{g.x(), g.y()});
+      HWND top = IsWindow(under) ? GetAncestor(under, GA_ROOT) : nullptr;
+      if ((!top || top == Wnd) && Application)
         Guarded([] {
           InjectMouseLeftWindows();
           Application->MouseLeftWindows();
@@ -830,6 +835,17 @@ bool QtHostSendWheel(HWND Wnd, int X, int Y, int Delta) {
   GetWindowRect(Wnd, &r);
   QPointF local(X, Y), global(r.left + X, r.top + Y);
   QWheelEvent e(local, global, QPoint(), QPoint(0, Delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(w, &e);
+  return true;
+}
+
+bool QtHostSendLeave(HWND Wnd, int X, int Y) {
+  THostWindow* w = Find(Wnd);
+  if (!w) return false;
+  RECT r;
+  GetWindowRect(Wnd, &r);
+  QCursor::setPos(r.left + X, r.top + Y);
+  QEvent e(QEvent::Leave);
   QCoreApplication::sendEvent(w, &e);
   return true;
 }

@@ -59,6 +59,9 @@ bool QtHostPostMouse(HWND Wnd, TMouseAction Action, TMouseButton Button, int X, 
 bool QtHostSendWheel(HWND Wnd, int X, int Y, int Delta);
 bool QtHostSendFocus(HWND Wnd, bool In);
 bool QtHostMoveByWindowManager(HWND Wnd, int X, int Y, int Width, int Height);
+// The pointer, resting at (X, Y) of the window, is told to have left it, as
+// when the window is minimised or another program's window comes over it.
+bool QtHostSendLeave(HWND Wnd, int X, int Y);
 // The window system's id of a shown top-level window's host window (an X
 // window id on an X display), and the screen rectangles of the window
 // manager's frame round it and of what lies inside; false (0) when the

@@ -160,7 +160,8 @@ public:
   TScrollStyle GetScrollBars() const { return FScrollBars; }
   void SetScrollBars(TScrollStyle Value);
   TGridState GetGridState() const { return FGridState; }
-  // Entering or leaving a sizing state puts the sizing line on or off the window.
+  // Entering or leaving a sizing state puts the sizing line on or off the
+  // window; back to normal, the press has ended and so has its scroll timer.
   void SetGridState(TGridState Value);
 
   // -- current cell, selection, scrolling
@@ -317,6 +318,7 @@ private:
   void PaintSizingLine(TCanvas* ACanvas);
   void PaintDefaults(const std::vector<TGridSpan>& Cols, const std::vector<TGridSpan>& Rows);
   void EndDrag(bool Apply);
+  void StopScrollTimer();
   void HideEditorCore(bool Store);
   void UpdateEditorPlace();
   TGridCoord TargetAt(bool Horz, int X, int Y);

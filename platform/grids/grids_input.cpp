@@ -316,14 +316,19 @@ void TCustomGrid::SetGridState(TGridState Value) {
   if (FGridState == gsColSizing || FGridState == gsRowSizing) DrawSizingLine();
   FGridState = Value;
   if (FGridState == gsColSizing || FGridState == gsRowSizing) DrawSizingLine();
+  if (FGridState == gsNormal) StopScrollTimer();
+}
+
+void TCustomGrid::StopScrollTimer() {
+  if (FTimerOn && HandleAllocated()) KillTimer(Handle(), ScrollTimerId);
+  FTimerOn = false;
 }
 
 void TCustomGrid::EndDrag(bool Apply) {
   TGridState state = FGridState;
   if (state == gsColSizing || state == gsRowSizing) DrawSizingLine();
   FGridState = gsNormal;
-  if (FTimerOn && HandleAllocated()) KillTimer(Handle(), ScrollTimerId);
-  FTimerOn = false;
+  StopScrollTimer();
   if (!Apply) return;
   switch (state) {
     case gsColSizing:

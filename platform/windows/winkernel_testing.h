@@ -27,6 +27,15 @@ void UseTestClock(UInt64 Start = 1000000);
 void AdvanceTestClock(DWORD Milliseconds);
 void UseSystemClock();
 
+// The timers armed now, window and thread timers alike (a thread timer has
+// no window), for checks that a timer stops once its reason has ended.
+struct TArmedTimer {
+  HWND Wnd;
+  UINT_PTR Id;
+  UINT Interval;
+};
+std::vector<TArmedTimer> TestArmedTimers();
+
 // Mouse at a screen point or at a window's client point. Press, release and
 // click move the pointer there first (a move message) as a real mouse does.
 // Shift, Ctrl and Alt are pressed around the action and released after it.

@@ -6,6 +6,7 @@
 
 #include "platform/rtl/syncobjs.h"
 #include "platform/windows/winkernel_internal.h"
+#include "platform/windows/winkernel_testing.h"
 
 namespace {
 
@@ -66,6 +67,13 @@ BOOL KillTimer(HWND h, UINT_PTR id) {
   if (it == timers.end()) return FALSE;
   timers.erase(it);
   return TRUE;
+}
+
+std::vector<TArmedTimer> TestArmedTimers() {
+  std::lock_guard guard(TimerLock);
+  std::vector<TArmedTimer> armed;
+  for (const TTimer& t : Timers()) armed.push_back(TArmedTimer{t.Wnd, t.Id, t.Interval});
+  return armed;
 }
 
 namespace wk {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -344,6 +345,49 @@ TEST_F(GlassButtonTest, HoverRepaintsOnlyOnLeaving) {
   EXPECT_FALSE(A->GetMouseInside());
   EXPECT_GT(A->Paints, paints);
   EXPECT_EQ(Lines{"leave"}, Only("leave"));
+}
+
+// The hover ends with the button no longer under the resting pointer: its
+// page hidden, or another window over it. No leave comes then; the hover
+// timer's tick sees it, and the timer stops.
+TEST_F(GlassButtonTest, HoverTimerStopsWhenTheButtonGoesFromUnderThePointer) {
+  auto HoverTimer = [this] {
+    for (int i = 0; i < A->ComponentCount(); ++i)
+      if (auto* t = dynamic_cast<TTimer*>(A->Components(i))) return t;
+    return static_cast<TTimer*>(nullptr);
+  };
+  struct Case {
+    const char* Name;
+    std::function<void()> Hide;
+  };
+  TForm* Cover = nullptr;
+  const Case Cases[] = {
+      {"hidden", [this] { A->SetVisible(false); }},
+      {"covered",
+       [&] {
+         Cover = new TForm(nullptr);
+         Cover->SetFormBorderStyle(::bsNone);
+         Cover->SetBounds(100, 100, 200, 100);
+         Cover->Show();
+       }},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    A->SetVisible(true);
+    TestMouseMove(At(A, 40, 12));
+    PumpUntilIdle();
+    ASSERT_TRUE(A->GetMouseInside());
+    ASSERT_TRUE(HoverTimer()->GetEnabled());
+    C.Hide();
+    PumpUntilIdle();
+    AdvanceTestClock(20);
+    EXPECT_FALSE(A->GetMouseInside());
+    EXPECT_FALSE(HoverTimer()->GetEnabled());
+    delete Cover;
+    Cover = nullptr;
+    TestMouseMove(At(A, 300, 150));
+    PumpUntilIdle();
+  }
 }
 
 TEST_F(GlassButtonTest, ReleaseReportsEnterOrLeave) {

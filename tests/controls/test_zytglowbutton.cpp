@@ -294,6 +294,27 @@ TEST_F(GlowButtonTest, PressHeldWhileLeavingAndReentering) {
   EXPECT_EQ(0, A->GetPushLevel());
 }
 
+// Held, led out until its glow has faded, then back in: the entry has
+// nothing to fade while the button stays pressed, and its timer goes at
+// once instead of ticking on until the release.
+TEST_F(GlowButtonTest, EntryWhilePressedLeavesNoGlowTimerTicking) {
+  MoveTo(A);
+  Press(A);
+  TestMouseMove(At(A, 200, 20));
+  PumpUntilIdle();
+  AdvanceTestClock(300);
+  ASSERT_FALSE(A->GlowTimerRunning());
+  TestMouseMove(At(A, 50, 20));
+  PumpUntilIdle();
+  EXPECT_TRUE(A->GetMouseDownNow());
+  AdvanceTestClock(300);
+  EXPECT_FALSE(A->GlowTimerRunning());
+  Release(A, 50, 20);
+  EXPECT_TRUE(A->GlowTimerRunning());  // the push fades back
+  AdvanceTestClock(300);
+  EXPECT_FALSE(A->GlowTimerRunning());
+}
+
 TEST_F(GlowButtonTest, DownNeedsAGroupOrCheckStyle) {
   A->SetDown(true);
   EXPECT_FALSE(A->GetDown());
@@ -393,6 +414,20 @@ TEST_F(GlowButtonTest, RepeatClickAfter400ThenEvery100) {
   AdvanceTestClock(1000);
   PumpUntilIdle();
   EXPECT_EQ(6u, Clicks.size());
+}
+
+// A press whose mouse is taken away without a release (another window
+// captures it) ends its repeat: the timer stops at its next tick.
+TEST_F(GlowButtonTest, RepeatTimerStopsWhenThePressLosesTheMouse) {
+  A->SetRepeatClick(true);
+  Press(A);
+  AdvanceTestClock(500);
+  EXPECT_EQ(2u, Clicks.size());
+  ReleaseCapture();
+  PumpUntilIdle();
+  AdvanceTestClock(100);
+  EXPECT_EQ(2u, Clicks.size());
+  EXPECT_FALSE(A->RepeatTimerRunning());
 }
 
 TEST_F(GlowButtonTest, HotFocusLooksHotWithoutAFrame) {

@@ -532,3 +532,49 @@ TEST_F(Release, ClicksBesideAMergedAreaWithAHiddenColumnStayOnTheirCell) {
 }
 
 }  // namespace
+
+namespace {
+
+// The platform grid's scroll timer armed on the grid's window.
+bool ScrollTimerArmed(VIduZozezuVodu* G) {
+  for (const TArmedTimer& T : TestArmedTimers())
+    if (T.Wnd == G->GetHandle() && T.Id == TCustomGrid::ScrollTimerId) return true;
+  return false;
+}
+
+}  // namespace
+
+// A press arms the edge-scrolling timer; whichever way the press ends, the
+// timer goes with it, and only the grid's periodic timer is left.
+TEST_F(Release, ScrollTimerStopsWhenThePressEnds) {
+  struct Case {
+    const char* Name;
+    std::function<void()> Setup;
+    POINT From, To;
+  };
+  const Case Cases[] = {
+      {"click on a cell", [] {}, Cell(2, 2), Cell(2, 2)},
+      {"drag over cells", [] {}, Cell(1, 1), Cell(3, 4)},
+      {"column border sized", [this] { G->SetOptions(G->GetOptions() | goColSizing); },
+       At(G->CellRect(1, 0).right - 1, 5), At(G->CellRect(1, 0).right + 20, 5)},
+      {"column moved", [this] { G->SetOptions(G->GetOptions() | goColMoving); }, Cell(1, 0), Cell(3, 0)},
+      {"disjunct cell refused",
+       [this] {
+         G->GetMouseActions()->SetDisjunctCellSelect(true);
+         G->OnSelectCell = [](TObject*, int, int, bool& Allow) { Allow = false; };
+       },
+       Cell(3, 3), Cell(3, 3)},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    delete Form;
+    SetUp();
+    C.Setup();
+    Down(C.From);
+    EXPECT_TRUE(ScrollTimerArmed(G));
+    TestMouseMove(C.To);
+    PumpUntilIdle();
+    Up(C.To);
+    EXPECT_FALSE(ScrollTimerArmed(G));
+  }
+}

@@ -319,6 +319,21 @@ TEST_F(VzvSpinTest, AHeldButtonStepsAfter400ThenEvery100AndOnceMoreOnRelease) {
   EXPECT_EQ(Spin->GetValue(), 4);
 }
 
+// A press whose mouse is taken away without a release (another window
+// captures it) ends the repeat: the timer stops at its next tick.
+TEST_F(VzvSpinTest, TheRepeatStopsWhenThePressLosesTheMouse) {
+  Spin->SetMaxValue(1000);
+  TestMouseDown(ButtonPoint(true));
+  PumpUntilIdle();
+  AdvanceTestClock(500);
+  EXPECT_EQ(Spin->GetValue(), 2);
+  ReleaseCapture();
+  PumpUntilIdle();
+  AdvanceTestClock(100);
+  EXPECT_EQ(Spin->GetValue(), 2);
+  EXPECT_FALSE(Spin->GetButton()->GetUpButton()->GetRepeatTimer()->GetEnabled());
+}
+
 // A press on a button takes the focus first: to the edit when another
 // control has it, or, for a pair that is a tab stop itself, to the pair with
 // the pressed button as its focused one.

@@ -122,6 +122,23 @@ TEST_F(ScrollGrid, PanCursorShowsTheDirectionOfThePointer) {
   EXPECT_EQ(nullptr, GetCapture());
 }
 
+// Another window activated while a pan runs (a dialog, a switch to another
+// program) cancels the modes: the pan ends with its timer and capture.
+TEST_F(ScrollGrid, PanEndsWhenAnotherWindowIsActivated) {
+  G->SetIntelliPan(ipBoth);
+  const POINT Origin = At(200, 120);
+  TestMouseDown(Origin, TMouseButton::Middle);
+  TestMouseUp(Origin, TMouseButton::Middle);
+  ASSERT_TRUE(G->PanActive);
+  TForm Other(nullptr);
+  Other.SetBounds(700, 100, 100, 100);
+  Other.Show();
+  PumpUntilIdle();
+  EXPECT_FALSE(G->PanActive);
+  EXPECT_EQ(nullptr, GetCapture());
+  for (const TArmedTimer& T : TestArmedTimers()) EXPECT_FALSE(T.Wnd == G->Handle() && T.Id == G->PanTimerId);
+}
+
 TEST_F(ScrollGrid, HorizontalPanNeverChangesTheRows) {
   for (TWheelAction Action : {waScroll, waMoveSelection}) {
     SCOPED_TRACE(Action == waScroll ? "scroll" : "move");

@@ -244,6 +244,25 @@ TEST_F(QtHostTest, WheelFocusActivationAndWindowManagerGeometryReachTheKernel) {
   delete form;
 }
 
+// A window minimised, or covered by another program's window, under a
+// resting pointer: Qt tells the leave with the pointer still inside by the
+// kernel's places, and the control under it hears that the mouse has left
+// (a hover that went on would keep its timers running).
+TEST_F(QtHostTest, LeaveWithThePointerStillOverTheWindowEndsTheHover) {
+  auto* form = BorderlessForm(50, 60, 200, 120);
+  TMessageLog log;
+  log.Watched = {CM_MOUSEENTER, CM_MOUSELEAVE};
+  new TLogControl(form, form, "pad", &log, TRect(20, 20, 120, 60));
+  form->Show();
+  HWND h = form->GetHandle();
+  ASSERT_TRUE(ServeUntil([&] { return QtHostShowsWindow(h); }));
+  QtHostSendMouse(h, TMouseAction::Move, TMouseButton::Left, 30, 30);
+  ASSERT_TRUE(ServeUntil([&] { return log.Log.size() == 1; }));
+  ASSERT_TRUE(QtHostSendLeave(h, 30, 30));
+  EXPECT_EQ(log.Log, (Lines{"pad CM_MOUSEENTER", "pad CM_MOUSELEAVE"}));
+  delete form;
+}
+
 TEST(QtHostNameFilters, FileDialogFiltersBecomeQtNameFilters) {
   struct TCase {
     AnsiString Filter;
