@@ -564,7 +564,10 @@ TEST_P(DesktopWm, IdleLoopWakesOnlyForItsTimers) {
   // Four ticks a second, each a wake-up or two; the loop's own polling
   // would take hundreds.
   EXPECT_LE(wakeups, 10) << ticks << " ticks";
-  EXPECT_LE(cpu, 1.0) << "% of a core";
+  // A loop that spins takes the whole core. Each tick costs a few
+  // milliseconds under the sanitizers, more on a machine busy with other
+  // work, and the kernel counts in 10 ms steps: 5 % leaves room for that.
+  EXPECT_LE(cpu, 5.0) << "% of a core";
   std::printf("%s idle: %.1f wake-ups a second, %.2f %% of a core\n",
               GetParam(), wakeups, cpu);
 }
