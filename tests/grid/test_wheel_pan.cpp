@@ -224,3 +224,26 @@ TEST_F(ScrollGrid, AWheelOverTheOpenTextEditorWalksTheRowsAndFocusesTheGrid) {
   EXPECT_EQ(GetFocus(), G->Handle());
   EXPECT_FALSE(G->EditActive);
 }
+
+// Switched off while a drag scrolls, the next tick stops the timer; switched
+// on again, the drag moving on in the margin scrolls again from the initial
+// delay.
+TEST_F(ScrollGrid, DragScrollSwitchedOffAndOnAgainScrollsAgain) {
+  G->GetDragScrollOptions()->Active = true;
+  bool Accept = false;
+  const int Y = G->GetHeight() - 10;
+  G->DragOver(nullptr, 200, Y, dsDragMove, Accept);
+  AdvanceTestClock(1000);
+  EXPECT_EQ(2, G->GetTopRow());
+  G->GetDragScrollOptions()->Active = false;
+  AdvanceTestClock(1000);
+  EXPECT_EQ(2, G->GetTopRow());
+  G->GetDragScrollOptions()->Active = true;
+  G->DragOver(nullptr, 210, Y, dsDragMove, Accept);
+  AdvanceTestClock(999);
+  EXPECT_EQ(2, G->GetTopRow());
+  AdvanceTestClock(1);
+  EXPECT_EQ(3, G->GetTopRow());
+  AdvanceTestClock(250);
+  EXPECT_EQ(4, G->GetTopRow());
+}
