@@ -123,20 +123,49 @@ TEST_F(ScrollGrid, PanCursorShowsTheDirectionOfThePointer) {
 }
 
 // Another window activated while a pan runs (a dialog, a switch to another
-// program) cancels the modes: the pan ends with its timer and capture.
-TEST_F(ScrollGrid, PanEndsWhenAnotherWindowIsActivated) {
+// program) cancels the modes, and another window may take the mouse without
+// any activation: either way the pan ends with its timer, and a mouse taken
+// by another window stays with it.
+TEST_F(ScrollGrid, PanEndsWhenAnotherWindowIsActivatedOrTakesTheMouse) {
   G->SetIntelliPan(ipBoth);
+  G->GetMouseActions()->SetWheelAction(waScroll);
   const POINT Origin = At(200, 120);
-  TestMouseDown(Origin, TMouseButton::Middle);
-  TestMouseUp(Origin, TMouseButton::Middle);
-  ASSERT_TRUE(G->PanActive);
-  TForm Other(nullptr);
-  Other.SetBounds(700, 100, 100, 100);
-  Other.Show();
-  PumpUntilIdle();
-  EXPECT_FALSE(G->PanActive);
-  EXPECT_EQ(nullptr, GetCapture());
-  for (const TArmedTimer& T : TestArmedTimers()) EXPECT_FALSE(T.Wnd == G->Handle() && T.Id == G->PanTimerId);
+  auto StartPan = [&] {
+    AdvanceTestClock(600);  // no double click with the press before
+    TestMouseDown(Origin, TMouseButton::Middle);
+    TestMouseUp(Origin, TMouseButton::Middle);
+    ASSERT_TRUE(G->PanActive);
+  };
+  auto Ended = [&] {
+    EXPECT_FALSE(G->PanActive);
+    EXPECT_TRUE(G->GetShowHint());
+    for (const TArmedTimer& T : TestArmedTimers()) EXPECT_FALSE(T.Wnd == G->Handle() && T.Id == G->PanTimerId);
+    const int Top = G->GetTopRow();
+    TestMouseMove(POINT{Origin.x, Origin.y + 80});
+    AdvanceTestClock(100);
+    EXPECT_EQ(Top, G->GetTopRow());
+  };
+  {
+    SCOPED_TRACE("activated");
+    StartPan();
+    TForm Other(nullptr);
+    Other.SetBounds(700, 100, 100, 100);
+    Other.Show();
+    PumpUntilIdle();
+    EXPECT_EQ(nullptr, GetCapture());
+    Ended();
+  }
+  {
+    SCOPED_TRACE("mouse taken");
+    Form->SetFocus();
+    PumpUntilIdle();
+    StartPan();
+    SetCapture(Form->Handle());
+    PumpUntilIdle();
+    EXPECT_EQ(Form->Handle(), GetCapture());
+    Ended();
+    ReleaseCapture();
+  }
 }
 
 TEST_F(ScrollGrid, HorizontalPanNeverChangesTheRows) {
