@@ -1,7 +1,9 @@
 // The spin edit: values read from and written to the text with clamping,
 // stepping by kind (date and time parts by the caret), the character filter,
 // and the button pair with its repeat.
+#include <climits>
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "grid/vzvspin.h"
@@ -160,6 +162,32 @@ TEST_F(VzvSpinTest, StepsByKindAndCaretPart) {
     Spin->SetSelStart(c.Caret);
     Key(c.Up ? VK_UP : VK_DOWN);
     EXPECT_EQ(Spin->GetText(), c.Expected);
+  }
+}
+
+// Without bounds (minimum = maximum) a step stops at the ends of the integer
+// range instead of wrapping round to the other sign.
+TEST_F(VzvSpinTest, IntegerStepsStopAtTheEndsOfTheRange) {
+  struct Case {
+    int Start, Increment;
+    bool Up;
+    int Expected;
+  };
+  const Case cases[] = {
+      {INT_MAX - 3, 10, true, INT_MAX},
+      {INT_MIN + 3, 10, false, INT_MIN},
+      {INT_MIN + 3, -10, true, INT_MIN},
+      {-1, INT_MIN, false, INT_MAX},
+      {INT_MAX, 1, true, INT_MAX},
+  };
+  Spin->SetMinValue(0);
+  Spin->SetMaxValue(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Start) + (c.Up ? " up " : " down ") + std::to_string(c.Increment));
+    Spin->SetIncrement(c.Increment);
+    Spin->SetValue(c.Start);
+    Key(c.Up ? VK_UP : VK_DOWN);
+    EXPECT_EQ(Spin->GetText(), std::to_string(c.Expected));
   }
 }
 
