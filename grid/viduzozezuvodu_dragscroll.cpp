@@ -36,6 +36,9 @@ void VIduZozezuVodu::DragOver(TObject* Source, int X, int Y, TDragState State, b
   } else if (State == dsDragLeave) {
     FreeDragScrollTimer();
   } else {
+    // A timer that a tick stopped while scrolling was off is freed here, so
+    // that switched on again the drag scrolls with a new one.
+    if (DragScrollTimer && !DragScrollTimer->GetEnabled()) FreeDragScrollTimer();
     const TDragScrollDirections Before = DragScrollDirections;
     const TDragScrollMargins* M = O->GetMargins();
     DragScrollDirections = {};

@@ -90,11 +90,13 @@ void VIduZozezuVodu::PanStep() {
 }
 
 void VIduZozezuVodu::PanEnd() {
-  ReleaseCapture();
+  // Ended first: releasing the mouse reports its loss back here. A mouse
+  // another window has taken stays with that window.
+  PanActive = false;
+  if (GetCapture() == Handle()) ReleaseCapture();
   KillTimer(Handle(), PanTimerId);
   ::SetCursor(PanSavedCursor);
   SetShowHint(true);
-  PanActive = false;
   EraseIntelliFocusPoint();
   for (HCURSOR& C : FPanCursors) {
     if (C) DestroyCursor(C);

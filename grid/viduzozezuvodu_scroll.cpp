@@ -42,10 +42,11 @@ bool VIduZozezuVodu::ScrollWndProc(TMessage& Message) {
       Message.Result = 0;
       return true;
     }
-    // The kernel cancels the modes when the activation goes elsewhere: the
-    // pan, which holds the mouse, ends then too.
+    // The pan holds the mouse: it ends too when the kernel cancels the modes
+    // (the activation goes elsewhere) or another window takes the mouse.
+    const bool MouseTaken = Msg == WM_CAPTURECHANGED && reinterpret_cast<HWND>(Message.LParam) != Handle();
     if (PanActive && (Msg == WM_MBUTTONDOWN || Msg == WM_LBUTTONDOWN || Msg == WM_RBUTTONDOWN || Msg == WM_KEYDOWN ||
-                      Msg == WM_CANCELMODE)) {
+                      Msg == WM_CANCELMODE || MouseTaken)) {
       PanEnd();
     } else if (!PanActive && Msg == WM_MBUTTONDOWN && GetFixedRows() < GetRowCount()) {
       PanStart(Message);

@@ -154,6 +154,41 @@ TEST_F(ScrollGrid, DraggedThumbShowsTheRowHintAndScrollsWithScrollSynch) {
   PumpUntilIdle();
 }
 
+// The horizontal thumb: "Col : " beside the pointer in the hint colour, and
+// with ScrollSynch the columns follow it.
+TEST_F(ScrollGrid, DraggedHorizontalThumbShowsTheColumnHintAndScrollsWithScrollSynch) {
+  G->SetScrollHints(shHorizontal);
+  const int N = MulDiv(64, G->GetColCount() - G->GetVisibleColCount() - G->GetFixedCols(), 127) + 1;
+  TestMouseMove(At(150, 100));
+  Scroll(WM_VSCROLL, SB_THUMBTRACK, 64);
+  THintWindow* Hint = G->GetGridHintWindow();
+  EXPECT_FALSE(Hint->IsHintShowing());
+  Scroll(WM_HSCROLL, SB_THUMBTRACK, 64);
+  EXPECT_EQ("Col : " + std::to_string(N), Hint->GetCaption());
+  EXPECT_EQ(At(150, 100).x + 10, Hint->GetLeft());
+  EXPECT_EQ(G->HintColor, Hint->GetColor());
+  EXPECT_EQ(1, G->GetLeftCol());
+  Scroll(WM_HSCROLL, SB_ENDSCROLL);
+  EXPECT_FALSE(Hint->IsHintShowing());
+  G->SetScrollSynch(true);
+  Scroll(WM_HSCROLL, SB_THUMBTRACK, 64);
+  EXPECT_EQ(N, G->GetLeftCol());
+  Scroll(WM_HSCROLL, SB_ENDSCROLL);
+}
+
+// A control editor does not stay behind at a cell that scrolls away.
+TEST_F(ScrollGrid, ScrollingClosesAControlEditor) {
+  G->SetOptions(G->GetOptions() | goEditing);
+  G->OnGetEditorType = [](TObject*, int, int, TEditorType& E) { E = edComboList; };
+  G->FocusCell(2, 5);
+  G->ShowInplaceEdit();
+  PumpUntilIdle();
+  ASSERT_TRUE(G->EditActive);
+  G->SetTopRow(3);
+  EXPECT_FALSE(G->EditActive);
+  EXPECT_EQ(3, G->PrevTopLeft.y);
+}
+
 // The scroll settings show on the bars: the flat and Encarta looks, the
 // track colour and the width; back to normal, the standard bars return.
 TEST_F(ScrollGrid, FlatScrollBarsShowTheirLookColourAndWidth) {

@@ -1,7 +1,9 @@
 // The spin edit: values read from and written to the text with clamping,
 // stepping by kind (date and time parts by the caret), the character filter,
 // and the button pair with its repeat.
+#include <climits>
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "grid/vzvspin.h"
@@ -163,6 +165,32 @@ TEST_F(VzvSpinTest, StepsByKindAndCaretPart) {
   }
 }
 
+// Without bounds (minimum = maximum) a step stops at the ends of the integer
+// range instead of wrapping round to the other sign.
+TEST_F(VzvSpinTest, IntegerStepsStopAtTheEndsOfTheRange) {
+  struct Case {
+    int Start, Increment;
+    bool Up;
+    int Expected;
+  };
+  const Case cases[] = {
+      {INT_MAX - 3, 10, true, INT_MAX},
+      {INT_MIN + 3, 10, false, INT_MIN},
+      {INT_MIN + 3, -10, true, INT_MIN},
+      {-1, INT_MIN, false, INT_MAX},
+      {INT_MAX, 1, true, INT_MAX},
+  };
+  Spin->SetMinValue(0);
+  Spin->SetMaxValue(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Start) + (c.Up ? " up " : " down ") + std::to_string(c.Increment));
+    Spin->SetIncrement(c.Increment);
+    Spin->SetValue(c.Start);
+    Key(c.Up ? VK_UP : VK_DOWN);
+    EXPECT_EQ(Spin->GetText(), std::to_string(c.Expected));
+  }
+}
+
 TEST_F(VzvSpinTest, AYearStepFromTheLeapDayFailsAndKeepsTheValue) {
   Spin->SetSpinType(sptDate);
   Spin->SetDateValue(EncodeDate(2024, 2, 29));
@@ -216,6 +244,53 @@ TEST_F(VzvSpinTest, TypedCharactersAreFilteredByKind) {
     EXPECT_EQ(Spin->GetText(), c.Expected);
     EXPECT_EQ(TestBeepCount(), c.Beeps);
   }
+}
+
+// The rules that look at the selection, and separators that the locale
+// shares between kinds.
+TEST_F(VzvSpinTest, CharacterRulesOfSelectionsAndSharedSeparators) {
+  struct Case {
+    const char* Name;
+    TVzvSpinType Type;
+    char TimeSep, DateSep;
+    const char* Text;
+    int SelStart, SelLength;
+    char16_t Key;
+    bool Valid;
+  };
+  const Case cases[] = {
+      {"minus over the selected minus", sptNormal, ':', '.', "-5", 0, 1, u'-', true},
+      {"minus over the digit after it", sptNormal, ':', '.', "-5", 1, 1, u'-', false},
+      {"minus over a selection from 0", sptNormal, ':', '.', "5", 0, 1, u'-', true},
+      {"separator over the selected one", sptFloat, ':', '.', "1,5", 1, 1, u',', true},
+      {"separator beside the one there", sptFloat, ':', '.', "1,5", 1, 0, u',', false},
+      {"time separator that is the decimal one", sptFloat, ',', '.', "1", 1, 0, u',', true},
+      {"the same in a date", sptDate, ',', '.', "", 0, 0, u',', false},
+      {"date separator that is the minus", sptFloat, ':', '-', "", 0, 0, u'-', true},
+      {"the same in a time", sptTime, ':', '-', "", 0, 0, u'-', false},
+      {"Esc in a float", sptFloat, ':', '.', "1", 1, 0, 27, true},
+      {"Enter in a float", sptFloat, ':', '.', "1", 1, 0, 13, false},
+  };
+  Spin->SetMinValue(-100);
+  Spin->SetMinFloatValue(-100);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TimeSeparator = c.TimeSep;
+    DateSeparator = c.DateSep;
+    Spin->SetSpinType(c.Type);
+    Spin->SetText(c.Text);
+    Spin->SetSelStart(c.SelStart);
+    Spin->SetSelLength(c.SelLength);
+    char16_t Key = c.Key;
+    EXPECT_EQ(Spin->IsValidChar(Key), c.Valid);
+  }
+  // A disabled editor still lets control characters through, never ".".
+  ResetFormatSettings();
+  Spin->SetEditorEnabled(false);
+  Spin->SetSpinType(sptDate);
+  char16_t Esc = 27, Dot = u'.';
+  EXPECT_TRUE(Spin->IsValidChar(Esc));
+  EXPECT_FALSE(Spin->IsValidChar(Dot));
 }
 
 TEST_F(VzvSpinTest, ControlKeysAndADisabledEditor) {
@@ -358,6 +433,47 @@ TEST_F(VzvSpinTest, APressedButtonTakesTheFocus) {
   PumpUntilIdle();
   EXPECT_TRUE(pair->Focused());
   EXPECT_EQ(pair->GetFocusedButton(), pair->GetDownButton());
+}
+
+// The pair wants the arrows: Space clicks the focused button, Up and Down
+// click theirs and make it the focused one.
+TEST_F(VzvSpinTest, ThePairsKeysClickItsButtons) {
+  auto* pair = new TVzvSpinButton(Form);
+  pair->SetParent(Form);
+  pair->SetBounds(200, 10, 15, 25);
+  pair->SetTabStop(true);
+  std::string clicks;
+  pair->OnUpClick = [&](TObject*) { clicks += 'u'; };
+  pair->OnDownClick = [&](TObject*) { clicks += 'd'; };
+  pair->SetFocus();
+  PumpUntilIdle();
+  EXPECT_EQ(SendMessageA(pair->Handle(), WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS);
+  for (WORD k : {VK_SPACE, VK_DOWN, VK_SPACE, VK_UP}) Key(k);
+  EXPECT_EQ(clicks, "uddu");
+  EXPECT_EQ(pair->GetFocusedButton(), pair->GetUpButton());
+}
+
+// The buttons reach the steps through the virtual clicks, so a subclass's
+// override is what they call.
+TEST_F(VzvSpinTest, TheButtonsCallAnOverriddenClick) {
+  struct TCounting : TVzvSpinEdit {
+    using TVzvSpinEdit::TVzvSpinEdit;
+    void DownClick(TObject* Sender) override {
+      ++Downs;
+      TVzvSpinEdit::DownClick(Sender);
+    }
+    int Downs = 0;
+  };
+  auto* s = new TCounting(Form);
+  s->SetParent(Form);
+  s->SetBounds(10, 100, 120, 24);
+  s->SetValue(5);
+  PumpUntilIdle();
+  TVzvSpinButton* b = s->GetButton();
+  TestClick(ClientPointToScreen(b->Handle(), b->GetWidth() / 2, b->GetHeight() - 3));
+  PumpUntilIdle();
+  EXPECT_EQ(s->Downs, 1);
+  EXPECT_EQ(s->GetValue(), 4);
 }
 
 TEST_F(VzvSpinTest, HorizontalButtonsSitSideBySide) {
