@@ -3,7 +3,6 @@
 // a value otherwise; workbooks that ask for nothing keep their results.
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -177,20 +176,18 @@ TEST(SheetFormulas, TextsLongerThanACellHoldsAreValueErrors) {
 
 TEST(SheetFormulas, ARangeArgumentCostsWhatItsRangeHolds) {
   // As formula_many_ranges.xlsx, twice as tall: with every range walking
-  // every formula of the sheet the time grew with the square of the cells.
-  // Processor time, so a busy machine does not fail it.
+  // every formula of the sheet the work grew with the square of the cells.
   TWorkbookData Book;
   Book.Sheets.push_back(std::make_shared<TSheetData>("Data"));
   TSheetData& S = *Book.Sheets[0];
   S.Set(1, 26, 3.0);
   constexpr int Rows = 40000;
   for (int Row = 1; Row <= Rows; ++Row) S.SetFormula(Row, 1, "SUM(Z1)");
-  const std::clock_t Start = std::clock();
-  CalculateWorkbook(Book, TCalcInput{}, [](const void*, int, int, int) { return false; }, nullptr);
-  const double Seconds = static_cast<double>(std::clock() - Start) / CLOCKS_PER_SEC;
+  TCalcCounts Counts;
+  CalculateWorkbook(Book, TCalcInput{}, [](const void*, int, int, int) { return false; }, nullptr, &Counts);
   EXPECT_EQ(S.Get(1, 1)->AsDouble(), 3);
   EXPECT_EQ(S.Get(Rows, 1)->AsDouble(), 3);
-  EXPECT_LT(Seconds, 20.0);
+  EXPECT_LT(Counts.Work, 20LL * Rows);
 }
 
 TEST(SheetFormulas, ArrayFormulasTakingRangesElementByElementGetNoValue) {
