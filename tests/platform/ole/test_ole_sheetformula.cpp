@@ -133,6 +133,26 @@ TEST(SheetFormulas, WrittenResultsAreReadBackAsResults) {
   EXPECT_EQ(*Back.Sheets[0]->Formula(1, 1), "VLOOKUP(1,B1:C1,2)");
 }
 
+TEST(SheetFormulas, FormulasLeftWithoutAValueStayInTheUsedArea) {
+  // A column at the right edge not evaluated here, a row at the bottom in a
+  // cycle: none of them gets a value, all of them stay in the area.
+  const std::string Cells =
+      R"(<row r="1"><c r="A1"><v>1</v></c><c r="B1"><f>VLOOKUP(1,A1:A2,1)</f></c></row>)"
+      R"(<row r="2"><c r="A2"><v>2</v></c><c r="B2"><f>VLOOKUP(2,A1:A2,1)</f></c></row>)"
+      R"(<row r="3"><c r="A3"><f>B3+1</f></c><c r="B3"><f>A3+1</f></c></row>)";
+  const TWorkbookData Book = ReadXlsxWorkbook(Package(Cells, Recalc));
+  EXPECT_EQ(Shown(Book), "A1=1 B1=(none) A2=2 B2=(none) A3=(none) B3=(none)");
+  TCellArea Area;
+  ASSERT_TRUE(Book.Sheets[0]->UsedArea(Area));
+  EXPECT_EQ(CellAreaAddress(Area), "$A$1:$B$3");
+  // Formulas alone make an area; a sheet without cells has none.
+  TSheetData Only("Only");
+  Only.SetFormula(4, 3, "VLOOKUP(1,A1:A2,1)");
+  ASSERT_TRUE(Only.UsedArea(Area));
+  EXPECT_EQ(CellAreaAddress(Area), "$C$4");
+  EXPECT_FALSE(TSheetData("None").UsedArea(Area));
+}
+
 // ---- workbooks made to break the calculation (kept as fuzz sample inputs) --
 
 namespace {
@@ -212,4 +232,8 @@ TEST(SheetFormulas, TextsCopiedPastTheWorkCeilingLeaveTheCellsWithoutValues) {
     EXPECT_EQ(S.Get(Row, 26)->AsString().size(), 8190u * 4) << Row;
   }
   for (int Row : {1, 2, 200}) EXPECT_EQ(S.Get(Row, 1), nullptr) << Row;
+  // The cells left without values are still where the sheet's data is.
+  TCellArea Area;
+  ASSERT_TRUE(S.UsedArea(Area));
+  EXPECT_EQ(CellAreaAddress(Area), "$A$1:$Z$200");
 }
