@@ -90,7 +90,8 @@ TEST(HostileWorkbooks, AFormulaSharedByManyCellsIsKeptOnce) {
                         R"(" si="0">)" + Formula + "</f></c></row>";
     for (int Row = 2; Row <= C.Rows; ++Row) Cells += R"(<row><c><f t="shared" si="0"/></c></row>)";
     const std::string Bytes = Package(Cells, C.Book);
-    const std::string Last = "B" + std::to_string(C.Rows) + "+B" + std::to_string(C.Rows) + "+";
+    std::string Last = "B";
+    Last += std::to_string(C.Rows) + "+B" + std::to_string(C.Rows) + "+";
     const auto Read = [&] {
       const TWorkbookData Book = ReadXlsxWorkbook(Bytes);
       const auto F = Book.Sheets.at(0)->Formula(C.Rows, 1);

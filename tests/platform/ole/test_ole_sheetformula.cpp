@@ -20,7 +20,8 @@ namespace {
 std::string Shown(const TWorkbookData& Book, std::size_t Sheet = 0) {
   std::string Out;
   Book.Sheets.at(Sheet)->ForEachCell([&](int Row, int Col, const Variant* V) {
-    Out += (Out.empty() ? "" : " ") + ColumnName(Col) + std::to_string(Row) + "=";
+    Out += Out.empty() ? "" : " ";
+    Out += ColumnName(Col) + std::to_string(Row) + "=";
     if (!V)
       Out += "(none)";
     else if (V->Type() == varError)
@@ -178,8 +179,10 @@ TEST(SheetFormulas, FormulasPastTheFormatsLimitsGetNoValueAndLongOnesAreEvaluate
 TEST(SheetFormulas, NamesWaitingForFormulaCellsKeepWorking) {
   std::string Expected;
   for (int Row = 1; Row <= 2; ++Row)
-    for (int Col = 1; Col <= 20; ++Col)
-      Expected += (Expected.empty() ? "" : " ") + ColumnName(Col) + std::to_string(Row) + "=2";
+    for (int Col = 1; Col <= 20; ++Col) {
+      Expected += Expected.empty() ? "" : " ";
+      Expected += ColumnName(Col) + std::to_string(Row) + "=2";
+    }
   EXPECT_EQ(Shown(ReadSample("formula_name_waits.xlsx")), Expected);
 }
 
