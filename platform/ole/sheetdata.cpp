@@ -169,5 +169,18 @@ bool TSheetData::UsedArea(TCellArea& Area) const {
     Area.Right = std::max(Area.Right, Cells.back().Col);
     Area.Bottom = Row;
   }
+  // A formula without a value (not evaluated, or past the calculation's
+  // work) is still a cell of the sheet: its column must not be cut off.
+  for (const auto& Entry : FFormulas) {
+    const auto [Row, Col] = Entry.first;
+    if (!Any) {
+      Area = {Col, Row, Col, Row};
+      Any = true;
+    }
+    Area.Left = std::min(Area.Left, Col);
+    Area.Top = std::min(Area.Top, Row);
+    Area.Right = std::max(Area.Right, Col);
+    Area.Bottom = std::max(Area.Bottom, Row);
+  }
   return Any;
 }

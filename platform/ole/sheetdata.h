@@ -63,7 +63,8 @@ public:
   bool HasFormula(int Row, int Col) const { return FFormulas.count({Row, Col}) != 0; }
   // The cell's formula text, a shared one moved along to the cell.
   std::optional<AnsiString> Formula(int Row, int Col) const;
-  // The smallest area holding every cell with a value; false when none.
+  // The smallest area holding every cell with a value or a formula; false
+  // when none.
   bool UsedArea(TCellArea& Area) const;
   bool Empty() const { return FCells == 0; }
   long long CellCount() const { return FCells; }

@@ -104,21 +104,90 @@ struct TKeyHash {
   }
 };
 
-// A cell waits (on the stack) while the cells it needs are evaluated.
+// A cell waits (on the work list) while the cells it needs are evaluated.
 enum TState : char { sPending, sWaiting, sBusy, sDone, sFailed };
+
+// The formula cells of a workbook by number, their states, and the work
+// list: the cells to evaluate, the one needed last on top. A cell needed
+// again while it waits its turn moves to the top, so the list holds each
+// cell once however many formulas wait for it.
+class TFormulaCells {
+public:
+  void Add(const TCellKey& K) {
+    FIds.emplace(K, Count());
+    FKeys.push_back(K);
+    FStates.push_back(sPending);
+    FBelow.push_back(Unlisted);
+    FAbove.push_back(Unlisted);
+  }
+  int Count() const { return static_cast<int>(FKeys.size()); }
+  // -1 for a cell without a formula.
+  int Find(const TCellKey& K) const {
+    auto It = FIds.find(K);
+    return It == FIds.end() ? -1 : It->second;
+  }
+  const TCellKey& Key(int Id) const { return FKeys[static_cast<std::size_t>(Id)]; }
+  TState& State(int Id) { return FStates[static_cast<std::size_t>(Id)]; }
+
+  bool Empty() const { return FTop < 0; }
+  int Top() const { return FTop; }
+  std::size_t Held() const { return FHeld; }
+  void Push(int Id) {
+    if (Id == FTop) return;
+    if (Below(Id) == Unlisted) {
+      ++FHeld;
+    } else {
+      // Out of its place: the cell above it now lies on the one below.
+      const int B = Below(Id), A = Above(Id);
+      Below(A) = B;
+      if (B >= 0) Above(B) = A;
+    }
+    Below(Id) = FTop;
+    Above(Id) = -1;
+    if (FTop >= 0) Above(FTop) = Id;
+    FTop = Id;
+  }
+  void Pop() {
+    const int Id = FTop;
+    FTop = Below(Id);
+    if (FTop >= 0) Above(FTop) = -1;
+    Below(Id) = Above(Id) = Unlisted;
+    --FHeld;
+  }
+
+private:
+  static constexpr int Unlisted = -2;
+  int& Below(int Id) { return FBelow[static_cast<std::size_t>(Id)]; }
+  int& Above(int Id) { return FAbove[static_cast<std::size_t>(Id)]; }
+  std::unordered_map<TCellKey, int, TKeyHash> FIds;
+  std::vector<TCellKey> FKeys;
+  std::vector<TState> FStates;
+  // The cells next to each on the work list: -1 past its ends, Unlisted
+  // for a cell not on it.
+  std::vector<int> FBelow, FAbove;
+  int FTop = -1;
+  std::size_t FHeld = 0;
+};
 
 class TCalculator {
 public:
   TCalculator(TWorkbookData& Book, const TCalcInput& Input) : FBook(Book), FInput(Input) {}
 
-  std::unordered_map<TCellKey, TState, TKeyHash> State;
+  TFormulaCells Cells;
   std::unordered_map<TCellKey, TNodeRef, TKeyHash> Parsed;
+
+  // The state of a formula cell (sFailed for a cell not known as one).
+  TState StateOf(const TCellKey& K) {
+    const int Id = Cells.Find(K);
+    return Id < 0 ? sFailed : Cells.State(Id);
+  }
 
   // The work of the whole calculation in steps, each of a bounded cost: a
   // node evaluated, a row or cell of a range looked at, a character of a
   // formula parsed, a byte of text built, copied or compared, a sheet or
   // name compared. Past the ceiling the cells left get no value.
   static constexpr long long MaxWork = 1LL << 27;
+  long long Work() const { return FWork; }
   void Spend(std::size_t Steps) {
     FWork += static_cast<long long>(std::min<std::size_t>(Steps, MaxWork + 1));
     if (FWork > MaxWork) throw TUnsupported{};
@@ -178,9 +247,9 @@ public:
   TValue CellValue(int Sheet, int Row, int Col) {
     const TSheetData& S = *FBook.Sheets[static_cast<std::size_t>(Sheet)];
     if (S.HasFormula(Row, Col)) {
-      auto It = State.find({Sheet, Row, Col});
-      if (It != State.end() && It->second == sFailed) throw TUnsupported{};
-      if (It == State.end() || It->second != sDone) throw TNeed{{{Sheet, Row, Col}}};
+      const TState State = StateOf({Sheet, Row, Col});
+      if (State == sFailed) throw TUnsupported{};
+      if (State != sDone) throw TNeed{{{Sheet, Row, Col}}};
     }
     const Variant* V = S.Get(Row, Col);
     return FromVariant(V);
@@ -394,9 +463,9 @@ private:
         S.ForEachFormulaIn(
             V.Area,
             [&](int Row, int Col) {
-              auto It = State.find({V.Sheet, Row, Col});
-              if (It == State.end() || It->second == sPending) Need.Cells.emplace_back(V.Sheet, Row, Col);
-              else if (It->second != sDone) throw TUnsupported{};
+              const TState State = StateOf({V.Sheet, Row, Col});
+              if (State == sPending) Need.Cells.emplace_back(V.Sheet, Row, Col);
+              else if (State != sDone) throw TUnsupported{};
             },
             Step);
         if (!Need.Cells.empty()) throw Need;
@@ -481,19 +550,17 @@ private:
 
 }  // namespace
 
-void CalculateWorkbook(TWorkbookData& Book, const TCalcInput& Input, TShownAsDate ShownAsDate, const void* Context) {
+void CalculateWorkbook(TWorkbookData& Book, const TCalcInput& Input, TShownAsDate ShownAsDate, const void* Context,
+                       TCalcCounts* Counts) {
   TCalculator Calc(Book, Input);
-  std::vector<TCellKey> Order;
+  TFormulaCells& Cells = Calc.Cells;
   for (std::size_t I = 0; I < Book.Sheets.size(); ++I)
-    Book.Sheets[I]->ForEachFormula([&](int Row, int Col) {
-      const TCellKey K{static_cast<int>(I), Row, Col};
-      Order.push_back(K);
-      Calc.State[K] = sPending;
-    });
-  auto Finish = [&](const TCellKey& K, TValue* V) {
+    Book.Sheets[I]->ForEachFormula([&](int Row, int Col) { Cells.Add({static_cast<int>(I), Row, Col}); });
+  auto Finish = [&](int Id, TValue* V) {
+    const TCellKey& K = Cells.Key(Id);
     auto& [S, R, C] = K;
     TSheetData& Sheet = *Book.Sheets[static_cast<std::size_t>(S)];
-    Calc.State[K] = V ? sDone : sFailed;
+    Cells.State(Id) = V ? sDone : sFailed;
     Calc.Parsed.erase(K);
     if (!V || V->Kind == TValue::vBlank) {
       Sheet.SetResult(R, C, V ? Variant(0.0) : Variant());
@@ -511,19 +578,19 @@ void CalculateWorkbook(TWorkbookData& Book, const TCalcInput& Input, TShownAsDat
       default: Sheet.SetResult(R, C, Variant()); break;
     }
   };
-  // Cells wait on a stack for the formula cells they need; a cell needed
-  // while it waits is in a cycle.
-  std::vector<TCellKey> Stack;
-  for (const TCellKey& First : Order) {
-    if (Calc.State[First] != sPending) continue;
-    Stack.push_back(First);
-    while (!Stack.empty()) {
-      const TCellKey K = Stack.back();
-      if (Calc.State[K] == sDone || Calc.State[K] == sFailed) {
-        Stack.pop_back();
+  // Cells wait on the work list for the formula cells they need; a cell
+  // needed while it waits is in a cycle.
+  for (int First = 0; First < Cells.Count(); ++First) {
+    if (Cells.State(First) != sPending) continue;
+    Cells.Push(First);
+    while (!Cells.Empty()) {
+      const int Id = Cells.Top();
+      if (Cells.State(Id) == sDone || Cells.State(Id) == sFailed) {
+        Cells.Pop();
         continue;
       }
-      Calc.State[K] = sBusy;
+      Cells.State(Id) = sBusy;
+      const TCellKey& K = Cells.Key(Id);
       auto& [S, R, C] = K;
       try {
         auto It = Calc.Parsed.find(K);
@@ -537,30 +604,32 @@ void CalculateWorkbook(TWorkbookData& Book, const TCalcInput& Input, TShownAsDat
           if (V.Area.CellCount() != 1) throw TUnsupported{};
           V = Calc.CellValue(V.Sheet, V.Area.Top, V.Area.Left);
         }
-        Finish(K, &V);
-        Stack.pop_back();
+        Finish(Id, &V);
+        Cells.Pop();
       } catch (const TNeed& Need) {
         bool Cycle = false;
-        for (auto N = Need.Cells.rbegin(); N != Need.Cells.rend(); ++N) {
-          const TState Needed = Calc.State[*N];
+        for (const TCellKey& N : Need.Cells) {
+          const TState Needed = Calc.StateOf(N);
           if (Needed == sBusy || Needed == sWaiting) Cycle = true;
         }
         if (Cycle) {
-          Finish(K, nullptr);
-          Stack.pop_back();
+          Finish(Id, nullptr);
+          Cells.Pop();
         } else {
-          Calc.State[K] = sWaiting;
-          for (auto N = Need.Cells.rbegin(); N != Need.Cells.rend(); ++N) Stack.push_back(*N);
+          Cells.State(Id) = sWaiting;
+          for (auto N = Need.Cells.rbegin(); N != Need.Cells.rend(); ++N)
+            if (const int Needed = Cells.Find(*N); Needed >= 0) Cells.Push(Needed);
+          if (Counts) Counts->MostHeld = std::max(Counts->MostHeld, Cells.Held());
         }
       } catch (const TUnsupported&) {
-        Finish(K, nullptr);
-        Stack.pop_back();
+        Finish(Id, nullptr);
+        Cells.Pop();
       } catch (const std::exception&) {
         // Whatever a formula runs into stays with its cell.
-        Finish(K, nullptr);
-        Stack.pop_back();
+        Finish(Id, nullptr);
+        Cells.Pop();
       }
     }
   }
+  if (Counts) Counts->Work = Calc.Work();
 }
-

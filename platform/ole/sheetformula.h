@@ -30,9 +30,17 @@ struct TCalcInput {
 };
 using TShownAsDate = bool (*)(const void* Context, int Sheet, int Row, int Col);
 
+// What a calculation held and spent, for the checks of its bounds: the
+// most cells its work list held at once, and its steps of work.
+struct TCalcCounts {
+  std::size_t MostHeld = 0;
+  long long Work = 0;
+};
+
 // Replaces the value of every formula cell by the formula's result, or
 // clears it where the formula is not evaluated.
-void CalculateWorkbook(TWorkbookData& Book, const TCalcInput& Input, TShownAsDate ShownAsDate, const void* Context);
+void CalculateWorkbook(TWorkbookData& Book, const TCalcInput& Input, TShownAsDate ShownAsDate, const void* Context,
+                       TCalcCounts* Counts = nullptr);
 
 // The formula of a cell that shares Formula, written at (Row, Col), when it
 // lies at (Row + DRow, Col + DCol): its relative references moved along.

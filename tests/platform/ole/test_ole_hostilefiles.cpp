@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "platform/ole/sheetformula.h"
 #include "platform/ole/workbookfiles.h"
 #include "tests/platform/ole/workbook_package.h"
 
@@ -89,7 +90,8 @@ TEST(HostileWorkbooks, AFormulaSharedByManyCellsIsKeptOnce) {
                         R"(" si="0">)" + Formula + "</f></c></row>";
     for (int Row = 2; Row <= C.Rows; ++Row) Cells += R"(<row><c><f t="shared" si="0"/></c></row>)";
     const std::string Bytes = Package(Cells, C.Book);
-    const std::string Last = "B" + std::to_string(C.Rows) + "+B" + std::to_string(C.Rows) + "+";
+    std::string Last = "B";
+    Last += std::to_string(C.Rows) + "+B" + std::to_string(C.Rows) + "+";
     const auto Read = [&] {
       const TWorkbookData Book = ReadXlsxWorkbook(Bytes);
       const auto F = Book.Sheets.at(0)->Formula(C.Rows, 1);
@@ -97,6 +99,31 @@ TEST(HostileWorkbooks, AFormulaSharedByManyCellsIsKeptOnce) {
     };
     EXPECT_EQ(Bounded(Read, 384, 60), C.Outcome) << C.Rows;
   }
+}
+
+TEST(HostileWorkbooks, ACellManyFormulasWaitForIsHeldOnce) {
+  // Each row takes the largest of the rows below it, as
+  // fuzz/corpus/xlsx/formula_rows_below.xlsx: every row waits for the last
+  // one, and each waiting row put the rows below it on the work list again,
+  // 200 million entries for 20,000 rows. The list holds each cell once.
+  constexpr int Rows = 2000;
+  TWorkbookData Book;
+  Book.Sheets.push_back(std::make_shared<TSheetData>("Data"));
+  TSheetData& S = *Book.Sheets[0];
+  for (int Row = 1; Row < Rows; ++Row)
+    S.SetFormula(Row, 1, "MAX(A" + std::to_string(Row + 1) + ":A" + std::to_string(Rows) + ")");
+  S.SetFormula(Rows, 1, "1");
+  TCalcCounts Counts;
+  CalculateWorkbook(Book, TCalcInput{}, [](const void*, int, int, int) { return false; }, nullptr, &Counts);
+  EXPECT_LE(Counts.MostHeld, static_cast<std::size_t>(Rows));
+  for (int Row : {1, Rows / 2, Rows}) {
+    ASSERT_NE(S.Get(Row, 1), nullptr) << Row;
+    EXPECT_EQ(S.Get(Row, 1)->AsDouble(), 1) << Row;
+  }
+  const TWorkbookData Read = ReadXlsxWorkbook(Slurp(Sample("xlsx/formula_rows_below.xlsx")));
+  const Variant* First = Read.Sheets.at(0)->Get(1, 1);
+  ASSERT_NE(First, nullptr);
+  EXPECT_EQ(First->AsDouble(), 1);
 }
 
 TEST(HostileWorkbooks, BinarySheetsDeclaringMillionsOfCellsAreRefusedBeforeReading) {

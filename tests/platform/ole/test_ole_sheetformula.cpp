@@ -3,7 +3,6 @@
 // a value otherwise; workbooks that ask for nothing keep their results.
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,7 +20,8 @@ namespace {
 std::string Shown(const TWorkbookData& Book, std::size_t Sheet = 0) {
   std::string Out;
   Book.Sheets.at(Sheet)->ForEachCell([&](int Row, int Col, const Variant* V) {
-    Out += (Out.empty() ? "" : " ") + ColumnName(Col) + std::to_string(Row) + "=";
+    Out += Out.empty() ? "" : " ";
+    Out += ColumnName(Col) + std::to_string(Row) + "=";
     if (!V)
       Out += "(none)";
     else if (V->Type() == varError)
@@ -134,6 +134,26 @@ TEST(SheetFormulas, WrittenResultsAreReadBackAsResults) {
   EXPECT_EQ(*Back.Sheets[0]->Formula(1, 1), "VLOOKUP(1,B1:C1,2)");
 }
 
+TEST(SheetFormulas, FormulasLeftWithoutAValueStayInTheUsedArea) {
+  // A column at the right edge not evaluated here, a row at the bottom in a
+  // cycle: none of them gets a value, all of them stay in the area.
+  const std::string Cells =
+      R"(<row r="1"><c r="A1"><v>1</v></c><c r="B1"><f>VLOOKUP(1,A1:A2,1)</f></c></row>)"
+      R"(<row r="2"><c r="A2"><v>2</v></c><c r="B2"><f>VLOOKUP(2,A1:A2,1)</f></c></row>)"
+      R"(<row r="3"><c r="A3"><f>B3+1</f></c><c r="B3"><f>A3+1</f></c></row>)";
+  const TWorkbookData Book = ReadXlsxWorkbook(Package(Cells, Recalc));
+  EXPECT_EQ(Shown(Book), "A1=1 B1=(none) A2=2 B2=(none) A3=(none) B3=(none)");
+  TCellArea Area;
+  ASSERT_TRUE(Book.Sheets[0]->UsedArea(Area));
+  EXPECT_EQ(CellAreaAddress(Area), "$A$1:$B$3");
+  // Formulas alone make an area; a sheet without cells has none.
+  TSheetData Only("Only");
+  Only.SetFormula(4, 3, "VLOOKUP(1,A1:A2,1)");
+  ASSERT_TRUE(Only.UsedArea(Area));
+  EXPECT_EQ(CellAreaAddress(Area), "$C$4");
+  EXPECT_FALSE(TSheetData("None").UsedArea(Area));
+}
+
 // ---- workbooks made to break the calculation (kept as fuzz sample inputs) --
 
 namespace {
@@ -159,8 +179,10 @@ TEST(SheetFormulas, FormulasPastTheFormatsLimitsGetNoValueAndLongOnesAreEvaluate
 TEST(SheetFormulas, NamesWaitingForFormulaCellsKeepWorking) {
   std::string Expected;
   for (int Row = 1; Row <= 2; ++Row)
-    for (int Col = 1; Col <= 20; ++Col)
-      Expected += (Expected.empty() ? "" : " ") + ColumnName(Col) + std::to_string(Row) + "=2";
+    for (int Col = 1; Col <= 20; ++Col) {
+      Expected += Expected.empty() ? "" : " ";
+      Expected += ColumnName(Col) + std::to_string(Row) + "=2";
+    }
   EXPECT_EQ(Shown(ReadSample("formula_name_waits.xlsx")), Expected);
 }
 
@@ -177,20 +199,18 @@ TEST(SheetFormulas, TextsLongerThanACellHoldsAreValueErrors) {
 
 TEST(SheetFormulas, ARangeArgumentCostsWhatItsRangeHolds) {
   // As formula_many_ranges.xlsx, twice as tall: with every range walking
-  // every formula of the sheet the time grew with the square of the cells.
-  // Processor time, so a busy machine does not fail it.
+  // every formula of the sheet the work grew with the square of the cells.
   TWorkbookData Book;
   Book.Sheets.push_back(std::make_shared<TSheetData>("Data"));
   TSheetData& S = *Book.Sheets[0];
   S.Set(1, 26, 3.0);
   constexpr int Rows = 40000;
   for (int Row = 1; Row <= Rows; ++Row) S.SetFormula(Row, 1, "SUM(Z1)");
-  const std::clock_t Start = std::clock();
-  CalculateWorkbook(Book, TCalcInput{}, [](const void*, int, int, int) { return false; }, nullptr);
-  const double Seconds = static_cast<double>(std::clock() - Start) / CLOCKS_PER_SEC;
+  TCalcCounts Counts;
+  CalculateWorkbook(Book, TCalcInput{}, [](const void*, int, int, int) { return false; }, nullptr, &Counts);
   EXPECT_EQ(S.Get(1, 1)->AsDouble(), 3);
   EXPECT_EQ(S.Get(Rows, 1)->AsDouble(), 3);
-  EXPECT_LT(Seconds, 20.0);
+  EXPECT_LT(Counts.Work, 20LL * Rows);
 }
 
 TEST(SheetFormulas, ArrayFormulasTakingRangesElementByElementGetNoValue) {
@@ -215,4 +235,8 @@ TEST(SheetFormulas, TextsCopiedPastTheWorkCeilingLeaveTheCellsWithoutValues) {
     EXPECT_EQ(S.Get(Row, 26)->AsString().size(), 8190u * 4) << Row;
   }
   for (int Row : {1, 2, 200}) EXPECT_EQ(S.Get(Row, 1), nullptr) << Row;
+  // The cells left without values are still where the sheet's data is.
+  TCellArea Area;
+  ASSERT_TRUE(S.UsedArea(Area));
+  EXPECT_EQ(CellAreaAddress(Area), "$A$1:$Z$200");
 }
