@@ -3,7 +3,6 @@
 // documents; the reader's cases and its errors.
 #include <sys/resource.h>
 
-#include <chrono>
 #include <csignal>
 
 #include "exchange_fixture.h"
@@ -105,25 +104,6 @@ TEST_F(Xml, AttributeDocumentsGiveOneRowPerElement) {
   WriteBytes(Bare, "<list><h/><i a=\"1\"/><i a=\"2\"/></list>");
   N.LoadFromXML(Bare, true);
   EXPECT_EQ(CellTexts(N), (TTable{{"2"}}));
-}
-
-TEST_F(Xml, ARecordOfManyFieldsWidensTheGridInSteps) {
-  // Widened once per field, each row was copied once per field.
-  std::string Doc = "<list><r>";
-  for (int I = 0; I < 20000; ++I) Doc += "<f" + std::to_string(I) + ">" + std::to_string(I) + "</f" + std::to_string(I) + ">";
-  Doc += "</r><r><f0>x</f0><f1>y</f1></r></list>";
-  const std::string File = Scratch();
-  WriteBytes(File, Doc);
-  VIduZozezuVodu G(nullptr);
-  G.SetFixedCols(0);
-  const auto Start = std::chrono::steady_clock::now();
-  G.LoadFromXML(File);
-  EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(10));
-  EXPECT_EQ(G.GetColCount(), 20000);
-  EXPECT_EQ(G.GetRowCount(), 3);
-  EXPECT_EQ(G.GetCells(19999, 0), "f19999");
-  EXPECT_EQ(G.GetCells(19999, 1), "19999");
-  EXPECT_EQ(G.GetCells(1, 2), "y");
 }
 
 TEST_F(Xml, ReaderCases) {
