@@ -72,8 +72,9 @@ TEST(WideRecords, CostInProportionToTheirFields) {
     EXPECT_LT(Used, BytesPerField * Fields) << Used;
     EXPECT_EQ(G.GetColCount(), Fields);
     EXPECT_EQ(G.GetRowCount(), 3);
-    EXPECT_EQ(G.GetCells(Fields - 1, 0), "f" + std::to_string(Fields - 1));
-    EXPECT_EQ(G.GetCells(Fields - 1, 1), std::to_string(Fields - 1));
+    const std::string Last = std::to_string(Fields - 1);
+    EXPECT_EQ(G.GetCells(Fields - 1, 0), "f" + Last);
+    EXPECT_EQ(G.GetCells(Fields - 1, 1), Last);
     EXPECT_EQ(G.GetCells(1, 2), "y");
   }
   std::remove(Xml.c_str());
