@@ -321,6 +321,13 @@ void Paste() {
   AddInput("paste_cells", "block-insert", "\x02"s + block);
 }
 
+// The XML reader takes a document in pieces of 64 KB: a start tag longer
+// than a piece is counted for its attributes across pieces, here with a
+// quoted value open at the border.
+void XmlDom() {
+  AddInput("xmldom", "tag-across-pieces", "<r a=\"" + std::string(70000, '=') + "\" b='>'/>");
+}
+
 void GridSettings() {
   VIduZozezuVodu g(nullptr);
   g.SetColCountEx(4);
@@ -360,5 +367,6 @@ int main(int argc, char** argv) {
   BinStream();
   Paste();
   GridSettings();
+  XmlDom();
   return 0;
 }

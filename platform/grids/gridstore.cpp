@@ -97,12 +97,16 @@ TGridRow& TGridStore::TouchCell(int ACol, int ARow, std::size_t& ASlot) {
       // allocation per row while a grid is filled. A row first written
       // further right (one column of check boxes or pictures) takes room up
       // to that cell only, so a column of a million rows does not zero a
-      // whole grid's width of cells. Beyond that a row grows by doubling,
-      // never past its full width.
-      std::size_t width = std::max(FColMap.size(), static_cast<std::size_t>(FColExtent));
-      std::size_t want = row.Capacity != 0 ? std::min<std::size_t>(std::size_t{row.Capacity} * 2, width)
-                         : slot == 0       ? std::min<std::size_t>(static_cast<std::size_t>(FColCount), 32)
-                                           : slot + 1;
+      // whole grid's width of cells. Beyond that a row grows by doubling up
+      // to its full width, and by an eighth at least: a grid widened one
+      // column per field (a long CSV record, a wide paste) then copies the
+      // row a few dozen times, not once per column.
+      const std::size_t width = std::max(FColMap.size(), static_cast<std::size_t>(FColExtent));
+      const std::size_t held = row.Capacity;
+      const std::size_t want =
+          held != 0  ? std::min<std::size_t>(std::max(std::min(held * 2, width), held + held / 8), MaxColCount)
+          : slot == 0 ? std::min<std::size_t>(static_cast<std::size_t>(FColCount), 32)
+                      : slot + 1;
       FArena.Reserve(row, static_cast<std::uint32_t>(std::max(slot + 1, want)));
     }
     FArena.Extend(row, static_cast<std::uint32_t>(slot + 1));

@@ -220,24 +220,39 @@ std::string_view WithLineFeeds(std::string_view Bytes, std::size_t From, std::si
 // libxml2 checks each attribute of a start tag against all before it: a
 // tag of some hundred thousand keeps it busy for minutes. It reads a tag
 // only once the tag's end has come, so between pieces a tag still waiting
-// for its end is counted: an '=' outside quotes is an attribute.
+// for its end is counted: an '=' outside quotes is an attribute. The count
+// goes on from where the last piece left it, so that a long tag is read
+// once, not once per piece.
 constexpr std::size_t MaxAttributes = 50000;
 
-bool TooManyAttributesWaiting(xmlParserCtxtPtr Ctxt) {
+struct TWaitingTag {
+  unsigned long Start = 0;  // where the tag starts in the parser's text
+  std::size_t Counted = 0;  // its bytes counted so far
+  std::size_t Attributes = 0;
+  xmlChar Quote = 0;  // the quote the count stopped inside, if any
+};
+
+bool TooManyAttributesWaiting(xmlParserCtxtPtr Ctxt, TWaitingTag& Tag) {
   const xmlParserInputPtr In = Ctxt->input;
-  if (Ctxt->instate != XML_PARSER_START_TAG || !In || !In->cur || In->end - In->cur < static_cast<std::ptrdiff_t>(MaxAttributes))
+  if (Ctxt->instate != XML_PARSER_START_TAG || !In || !In->cur || !In->base) {
+    Tag = {};
     return false;
-  std::size_t Count = 0;
-  char Quote = 0;
-  for (const xmlChar* P = In->cur; P < In->end; ++P) {
-    if (Quote) {
-      if (*P == Quote) Quote = 0;
+  }
+  // The text before cur may have been dropped since: consumed counts it.
+  const unsigned long Start = In->consumed + static_cast<unsigned long>(In->cur - In->base);
+  const auto Waiting = static_cast<std::size_t>(In->end - In->cur);
+  if (Start != Tag.Start || Waiting < Tag.Counted) Tag = {Start, 0, 0, 0};
+  if (Waiting < MaxAttributes) return false;
+  for (const xmlChar* P = In->cur + Tag.Counted; P < In->end; ++P) {
+    if (Tag.Quote) {
+      if (*P == Tag.Quote) Tag.Quote = 0;
     } else if (*P == '"' || *P == '\'') {
-      Quote = static_cast<char>(*P);
-    } else if (*P == '=' && ++Count > MaxAttributes) {
+      Tag.Quote = *P;
+    } else if (*P == '=' && ++Tag.Attributes > MaxAttributes) {
       return true;
     }
   }
+  Tag.Counted = Waiting;
   return false;
 }
 
@@ -293,13 +308,14 @@ std::unique_ptr<TXmlTree> ReadXmlLibxml(std::string_view Bytes, TXmlReadError& E
   std::size_t At = 0;
   const bool LineFeeds = CRIsByte13(Bytes);
   std::string Scratch;
+  TWaitingTag Tag;
   while (At < Bytes.size() && !Reading.Failed && !Ctxt->disableSAX && Code == 0) {
     const std::size_t Size = std::min(Piece, Bytes.size() - At);
     const std::string_view Part = LineFeeds ? WithLineFeeds(Bytes, At, Size, Scratch) : Bytes.substr(At, Size);
     Reading.Pushed = At + Size;
     Code = xmlParseChunk(Ctxt, Part.data(), static_cast<int>(Size), 0);
     At += Size;
-    if (Code == 0 && !Reading.Failed && TooManyAttributesWaiting(Ctxt))
+    if (Code == 0 && !Reading.Failed && TooManyAttributesWaiting(Ctxt, Tag))
       Reading.Fail(Ctxt, -1, "An element has more than " + std::to_string(MaxAttributes) + " attributes.");
   }
   const int Last = xmlParseChunk(Ctxt, nullptr, 0, 1);

@@ -3,7 +3,6 @@
 // documents; the reader's cases and its errors.
 #include <sys/resource.h>
 
-#include <chrono>
 #include <csignal>
 
 #include "exchange_fixture.h"
@@ -107,23 +106,36 @@ TEST_F(Xml, AttributeDocumentsGiveOneRowPerElement) {
   EXPECT_EQ(CellTexts(N), (TTable{{"2"}}));
 }
 
-TEST_F(Xml, ARecordOfManyFieldsWidensTheGridInSteps) {
-  // Widened once per field, each row was copied once per field.
-  std::string Doc = "<list><r>";
-  for (int I = 0; I < 20000; ++I) Doc += "<f" + std::to_string(I) + ">" + std::to_string(I) + "</f" + std::to_string(I) + ">";
-  Doc += "</r><r><f0>x</f0><f1>y</f1></r></list>";
-  const std::string File = Scratch();
-  WriteBytes(File, Doc);
-  VIduZozezuVodu G(nullptr);
-  G.SetFixedCols(0);
-  const auto Start = std::chrono::steady_clock::now();
-  G.LoadFromXML(File);
-  EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(10));
-  EXPECT_EQ(G.GetColCount(), 20000);
-  EXPECT_EQ(G.GetRowCount(), 3);
-  EXPECT_EQ(G.GetCells(19999, 0), "f19999");
-  EXPECT_EQ(G.GetCells(19999, 1), "19999");
-  EXPECT_EQ(G.GetCells(1, 2), "y");
+TEST_F(Xml, AttributeWalkRowsAndColumns) {
+  struct {
+    const char* Name;
+    std::string Doc;
+    bool SaveFixed;
+    TTable Want;
+  } Cases[] = {
+      // An element's attributes end its row; its children go on the next
+      // row from the column after the level's base.
+      {"children on the next row", "<l><i a=\"1\"><x>5</x><y>6</y></i></l>", true,
+       {{"a", "x", "y"}, {"1", "", ""}, {"", "5", "6"}}},
+      {"nested elements with attributes", "<l><i a=\"1\"><j b=\"2\"/><j b=\"3\"/></i></l>", true,
+       {{"a", "b", "b"}, {"1", "", ""}, {"", "2", ""}, {"", "", "3"}}},
+      // A first element without attributes puts the next row one up: into
+      // the fixed row. Later ones add nothing.
+      {"first element bare", "<l><h/><i a=\"1\"/><i a=\"2\"/></l>", true, {{"1"}, {"2"}}},
+      {"later element bare", "<l><i a=\"1\"/><h/><i a=\"2\"/></l>", true, {{"a"}, {"1"}, {"2"}}},
+      {"names only with save-fixed", "<l><i a=\"1\" b=\"2\"/><i a=\"3\" b=\"4\"/></l>", false,
+       {{"", ""}, {"1", "2"}, {"3", "4"}}},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const std::string File = Scratch();
+    WriteBytes(File, C.Doc);
+    VIduZozezuVodu G(nullptr);
+    G.SetFixedCols(0);
+    G.SetSaveFixedCells(C.SaveFixed);
+    G.LoadFromXML(File, true);
+    EXPECT_EQ(CellTexts(G), C.Want);
+  }
 }
 
 TEST_F(Xml, ReaderCases) {
@@ -145,6 +157,14 @@ TEST_F(Xml, ReaderCases) {
       {"a single field is read as a leaf", "<r><a>only</a></r><r><a>1</a><b>2</b></r>", true,
        {{"r", "b"}, {"only", ""}, {"1", "2"}}},
       {"nested records widen the row", "<r><a>1</a><g><b>2</b><c>3</c></g></r>", true, {{"a", "b", "c"}, {"1", "2", "3"}}},
+      // A leaf's text is all the text below it.
+      {"a leaf of nested elements or CDATA",
+       "<r>\r\n <g>\r\n  <a>1</a>\r\n  <b>2</b>\r\n </g>\r\n</r><r><a><![CDATA[<x>]]></a><b>y</b></r>", true,
+       {{"r", "b"}, {"12", ""}, {"<x>", "y"}}},
+      // Attributes are fields without the attribute flag too.
+      {"attributes before the elements", "<r id=\"7\"><a>1</a><b>2</b></r><r id=\"8\"><a>3</a><b>4</b></r>", true,
+       {{"id", "a", "b"}, {"7", "1", "2"}, {"8", "3", "4"}}},
+      {"a text under the list takes a row", "x<r><a>1</a><b>2</b></r>", true, {{"a", "b"}, {"", ""}, {"1", "2"}}},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -244,6 +264,48 @@ TEST_F(Xml, FixedRowsTakeTheElementNames) {
   WriteBytes(File, "<list><r><a></a><b>x</b></r><r><a>1</a><b>2</b></r><r><a>3</a><b>4</b></r></list>");
   N.LoadFromXML(File);
   EXPECT_EQ(CellTexts(N), (TTable{{"a", "x"}, {"1", "2"}, {"3", "4"}}));
+  // A grid larger than the document takes the document's size.
+  TRecordingGrid L(nullptr);
+  L.SetFixedCols(0);
+  L.SetColCountEx(10);
+  L.SetRowCountEx(10);
+  WriteBytes(File, "<list><r><a>1</a><b>2</b></r></list>");
+  L.LoadFromXML(File);
+  EXPECT_EQ(CellTexts(L), (TTable{{"a", "b"}, {"1", "2"}}));
+  EXPECT_EQ(L.Loaded, 1);
+  WriteBytes(File, "<list/>");
+  L.LoadFromXML(File);
+  EXPECT_EQ(L.GetColCount(), 1);
+  EXPECT_EQ(L.GetRowCount(), 2);
+}
+
+TEST_F(Xml, WriterPositionsFromTheSaveStartColumn) {
+  // Without save-fixed: the fixed column, the right fixed column and the
+  // footer row are left out; a hidden column and the covered cells of a
+  // merged area are not written; names go by position from the save start
+  // column, then "FIELD" with the position.
+  VIduZozezuVodu G(nullptr);
+  G.SetSaveFixedCells(false);
+  G.SetColCountEx(6);
+  G.SetRowCountEx(5);
+  G.SetFixedRightCols(1);
+  G.SetFixedFooters(1);
+  for (int R = 0; R < 5; ++R)
+    for (int C = 0; C < 6; ++C) G.SetCells(C, R, std::to_string(C) + std::to_string(R));
+  G.SetCells(1, 1, "&gt;'<\"&");
+  G.MergeCells(3, 2, 2, 2);
+  G.HideColumn(2);
+  TStringList Names;
+  Names.Add("a");
+  Names.Add("b");
+  const std::string File = Scratch();
+  G.SaveToXML(File, "L", "R", &Names, false);
+  EXPECT_EQ(Slurp(File),
+            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n<L>\r\n"
+            "<R>\r\n<a>$amp;gt;'&lt;&quot;$amp;</a>\r\n<b>31</b>\r\n<FIELD2>41</FIELD2>\r\n</R>\r\n"
+            "<R>\r\n<a>12</a>\r\n<b>32</b>\r\n</R>\r\n"
+            "<R>\r\n<a>13</a>\r\n</R>\r\n"
+            "</L>\r\n");
 }
 
 TEST_F(Xml, NotificationsAndProgressFromTheSaveStartRow) {
@@ -257,6 +319,19 @@ TEST_F(Xml, NotificationsAndProgressFromTheSaveStartRow) {
   EXPECT_EQ(G.Exports, (E{{esExportStart, -1}, {esExportNewRow, 1}, {esExportNewRow, 2}, {esExportNewRow, 3},
                           {esExportDone, -1}}));
   EXPECT_EQ(G.Progress, (std::vector<int>{0, 50, 100}));
+  // Halves go to the even value; a value is fired once.
+  TRecordingGrid H(nullptr);
+  H.SetColCountEx(1);
+  H.SetRowCountEx(9);
+  H.RecordProgress();
+  H.SaveToXML(Scratch(), "l", "r", nullptr, false);
+  EXPECT_EQ(H.Progress, (std::vector<int>{0, 12, 25, 38, 50, 62, 75, 88, 100}));
+  TRecordingGrid M(nullptr);
+  M.SetColCountEx(1);
+  M.SetRowCountEx(1001);
+  M.RecordProgress();
+  M.SaveToXML(Scratch(), "l", "r", nullptr, false);
+  EXPECT_EQ(M.Progress.size(), 101u);
 }
 
 TEST_F(Xml, AFailedWriteKeepsTheOldFile) {

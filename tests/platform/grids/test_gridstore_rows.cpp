@@ -3,10 +3,27 @@
 // keep every text (long ones on the heap included, which ASan watches).
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "platform/grids/gridstore.h"
+
+// Counts the bytes the heap hands out, for the work of growing rows: rows
+// wider than the pooled blocks come from the heap.
+static std::atomic<std::size_t> gHeapBytes{0};
+[[gnu::noinline]] void* operator new(std::size_t n) {
+  gHeapBytes += n;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+[[gnu::noinline]] void* operator new[](std::size_t n) { return operator new(n); }
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -37,6 +54,38 @@ TEST(GridStoreRows, GrowingWideAndReusedRowsKeepTheirTexts) {
   s.OpenRows({0, 5});
   EXPECT_EQ(s.GetCell(2, 0), "");
   EXPECT_EQ(s.GetCell(2, 2), Long(2, 1002));
+}
+
+// A CSV record or a paste widens the grid one column per field and writes
+// that column's cell: each row grows in steps, not once per column, so the
+// work stays in proportion to the cells.
+TEST(GridStoreRows, RowsWidenedColumnByColumnGrowInSteps) {
+  constexpr int Fields = 20000;
+  TGridStore s(1, 3);
+  const std::size_t Before = gHeapBytes;
+  for (int c = 0; c < Fields; ++c) {
+    s.SetColCount(c + 1);
+    s.SetCell(c, 0, "x");
+    s.SetCell(c, 2, std::to_string(c));
+  }
+  const std::size_t Grown = gHeapBytes - Before;
+  EXPECT_LT(Grown, std::size_t{2} * Fields * sizeof(TGridText) * 16) << Grown;
+  EXPECT_EQ(s.GetColCount(), Fields);
+  EXPECT_EQ(s.GetColExtent(), Fields);
+  for (int c = 0; c < Fields; ++c) {
+    ASSERT_EQ(s.GetCell(c, 0), "x");
+    ASSERT_EQ(s.GetCell(c, 1), "");
+    ASSERT_EQ(s.GetCell(c, 2), std::to_string(c));
+  }
+  // The room a row keeps past the extent holds nothing: a column put in
+  // at the end reads empty until written.
+  s.InsertCols(Fields, 1);
+  EXPECT_EQ(s.GetCell(Fields, 0), "");
+  EXPECT_EQ(s.GetCell(Fields + 100, 2), "");
+  s.SetCell(Fields, 0, "n");
+  EXPECT_EQ(s.GetCell(Fields, 0), "n");
+  EXPECT_EQ(s.GetCell(Fields, 2), "");
+  EXPECT_EQ(s.GetCell(Fields - 1, 2), std::to_string(Fields - 1));
 }
 
 TEST(GridStoreRows, RowsFirstWrittenRightOfTheirLeftGrowWhenFilled) {

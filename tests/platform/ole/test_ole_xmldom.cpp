@@ -576,4 +576,28 @@ TEST(XmlDom, ElementsOfVeryManyAttributes) {
         EXPECT_EQ(Tree->AttrCount(Tree->Root()), N);
       }
     }
+  // The count is carried from piece to piece, a quote left open with it:
+  // signs inside quoted values across many pieces are no attributes.
+  const std::string Signs(200000, '=');
+  for (const std::string Head : {"", "<?xml version=\"1.0\" encoding=\"windows-1251\"?>"}) {
+    const std::string Bytes = Head + "<r a=\"" + Signs + "'\" b='\"" + Signs + "' c=\"=\"/>";
+    TXmlReadError E;
+    const std::unique_ptr<TXmlTree> Tree = ReadXmlLibxml(Bytes, E);
+    ASSERT_NE(Tree, nullptr) << Head << ": " << E.Reason;
+    const int Root = Tree->Root(), First = Tree->AttrFirst(Root);
+    ASSERT_EQ(Tree->AttrCount(Root), 3);
+    EXPECT_EQ(Tree->AttrValue(First), Signs + "'");
+    EXPECT_EQ(Tree->AttrValue(First + 1), "\"" + Signs);
+    EXPECT_EQ(Tree->AttrValue(First + 2), "=");
+  }
+  // Each tag is counted for itself.
+  std::string Twice = "<r>";
+  for (int T = 0; T < 2; ++T) {
+    Twice += "<e";
+    for (int I = 0; I < 40000; ++I) Twice += " a" + std::to_string(I) + "=\"\"";
+    Twice += "/>";
+  }
+  Twice += "</r>";
+  TXmlReadError E;
+  EXPECT_NE(ReadXmlLibxml(Twice, E), nullptr) << E.Reason;
 }

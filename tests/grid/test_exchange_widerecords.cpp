@@ -1,0 +1,101 @@
+// Records of many fields: a CSV or XML load and a text paste widen the grid
+// one column per field, and their work must stay in proportion to the
+// fields.
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "exchange_fixture.h"
+
+// Counts the bytes the heap hands out: copying the grid's rows once per new
+// column made this grow with the square of the fields.
+static std::atomic<std::size_t> gHeapBytes{0};
+[[gnu::noinline]] void* operator new(std::size_t n) {
+  gHeapBytes += n;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+[[gnu::noinline]] void* operator new[](std::size_t n) { return operator new(n); }
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr int Fields = 20000;
+// Far below the cost of a row copied per field (16 bytes a cell, some
+// 160,000 bytes a field here), far above what each field needs.
+constexpr std::size_t BytesPerField = 2000;
+
+std::string Record(char Separator) {
+  std::string Line;
+  for (int I = 0; I < Fields; ++I) {
+    if (I) Line += Separator;
+    Line += std::to_string(I);
+  }
+  return Line;
+}
+
+TEST(WideRecords, CostInProportionToTheirFields) {
+  const std::string File = ScratchName(".csv");
+  WriteBytes(File, "h\r\n" + Record(';') + "\r\n");
+  {
+    SCOPED_TRACE("CSV");
+    VIduZozezuVodu G(nullptr);
+    G.SetFixedCols(0);
+    const std::size_t Before = gHeapBytes;
+    G.LoadFromCSV(File);
+    const std::size_t Used = gHeapBytes - Before;
+    EXPECT_LT(Used, BytesPerField * Fields) << Used;
+    EXPECT_EQ(G.GetColCount(), Fields);
+    EXPECT_EQ(G.GetRowCount(), 2);
+    EXPECT_EQ(G.GetCells(0, 0), "h");
+    EXPECT_EQ(G.GetCells(Fields - 1, 1), std::to_string(Fields - 1));
+  }
+  std::remove(File.c_str());
+  const std::string Xml = ScratchName(".xml");
+  {
+    SCOPED_TRACE("XML");
+    std::string Doc = "<list><r>";
+    for (int I = 0; I < Fields; ++I) {
+      const std::string N = std::to_string(I);
+      Doc += "<f" + N + ">" + N + "</f" + N + ">";
+    }
+    Doc += "</r><r><f0>x</f0><f1>y</f1></r></list>";
+    WriteBytes(Xml, Doc);
+    VIduZozezuVodu G(nullptr);
+    G.SetFixedCols(0);
+    const std::size_t Before = gHeapBytes;
+    G.LoadFromXML(Xml);
+    const std::size_t Used = gHeapBytes - Before;
+    EXPECT_LT(Used, BytesPerField * Fields) << Used;
+    EXPECT_EQ(G.GetColCount(), Fields);
+    EXPECT_EQ(G.GetRowCount(), 3);
+    const std::string Last = std::to_string(Fields - 1);
+    EXPECT_EQ(G.GetCells(Fields - 1, 0), "f" + Last);
+    EXPECT_EQ(G.GetCells(Fields - 1, 1), Last);
+    EXPECT_EQ(G.GetCells(1, 2), "y");
+  }
+  std::remove(Xml.c_str());
+  {
+    SCOPED_TRACE("paste");
+    VIduZozezuVodu G(nullptr);
+    G.SetFixedCols(0);
+    G.SetFixedRows(0);
+    G.SetColCountEx(1);
+    G.SetRowCountEx(1);
+    G.SetOptions(G.GetOptions() | goEditing);
+    const AnsiString Text = Record('\t');
+    int Cols = 0, Rows = 0;
+    const std::size_t Before = gHeapBytes;
+    EXPECT_EQ(G.PasteText(0, 0, Text, Cols, Rows), Fields);
+    const std::size_t Used = gHeapBytes - Before;
+    EXPECT_LT(Used, BytesPerField * Fields) << Used;
+    EXPECT_EQ(Cols, Fields);
+    EXPECT_EQ(G.GetColCount(), Fields);
+    EXPECT_EQ(G.GetCells(Fields - 1, 0), std::to_string(Fields - 1));
+  }
+}
+
+}  // namespace
