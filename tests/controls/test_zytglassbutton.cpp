@@ -348,8 +348,8 @@ TEST_F(GlassButtonTest, HoverRepaintsOnlyOnLeaving) {
 }
 
 // The hover ends with the button no longer under the resting pointer: its
-// page hidden, or another window over it. No leave comes then; the hover
-// timer's tick sees it, and the timer stops.
+// page hidden, another window over it, or its window minimised. No leave
+// comes then; the hover timer's tick sees it, and the timer stops.
 TEST_F(GlassButtonTest, HoverTimerStopsWhenTheButtonGoesFromUnderThePointer) {
   auto HoverTimer = [this] {
     for (int i = 0; i < A->ComponentCount(); ++i)
@@ -370,6 +370,7 @@ TEST_F(GlassButtonTest, HoverTimerStopsWhenTheButtonGoesFromUnderThePointer) {
          Cover->SetBounds(100, 100, 200, 100);
          Cover->Show();
        }},
+      {"minimised", [this] { ShowWindow(Form->Handle(), SW_MINIMIZE); }},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -385,6 +386,7 @@ TEST_F(GlassButtonTest, HoverTimerStopsWhenTheButtonGoesFromUnderThePointer) {
     EXPECT_FALSE(HoverTimer()->GetEnabled());
     delete Cover;
     Cover = nullptr;
+    ShowWindow(Form->Handle(), SW_RESTORE);
     TestMouseMove(At(A, 300, 150));
     PumpUntilIdle();
   }
