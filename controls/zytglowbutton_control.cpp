@@ -407,6 +407,8 @@ void TZytCustomGlowButton::SetDown(bool Value) {
     FDown = Value;
     FState = FDown ? absDown : absUp;
     Repaint();
+    // A checked button of a group raises the others as any grouped one.
+    if (Value && !FCheckedLinked) UpdateExclusive();
     return;
   }
   if (Value == FDown || (FDown && !FAllowAllUp)) return;

@@ -351,6 +351,22 @@ TEST_F(GlowButtonTest, ThreeGroupedButtons) {
   EXPECT_EQ((std::vector<TZytGlowButton*>{A, B, B, Cb}), Clicks);
 }
 
+// Check buttons of one group: checking one raises the others, whether
+// Down is set by code or by a click.
+TEST_F(GlowButtonTest, GroupedCheckButtons) {
+  for (auto* b : {A, B}) {
+    b->SetGroupIndex(1);
+    b->SetStyle(bsCheck);
+  }
+  A->SetDown(true);
+  B->SetDown(true);
+  EXPECT_FALSE(A->GetDown());
+  EXPECT_EQ(absUp, A->GetState());
+  EXPECT_EQ(absDown, B->GetState());
+  B->SetDown(false);  // a check button unchecks, AllowAllUp or not
+  EXPECT_FALSE(B->GetDown());
+}
+
 TEST_F(GlowButtonTest, SplitDropDownOpensItsMenuOnlyOverTheStrip) {
   auto* menu = new TPopupMenu(Form);
   auto* item = new TMenuItem(menu);
