@@ -502,7 +502,7 @@ private:
     PerformResize();
   }
   void PerformResize();
-  void PressLook();
+  void PressLook(bool Toggle);
   void AppearanceChanged(TObject* Sender);
   void GlowTimerNeeded();
   void TimerProc(TObject* Sender);

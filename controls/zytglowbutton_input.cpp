@@ -162,7 +162,9 @@ void TZytCustomGlowButton::MouseDown(TMouseButton Button, TShiftState Shift, int
     Invalidate();
     return;
   }
-  PressLook();
+  // A grouped button is set down by its release over it, check style or
+  // not; toggling here too would undo that.
+  PressLook(FGroupIndex == 0);
   FDragging = true;
 }
 

@@ -365,6 +365,16 @@ TEST_F(GlowButtonTest, GroupedCheckButtons) {
   EXPECT_EQ(absDown, B->GetState());
   B->SetDown(false);  // a check button unchecks, AllowAllUp or not
   EXPECT_FALSE(B->GetDown());
+
+  // Each click toggles once: the release sets the state, not the press too.
+  ClickOn(A);
+  EXPECT_TRUE(A->GetDown());
+  ClickOn(B);
+  EXPECT_TRUE(B->GetDown());
+  EXPECT_FALSE(A->GetDown());
+  ClickOn(B);
+  EXPECT_FALSE(B->GetDown());
+  EXPECT_EQ((std::vector<TZytGlowButton*>{A, B, B}), Clicks);
 }
 
 TEST_F(GlowButtonTest, SplitDropDownOpensItsMenuOnlyOverTheStrip) {
