@@ -509,6 +509,7 @@ private:
   void UpdateTracking();
   void MouseEnterGlow();
   void MouseLeaveGlow();
+  bool InsideClient(int X, int Y);
   void WMLButtonUpGlow(TMessage& Message);
   void CMButtonPressed(TMessage& Message);
   bool IsActive();

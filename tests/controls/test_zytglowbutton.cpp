@@ -377,6 +377,28 @@ TEST_F(GlowButtonTest, GroupedCheckButtons) {
   EXPECT_EQ((std::vector<TZytGlowButton*>{A, B, B}), Clicks);
 }
 
+// The pixel row just under a grouped button is outside it, for the
+// pressed look and for the release that sets it down, as for the click.
+TEST_F(GlowButtonTest, RowUnderTheButtonIsOutside) {
+  A->SetGroupIndex(1);
+  const int H = A->GetClientHeight();
+  Press(A);
+  TestMouseMove(At(A, 40, H - 1));
+  PumpUntilIdle();
+  EXPECT_EQ(absDown, A->GetState());
+  TestMouseMove(At(A, 40, H));
+  PumpUntilIdle();
+  EXPECT_EQ(absUp, A->GetState());
+  Release(A, 40, H);
+  EXPECT_FALSE(A->GetDown());
+  EXPECT_TRUE(Clicks.empty());
+  AdvanceTestClock(1000);
+  Press(A);
+  Release(A, 40, H - 1);
+  EXPECT_TRUE(A->GetDown());
+  EXPECT_EQ(1u, Clicks.size());
+}
+
 TEST_F(GlowButtonTest, SplitDropDownOpensItsMenuOnlyOverTheStrip) {
   auto* menu = new TPopupMenu(Form);
   auto* item = new TMenuItem(menu);
