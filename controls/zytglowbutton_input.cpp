@@ -233,7 +233,9 @@ void TZytCustomGlowButton::WMLButtonUpGlow(TMessage& Message) {
         inheritedRan = true;
         if (FCheckedLinked || FGroupIndexLinked) return;
       }
-      if (FStyle == bsCheck && !inside && FDown) SetDown(!FDown);
+      // The press toggled a check button; a release away from it takes
+      // that back, checked or not, as no click follows.
+      if (FStyle == bsCheck && !inside) SetDown(!FDown);
       Repaint();
     }
     if (inside && FState != absDown && FState != absExclusive) Invalidate();

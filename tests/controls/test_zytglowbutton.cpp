@@ -330,6 +330,22 @@ TEST_F(GlowButtonTest, DownNeedsAGroupOrCheckStyle) {
   EXPECT_FALSE(A->GetDown());
 }
 
+// A check button pressed and released away from it stays as it was,
+// checked or not: no click came.
+TEST_F(GlowButtonTest, CheckPressReleasedOutsideChangesNothing) {
+  A->SetStyle(bsCheck);
+  for (bool Down : {false, true}) {
+    SCOPED_TRACE(Down ? "checked" : "unchecked");
+    A->SetDown(Down);
+    AdvanceTestClock(1000);
+    Press(A);
+    EXPECT_NE(Down, A->GetDown());  // toggled on the press
+    Release(A, 300, 150);
+    EXPECT_EQ(Down, A->GetDown());
+    EXPECT_TRUE(Clicks.empty());
+  }
+}
+
 TEST_F(GlowButtonTest, ThreeGroupedButtons) {
   TZytGlowButton* Cb = Make(230, 10);
   for (auto* b : {A, B, Cb}) b->SetGroupIndex(1);
