@@ -269,6 +269,23 @@ TEST_F(GlassButtonTest, GroupsAreExclusive) {
   EXPECT_FALSE(A->GetDown());
 }
 
+// Check buttons of one group are exclusive too, set by code or by clicks.
+TEST_F(GlassButtonTest, GroupedCheckButtons) {
+  for (auto* b : {A, B}) {
+    b->SetGroupIndex(1);
+    b->SetStyle(tasCheck);
+  }
+  A->SetDown(true);
+  B->SetDown(true);
+  EXPECT_FALSE(A->GetDown());
+  EXPECT_TRUE(B->GetDown());
+  ClickOn(A);
+  EXPECT_TRUE(A->GetDown());
+  EXPECT_FALSE(B->GetDown());
+  ClickOn(A);  // a check button unchecks, AllowAllUp or not
+  EXPECT_FALSE(A->GetDown());
+}
+
 // Dragging with the left button held: the pressed look follows the
 // pointer, a down grouped button keeps its exclusive look, and a release
 // outside leaves Down alone.
