@@ -213,11 +213,17 @@ TEST_F(GlassButtonTest, PressAndReleaseInside) {
   EXPECT_EQ((Lines{"click", "up absUp"}), order);
 }
 
+// A grouped button goes down only on a release over it, as the click
+// comes: the row under it and the column right of it are outside.
 TEST_F(GlassButtonTest, ReleaseEdgesInAGroup) {
   A->SetGroupIndex(1);
   A->SetAllowAllUp(true);
   Press(A);
-  Release(A, 40, A->GetClientHeight());  // the bottom edge counts as inside
+  Release(A, 40, A->GetClientHeight());  // the row under the button is outside
+  EXPECT_FALSE(A->GetDown());
+  EXPECT_TRUE(Only("click").empty());
+  Press(A);
+  Release(A, 40, A->GetClientHeight() - 1);
   EXPECT_TRUE(A->GetDown());
   EXPECT_EQ(absExclusive, A->GetState());
   Press(A);
@@ -306,7 +312,11 @@ TEST_F(GlassButtonTest, DragFollowsThePointer) {
     }
   };
   Press(A);
-  run({{true, 200, 12, absUp}, {true, 40, 25, absDown}, {true, -1, 12, absUp}, {false, 200, 12, absUp}});
+  run({{true, 200, 12, absUp},
+       {true, 40, 24, absDown},
+       {true, 40, 25, absUp},
+       {true, -1, 12, absUp},
+       {false, 200, 12, absUp}});
   EXPECT_TRUE(Only("click").empty());
 
   A->SetGroupIndex(1);
