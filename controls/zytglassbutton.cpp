@@ -233,7 +233,8 @@ void TZytCustomGlassButton::WMLButtonUpGlass(TMessage& Message) {
       } else {
         FState = absUp;
         FMouseInside = false;
-        if (FStyle == tasCheck) {
+        // Only a release over the button clicks, and only a click toggles.
+        if (FStyle == tasCheck && inside) {
           SetDown(!FDown);
           FState = absUp;
         }

@@ -251,6 +251,15 @@ TEST_F(GlassButtonTest, CheckStyleToggles) {
   EXPECT_FALSE(A->GetDown());
   A->Repaint();
   EXPECT_EQ(absUp, A->GetState());
+  // A press released away from the button is no click and toggles nothing.
+  const std::size_t clicks = Only("click").size();
+  for (bool Down : {false, true}) {
+    A->SetDown(Down);
+    Press(A);
+    Release(A, 300, 150);
+    EXPECT_EQ(Down, A->GetDown());
+  }
+  EXPECT_EQ(clicks, Only("click").size());
 }
 
 TEST_F(GlassButtonTest, GroupsAreExclusive) {
