@@ -140,8 +140,6 @@ void TZytCustomGlassButton::SetDown(bool Value) {
     FDown = Value;
     FState = FDown ? absDown : absUp;
     Repaint();
-    // A checked button of a group raises the others as any grouped one.
-    if (Value) UpdateExclusive();
     return;
   }
   if (Value == FDown || (FDown && !FAllowAllUp)) return;

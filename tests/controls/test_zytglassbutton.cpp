@@ -284,7 +284,8 @@ TEST_F(GlassButtonTest, GroupsAreExclusive) {
   EXPECT_FALSE(A->GetDown());
 }
 
-// Check buttons of one group are exclusive too, set by code or by clicks.
+// Check buttons stand alone in a group: each is set by code or by its own
+// clicks and leaves the others as they are.
 TEST_F(GlassButtonTest, GroupedCheckButtons) {
   for (auto* b : {A, B}) {
     b->SetGroupIndex(1);
@@ -292,13 +293,14 @@ TEST_F(GlassButtonTest, GroupedCheckButtons) {
   }
   A->SetDown(true);
   B->SetDown(true);
+  EXPECT_TRUE(A->GetDown());
+  EXPECT_TRUE(B->GetDown());
+  ClickOn(A);  // a check button unchecks, AllowAllUp or not
   EXPECT_FALSE(A->GetDown());
   EXPECT_TRUE(B->GetDown());
   ClickOn(A);
   EXPECT_TRUE(A->GetDown());
-  EXPECT_FALSE(B->GetDown());
-  ClickOn(A);  // a check button unchecks, AllowAllUp or not
-  EXPECT_FALSE(A->GetDown());
+  EXPECT_TRUE(B->GetDown());
 }
 
 // Dragging with the left button held: the pressed look follows the
