@@ -175,8 +175,10 @@ void TZytCustomGlassButton::CMButtonPressed(TMessage& Message) {
 }
 
 // ---- Mouse ------------------------------------------------------------------------------
+// Over the client area: the row under the button and the column right of
+// it are outside, as for the click that the release raises.
 bool TZytCustomGlassButton::InsideClient(int X, int Y) {
-  return X >= 0 && X < GetClientWidth() && Y >= 0 && Y <= GetClientHeight();
+  return X >= 0 && X < GetClientWidth() && Y >= 0 && Y < GetClientHeight();
 }
 
 void TZytCustomGlassButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -229,7 +231,8 @@ void TZytCustomGlassButton::WMLButtonUpGlass(TMessage& Message) {
       } else {
         FState = absUp;
         FMouseInside = false;
-        if (FStyle == tasCheck) {
+        // Only a release over the button clicks, and only a click toggles.
+        if (FStyle == tasCheck && inside) {
           SetDown(!FDown);
           FState = absUp;
         }

@@ -502,13 +502,14 @@ private:
     PerformResize();
   }
   void PerformResize();
-  void PressLook();
+  void PressLook(bool Toggle);
   void AppearanceChanged(TObject* Sender);
   void GlowTimerNeeded();
   void TimerProc(TObject* Sender);
   void UpdateTracking();
   void MouseEnterGlow();
   void MouseLeaveGlow();
+  bool InsideClient(int X, int Y);
   void WMLButtonUpGlow(TMessage& Message);
   void CMButtonPressed(TMessage& Message);
   bool IsActive();

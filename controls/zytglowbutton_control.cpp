@@ -407,6 +407,8 @@ void TZytCustomGlowButton::SetDown(bool Value) {
     FDown = Value;
     FState = FDown ? absDown : absUp;
     Repaint();
+    // A checked button of a group raises the others as any grouped one.
+    if (Value && !FCheckedLinked) UpdateExclusive();
     return;
   }
   if (Value == FDown || (FDown && !FAllowAllUp)) return;
@@ -457,13 +459,13 @@ void TZytCustomGlowButton::InternalClick() {
       Click();
     return;
   }
-  PressLook();
+  PressLook(true);
   Click();
 }
 
-// A press: a check button toggles; the button looks pressed.
-void TZytCustomGlowButton::PressLook() {
-  if (FStyle == bsCheck) SetDown(!FDown);
+// A press: a check button toggles when Toggle; the button looks pressed.
+void TZytCustomGlowButton::PressLook(bool Toggle) {
+  if (Toggle && FStyle == bsCheck) SetDown(!FDown);
   if (!FDown) {
     FState = absDown;
     Invalidate();

@@ -162,7 +162,9 @@ void TZytCustomGlowButton::MouseDown(TMouseButton Button, TShiftState Shift, int
     Invalidate();
     return;
   }
-  PressLook();
+  // A grouped button is set down by its release over it, check style or
+  // not; toggling here too would undo that.
+  PressLook(FGroupIndex == 0);
   FDragging = true;
 }
 
@@ -177,13 +179,19 @@ void TZytCustomGlowButton::MouseMove(TShiftState Shift, int X, int Y) {
   }
   if (FDragging) {
     TZytButtonState s = FDown ? absExclusive : absUp;
-    if (X >= 0 && X < GetClientWidth() && Y >= 0 && Y <= GetClientHeight()) s = FDown ? absExclusive : absDown;
+    if (InsideClient(X, Y)) s = FDown ? absExclusive : absDown;
     if (FStyle == bsCheck && FDown) s = absDown;
     if (s != FState) {
       FState = s;
       Invalidate();
     }
   }
+}
+
+// Over the client area: the row under the button and the column right of
+// it are outside, as for the click that the release raises.
+bool TZytCustomGlowButton::InsideClient(int X, int Y) {
+  return X >= 0 && X < GetClientWidth() && Y >= 0 && Y < GetClientHeight();
 }
 
 void TZytCustomGlowButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -202,7 +210,7 @@ void TZytCustomGlowButton::WMLButtonUpGlow(TMessage& Message) {
   if (FDragging && !(IsMenuButton() && !FDropDownButton)) {
     FDragging = false;
     const int x = Message.XPos(), y = Message.YPos();
-    const bool inside = x >= 0 && x < GetClientWidth() && y >= 0 && y <= GetClientHeight();
+    const bool inside = InsideClient(x, y);
     if (FGroupIndex != 0) {
       if (FCheckedLinked || FGroupIndexLinked) {
         TCustomControl::Dispatch(Message);
@@ -225,7 +233,9 @@ void TZytCustomGlowButton::WMLButtonUpGlow(TMessage& Message) {
         inheritedRan = true;
         if (FCheckedLinked || FGroupIndexLinked) return;
       }
-      if (FStyle == bsCheck && !inside && FDown) SetDown(!FDown);
+      // The press toggled a check button; a release away from it takes
+      // that back, checked or not, as no click follows.
+      if (FStyle == bsCheck && !inside) SetDown(!FDown);
       Repaint();
     }
     if (inside && FState != absDown && FState != absExclusive) Invalidate();

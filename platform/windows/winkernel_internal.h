@@ -131,7 +131,7 @@ void RaiseOwned(HWND h);
 bool IsVisibleChain(const TWnd& w);
 bool IsEnabledChain(const TWnd& w);
 bool IsDescendant(HWND ancestor, HWND h);  // h itself counts
-HWND HitTest(POINT screen);  // visible, enabled, deepest
+HWND HitTest(POINT screen);  // visible (not minimised), enabled, deepest
 void FrameChanged(const PWnd& w);  // client size may have changed
 void QueryNcExtra(const PWnd& w);  // asks WM_NCCALCSIZE for NcExtra
 

@@ -269,7 +269,8 @@ bool IsDescendant(HWND ancestor, HWND h) {
 HWND HitTest(POINT pt) {
   for (HWND t : TopLevels()) {
     PWnd w = Find(t);
-    if (!w || !(w->Style & WS_VISIBLE)) continue;
+    // A minimised window keeps its rectangle but is not on the screen.
+    if (!w || !(w->Style & WS_VISIBLE) || (w->Style & WS_MINIMIZE)) continue;
     RECT r = w->Rect;
     if (!PtInRect(&r, pt)) continue;
     if (!InWindowRegion(*w, POINT{pt.x - r.left, pt.y - r.top})) continue;

@@ -440,7 +440,7 @@ BOOL ScreenToClient(HWND hWnd, POINT* lpPoint);
 // Converts points between the client coordinates of two windows (nullptr:
 // the screen); returns the x offset in the low word, the y in the high.
 int MapWindowPoints(HWND hWndFrom, HWND hWndTo, POINT* lpPoints, UINT cPoints);
-HWND WindowFromPoint(POINT Point);  // skips hidden and disabled windows
+HWND WindowFromPoint(POINT Point);  // skips hidden, minimised and disabled windows
 HWND ChildWindowFromPoint(HWND hWndParent, POINT Point);  // client coordinates
 
 HWND GetParent(HWND hWnd);  // the parent of a child, the owner of a top-level

@@ -213,11 +213,17 @@ TEST_F(GlassButtonTest, PressAndReleaseInside) {
   EXPECT_EQ((Lines{"click", "up absUp"}), order);
 }
 
+// A grouped button goes down only on a release over it, as the click
+// comes: the row under it and the column right of it are outside.
 TEST_F(GlassButtonTest, ReleaseEdgesInAGroup) {
   A->SetGroupIndex(1);
   A->SetAllowAllUp(true);
   Press(A);
-  Release(A, 40, A->GetClientHeight());  // the bottom edge counts as inside
+  Release(A, 40, A->GetClientHeight());  // the row under the button is outside
+  EXPECT_FALSE(A->GetDown());
+  EXPECT_TRUE(Only("click").empty());
+  Press(A);
+  Release(A, 40, A->GetClientHeight() - 1);
   EXPECT_TRUE(A->GetDown());
   EXPECT_EQ(absExclusive, A->GetState());
   Press(A);
@@ -245,6 +251,15 @@ TEST_F(GlassButtonTest, CheckStyleToggles) {
   EXPECT_FALSE(A->GetDown());
   A->Repaint();
   EXPECT_EQ(absUp, A->GetState());
+  // A press released away from the button is no click and toggles nothing.
+  const std::size_t clicks = Only("click").size();
+  for (bool Down : {false, true}) {
+    A->SetDown(Down);
+    Press(A);
+    Release(A, 300, 150);
+    EXPECT_EQ(Down, A->GetDown());
+  }
+  EXPECT_EQ(clicks, Only("click").size());
 }
 
 TEST_F(GlassButtonTest, GroupsAreExclusive) {
@@ -269,6 +284,25 @@ TEST_F(GlassButtonTest, GroupsAreExclusive) {
   EXPECT_FALSE(A->GetDown());
 }
 
+// Check buttons stand alone in a group: each is set by code or by its own
+// clicks and leaves the others as they are.
+TEST_F(GlassButtonTest, GroupedCheckButtons) {
+  for (auto* b : {A, B}) {
+    b->SetGroupIndex(1);
+    b->SetStyle(tasCheck);
+  }
+  A->SetDown(true);
+  B->SetDown(true);
+  EXPECT_TRUE(A->GetDown());
+  EXPECT_TRUE(B->GetDown());
+  ClickOn(A);  // a check button unchecks, AllowAllUp or not
+  EXPECT_FALSE(A->GetDown());
+  EXPECT_TRUE(B->GetDown());
+  ClickOn(A);
+  EXPECT_TRUE(A->GetDown());
+  EXPECT_TRUE(B->GetDown());
+}
+
 // Dragging with the left button held: the pressed look follows the
 // pointer, a down grouped button keeps its exclusive look, and a release
 // outside leaves Down alone.
@@ -289,7 +323,11 @@ TEST_F(GlassButtonTest, DragFollowsThePointer) {
     }
   };
   Press(A);
-  run({{true, 200, 12, absUp}, {true, 40, 25, absDown}, {true, -1, 12, absUp}, {false, 200, 12, absUp}});
+  run({{true, 200, 12, absUp},
+       {true, 40, 24, absDown},
+       {true, 40, 25, absUp},
+       {true, -1, 12, absUp},
+       {false, 200, 12, absUp}});
   EXPECT_TRUE(Only("click").empty());
 
   A->SetGroupIndex(1);
@@ -348,8 +386,8 @@ TEST_F(GlassButtonTest, HoverRepaintsOnlyOnLeaving) {
 }
 
 // The hover ends with the button no longer under the resting pointer: its
-// page hidden, or another window over it. No leave comes then; the hover
-// timer's tick sees it, and the timer stops.
+// page hidden, another window over it, or its window minimised. No leave
+// comes then; the hover timer's tick sees it, and the timer stops.
 TEST_F(GlassButtonTest, HoverTimerStopsWhenTheButtonGoesFromUnderThePointer) {
   auto HoverTimer = [this] {
     for (int i = 0; i < A->ComponentCount(); ++i)
@@ -370,6 +408,7 @@ TEST_F(GlassButtonTest, HoverTimerStopsWhenTheButtonGoesFromUnderThePointer) {
          Cover->SetBounds(100, 100, 200, 100);
          Cover->Show();
        }},
+      {"minimised", [this] { ShowWindow(Form->Handle(), SW_MINIMIZE); }},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -385,6 +424,7 @@ TEST_F(GlassButtonTest, HoverTimerStopsWhenTheButtonGoesFromUnderThePointer) {
     EXPECT_FALSE(HoverTimer()->GetEnabled());
     delete Cover;
     Cover = nullptr;
+    ShowWindow(Form->Handle(), SW_RESTORE);
     TestMouseMove(At(A, 300, 150));
     PumpUntilIdle();
   }

@@ -19,6 +19,14 @@ using Calls = std::vector<TGdipCall>;
 
 TColor C(unsigned V) { return static_cast<TColor>(V); }
 
+// Notes where it would pop up instead of showing.
+class TRecordingMenu : public TPopupMenu {
+public:
+  using TPopupMenu::TPopupMenu;
+  void Popup(int X, int Y) override { At.push_back(TPoint(X, Y)); }
+  std::vector<TPoint> At;
+};
+
 class GlowButtonTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -330,6 +338,22 @@ TEST_F(GlowButtonTest, DownNeedsAGroupOrCheckStyle) {
   EXPECT_FALSE(A->GetDown());
 }
 
+// A check button pressed and released away from it stays as it was,
+// checked or not: no click came.
+TEST_F(GlowButtonTest, CheckPressReleasedOutsideChangesNothing) {
+  A->SetStyle(bsCheck);
+  for (bool Down : {false, true}) {
+    SCOPED_TRACE(Down ? "checked" : "unchecked");
+    A->SetDown(Down);
+    AdvanceTestClock(1000);
+    Press(A);
+    EXPECT_NE(Down, A->GetDown());  // toggled on the press
+    Release(A, 300, 150);
+    EXPECT_EQ(Down, A->GetDown());
+    EXPECT_TRUE(Clicks.empty());
+  }
+}
+
 TEST_F(GlowButtonTest, ThreeGroupedButtons) {
   TZytGlowButton* Cb = Make(230, 10);
   for (auto* b : {A, B, Cb}) b->SetGroupIndex(1);
@@ -349,6 +373,54 @@ TEST_F(GlowButtonTest, ThreeGroupedButtons) {
   ClickOn(Cb);
   EXPECT_FALSE(Cb->GetDown());
   EXPECT_EQ((std::vector<TZytGlowButton*>{A, B, B, Cb}), Clicks);
+}
+
+// Check buttons of one group: checking one raises the others, whether
+// Down is set by code or by a click.
+TEST_F(GlowButtonTest, GroupedCheckButtons) {
+  for (auto* b : {A, B}) {
+    b->SetGroupIndex(1);
+    b->SetStyle(bsCheck);
+  }
+  A->SetDown(true);
+  B->SetDown(true);
+  EXPECT_FALSE(A->GetDown());
+  EXPECT_EQ(absUp, A->GetState());
+  EXPECT_EQ(absDown, B->GetState());
+  B->SetDown(false);  // a check button unchecks, AllowAllUp or not
+  EXPECT_FALSE(B->GetDown());
+
+  // Each click toggles once: the release sets the state, not the press too.
+  ClickOn(A);
+  EXPECT_TRUE(A->GetDown());
+  ClickOn(B);
+  EXPECT_TRUE(B->GetDown());
+  EXPECT_FALSE(A->GetDown());
+  ClickOn(B);
+  EXPECT_FALSE(B->GetDown());
+  EXPECT_EQ((std::vector<TZytGlowButton*>{A, B, B}), Clicks);
+}
+
+// The pixel row just under a grouped button is outside it, for the
+// pressed look and for the release that sets it down, as for the click.
+TEST_F(GlowButtonTest, RowUnderTheButtonIsOutside) {
+  A->SetGroupIndex(1);
+  const int H = A->GetClientHeight();
+  Press(A);
+  TestMouseMove(At(A, 40, H - 1));
+  PumpUntilIdle();
+  EXPECT_EQ(absDown, A->GetState());
+  TestMouseMove(At(A, 40, H));
+  PumpUntilIdle();
+  EXPECT_EQ(absUp, A->GetState());
+  Release(A, 40, H);
+  EXPECT_FALSE(A->GetDown());
+  EXPECT_TRUE(Clicks.empty());
+  AdvanceTestClock(1000);
+  Press(A);
+  Release(A, 40, H - 1);
+  EXPECT_TRUE(A->GetDown());
+  EXPECT_EQ(1u, Clicks.size());
 }
 
 TEST_F(GlowButtonTest, SplitDropDownOpensItsMenuOnlyOverTheStrip) {
@@ -490,6 +562,103 @@ TEST_F(GlowButtonTest, DefaultAndCancelThroughDialogKeys) {
   EXPECT_EQ(2u, Clicks.size());
 }
 
+// Space presses the focused button and clicks it once; Enter belongs to
+// the focused glow button before the default one, and clicks a check
+// button down as a click does.
+TEST_F(GlowButtonTest, KeysClickTheFocusedButton) {
+  A->SetDefault(true);
+  B->SetTabStop(true);
+  B->SetModalResult(mrOk);
+  B->SetFocus();
+  PumpUntilIdle();
+  TestKeyDown(VK_SPACE);
+  PumpUntilIdle();
+  EXPECT_EQ(absDown, B->GetState());
+  EXPECT_TRUE(B->GetMouseDownNow());
+  TestKeyUp(VK_SPACE);
+  PumpUntilIdle();
+  EXPECT_EQ(absUp, B->GetState());
+  EXPECT_EQ((std::vector<TZytGlowButton*>{B}), Clicks);
+  EXPECT_EQ(mrOk, Form->GetModalResult());
+
+  B->SetStyle(bsCheck);
+  TestKeyPress(VK_RETURN);
+  PumpUntilIdle();
+  EXPECT_EQ((std::vector<TZytGlowButton*>{B, B}), Clicks);
+  EXPECT_TRUE(B->GetDown());
+}
+
+// The menu pops up under the button's bottom-left corner (ddDown) or at
+// its top-right corner (ddRight), from F4, the caption's accelerator or the
+// dialog key of a button that is only a menu.
+TEST_F(GlowButtonTest, DropDownMenuFromKeysAndCode) {
+  int dropDowns = 0;
+  A->OnDropDown = [&](TObject*) { ++dropDowns; };
+  A->DoDropDown();  // no menu: nothing
+  EXPECT_EQ(0, dropDowns);
+  auto* menu = new TRecordingMenu(Form);
+  A->SetDropDownMenu(menu);
+  A->SetCaption("&Go");
+  const TPoint o = A->ClientToScreen(TPoint(0, 0));
+  TestKeyPress('G', tsAlt);
+  PumpUntilIdle();
+  A->SetDropDownDirection(ddRight);
+  A->SetTabStop(true);
+  A->SetFocus();
+  PumpUntilIdle();
+  TestKeyPress(VK_F4);
+  PumpUntilIdle();
+  EXPECT_EQ((std::vector<TPoint>{TPoint(o.x, o.y + 41), TPoint(o.x + 100, o.y)}), menu->At);
+  EXPECT_EQ(2, dropDowns);
+  EXPECT_EQ(absUp, A->GetState());
+  EXPECT_TRUE(Clicks.empty());
+
+  A->SetDropDownButton(true);
+  A->SetDropDownSplit(false);
+  A->InternalClick();
+  EXPECT_EQ(3u, menu->At.size());
+  A->SetDropDownSplit(true);  // split: the body clicks
+  A->InternalClick();
+  EXPECT_EQ(3u, menu->At.size());
+  EXPECT_EQ(1u, Clicks.size());
+  delete menu;
+  EXPECT_EQ(nullptr, A->GetDropDownMenu());
+}
+
+// An autosized button in a small size state takes the glyph-left layout
+// with the drop-down on the right, and gets back its own in the large one.
+TEST_F(GlowButtonTest, SizeStatesKeepTheLargeLayout) {
+  A->SetCaption("Cap");
+  A->SetAutoSize(true);
+  A->SetLayout(blGlyphTop);
+  A->SetDropDownPosition(dpBottom);
+  A->SetButtonSizeState(bsLabel);
+  EXPECT_EQ(blGlyphLeft, A->GetLayout());
+  EXPECT_EQ(dpRight, A->GetDropDownPosition());
+  A->SetButtonSizeState(bsLarge);
+  EXPECT_EQ(blGlyphTop, A->GetLayout());
+  EXPECT_EQ(dpBottom, A->GetDropDownPosition());
+  B->SetLayout(blGlyphTop);  // not autosized: kept
+  B->SetButtonSizeState(bsGlyph);
+  EXPECT_EQ(blGlyphTop, B->GetLayout());
+
+  // The largest state is taken at once; the least only when above it.
+  B->SetMinButtonSizeState(bsLabel);
+  EXPECT_EQ(bsLabel, B->GetButtonSizeState());
+  B->SetMinButtonSizeState(bsGlyph);
+  B->SetMaxButtonSizeState(bsGlyph);
+  EXPECT_EQ(bsGlyph, B->GetButtonSizeState());
+
+  // The drop-down strip adds 14 to its side.
+  int w = 0, h = 0, wb = 0, hb = 0;
+  A->SetDropDownButton(false);
+  A->GetButtonSize(bsLarge, w, h);
+  A->SetDropDownButton(true);
+  A->GetButtonSize(bsLarge, wb, hb);
+  EXPECT_EQ(w, wb);
+  EXPECT_EQ(h + 14, hb);
+}
+
 TEST_F(GlowButtonTest, AutoSizeMeasuresTheContent) {
   A->SetCaption("Autosized caption");
   A->SetAutoSize(true);
@@ -575,7 +744,10 @@ TEST_F(GlowButtonTest, ShortCutHintPositions) {
       {shpBottom, X + (W - w) / 2, Y + H - h / 2}, {shpCenter, X + (W - w) / 2, Y + (H - h) / 2},
       {shpTopRight, X + W - w + 1, Y - h / 2},     {shpAboveTopLeft, X + 6, Y - h},
       {shpBottomRight, X + W - w + 1, Y + H - h / 2}, {shpBelowBottomCenter, X + (W - w) / 2, Y + H},
-      {shpBelowBottomRight, X + W - w + 1, Y + H},
+      {shpBelowBottomRight, X + W - w + 1, Y + H},    {shpTopLeft, X + 6, Y - h / 2},
+      {shpAboveTop, X + (W - w) / 2, Y - h},          {shpAboveTopRight, X + W - w + 1, Y - h},
+      {shpBottomLeft, X + 6, Y + H - h / 2},          {shpBelowBottom, X + (W - w) / 2, Y + H},
+      {shpBelowBottomLeft, X + 6, Y + H},
   };
   for (const auto& k : cases) {
     A->SetShortCutHintPos(k.Pos);

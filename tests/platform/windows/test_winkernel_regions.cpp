@@ -1,5 +1,6 @@
-// Window regions (hit testing, the composed picture) and owned windows
-// staying in front of their owner; OLE drop-target registration.
+// Window regions (hit testing, the composed picture), minimised windows
+// out of the hit test, owned windows staying in front of their owner; OLE
+// drop-target registration.
 #include "test_winkernel_support.h"
 
 #include "platform/graphics/graphics.h"
@@ -66,6 +67,24 @@ TEST_F(RegionTest, AClickOutsideAShapedPopupReachesTheWindowBelow) {
   EXPECT_EQ("pop WM_LBUTTONDOWN", Log[0]);
   EXPECT_EQ("child WM_LBUTTONDOWN", Log[1]);
   DestroyWindow(pop);  // frees the region with the window
+}
+
+// A minimised window keeps its rectangle, but the pointer over that place
+// is over the window below.
+TEST_F(RegionTest, AMinimisedWindowIsNotUnderThePointer) {
+  HWND pop = Top("pop", RECT{20, 20, 60, 60});
+  PumpUntilIdle();
+  ASSERT_EQ(pop, WindowFromPoint(POINT{30, 30}));
+  ShowWindow(pop, SW_MINIMIZE);
+  ASSERT_TRUE(IsIconic(pop));
+  EXPECT_EQ(child, WindowFromPoint(POINT{30, 30}));
+  Watch({WM_LBUTTONDOWN});
+  TestClick(POINT{30, 30});
+  PumpUntilIdle();
+  EXPECT_EQ(Lines{"child WM_LBUTTONDOWN"}, Log);
+  ShowWindow(pop, SW_RESTORE);
+  EXPECT_EQ(pop, WindowFromPoint(POINT{30, 30}));
+  DestroyWindow(pop);
 }
 
 TEST_F(RegionTest, OwnedPopupsStayInFrontOfTheirOwner) {
