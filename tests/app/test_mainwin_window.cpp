@@ -292,7 +292,9 @@ TEST_F(MainWindowTest, EveryStarterCarriesItsCode) {
       item->Click();
     else
       static_cast<TControl*>(starter)->Click();
-    if (c.Code >= 0) ASSERT_TRUE(PumpUntil([&] { return !codes.empty(); }));
+    if (c.Code >= 0) {
+      ASSERT_TRUE(PumpUntil([&] { return !codes.empty(); }));
+    }
     // Long enough for a second start to show.
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(c.Code < 0 ? 200 : 20);
     PumpUntil([&] { return std::chrono::steady_clock::now() > end; });

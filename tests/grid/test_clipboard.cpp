@@ -295,7 +295,9 @@ TEST_F(ClipboardTest, CutBesideAHiddenColumnEmptiesTheCopiedCells) {
     EXPECT_TRUE(N->HasCellProperties(1, 0));
     EXPECT_EQ(N->Cell(2, 0), "");
     EXPECT_EQ(N->Cell(2, 1), "");
-    if (!C.Disjunct) EXPECT_FALSE(N->HasCellProperties(2, 0));
+    if (!C.Disjunct) {
+      EXPECT_FALSE(N->HasCellProperties(2, 0));
+    }
   }
 }
 

@@ -410,7 +410,9 @@ TEST_F(SelectCells, SearchFooterClosingAndButtonLook) {
     F->SetHintClose(F->GetHintClose() + "x");  // any footer change applies the look
     for (auto* B : {P->GetForwardButton(), P->GetBackwardButton(), P->GetHighlightButton()}) {
       EXPECT_EQ(B->GetFlat(), C.Flat) << C.Style;
-      if (C.Style != csFlat) EXPECT_EQ(B->GetAutoXPStyle(), C.XP) << C.Style;
+      if (C.Style != csFlat) {
+        EXPECT_EQ(B->GetAutoXPStyle(), C.XP) << C.Style;
+      }
     }
   }
   F->SetHintClose("");

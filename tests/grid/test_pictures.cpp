@@ -49,10 +49,10 @@ Bytes SolidImageData(int Index) {
     }
   }
   if (bits) packed.push_back(static_cast<std::uint8_t>(acc));
-  Bytes out{2, static_cast<std::uint8_t>(packed.size())};
-  out.insert(out.end(), packed.begin(), packed.end());
-  out.push_back(0);
-  return out;
+  // The minimum code size, then one sub-block and the block terminator.
+  packed.insert(packed.begin(), {2, static_cast<std::uint8_t>(packed.size())});
+  packed.push_back(0);
+  return packed;
 }
 
 // Three 4 x 4 frames on an 8 x 8 screen: red, blue (at 1, 2), red; delays

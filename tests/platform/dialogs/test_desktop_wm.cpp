@@ -388,7 +388,7 @@ struct TMotif {
 TMotif Motif(HWND Wnd) {
   const std::string p = Property(Wnd, "_MOTIF_WM_HINTS");
   TMotif m;
-  std::sscanf(p.c_str() + std::min(p.size(), p.find('=') + 1), " %*lx, %lx, %lx", &m.Functions, &m.Decorations);
+  std::sscanf(p.c_str() + std::min(p.size(), p.find('=') + 1), " %*x, %lx, %lx", &m.Functions, &m.Decorations);
   return m;
 }
 constexpr unsigned long kMinimize = 0x8, kMaximize = 0x10;            // functions

@@ -43,7 +43,9 @@ TEST_F(HostFrameTest, FrameIsInsideTheWindowRectangle) {
     ClientToScreen(h, &o);
     EXPECT_EQ(c.After.left + 2, o.x);
     EXPECT_EQ(c.After.top + 22, o.y);
-    if (c.Style & WS_THICKFRAME) EXPECT_EQ(Lines{std::string(c.Name) + " WM_SIZE"}, Log);
+    if (c.Style & WS_THICKFRAME) {
+      EXPECT_EQ(Lines{std::string(c.Name) + " WM_SIZE"}, Log);
+    }
     // The host gives windows it shows later the frame known.
     EXPECT_EQ(frame.top, GetDefaultHostFrameExtents().top);
     DestroyWindow(h);
