@@ -7,19 +7,9 @@
 
 #include "exchange_fixture.h"
 
-// Counts the bytes the heap hands out: copying the grid's rows once per new
-// column made this grow with the square of the fields.
-static std::atomic<std::size_t> gHeapBytes{0};
-[[gnu::noinline]] void* operator new(std::size_t n) {
-  gHeapBytes += n;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t n) { return operator new(n); }
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+// Copying the grid's rows once per new column made the heap's bytes grow
+// with the square of the fields.
+#include "tests/support/heap_counter.h"
 
 namespace {
 
@@ -44,9 +34,9 @@ TEST(WideRecords, CostInProportionToTheirFields) {
     SCOPED_TRACE("CSV");
     VIduZozezuVodu G(nullptr);
     G.SetFixedCols(0);
-    const std::size_t Before = gHeapBytes;
+    const std::size_t Before = heap_counter::Bytes;
     G.LoadFromCSV(File);
-    const std::size_t Used = gHeapBytes - Before;
+    const std::size_t Used = heap_counter::Bytes - Before;
     EXPECT_LT(Used, BytesPerField * Fields) << Used;
     EXPECT_EQ(G.GetColCount(), Fields);
     EXPECT_EQ(G.GetRowCount(), 2);
@@ -66,9 +56,9 @@ TEST(WideRecords, CostInProportionToTheirFields) {
     WriteBytes(Xml, Doc);
     VIduZozezuVodu G(nullptr);
     G.SetFixedCols(0);
-    const std::size_t Before = gHeapBytes;
+    const std::size_t Before = heap_counter::Bytes;
     G.LoadFromXML(Xml);
-    const std::size_t Used = gHeapBytes - Before;
+    const std::size_t Used = heap_counter::Bytes - Before;
     EXPECT_LT(Used, BytesPerField * Fields) << Used;
     EXPECT_EQ(G.GetColCount(), Fields);
     EXPECT_EQ(G.GetRowCount(), 3);
@@ -88,9 +78,9 @@ TEST(WideRecords, CostInProportionToTheirFields) {
     G.SetOptions(G.GetOptions() | goEditing);
     const AnsiString Text = Record('\t');
     int Cols = 0, Rows = 0;
-    const std::size_t Before = gHeapBytes;
+    const std::size_t Before = heap_counter::Bytes;
     EXPECT_EQ(G.PasteText(0, 0, Text, Cols, Rows), Fields);
-    const std::size_t Used = gHeapBytes - Before;
+    const std::size_t Used = heap_counter::Bytes - Before;
     EXPECT_LT(Used, BytesPerField * Fields) << Used;
     EXPECT_EQ(Cols, Fields);
     EXPECT_EQ(G.GetColCount(), Fields);

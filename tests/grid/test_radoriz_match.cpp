@@ -13,18 +13,8 @@
 #include "platform/rtl/sysutils.h"
 #include "tests/support/invalid_utf8.h"
 
-// Counts heap allocations so that a test can check the matcher's steady state.
-static std::atomic<long> gAllocations{0};
-void* operator new(std::size_t n) {
-  ++gAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+// Heap allocations counted, for the matcher's steady state.
+#include "tests/support/heap_counter.h"
 
 namespace {
 
@@ -154,13 +144,13 @@ TEST_F(Matching, StarsStayPolynomial) {
 TEST_F(Matching, PlainPatternsDoNotAllocate) {
   const AnsiString value = "the quick brown fox jumps over the lazy dog";
   EXPECT_FALSE(Matches("*fox*cat*dog", value));  // first call sets up the buffers
-  const long before = gAllocations.load();
+  const long before = heap_counter::Allocations.load();
   for (int i = 0; i < 100; ++i) {
     EXPECT_FALSE(Matches("*fox*cat*dog", value));
     EXPECT_TRUE(Matches("*quick*lazy*", value));
     EXPECT_FALSE(Matches("a?c", value));
   }
-  EXPECT_EQ(gAllocations.load(), before);
+  EXPECT_EQ(heap_counter::Allocations.load(), before);
 }
 
 }  // namespace

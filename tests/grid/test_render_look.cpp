@@ -10,20 +10,8 @@
 #include "grid/radoriz.h"
 #include "grid/viduzozezuvodu.h"
 
-namespace {
-
-std::atomic<long> Allocations{0};
-
-}  // namespace
-
-// Out of line, so that the compiler does not pair the inlined malloc and free.
-[[gnu::noinline]] void* operator new(std::size_t n) {
-  ++Allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+// Heap allocations counted, for paths that must allocate nothing.
+#include "tests/support/heap_counter.h"
 
 namespace {
 
@@ -342,9 +330,9 @@ TEST_F(RenderLook, ResolvingAllocatesNothingWithoutEvents) {
   G.GetVisualProperties(2, 2, s, false, true, true, &b, to, m, mt, &f, ha, va, ww, gd);
   for (int r : {0, 2, 3}) {
     s = 0;
-    const long before = Allocations.load();
+    const long before = heap_counter::Allocations.load();
     G.GetVisualProperties(2, r, s, false, true, true, &b, to, m, mt, &f, ha, va, ww, gd);
-    EXPECT_EQ(Allocations.load() - before, 0) << r;
+    EXPECT_EQ(heap_counter::Allocations.load() - before, 0) << r;
   }
 }
 

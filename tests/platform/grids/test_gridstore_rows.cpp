@@ -11,19 +11,9 @@
 
 #include "platform/grids/gridstore.h"
 
-// Counts the bytes the heap hands out, for the work of growing rows: rows
-// wider than the pooled blocks come from the heap.
-static std::atomic<std::size_t> gHeapBytes{0};
-[[gnu::noinline]] void* operator new(std::size_t n) {
-  gHeapBytes += n;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t n) { return operator new(n); }
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+// Rows wider than the pooled blocks come from the heap: its bytes show the
+// work of growing rows.
+#include "tests/support/heap_counter.h"
 
 namespace {
 
@@ -62,13 +52,13 @@ TEST(GridStoreRows, GrowingWideAndReusedRowsKeepTheirTexts) {
 TEST(GridStoreRows, RowsWidenedColumnByColumnGrowInSteps) {
   constexpr int Fields = 20000;
   TGridStore s(1, 3);
-  const std::size_t Before = gHeapBytes;
+  const std::size_t Before = heap_counter::Bytes;
   for (int c = 0; c < Fields; ++c) {
     s.SetColCount(c + 1);
     s.SetCell(c, 0, "x");
     s.SetCell(c, 2, std::to_string(c));
   }
-  const std::size_t Grown = gHeapBytes - Before;
+  const std::size_t Grown = heap_counter::Bytes - Before;
   EXPECT_LT(Grown, std::size_t{2} * Fields * sizeof(TGridText) * 16) << Grown;
   EXPECT_EQ(s.GetColCount(), Fields);
   EXPECT_EQ(s.GetColExtent(), Fields);
