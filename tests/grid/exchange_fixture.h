@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -68,6 +69,24 @@ inline std::string SamplePath(const std::string& Name) {
   return (std::filesystem::path(YUNT_GRID_TESTS_DIR) / ".." / ".." / "fuzz" / "corpus" / Name).string();
 }
 #endif
+
+// Sizes the grid to the table and writes its texts from cell (0, 0).
+inline void FillCells(VIduZozezuVodu& G, const std::vector<std::vector<AnsiString>>& Cells) {
+  G.SetColCountEx(static_cast<int>(Cells[0].size()));
+  G.SetRowCountEx(static_cast<int>(Cells.size()));
+  for (std::size_t R = 0; R < Cells.size(); ++R)
+    for (std::size_t C = 0; C < Cells[R].size(); ++C) G.SetCells(static_cast<int>(C), static_cast<int>(R), Cells[R][C]);
+}
+
+// The message of the error Run raises; "no error" when it raises none.
+inline std::string RaisedMessage(const std::function<void()>& Run) {
+  try {
+    Run();
+  } catch (const Exception& E) {
+    return E.Message;
+  }
+  return "no error";
+}
 
 // Real cells (hidden columns included) of rows 0 .. RowCount - 1.
 inline std::vector<std::vector<AnsiString>> CellTexts(VIduZozezuVodu& G) {

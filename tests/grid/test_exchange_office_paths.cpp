@@ -25,22 +25,8 @@ protected:
     for (const char* Id : Servers) UnregisterOleServer(Id);
     Script->Reset();
   }
-  void Fill(const TTable& Cells) {
-    G.SetColCountEx(static_cast<int>(Cells[0].size()));
-    G.SetRowCountEx(static_cast<int>(Cells.size()));
-    for (std::size_t R = 0; R < Cells.size(); ++R)
-      for (std::size_t C = 0; C < Cells[R].size(); ++C) G.SetCells(static_cast<int>(C), static_cast<int>(R), Cells[R][C]);
-  }
   bool Logged(const std::string& Line) const {
     return std::find(Script->Log.begin(), Script->Log.end(), Line) != Script->Log.end();
-  }
-  static std::string Failure(const std::function<void()>& Run) {
-    try {
-      Run();
-    } catch (const Exception& E) {
-      return E.Message;
-    }
-    return "no error";
   }
   static constexpr const char* Servers[] = {"excel.application", "word.application", "ADODB.Connection",
                                             "ADODB.RecordSet"};
@@ -59,7 +45,7 @@ TEST_F(OfficePaths, AServerFailingPartWayIsStillClosed) {
   Script->Register("word.application", "word");
   Script->Raise("excel.WorkBooks.Open", "damaged");
   Script->Raise("word.Documents.Open", "damaged");
-  Fill({{"a", "b"}, {"c", "d"}});
+  FillCells(G, {{"a", "b"}, {"c", "d"}});
   const std::function<void()> Runs[] = {
       [this] { G.GetXLSSheets("a.xls"); },
       [this] { G.LoadFromXLS("a.xls"); },
@@ -69,13 +55,13 @@ TEST_F(OfficePaths, AServerFailingPartWayIsStillClosed) {
     Script->Log.clear();
     G.Changed.clear();
     G.Loaded = 0;
-    EXPECT_EQ(Failure(Run), "damaged");
+    EXPECT_EQ(RaisedMessage(Run), "damaged");
     EXPECT_TRUE(Script->Log.back() == "call excel.Quit" || Script->Log.back() == "call word.Quit") << Script->Log.back();
     EXPECT_EQ(G.GetCursor(), crCross);
   }
   // The load's closing part tells the grid of its cells even so.
   Script->Log.clear();
-  EXPECT_EQ(Failure([this] { G.LoadFromXLS("a.xls"); }), "damaged");
+  EXPECT_EQ(RaisedMessage([this] { G.LoadFromXLS("a.xls"); }), "damaged");
   EXPECT_EQ(G.Loaded, 1);
   ASSERT_EQ(G.Changed.size(), 1u);
   EXPECT_EQ(G.Changed[0].Right, 2);
@@ -129,7 +115,7 @@ TEST_F(OfficePaths, LoadXLSAreasAndValueKinds) {
 TEST_F(OfficePaths, LoadXLSOfAnAddressThatIsNotOne) {
   Script->Register("excel.application", "excel");
   Script->Set(Active + ".UsedRange.Address", "$A$x:$C$5");
-  Fill({{"a", "b"}, {"c", "d"}});
+  FillCells(G, {{"a", "b"}, {"c", "d"}});
   G.LoadFromXLS("a.xls");
   EXPECT_EQ(G.GetColCount(), 2);
   EXPECT_EQ(G.GetRowCount(), 2);
@@ -142,7 +128,7 @@ TEST_F(OfficePaths, LoadXLSOfAnAddressThatIsNotOne) {
 TEST_F(OfficePaths, SaveXLSExportsTheNormalCellsOfTheShownColumns) {
   Script->Register("excel.application", "excel");
   Script->Set("excel.WorkBooks.Count", 0);
-  Fill({{"h", "h1", "h2", "h3"}, {"r1", "a", "hid", "b"}, {"r2", "c", "hid", "d\r\ne"}});
+  FillCells(G, {{"h", "h1", "h2", "h3"}, {"r1", "a", "hid", "b"}, {"r2", "c", "hid", "d\r\ne"}});
   G.HideColumn(2);
   G.SetFixedCols(1);
   G.SetFixedRows(1);
@@ -167,7 +153,7 @@ TEST_F(OfficePaths, SaveXLSExportsTheNormalCellsOfTheShownColumns) {
 
 TEST_F(OfficePaths, SaveXLSChoosesItsWorkbookAndSheet) {
   Script->Register("excel.application", "excel");
-  Fill({{"v"}});
+  FillCells(G, {{"v"}});
   // A workbook open in a server made here: its active sheet at its active
   // cell, and the server is closed afterwards.
   Script->Set("excel.WorkBooks.Count", 2);
@@ -199,7 +185,7 @@ TEST_F(OfficePaths, SaveXLSChoosesItsWorkbookAndSheet) {
 
 TEST_F(OfficePaths, SaveToDOCChoosesItsDocumentAndWritesTheShownColumns) {
   Script->Register("word.application", "word");
-  Fill({{"a", "hid", "b"}, {"c", "hid", "d"}});
+  FillCells(G, {{"a", "hid", "b"}, {"c", "hid", "d"}});
   G.HideColumn(1);
   G.SetFixedRows(1);
   G.SetSaveFixedCells(false);  // the table takes the whole grid all the same
@@ -278,7 +264,7 @@ TEST_F(OfficePaths, MDBRowsWithoutFixedRowsAndWithAKnownCount) {
 
   // A query that fails passes its error on.
   Script->Raise("rs.Open", "no such table");
-  EXPECT_EQ(Failure([this] { G.LoadFromMDBTable("db.mdb", "X"); }), "no such table");
+  EXPECT_EQ(RaisedMessage([this] { G.LoadFromMDBTable("db.mdb", "X"); }), "no such table");
 }
 
 // The platform's own server answers what the load relies on: an area away
@@ -298,11 +284,11 @@ TEST_F(OfficePaths, TheOwnServerLoadsAnAreaAwayFromTheCorner) {
   }
   EXPECT_EQ(G.GetXLSSheets(File)->GetCommaText(), "Sheet1,Второй");
   // What the grid held does not show through the area's empty cells.
-  Fill({{"o", "o", "o"}, {"o", "o", "o"}, {"o", "o", "o"}});
+  FillCells(G, {{"o", "o", "o"}, {"o", "o", "o"}, {"o", "o", "o"}});
   G.LoadFromXLSSheet(File, "Sheet1");
   EXPECT_EQ(CellTexts(G), (TTable{{"b2", ""}, {"", FloatToStr(7.5)}}));
   // Without the fixed cells in the file, they keep their texts.
-  Fill({{"f", "f", "f"}, {"f", "o", "o"}, {"f", "o", "o"}});
+  FillCells(G, {{"f", "f", "f"}, {"f", "o", "o"}, {"f", "o", "o"}});
   G.SetFixedCols(1);
   G.SetFixedRows(1);
   G.SetSaveFixedCells(false);

@@ -49,20 +49,6 @@ protected:
     RegisterOleServer(ExcelProgID, CreateExcelApplication);
     RegisterOleServer(WordProgID, CreateWordApplication);
   }
-  void Fill(VIduZozezuVodu& G, const TTable& Cells) {
-    G.SetColCountEx(static_cast<int>(Cells[0].size()));
-    G.SetRowCountEx(static_cast<int>(Cells.size()));
-    for (std::size_t R = 0; R < Cells.size(); ++R)
-      for (std::size_t C = 0; C < Cells[R].size(); ++C) G.SetCells(static_cast<int>(C), static_cast<int>(R), Cells[R][C]);
-  }
-  static std::string Failure(const std::function<void()>& Run) {
-    try {
-      Run();
-    } catch (const Exception& E) {
-      return E.Message;
-    }
-    return "no error";
-  }
   TRecordingGrid G{nullptr};
 };
 
@@ -87,7 +73,7 @@ std::vector<std::string> FilesIn(const std::string& Dir) {
 }  // namespace
 
 TEST_F(OfficeFiles, WorkbookRoundTripAndAnIndependentReader) {
-  Fill(G, {{"Имя", "Код", "скрыт", "Сумма"},
+  FillCells(G, {{"Имя", "Код", "скрыт", "Сумма"},
            {"Иванов И.И.", "007", "x", "1.50"},
            {"две\nстроки", "", "y", "-0"},
            {"", "=1+2", "z", " пробел "}});
@@ -120,7 +106,7 @@ TEST_F(OfficeFiles, TextsLikeTheFilesEscapesComeBackAsTheyWere) {
   // The file writes characters XML cannot hold as "_xHHHH_": a text that
   // holds such a sequence itself must not read back as that character.
   const TTable Cells = {{"_x0041_", "a_x0041_b_x00", "tab\tctl\x01\x1F", "_x005F_"}};
-  Fill(G, Cells);
+  FillCells(G, Cells);
   const std::string File = ScratchName(".xlsx");
   G.SaveToXLS(File);
   TRecordingGrid Back(nullptr);
@@ -130,11 +116,11 @@ TEST_F(OfficeFiles, TextsLikeTheFilesEscapesComeBackAsTheyWere) {
 
 TEST_F(OfficeFiles, NamedSheetsKeepTheWorkbooksOtherSheets) {
   const std::string File = ScratchName(".xlsx");
-  Fill(G, {{"a1", "b1"}, {"a2", "b2"}});
+  FillCells(G, {{"a1", "b1"}, {"a2", "b2"}});
   G.SaveToXLSSheet(File, "Первый");
-  Fill(G, {{"second"}});
+  FillCells(G, {{"second"}});
   G.SaveToXLSSheet(File, "Второй");
-  Fill(G, {{"again", "x"}});
+  FillCells(G, {{"again", "x"}});
   G.SaveToXLSSheet(File, "Первый");  // an existing sheet is written over
 
   const auto Sheets = G.GetXLSSheets(File);
@@ -144,7 +130,7 @@ TEST_F(OfficeFiles, NamedSheetsKeepTheWorkbooksOtherSheets) {
   EXPECT_EQ(CellTexts(Back), (TTable{{"second"}}));
   Back.LoadFromXLSSheet(File, "Первый");
   EXPECT_EQ(CellTexts(Back), (TTable{{"again", "x"}, {"a2", "b2"}}));
-  EXPECT_EQ(Failure([&] { Back.LoadFromXLSSheet(File, "Третий"); }), "Excel worksheet Третий not found");
+  EXPECT_EQ(RaisedMessage([&] { Back.LoadFromXLSSheet(File, "Третий"); }), "Excel worksheet Третий not found");
   EXPECT_EQ(Back.Loaded, 3);
   // The sheet added last is the active one.
   Back.LoadFromXLS(File);
@@ -218,7 +204,7 @@ TEST_F(OfficeFiles, BadWorkbooksAreReportedAndLeaveNothingHalfWritten) {
   const std::string Dir = ScratchName("_dir");
   std::filesystem::remove_all(Dir);
   std::filesystem::create_directories(Dir);
-  Fill(G, {{"a", "b"}});
+  FillCells(G, {{"a", "b"}});
   const std::string Good = Dir + "/good.xlsx";
   G.SaveToXLS(Good);
   const std::string Bytes = Slurp(Good);
@@ -233,29 +219,29 @@ TEST_F(OfficeFiles, BadWorkbooksAreReportedAndLeaveNothingHalfWritten) {
     const std::string File = Dir + "/" + C.Name;
     WriteBytes(File, C.Content);
     G.SetCursor(crCross);
-    const std::string Message = Failure([&] { G.LoadFromXLS(File); });
+    const std::string Message = RaisedMessage([&] { G.LoadFromXLS(File); });
     EXPECT_NE(Message.find(C.Why), std::string::npos) << Message;
     EXPECT_EQ(G.GetCursor(), crCross);
     EXPECT_EQ(CellTexts(G), (TTable{{"a", "b"}}));
     EXPECT_THROW(G.GetXLSSheets(File), EOleException);
   }
-  EXPECT_NE(Failure([&] { G.LoadFromXLS(Dir + "/missing.xlsx"); }).find("cannot be found"), std::string::npos);
+  EXPECT_NE(RaisedMessage([&] { G.LoadFromXLS(Dir + "/missing.xlsx"); }).find("cannot be found"), std::string::npos);
   // A file on which the binary reader itself reads out of bounds: its
   // process ends, ours reports.
-  EXPECT_NE(Failure([&] { G.LoadFromXLS(GoldenPath("office_freexl_overread.xls")); }).find("the workbook is damaged"),
+  EXPECT_NE(RaisedMessage([&] { G.LoadFromXLS(GoldenPath("office_freexl_overread.xls")); }).find("the workbook is damaged"),
             std::string::npos);
 
   // A text longer than a cell holds: the save is refused and the workbook
   // that was there stays whole, with no scratch file left beside it.
   const std::vector<std::string> Before = FilesIn(Dir);
   G.SetCells(1, 0, std::string(40000, 'x'));
-  const std::string Message = Failure([&] { G.SaveToXLS(Good); });
+  const std::string Message = RaisedMessage([&] { G.SaveToXLS(Good); });
   EXPECT_NE(Message.find("holds more than 32767 characters"), std::string::npos) << Message;
   EXPECT_EQ(Slurp(Good), Bytes);
   EXPECT_EQ(FilesIn(Dir), Before);
   // So is a sheet name the file cannot hold.
   G.SetCells(1, 0, "b");
-  EXPECT_NE(Failure([&] { G.SaveToXLSSheet(Good, "a/b"); }).find("a sheet name cannot hold"), std::string::npos);
+  EXPECT_NE(RaisedMessage([&] { G.SaveToXLSSheet(Good, "a/b"); }).find("a sheet name cannot hold"), std::string::npos);
   EXPECT_EQ(Slurp(Good), Bytes);
   std::filesystem::remove_all(Dir);
 }
@@ -287,7 +273,7 @@ TEST_F(OfficeFiles, SheetsAtTheEdgesOfTheFormat) {
   EXPECT_EQ(G.GetRowCount(), 1);
   EXPECT_EQ(G.GetCells(16383, 0), "right");
   // Every row and column at once is more than one read can hand over.
-  const std::string Message = Failure([&] { G.LoadFromXLSSheet(Huge, "Sheet1"); });
+  const std::string Message = RaisedMessage([&] { G.LoadFromXLSSheet(Huge, "Sheet1"); });
   EXPECT_NE(Message.find("too many cells"), std::string::npos) << Message;
 }
 
@@ -326,7 +312,7 @@ void WriteOtherDocument(const std::string& File) {
 }
 
 TEST_F(OfficeFiles, DocumentTableThenAppendedAtABookmarkAndAtTheEnd) {
-  Fill(G, {{"Имя", "Сумма"}, {"Петров", "12,50"}, {"Итого", "две\nстроки"}});
+  FillCells(G, {{"Имя", "Сумма"}, {"Петров", "12,50"}, {"Итого", "две\nстроки"}});
   G.OnGetAlignment = [](TObject*, int ARow, int ACol, TAlignment& H, TVAlignment&) {
     if (ARow > 0 && ACol == 1) H = taRightJustify;
     if (ARow == 0) H = taCenter;
@@ -355,7 +341,7 @@ TEST_F(OfficeFiles, DocumentTableThenAppendedAtABookmarkAndAtTheEnd) {
 }
 
 TEST_F(OfficeFiles, DocumentsThatCannotBeAppendedToAreReportedAndKept) {
-  Fill(G, {{"a"}});
+  FillCells(G, {{"a"}});
   const std::string Ours = ScratchName("_ours.docx");
   G.SaveToDOC(Ours);
   const std::string Bytes = Slurp(Ours);
@@ -373,13 +359,13 @@ TEST_F(OfficeFiles, DocumentsThatCannotBeAppendedToAreReportedAndKept) {
     const std::string File = ScratchName(std::string("_") + C.Name);
     WriteBytes(File, C.Content);
     G.SetCursor(crCross);
-    const std::string Message = Failure([&] { G.AppendToDoc(File, "table"); });
+    const std::string Message = RaisedMessage([&] { G.AppendToDoc(File, "table"); });
     EXPECT_NE(Message.find(C.Why), std::string::npos) << Message;
     EXPECT_EQ(G.GetCursor(), crCross);
     EXPECT_EQ(Slurp(File), C.Content);
     std::remove(File.c_str());
   }
-  EXPECT_NE(Failure([&] { G.AppendToDoc(ScratchName("_missing.docx"), ""); }).find("cannot be found"),
+  EXPECT_NE(RaisedMessage([&] { G.AppendToDoc(ScratchName("_missing.docx"), ""); }).find("cannot be found"),
             std::string::npos);
 }
 
@@ -395,7 +381,7 @@ TEST_F(OfficeFiles, SaveXLSIntoARunningServersWorkbookAtItsActiveCell) {
   Excel.OlePropertyGet("WorkBooks").OleFunction("Open", File);
   RegisterActiveObject(ExcelProgID, Excel);
 
-  Fill(G, {{"a", "b"}, {"c", "d"}});
+  FillCells(G, {{"a", "b"}, {"c", "d"}});
   G.SaveToXLS(File, false);
   EXPECT_EQ(Excel.OlePropertyGet("WorkBooks").OlePropertyGet("Count").AsInteger(), 1);
   EXPECT_EQ(WorkbookDump(File), "sheet Журнал active\nhead|~\n~|~\n~|~\n~|~\na|b\nc|d\n");
@@ -415,15 +401,15 @@ TEST_F(OfficeFiles, BinaryWorkbooksAreReadButNotWrittenOver) {
   // Writing a sheet into it would lose those results: refused, file kept.
   const std::string File = ScratchName(".xls");
   WriteBytes(File, Slurp(Golden));
-  Fill(G, {{"new"}});
-  const std::string Message = Failure([&] { G.SaveToXLSSheet(File, "Added"); });
+  FillCells(G, {{"new"}});
+  const std::string Message = RaisedMessage([&] { G.SaveToXLSSheet(File, "Added"); });
   EXPECT_NE(Message.find("binary workbook whose formulas would be lost"), std::string::npos) << Message;
   EXPECT_EQ(Slurp(File), Slurp(Golden));
 }
 
 TEST_F(OfficeFiles, ADroppedWorkbookLoads) {
   const TTable Cells = {{"Дата", "Расход"}, {"01.12", "12,5"}};
-  Fill(G, Cells);
+  FillCells(G, Cells);
   const std::string File = ScratchName(".xls");
   G.SaveToXLS(File);
   // A drop target belongs to a grid in a window.
@@ -444,7 +430,7 @@ TEST_F(OfficeFiles, ADroppedWorkbookLoads) {
 }
 
 TEST_F(OfficeFiles, DocumentBodiesOfEveryShapeAreAppendedToOrRefusedAndKept) {
-  Fill(G, {{"a", "b"}});
+  FillCells(G, {{"a", "b"}});
   const std::string W = R"(xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main")";
   // The empty body the format allows: the table goes inside it.
   const std::string Empty = ScratchName("_emptybody.docx");
@@ -472,7 +458,7 @@ TEST_F(OfficeFiles, DocumentBodiesOfEveryShapeAreAppendedToOrRefusedAndKept) {
     const std::string File = ScratchName(std::string("_") + C.Name);
     WriteDocument(File, C.Content);
     const std::string Before = Slurp(File);
-    const std::string Message = Failure([&] { G.AppendToDoc(File, ""); });
+    const std::string Message = RaisedMessage([&] { G.AppendToDoc(File, ""); });
     EXPECT_NE(Message.find(C.Why), std::string::npos) << Message;
     EXPECT_EQ(Slurp(File), Before);
   }
@@ -482,7 +468,7 @@ TEST_F(OfficeFiles, ASheetIsNotWrittenIntoAWorkbookThatCannotBeRead) {
   // A damaged workbook, another suite's document (a zip without a
   // workbook) and an encrypted binary workbook: each reported with the
   // server's error and left byte for byte.
-  Fill(G, {{"a"}});
+  FillCells(G, {{"a"}});
   const std::string Good = ScratchName("_good.xlsx");
   G.SaveToXLS(Good);
   const std::string Bytes = Slurp(Good);
@@ -497,7 +483,7 @@ TEST_F(OfficeFiles, ASheetIsNotWrittenIntoAWorkbookThatCannotBeRead) {
     SCOPED_TRACE(C.Name);
     const std::string File = ScratchName(std::string("_") + C.Name);
     WriteBytes(File, C.Content);
-    const std::string Message = Failure([&] { G.SaveToXLSSheet(File, "Added"); });
+    const std::string Message = RaisedMessage([&] { G.SaveToXLSSheet(File, "Added"); });
     EXPECT_NE(Message.find(C.Why), std::string::npos) << Message;
     EXPECT_EQ(Slurp(File), C.Content);
   }
@@ -508,7 +494,7 @@ TEST_F(OfficeFiles, BinaryWorkbookDatesReadAsTheOpenXmlOnesDo) {
   const AnsiString Day = VarToStr(Variant::Date(EncodeDate(2024, 1, 31)));
   EXPECT_EQ(CellTexts(G), (TTable{{Day, VarToStr(Variant(1450.5))}, {Day, ""}}));
   // The encrypted one says so.
-  EXPECT_NE(Failure([&] { G.LoadFromXLS(SamplePath("xls/password.xls")); }).find("protected by a password"),
+  EXPECT_NE(RaisedMessage([&] { G.LoadFromXLS(SamplePath("xls/password.xls")); }).find("protected by a password"),
             std::string::npos);
 }
 
@@ -520,7 +506,7 @@ TEST_F(OfficeFiles, AWorkbookReusingItsDefinedNamesOpensAtOnce) {
   EXPECT_EQ(Sheets->Strings(0), "Data");
   // A1 is #VALUE!: an error value leaves the grid's cell as it was, where
   // a cell without a value would clear it.
-  Fill(G, {{"before"}});
+  FillCells(G, {{"before"}});
   G.LoadFromXLS(File);
   EXPECT_EQ(CellTexts(G), (TTable{{"before"}}));
   G.LoadFromXLSSheet(File, "Data");
@@ -543,7 +529,7 @@ TEST_F(OfficeFiles, TwoFarApartCellsLoadTheirUsedAreaWithoutFillingIt) {
   Excel.OleProcedure("Quit");
 
   // What the grid held before in that area is cleared.
-  Fill(G, {{"old", "old"}, {"old", "old"}});
+  FillCells(G, {{"old", "old"}, {"old", "old"}});
   G.LoadFromXLS(File);
   EXPECT_EQ(G.GetColCount(), 16);
   EXPECT_EQ(G.GetRowCount(), 1048576);
