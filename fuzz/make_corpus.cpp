@@ -4,6 +4,7 @@
 //   yunt_fuzz_corpus <dir>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -345,6 +346,39 @@ void GridSettings() {
   fs::remove(file);
 }
 
+// Formula lines of the calculation target: what once outran the
+// calculation (megabytes of formula text, thousands of cells sharing it,
+// cells each waiting for the next), shared and written out, and small
+// workbooks of each kind of formula.
+void SheetFormulas() {
+  const auto Repeat = [](const std::string& First, const std::string& Next, std::size_t Chars) {
+    std::string F = First;
+    while (F.size() + Next.size() <= Chars) F += Next;
+    return F;
+  };
+  const auto Plain = [](int Rows, const std::function<std::string(int)>& Formula) {
+    std::string Lines;
+    for (int Row = 1; Row <= Rows; ++Row) Lines += "=" + Formula(Row) + "\n";
+    return Lines;
+  };
+  const std::string Ones16 = Repeat("1", "+1", 16u << 20);
+  AddInput("sheetformula", "too-long-shared", "*1:" + Ones16 + "\n");
+  AddInput("sheetformula", "too-long-plain", "=" + Ones16 + "\n=" + Ones16 + "\n");
+  AddInput("sheetformula", "too-long-shared-by-200", "*199:" + Repeat("1", "+1", 1u << 20) + "\n");
+  AddInput("sheetformula", "chain-shared", "*1500:" + Repeat("A2", "+1", 8182) + "\n");
+  AddInput("sheetformula", "chain-plain",
+           Plain(1501, [&](int Row) { return Repeat("A" + std::to_string(Row + 1), "+1", 8182); }));
+  AddInput("sheetformula", "ones-shared", "*11000:" + Repeat("1", "+1", 8191) + "\n");
+  AddInput("sheetformula", "ones-plain", Plain(3000, [&](int) { return Repeat("1", "+1", 8191); }));
+  AddInput("sheetformula", "waits", "*20000:A2+1\n");
+  AddInput("sheetformula", "kinds",
+           "v2\nv3\nvabc\n=B1*B2+Rates!A3\n=SUM(B1:B3,Rates!A1:A10)/COUNT(B1:B3)\n=IF(B1>1,B3&\"d\",\"no\")\n"
+           "=ROUND(AVERAGE(Rates!A1:A10),1)-MIN(B1:B2)+MAX(B1:B2)\n=A4=A5\n=-B1^2%\n=1/0\n=#N/A\n"
+           "NRATE=Rates!$A$2*2\n=RATE+1\n=A14+1\n=A13+1\n=VLOOKUP(1,B1:B2,1)\n");
+  AddInput("sheetformula", "moved-off-the-sheet",
+           "*3:A1048574+B$1+SUM(B1048573:B1048576)+Rates!A1048575\n*2:$A$1048576+1\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -368,5 +402,6 @@ int main(int argc, char** argv) {
   Paste();
   GridSettings();
   XmlDom();
+  SheetFormulas();
   return 0;
 }

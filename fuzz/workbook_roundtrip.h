@@ -29,13 +29,19 @@ inline bool SameValue(const Variant& A, const Variant& B) {
 
 // Small workbooks only: the property is about values, not volume.
 inline void CheckRoundTrip(const TWorkbookData& Book) {
-  long long Cells = 0;
+  long long Cells = 0, Formulas = 0;
+  std::size_t FormulaBytes = 0;
   for (const TSheetRef& S : Book.Sheets) {
     Cells += S->CellCount();
-    // Formulas without values are written too, shared ones each in full.
-    S->ForEachFormula([&](int Row, int Col) { Cells += S->Get(Row, Col) ? 0 : 1; });
+    // Formulas are written too, shared ones each in full, and calculated
+    // again as the workbook is read back.
+    S->ForEachFormula([&](int Row, int Col) {
+      Cells += S->Get(Row, Col) ? 0 : 1;
+      ++Formulas;
+      if (const TSheetData::TFormulaSource F = S->FormulaSource(Row, Col); F.Text) FormulaBytes += F.Text->size();
+    });
   }
-  if (Cells > 20000) return;
+  if (Cells > 20000 || Formulas > 1000 || FormulaBytes > (1u << 20)) return;
   static const std::string File = ScratchFile("workbook.xlsx");
   try {
     WriteWorkbookFile(Book, File);
@@ -53,7 +59,8 @@ inline void CheckRoundTrip(const TWorkbookData& Book) {
       ++Checked;
       const Variant* W = T.Get(Row, Col);
       FUZZ_CHECK(W && SameValue(V, *W));
-      FUZZ_CHECK(S.HasFormula(Row, Col) == T.HasFormula(Row, Col));
+      // A cell sharing a formula too long to move along is written as its value.
+      FUZZ_CHECK((S.FormulaSource(Row, Col).Text != nullptr) == T.HasFormula(Row, Col));
     });
     FUZZ_CHECK(T.CellCount() == Checked);
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ole/sheetformula.h"
+#include "platform/ole/sheetformula_syntax.h"
 #include "platform/rtl/sysutils.h"
 
 namespace {
@@ -97,6 +98,10 @@ AnsiString SheetErrorText(HRESULT Code) {
 
 void TSheetData::Set(int Row, int Col, Variant Value) {
   if (!FFormulas.empty()) FFormulas.erase({Row, Col});
+  Store(Row, Col, std::move(Value));
+}
+
+void TSheetData::Store(int Row, int Col, Variant Value) {
   const bool Clear = Value.IsEmpty();
   if (static_cast<std::size_t>(Row) > FRows.size()) {
     if (Clear) return;
@@ -124,16 +129,11 @@ void TSheetData::Set(int Row, int Col, Variant Value) {
   }
 }
 
-void TSheetData::SetResult(int Row, int Col, Variant Value) {
-  auto It = FFormulas.find({Row, Col});
-  if (It == FFormulas.end()) return Set(Row, Col, std::move(Value));
-  TFormula Formula = std::move(It->second);
-  Set(Row, Col, std::move(Value));
-  FFormulas[{Row, Col}] = std::move(Formula);
-}
+void TSheetData::SetResult(int Row, int Col, Variant Value) { Store(Row, Col, std::move(Value)); }
 
 int TSheetData::AddSharedFormula(int Row, int Col, AnsiString Formula) {
-  FSharedFormulas.push_back({std::move(Formula), Row, Col});
+  const bool Movable = sheetformula::WithinLengthLimit(Formula);
+  FSharedFormulas.push_back({std::move(Formula), Row, Col, Movable});
   return static_cast<int>(FSharedFormulas.size()) - 1;
 }
 
@@ -144,15 +144,23 @@ const Variant* TSheetData::Get(int Row, int Col) const {
   return It != Cells.end() && It->Col == Col ? &It->Value : nullptr;
 }
 
-std::optional<AnsiString> TSheetData::Formula(int Row, int Col) const {
+TSheetData::TFormulaSource TSheetData::FormulaSource(int Row, int Col) const {
   auto It = FFormulas.find({Row, Col});
-  if (It == FFormulas.end()) return std::nullopt;
-  if (It->second.Shared < 0) return It->second.Text;
+  if (It == FFormulas.end()) return {};
+  if (It->second.Shared < 0) return {&It->second.Text};
+  const TSharedFormula& S = FSharedFormulas[static_cast<std::size_t>(It->second.Shared)];
+  if (Row == S.Row && Col == S.Col) return {&S.Text};
+  if (!S.Movable) return {};
+  return {&S.Text, Row - S.Row, Col - S.Col};
+}
+
+std::optional<AnsiString> TSheetData::Formula(int Row, int Col) const {
+  const TFormulaSource F = FormulaSource(Row, Col);
+  if (!F.Text) return std::nullopt;
   // Moved along only when asked for: each cell's copy would cost the
   // shared text again.
-  const TSharedFormula& S = FSharedFormulas[static_cast<std::size_t>(It->second.Shared)];
-  if (Row == S.Row && Col == S.Col) return S.Text;
-  return ShiftFormula(S.Text, Row - S.Row, Col - S.Col);
+  if (F.DRow == 0 && F.DCol == 0) return *F.Text;
+  return ShiftFormula(*F.Text, F.DRow, F.DCol);
 }
 
 bool TSheetData::UsedArea(TCellArea& Area) const {

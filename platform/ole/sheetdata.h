@@ -53,7 +53,8 @@ public:
   void SetFormula(int Row, int Col, AnsiString Formula) { FFormulas[{Row, Col}] = {std::move(Formula), -1}; }
   // A formula many cells share is kept once, as written in its first cell
   // (Row, Col); each cell given it holds it moved along by its distance
-  // from there.
+  // from there. One longer than the format allows is not moved along: the
+  // other cells sharing it hold a formula without a text.
   int AddSharedFormula(int Row, int Col, AnsiString Formula);
   void ShareFormula(int Row, int Col, int Index) { FFormulas[{Row, Col}] = {AnsiString(), Index}; }
   // A formula's result: the value changes (an empty one clears it), the
@@ -61,8 +62,17 @@ public:
   void SetResult(int Row, int Col, Variant Value);
   const Variant* Get(int Row, int Col) const;
   bool HasFormula(int Row, int Col) const { return FFormulas.count({Row, Col}) != 0; }
-  // The cell's formula text, a shared one moved along to the cell.
+  // The cell's formula text, a shared one moved along to the cell; none
+  // for a cell without a formula or one sharing a formula too long to move.
   std::optional<AnsiString> Formula(int Row, int Col) const;
+  // Where a cell's formula comes from, without moving it along: the text
+  // it is written in (null as for Formula) and how far the cell lies from
+  // the cell that text was written for.
+  struct TFormulaSource {
+    const AnsiString* Text = nullptr;
+    int DRow = 0, DCol = 0;
+  };
+  TFormulaSource FormulaSource(int Row, int Col) const;
   // The smallest area holding every cell with a value or a formula; false
   // when none.
   bool UsedArea(TCellArea& Area) const;
@@ -136,6 +146,9 @@ public:
   }
 
 private:
+  // Sets or clears the value alone.
+  void Store(int Row, int Col, Variant Value);
+
   struct TCell {
     int Col;
     Variant Value;
@@ -149,6 +162,7 @@ private:
   struct TSharedFormula {
     AnsiString Text;
     int Row, Col;
+    bool Movable;  // within the format's length limit
   };
   std::map<std::pair<int, int>, TFormula> FFormulas;
   std::vector<TSharedFormula> FSharedFormulas;

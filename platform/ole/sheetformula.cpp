@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 #include <map>
+#include <set>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -18,6 +19,21 @@ namespace {
 using namespace sheetformula;
 
 bool IsDigit(char C) { return C >= '0' && C <= '9'; }
+
+// What the calculation's steps weigh, in units of about a nanosecond of an
+// optimised build: a character of a formula read and parsed, a node
+// evaluated, a cell or row of a range looked at, a formula cell of a range
+// looked at, a byte of text built, copied or looked up, a byte of text
+// compared in the locale's order.
+constexpr std::size_t ParseByteCost = 50, NodeCost = 60, RangeCellCost = 8, RangeFormulaCost = 24, TextByteCost = 3,
+                      CompareByteCost = 4;
+// A formula cell taken from the work list (found, stored, listed), and a
+// cell's evaluation broken off (a wait for other cells, or no value).
+constexpr std::size_t CellCost = 2000, BreakCost = 6000;
+// What each try at a formula cell may spend of its own: a formula of a
+// hundred characters or so, evaluated, and a wait; and what a workbook may
+// spend beyond that in all.
+constexpr long long CellShare = 8192, SharedWork = 1LL << 27;
 
 // The longest text a cell holds.
 constexpr std::size_t MaxTextChars = 32767;
@@ -174,7 +190,6 @@ public:
   TCalculator(TWorkbookData& Book, const TCalcInput& Input) : FBook(Book), FInput(Input) {}
 
   TFormulaCells Cells;
-  std::unordered_map<TCellKey, TNodeRef, TKeyHash> Parsed;
 
   // The state of a formula cell (sFailed for a cell not known as one).
   TState StateOf(const TCellKey& K) {
@@ -182,32 +197,57 @@ public:
     return Id < 0 ? sFailed : Cells.State(Id);
   }
 
-  // The work of the whole calculation in steps, each of a bounded cost: a
-  // node evaluated, a row or cell of a range looked at, a character of a
-  // formula parsed, a byte of text built, copied or compared, a sheet or
-  // name compared. Past the ceiling the cells left get no value.
-  static constexpr long long MaxWork = 1LL << 27;
+  // The work of the calculation, each kind of step weighed by what it
+  // costs: a unit is about a nanosecond of an optimised build. Each try at
+  // a cell may do its own share of work; beyond that it draws on what the
+  // workbook may spend in all (about a tenth of a second), and once that
+  // is spent a cell that needs more gets no value. So a workbook's cells
+  // cost at most their own shares, in proportion to the cells read, and
+  // the rest of the calculation stops within a fraction of a second.
+  void BeginAttempt() { FOwn = CellShare; }
   long long Work() const { return FWork; }
-  void Spend(std::size_t Steps) {
-    FWork += static_cast<long long>(std::min<std::size_t>(Steps, MaxWork + 1));
-    if (FWork > MaxWork) throw TUnsupported{};
+  // Whether a cell went without a value for want of work.
+  bool PastCeiling() const { return FRefused; }
+  // Whether Units can be spent now; a cell refused is remembered.
+  bool Affords(long long Units) {
+    if (Units <= FOwn || (FShared >= 0 && Units - FOwn <= FShared)) return true;
+    FRefused = true;
+    return false;
+  }
+  void Spend(std::size_t Units) {
+    if (!Affords(static_cast<long long>(std::min<std::size_t>(Units, SharedWork + CellShare + 1)))) throw TUnsupported{};
+    Charge(Units);
+  }
+  void Spend(std::size_t Count, std::size_t Weight) { Spend(Count > SharedWork / Weight ? SharedWork + 1 : Count * Weight); }
+  // Work that is done already (it may go past what there was to spend).
+  void Charge(std::size_t Units) {
+    const long long U = static_cast<long long>(std::min<std::size_t>(Units, SharedWork + CellShare + 1));
+    FWork += U;
+    const long long FromOwn = std::min(U, FOwn);
+    FOwn -= FromOwn;
+    FShared -= U - FromOwn;
   }
 
-  // A formula's tree; refused ones cost only the look at their length.
-  TNodeRef Parse(const std::string& Text) {
-    Spend(std::min(Text.size(), MaxFormulaBytes + 1));
-    return ParseFormula(Text);
+  // A formula's tree, its text moved along by (DRow, DCol); refused ones
+  // cost only the look at their length. Trees are not kept: a formula
+  // that waits for other cells is parsed again when its turn comes.
+  TNodeRef Parse(const std::string& Text, int DRow = 0, int DCol = 0) {
+    Spend(static_cast<std::size_t>(ParseCost(Text)));
+    return ParseFormula(Text, DRow, DCol, &FPool);
+  }
+  static long long ParseCost(const std::string& Text) {
+    return static_cast<long long>(std::min(Text.size(), MaxFormulaBytes + 1) * ParseByteCost);
   }
 
-  TValue Eval(const TNode& N, int Sheet) {
+  [[gnu::noinline]] TValue Eval(const TNode& N, int Sheet) {
     const TDepth Depth(FEvalDepth, MaxEvalDepth);
     FEvalPeak = std::max(FEvalPeak, FEvalDepth);
-    Spend(1);
+    Spend(1, NodeCost);
     switch (N.Kind) {
       case TNode::nConst:
         switch (N.Tok.Kind) {
           case tNum: return Num(N.Tok.Num);
-          case tStr: Spend(N.Tok.Text.size()); return Str(N.Tok.Text);
+          case tStr: Spend(N.Tok.Text.size(), TextByteCost); return Str(N.Tok.Text);
           case tBool: return Bool(N.Tok.Num != 0);
           default: return Err(N.Tok.Text.c_str());
         }
@@ -216,9 +256,10 @@ public:
         TValue V;
         V.Kind = TValue::vRef;
         V.Sheet = SheetOf(N.Tok, Sheet);
-        const TToken& B = N.Kind == TNode::nRange ? N.Tok2 : N.Tok;
-        V.Area = {std::min(N.Tok.Col, B.Col), std::min(N.Tok.Row, B.Row), std::max(N.Tok.Col, B.Col),
-                  std::max(N.Tok.Row, B.Row)};
+        const int Col2 = N.Kind == TNode::nRange ? N.Col2 : N.Tok.Col;
+        const int Row2 = N.Kind == TNode::nRange ? N.Row2 : N.Tok.Row;
+        V.Area = {std::min(N.Tok.Col, Col2), std::min(N.Tok.Row, Row2), std::max(N.Tok.Col, Col2),
+                  std::max(N.Tok.Row, Row2)};
         return V;
       }
       case TNode::nName: return Name(N.Tok.Text, Sheet);
@@ -228,7 +269,7 @@ public:
         return Num(N.Count % 2 ? -V.Num : V.Num);
       }
       case TNode::nPercent: {
-        Spend(static_cast<std::size_t>(N.Count));
+        Spend(static_cast<std::size_t>(N.Count), NodeCost);
         TValue V = Number(Scalar(Eval(*N.Args[0], Sheet)));
         for (int I = 0; I < N.Count && V.Kind != TValue::vErr; ++I) V = Num(V.Num / 100);
         return V;
@@ -241,6 +282,38 @@ public:
       case TNode::nCall: return Call(N, Sheet);
     }
     throw TUnsupported{};
+  }
+
+  // One try at a formula cell: its value, the cells it waits for, or
+  // neither when it gets no value. Kept apart and small: a formula broken
+  // off unwinds to here, and unwinding reads the tables of every frame it
+  // passes, the longer the function the longer its table.
+  enum TOutcome { oValue, oWait, oNone };
+  [[gnu::noinline]] TOutcome Attempt(const TCellKey& K, TValue& V, TNeed& Need) {
+    auto& [S, R, C] = K;
+    try {
+      // A cell sharing a formula too long to move along has no text.
+      const TSheetData::TFormulaSource F = FBook.Sheets[static_cast<std::size_t>(S)]->FormulaSource(R, C);
+      if (!F.Text) return oNone;
+      // Refused before it is read when there is not enough left to read it.
+      if (!Affords(ParseCost(*F.Text))) return oNone;
+      const TNodeRef Tree = Parse(*F.Text, F.DRow, F.DCol);
+      V = Eval(*Tree, S);
+      if (V.Kind == TValue::vRef) {
+        if (V.Area.CellCount() != 1) return oNone;
+        V = CellValue(V.Sheet, V.Area.Top, V.Area.Left);
+      }
+      return oValue;
+    } catch (TNeed& N) {
+      Need = std::move(N);
+      Charge(BreakCost);
+      return oWait;
+    } catch (const TUnsupported&) {
+    } catch (const std::exception&) {
+      // Whatever a formula runs into stays with its cell.
+    }
+    Charge(BreakCost);
+    return oNone;
   }
 
   // The value of a cell: a formula's only once evaluated.
@@ -259,9 +332,10 @@ public:
     if (!V) return TValue{};
     switch (V->Type()) {
       case varOleStr: case varString: {
-        std::string S = V->AsString();
-        Spend(S.size());
-        return Str(std::move(S));
+        // Counted before it is copied.
+        const AnsiString& S = *V->StringData();
+        Spend(S.size(), TextByteCost);
+        return Str(S);
       }
       case varBoolean: return Bool(V->AsBoolean());
       case varError: {
@@ -281,7 +355,10 @@ public:
 private:
   TWorkbookData& FBook;
   const TCalcInput& FInput;
+  TNodePool FPool;  // the nodes of the trees parsed, for the next ones
   long long FWork = 0;
+  long long FOwn = 0, FShared = SharedWork;
+  bool FRefused = false;
   int FNameDepth = 0;
   int FEvalDepth = 0;
   // The deepest levels reached since the name being evaluated began.
@@ -291,14 +368,14 @@ private:
   // Sheets by the names formulas give them, looked up once each.
   std::unordered_map<std::string, int> FSheetByName;
 
-  int SheetOf(const TToken& T, int Sheet) {
+  [[gnu::noinline]] int SheetOf(const TToken& T, int Sheet) {
     if (T.Sheet.empty()) return Sheet;
-    Spend(T.Sheet.size());
+    Spend(T.Sheet.size(), TextByteCost);
     auto Known = FSheetByName.find(T.Sheet);
     if (Known == FSheetByName.end()) {
       int Found = -1;
       for (std::size_t I = 0; I < FBook.Sheets.size() && Found < 0; ++I) {
-        Spend(1 + std::min(FBook.Sheets[I]->Name.size(), T.Sheet.size()));
+        Spend(1 + std::min(FBook.Sheets[I]->Name.size(), T.Sheet.size()), CompareByteCost);
         if (AnsiSameText(FBook.Sheets[I]->Name, T.Sheet)) Found = static_cast<int>(I);
       }
       Known = FSheetByName.emplace(T.Sheet, Found).first;
@@ -307,38 +384,36 @@ private:
     return Known->second;
   }
 
-  // A defined name is parsed once (a null tree for one not evaluated
-  // here) and gets its value once for each sheet it is evaluated on; one
-  // that waits for a formula cell gets none until it is evaluated again.
-  // The value keeps how much deeper its evaluation went, so a use that
-  // would have gone past the depth limits still gets no value.
+  // A defined name gets its value once for each sheet it is evaluated on;
+  // one that waits for a formula cell gets none until it is evaluated
+  // again, and is parsed again then (its tree is not kept). A name not
+  // evaluated here is known after its first parse. The value keeps how
+  // much deeper its evaluation went, so a use that would have gone past
+  // the depth limits still gets no value.
   struct TNameValue {
     TValue Value;
     int EvalHeight = 0, NameHeight = 0;
   };
-  std::map<const TDefinedName*, TNodeRef> FNameTrees;
+  std::set<const TDefinedName*> FNamesRefused;
   std::map<std::pair<const TDefinedName*, int>, TNameValue> FNameValues;
 
-  const TNode& NameTree(const TDefinedName& D) {
-    auto It = FNameTrees.find(&D);
-    if (It == FNameTrees.end()) {
-      TNodeRef Tree;
-      try {
-        Tree = Parse(D.Formula);
-      } catch (const TUnsupported&) {
-      }
-      It = FNameTrees.emplace(&D, std::move(Tree)).first;
+  [[gnu::noinline]] TNodeRef NameTree(const TDefinedName& D) {
+    if (FNamesRefused.count(&D)) throw TUnsupported{};
+    Spend(static_cast<std::size_t>(ParseCost(D.Formula)));
+    try {
+      return ParseFormula(D.Formula, 0, 0, &FPool);
+    } catch (const TUnsupported&) {
+      FNamesRefused.insert(&D);
+      throw;
     }
-    if (!It->second) throw TUnsupported{};
-    return *It->second;
   }
 
-  TValue Name(const std::string& N, int Sheet) {
-    Spend(N.size());
+  [[gnu::noinline]] TValue Name(const std::string& N, int Sheet) {
+    Spend(N.size(), TextByteCost);
     const auto Range = FInput.Names.equal_range(N);
     const TDefinedName* Found = nullptr;
     for (auto It = Range.first; It != Range.second; ++It) {
-      Spend(1);
+      Spend(1, NodeCost);
       if (It->second.SheetIndex == Sheet) Found = &It->second;
       if (It->second.SheetIndex < 0 && !Found) Found = &It->second;
     }
@@ -351,15 +426,15 @@ private:
       if (EvalTop > MaxEvalDepth || NameTop > MaxNameDepth) throw TUnsupported{};
       FEvalPeak = std::max(FEvalPeak, EvalTop);
       FNamePeak = std::max(FNamePeak, NameTop);
-      Spend(K.Value.Str.size());
+      Spend(K.Value.Str.size(), TextByteCost);
       return K.Value;
     }
-    const TNode& Def = NameTree(*Found);
+    const TNodeRef Def = NameTree(*Found);
     const int OuterEvalPeak = FEvalPeak, OuterNamePeak = FNamePeak;
     FEvalPeak = FEvalDepth;
     FNamePeak = FNameDepth;
-    TValue V = Eval(Def, On);
-    Spend(V.Str.size());
+    TValue V = Eval(*Def, On);
+    Spend(V.Str.size(), TextByteCost);
     FNameValues[{Found, On}] = {V, FEvalPeak - FEvalDepth, FNamePeak - FNameDepth};
     FEvalPeak = std::max(FEvalPeak, OuterEvalPeak);
     FNamePeak = std::max(FNamePeak, OuterNamePeak);
@@ -381,7 +456,7 @@ private:
       case TValue::vNum: case TValue::vErr: return V;
       case TValue::vBool: return Num(V.Num);
       case TValue::vStr: {
-        Spend(V.Str.size());
+        Spend(V.Str.size(), TextByteCost);
         double D = 0;
         const std::string T = Trim(V.Str);
         if (!T.empty() && TryStrToFloatC(T, D)) return Num(D);
@@ -397,49 +472,56 @@ private:
     switch (V.Kind) {
       case TValue::vNum: return NumberText(V.Num);
       case TValue::vBool: return V.Num != 0 ? "TRUE" : "FALSE";
-      case TValue::vStr: Spend(V.Str.size()); return V.Str;
+      case TValue::vStr: Spend(V.Str.size(), TextByteCost); return V.Str;
       default: return "";
     }
   }
 
   // Blanks take the other side's kind; numbers < texts < Booleans.
-  int Compare(TValue A, TValue B) {
-    Spend(A.Str.size() + B.Str.size());
-    if (A.Kind == TValue::vBlank) A = B.Kind == TValue::vStr ? Str("") : B.Kind == TValue::vBool ? Bool(false) : Num(0);
-    if (B.Kind == TValue::vBlank) B = A.Kind == TValue::vStr ? Str("") : A.Kind == TValue::vBool ? Bool(false) : Num(0);
+  int Compare(const TValue& A, const TValue& B) {
+    Spend(A.Str.size() + B.Str.size(), CompareByteCost);
+    const auto Blank = [](const TValue& Other) {
+      return Other.Kind == TValue::vStr ? Str("") : Other.Kind == TValue::vBool ? Bool(false) : Num(0);
+    };
+    if (A.Kind == TValue::vBlank && B.Kind == TValue::vBlank) return 0;
+    if (A.Kind == TValue::vBlank) return Compare(Blank(B), B);
+    if (B.Kind == TValue::vBlank) return Compare(A, Blank(A));
     const auto Rank = [](const TValue& V) { return V.Kind == TValue::vNum ? 0 : V.Kind == TValue::vStr ? 1 : 2; };
     if (Rank(A) != Rank(B)) return Rank(A) < Rank(B) ? -1 : 1;
     if (A.Kind == TValue::vStr) return AnsiCompareText(A.Str, B.Str);
     return A.Num < B.Num ? -1 : A.Num > B.Num ? 1 : 0;
   }
 
-  TValue Binary(const std::string& Op, const TValue& A, const TValue& B) {
+  [[gnu::noinline]] TValue Binary(TOp Op, const TValue& A, const TValue& B) {
     if (A.Kind == TValue::vErr) return A;
     if (B.Kind == TValue::vErr) return B;
-    if (Op == "&") {
-      // Measured before it is built: doubling texts would ask for gigabytes.
-      std::string L = Text(A), R = Text(B);
-      if (L.size() + R.size() > MaxTextChars && Utf8CharCount(L) + Utf8CharCount(R) > MaxTextChars)
-        return Err("#VALUE!");
-      Spend(L.size() + R.size());
-      return Str(L + R);
-    }
-    if (Op == "=" || Op == "<>" || Op == "<" || Op == ">" || Op == "<=" || Op == ">=") {
-      const int C = Compare(A, B);
-      if (Op == "=") return Bool(C == 0);
-      if (Op == "<>") return Bool(C != 0);
-      if (Op == "<") return Bool(C < 0);
-      if (Op == ">") return Bool(C > 0);
-      if (Op == "<=") return Bool(C <= 0);
-      return Bool(C >= 0);
+    switch (Op) {
+      case TOp::Cat: {
+        // Measured before it is built: doubling texts would ask for gigabytes.
+        std::string L = Text(A), R = Text(B);
+        if (L.size() + R.size() > MaxTextChars && Utf8CharCount(L) + Utf8CharCount(R) > MaxTextChars)
+          return Err("#VALUE!");
+        Spend(L.size() + R.size(), TextByteCost);
+        return Str(L + R);
+      }
+      case TOp::Eq: return Bool(Compare(A, B) == 0);
+      case TOp::Ne: return Bool(Compare(A, B) != 0);
+      case TOp::Lt: return Bool(Compare(A, B) < 0);
+      case TOp::Gt: return Bool(Compare(A, B) > 0);
+      case TOp::Le: return Bool(Compare(A, B) <= 0);
+      case TOp::Ge: return Bool(Compare(A, B) >= 0);
+      default: break;
     }
     const TValue X = Number(A), Y = Number(B);
     if (X.Kind == TValue::vErr) return X;
     if (Y.Kind == TValue::vErr) return Y;
-    if (Op == "+") return Num(X.Num + Y.Num);
-    if (Op == "-") return Num(X.Num - Y.Num);
-    if (Op == "*") return Num(X.Num * Y.Num);
-    if (Op == "/") return Y.Num == 0 ? Err("#DIV/0!") : Num(X.Num / Y.Num);
+    switch (Op) {
+      case TOp::Add: return Num(X.Num + Y.Num);
+      case TOp::Sub: return Num(X.Num - Y.Num);
+      case TOp::Mul: return Num(X.Num * Y.Num);
+      case TOp::Div: return Y.Num == 0 ? Err("#DIV/0!") : Num(X.Num / Y.Num);
+      default: break;
+    }
     if (X.Num == 0 && Y.Num <= 0) return Y.Num == 0 ? Err("#NUM!") : Err("#DIV/0!");
     return Num(std::pow(X.Num, Y.Num));
   }
@@ -448,7 +530,7 @@ private:
   // they hold (texts, Booleans and blanks passed over), values are taken
   // as numbers. Errors end it unless Count.
   template <class F>
-  TValue Numbers(const TNode& N, int Sheet, bool Count, F&& Take) {
+  [[gnu::noinline]] TValue Numbers(const TNode& N, int Sheet, bool Count, F&& Take) {
     for (const TNodeRef& A : N.Args) {
       if (!A) {
         if (!Count) Take(0);
@@ -459,7 +541,6 @@ private:
         const TSheetData& S = *FBook.Sheets[static_cast<std::size_t>(V.Sheet)];
         // Formula cells of the range come first, all at once.
         TNeed Need;
-        const auto Step = [&] { Spend(1); };
         S.ForEachFormulaIn(
             V.Area,
             [&](int Row, int Col) {
@@ -467,13 +548,14 @@ private:
               if (State == sPending) Need.Cells.emplace_back(V.Sheet, Row, Col);
               else if (State != sDone) throw TUnsupported{};
             },
-            Step);
+            [&] { Spend(1, RangeFormulaCost); });
+        const auto Step = [&] { Spend(1, RangeCellCost); };
         if (!Need.Cells.empty()) throw Need;
         TValue Error;
         S.ForEachIn(
             V.Area,
             [&](int, int, const Variant& E) {
-              Spend(1);
+              Spend(1, RangeCellCost);
               const TValue C = FromVariant(&E);
               if (C.Kind == TValue::vNum) Take(C.Num);
               if (C.Kind == TValue::vErr && Error.Kind != TValue::vErr) Error = C;
@@ -485,7 +567,7 @@ private:
       if (Count) {
         if (V.Kind == TValue::vNum || V.Kind == TValue::vBool) Take(V.Num);
         double D = 0;
-        if (V.Kind == TValue::vStr) Spend(V.Str.size());
+        if (V.Kind == TValue::vStr) Spend(V.Str.size(), TextByteCost);
         if (V.Kind == TValue::vStr && TryStrToFloatC(Trim(V.Str), D)) Take(D);
         continue;
       }
@@ -496,7 +578,7 @@ private:
     return TValue{};
   }
 
-  TValue Call(const TNode& N, int Sheet) {
+  [[gnu::noinline]] TValue Call(const TNode& N, int Sheet) {
     const std::string& F = N.Tok.Text;
     const std::size_t Argc = N.Args.size();
     if (F == "SUM" || F == "AVERAGE" || F == "MIN" || F == "MAX" || F == "COUNT") {
@@ -561,7 +643,6 @@ void CalculateWorkbook(TWorkbookData& Book, const TCalcInput& Input, TShownAsDat
     auto& [S, R, C] = K;
     TSheetData& Sheet = *Book.Sheets[static_cast<std::size_t>(S)];
     Cells.State(Id) = V ? sDone : sFailed;
-    Calc.Parsed.erase(K);
     if (!V || V->Kind == TValue::vBlank) {
       Sheet.SetResult(R, C, V ? Variant(0.0) : Variant());
       return;
@@ -591,45 +672,41 @@ void CalculateWorkbook(TWorkbookData& Book, const TCalcInput& Input, TShownAsDat
       }
       Cells.State(Id) = sBusy;
       const TCellKey& K = Cells.Key(Id);
-      auto& [S, R, C] = K;
-      try {
-        auto It = Calc.Parsed.find(K);
-        if (It == Calc.Parsed.end()) {
-          // Past the ceiling a shared formula is not even moved along.
-          Calc.Spend(0);
-          It = Calc.Parsed.emplace(K, Calc.Parse(*Book.Sheets[static_cast<std::size_t>(S)]->Formula(R, C))).first;
-        }
-        TValue V = Calc.Eval(*It->second, S);
-        if (V.Kind == TValue::vRef) {
-          if (V.Area.CellCount() != 1) throw TUnsupported{};
-          V = Calc.CellValue(V.Sheet, V.Area.Top, V.Area.Left);
-        }
-        Finish(Id, &V);
-        Cells.Pop();
-      } catch (const TNeed& Need) {
-        bool Cycle = false;
-        for (const TCellKey& N : Need.Cells) {
-          const TState Needed = Calc.StateOf(N);
-          if (Needed == sBusy || Needed == sWaiting) Cycle = true;
-        }
-        if (Cycle) {
+      Calc.BeginAttempt();
+      Calc.Charge(CellCost);
+      TValue V;
+      TNeed Need;
+      switch (Calc.Attempt(K, V, Need)) {
+        case TCalculator::oValue:
+          Finish(Id, &V);
+          Cells.Pop();
+          break;
+        case TCalculator::oNone:
           Finish(Id, nullptr);
           Cells.Pop();
-        } else {
+          break;
+        case TCalculator::oWait: {
+          bool Cycle = false;
+          for (const TCellKey& N : Need.Cells) {
+            const TState Needed = Calc.StateOf(N);
+            if (Needed == sBusy || Needed == sWaiting) Cycle = true;
+          }
+          if (Cycle) {
+            Finish(Id, nullptr);
+            Cells.Pop();
+            break;
+          }
           Cells.State(Id) = sWaiting;
           for (auto N = Need.Cells.rbegin(); N != Need.Cells.rend(); ++N)
             if (const int Needed = Cells.Find(*N); Needed >= 0) Cells.Push(Needed);
           if (Counts) Counts->MostHeld = std::max(Counts->MostHeld, Cells.Held());
+          break;
         }
-      } catch (const TUnsupported&) {
-        Finish(Id, nullptr);
-        Cells.Pop();
-      } catch (const std::exception&) {
-        // Whatever a formula runs into stays with its cell.
-        Finish(Id, nullptr);
-        Cells.Pop();
       }
     }
   }
-  if (Counts) Counts->Work = Calc.Work();
+  if (Counts) {
+    Counts->Work = Calc.Work();
+    Counts->PastCeiling = Calc.PastCeiling();
+  }
 }

@@ -31,10 +31,13 @@ struct TCalcInput {
 using TShownAsDate = bool (*)(const void* Context, int Sheet, int Row, int Col);
 
 // What a calculation held and spent, for the checks of its bounds: the
-// most cells its work list held at once, and its steps of work.
+// most cells its work list held at once, its work (in units of about a
+// nanosecond of an optimised build), and whether a cell went without a
+// value for want of work.
 struct TCalcCounts {
   std::size_t MostHeld = 0;
   long long Work = 0;
+  bool PastCeiling = false;
 };
 
 // Replaces the value of every formula cell by the formula's result, or

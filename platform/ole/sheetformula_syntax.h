@@ -1,16 +1,18 @@
 // The formulas the calculation on load evaluates, as tokens and as a tree.
 // Internal to the spreadsheet server.
 //
-// A formula longer or nested deeper than the file format allows is refused
-// before it is parsed, and runs of one operator ("1+2+...", "- - -1",
-// "5%%") are one node, so the tree is never deeper than a few nodes per
-// level of parentheses: parsing, evaluating and freeing it stay within a
-// small stack whatever the workbook holds.
+// A formula longer than the file format allows is refused before it is
+// read, one nested deeper as soon as the parser reaches that depth, and
+// runs of one operator ("1+2+...", "- - -1", "5%%") are one node, so the
+// tree is never deeper than a few nodes per level of parentheses: parsing,
+// evaluating and freeing it stay within a small stack whatever the
+// workbook holds.
 #pragma once
 
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sheetformula {
@@ -19,6 +21,9 @@ namespace sheetformula {
 inline constexpr std::size_t MaxFormulaChars = 8192;
 inline constexpr std::size_t MaxFormulaBytes = 4 * MaxFormulaChars;  // in UTF-8
 inline constexpr int MaxNesting = 64;
+
+// Whether a formula text is within the format's length limit.
+bool WithinLengthLimit(const std::string& Text);
 
 // Thrown for what is not evaluated here.
 struct TUnsupported {};
@@ -35,29 +40,56 @@ struct TToken {
   std::size_t From = 0, To = 0;  // where it lies in the formula
 };
 
-// The tokens of a formula, ended by a tEnd token; TUnsupported for what is
-// not a formula evaluated here.
-std::vector<TToken> Tokenize(const std::string& F);
+// The operators of binary nodes.
+enum class TOp : char { Add, Sub, Mul, Div, Pow, Cat, Eq, Ne, Lt, Gt, Le, Ge };
+const char* OpText(TOp Op);
 
 struct TNode;
-using TNodeRef = std::unique_ptr<TNode>;
+class TNodePool;
+// Frees a node, or gives it back to the pool it came from.
+struct TNodeRecycler {
+  TNodePool* Pool = nullptr;
+  void operator()(TNode* N) const noexcept;
+};
+using TNodeRef = std::unique_ptr<TNode, TNodeRecycler>;
 struct TNode {
   // nBinary: Args[0] Ops[0] Args[1] Ops[1] ... left to right.
   // nUnary: Count minus signs (and any plus signs) before Args[0].
   // nPercent: Args[0] followed by Count "%".
-  enum TKind { nConst, nRef, nRange, nName, nUnary, nPercent, nBinary, nCall } Kind;
-  TToken Tok;   // constants, references, names, functions
-  TToken Tok2;  // a range's second corner
+  enum TKind { nConst, nRef, nRange, nName, nUnary, nPercent, nBinary, nCall } Kind = nConst;
+  TToken Tok;            // constants, references, names, functions
+  int Row2 = 0, Col2 = 0;  // a range's second corner
   std::vector<TNodeRef> Args;
-  std::vector<std::string> Ops;
+  std::vector<TOp> Ops;
   int Count = 0;
 };
 
-// The tree of a formula; TUnsupported for one past the limits or not
-// evaluated here.
-TNodeRef ParseFormula(const std::string& Text);
+// Nodes of the trees freed, kept for the next trees: a calculation parses
+// formula after formula, and fresh memory for each large tree costs more
+// than parsing it (the heap hands it back to the system in between). It
+// must outlive the trees taken from it.
+class TNodePool {
+public:
+  TNodePool() = default;
+  TNodePool(const TNodePool&) = delete;
+  TNodePool& operator=(const TNodePool&) = delete;
+  ~TNodePool();
+  TNodeRef Take();
+  void Give(TNode* N) noexcept;
+
+private:
+  std::vector<TNode*> FFree;
+};
+
+// The tree of a formula, its relative references moved along by DRow rows
+// and DCol columns (one moved off the sheet, or a range with such a
+// corner, is the error #REF!); TUnsupported for one past the limits or not
+// evaluated here. One past the length limit is refused before it is read;
+// the tokens are read as the tree grows, none kept. Nodes come from Pool
+// when one is given.
+TNodeRef ParseFormula(const std::string& Text, int DRow = 0, int DCol = 0, TNodePool* Pool = nullptr);
 
 // A whole text as a number in the file's notation ("1.5", "2E3").
-bool TryStrToFloatC(const std::string& S, double& D);
+bool TryStrToFloatC(std::string_view S, double& D);
 
 }  // namespace sheetformula

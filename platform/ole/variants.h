@@ -129,6 +129,8 @@ public:
   double AsDouble() const;
   bool AsBoolean() const;
   AnsiString AsString() const;
+  // The text a string variant holds, without a copy; null for other types.
+  const AnsiString* StringData() const { return FType == varOleStr || FType == varString ? &FStr : nullptr; }
   HRESULT ErrorCode() const { return FType == varError ? static_cast<HRESULT>(FInt) : S_OK; }
   IDispatch* AsDispatch() const;  // no reference added
 

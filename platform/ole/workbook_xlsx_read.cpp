@@ -17,6 +17,7 @@
 #include "platform/ole/workbookfiles.h"
 #include "platform/ole/officepackage.h"
 #include "platform/ole/sheetformula.h"
+#include "platform/ole/sheetformula_syntax.h"
 #include "platform/rtl/codepages.h"
 
 namespace {
@@ -325,8 +326,9 @@ void ReadSheet(const TZipReader& Zip, const std::string& Part, TSheetData& Sheet
               auto It = SharedFormulas.find(Index);
               if (!C.Formula.empty() && It == SharedFormulas.end()) {
                 std::string Text = DecodeEscapes(C.Formula);
-                const std::size_t Bytes = Text.size();
-                Budget.TakeText(Bytes);
+                Budget.TakeText(Text.size());
+                // One too long to move along gives the other cells no text.
+                const std::size_t Bytes = sheetformula::WithinLengthLimit(Text) ? Text.size() : 0;
                 const int At = Sheet.AddSharedFormula(Row, Col, std::move(Text));
                 It = SharedFormulas.emplace(Index, TShared{At, Bytes, SheetErrorCode(C.Formula)}).first;
                 C.Formula.clear();

@@ -210,11 +210,12 @@ void WriteWorkbookFile(const TWorkbookData& Book, const AnsiString& FileName) {
         }
         if (V) {
           WriteCell(Ws, *S, Row, Col, *V, Formats);
-        } else {
-          // A formula whose result is not known: readers calculate it.
+        } else if (const std::optional<AnsiString> Formula = S->Formula(Row, Col)) {
+          // A formula whose result is not known: readers calculate it. A
+          // cell sharing a formula too long to move along has neither.
           Unknown = true;
           Ok(worksheet_write_formula(Ws, static_cast<lxw_row_t>(Row - 1), static_cast<lxw_col_t>(Col - 1),
-                                     S->Formula(Row, Col)->c_str(), nullptr),
+                                     Formula->c_str(), nullptr),
              *S, Row, Col);
         }
         if (V && S->HasFormula(Row, Col)) Known = true;

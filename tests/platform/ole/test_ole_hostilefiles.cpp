@@ -14,6 +14,7 @@
 #include "platform/ole/sheetformula.h"
 #include "platform/ole/workbookfiles.h"
 #include "tests/platform/ole/workbook_package.h"
+#include "tests/support/heap_counter.h"
 
 namespace {
 
@@ -124,6 +125,102 @@ TEST(HostileWorkbooks, ACellManyFormulasWaitForIsHeldOnce) {
   const Variant* First = Read.Sheets.at(0)->Get(1, 1);
   ASSERT_NE(First, nullptr);
   EXPECT_EQ(First->AsDouble(), 1);
+}
+
+namespace {
+
+std::string Repeat(const std::string& First, const std::string& Next, std::size_t Chars) {
+  std::string F = First;
+  while (F.size() + Next.size() <= Chars) F += Next;
+  return F;
+}
+
+// The formula written in column 1's first cell, shared by the cells below
+// it down to row Rows, or written out in each of them (Plain).
+TWorkbookData FormulaColumn(const std::string& Formula, int Rows, bool Plain) {
+  TWorkbookData Book;
+  Book.Sheets.push_back(std::make_shared<TSheetData>("Data"));
+  TSheetData& S = *Book.Sheets[0];
+  const int Index = Plain ? -1 : S.AddSharedFormula(1, 1, Formula);
+  for (int Row = 1; Row <= Rows; ++Row)
+    if (Plain)
+      S.SetFormula(Row, 1, ShiftFormula(Formula, Row - 1, 0));
+    else
+      S.ShareFormula(Row, 1, Index);
+  return Book;
+}
+
+TCalcCounts Calculate(TWorkbookData& Book) {
+  TCalcCounts Counts;
+  CalculateWorkbook(Book, TCalcInput{}, [](const void*, int, int, int) { return false; }, nullptr, &Counts);
+  return Counts;
+}
+
+}  // namespace
+
+TEST(HostileWorkbooks, ASharedFormulaPastTheLengthLimitIsNeitherMovedNorParsed) {
+  // As fuzz/corpus/xlsx/shared_formula_too_long.xlsx, smaller: each cell
+  // sharing the formula moved it along, tokenizing all of it (about 112
+  // bytes a character) before the length limit refused it. Now the other
+  // cells hold no text and nothing of the formula is tokenized.
+  const std::string Long = Repeat("1", "+1", 100001);
+  TWorkbookData Book = FormulaColumn(Long, 20, false);
+  const TSheetData& S = *Book.Sheets[0];
+  const std::size_t Before = heap_counter::Bytes;
+  EXPECT_FALSE(S.Formula(2, 1));
+  Calculate(Book);
+  EXPECT_LT(heap_counter::Bytes - Before, std::size_t{1} << 20);
+  EXPECT_EQ(S.Formula(1, 1)->size(), Long.size());
+  for (int Row : {1, 2, 20}) EXPECT_EQ(S.Get(Row, 1), nullptr) << Row;
+
+  // The workbook: 16 MB of formula text in A1, shared by A2.
+  const auto Read = [] {
+    const TWorkbookData Book = ReadXlsxWorkbook(Slurp(Sample("xlsx/shared_formula_too_long.xlsx")));
+    const TSheetData& S = *Book.Sheets.at(0);
+    if (S.Get(1, 1) || S.Get(2, 1) || S.Formula(2, 1) || !S.HasFormula(2, 1))
+      throw EWorkbookError("a formula past the limit was evaluated or moved");
+  };
+  EXPECT_EQ(Bounded(Read, 512, 60), "read");
+}
+
+TEST(HostileWorkbooks, CellsWaitingForOthersHoldNoParsedFormulas) {
+  // Each cell takes the one below it plus 4,090 ones, as
+  // fuzz/corpus/xlsx/formula_chain_waits.xlsx: every cell waited with its
+  // tree (1.35 MB for one 8 KB formula), 2 GB for 1,500 cells. A cell's
+  // tree now lives while the cell is evaluated, so what the calculation
+  // holds at once does not grow with the cells waiting.
+  const std::string Formula = Repeat("A2", "+1", 8182);
+  for (const bool Plain : {false, true}) {
+    constexpr int Rows = 100;
+    TWorkbookData Book = FormulaColumn(Formula, Rows, Plain);
+    const std::size_t Live = heap_counter::Live;
+    heap_counter::Peak = Live;
+    Calculate(Book);
+    EXPECT_LT(heap_counter::Peak - Live, std::size_t{16} << 20) << Plain;
+    const TSheetData& S = *Book.Sheets[0];
+    ASSERT_NE(S.Get(1, 1), nullptr) << Plain;
+    EXPECT_EQ(S.Get(1, 1)->AsDouble(), 4090.0 * Rows) << Plain;
+    EXPECT_EQ(S.Get(Rows, 1)->AsDouble(), 4090.0) << Plain;
+  }
+}
+
+TEST(HostileWorkbooks, TheWorkCeilingEndsLongFormulasSharedByThousandsOfCells) {
+  // 8,191 characters of "1+1+..." shared by 11,001 cells, as
+  // fuzz/corpus/xlsx/formula_shared_ones.xlsx: counted a step a character
+  // and a step a node, they came just past the ceiling after six minutes.
+  // Weighed by what they cost, the calculation ends within a second: the
+  // first cells get their values, the rest none.
+  constexpr int Rows = 11001;
+  TWorkbookData Book = FormulaColumn(Repeat("1", "+1", 8191), Rows, false);
+  const TCalcCounts Counts = Calculate(Book);
+  EXPECT_TRUE(Counts.PastCeiling);
+  const TSheetData& S = *Book.Sheets[0];
+  ASSERT_NE(S.Get(1, 1), nullptr);
+  EXPECT_EQ(S.Get(1, 1)->AsDouble(), 4096);
+  int Valued = 0;
+  for (int Row = 1; Row <= Rows; ++Row) Valued += S.Get(Row, 1) != nullptr;
+  EXPECT_LT(Valued, 4000);
+  EXPECT_EQ(S.Get(Rows, 1), nullptr);
 }
 
 TEST(HostileWorkbooks, BinarySheetsDeclaringMillionsOfCellsAreRefusedBeforeReading) {

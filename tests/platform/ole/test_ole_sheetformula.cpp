@@ -88,6 +88,26 @@ TEST(SheetFormulas, SharedFormulasMoveTheirRelativeReferences) {
   EXPECT_EQ(*Back.Sheets[0]->Formula(2, 4), "B2*$A$1+B$1*10+$B2*100");
 }
 
+TEST(SheetFormulas, ReferencesMovedOffTheSheetAreReferenceErrors) {
+  // Shared one row down, a reference to the sheet's last row, a range
+  // ending there and one on another sheet leave the sheet: #REF!, as a
+  // spreadsheet shows them. An absolute reference stays.
+  const std::string Cells =
+      R"(<row r="1"><c r="A1"><f t="shared" ref="A1:A2" si="0">A1048576+1</f></c>)"
+      R"(<c r="B1"><f t="shared" ref="B1:B2" si="1">SUM(C1048575:C1048576)+$A$1048576</f></c>)"
+      R"(<c r="C1"><f t="shared" ref="C1:C2" si="2">Rates!A1048576*2</f></c>)"
+      R"(<c r="D1"><f t="shared" ref="D1:D2" si="3">$A$1048576+1</f></c></row>)"
+      R"(<row r="2"><c r="A2"><f t="shared" si="0"/><v>5</v></c><c r="B2"><f t="shared" si="1"/></c>)"
+      R"(<c r="C2"><f t="shared" si="2"/></c><c r="D2"><f t="shared" si="3"/></c></row>)";
+  const TWorkbookData Book = ReadXlsxWorkbook(Package(Cells, Recalc));
+  EXPECT_EQ(Shown(Book), "A1=1 B1=0 C1=0 D1=1 A2=#REF! B2=#REF! C2=#REF! D2=1");
+  const TSheetData& S = *Book.Sheets[0];
+  EXPECT_EQ(*S.Formula(2, 1), "#REF!+1");
+  EXPECT_EQ(*S.Formula(2, 2), "SUM(#REF!)+$A$1048576");
+  EXPECT_EQ(*S.Formula(2, 3), "#REF!*2");
+  EXPECT_EQ(*S.Formula(2, 4), "$A$1048576+1");
+}
+
 TEST(SheetFormulas, WorkbooksAskingForNothingKeepTheirResults) {
   const std::string Cells = R"(<row r="1"><c r="A1"><f>VLOOKUP(1,B1:C1,2)</f><v>7</v></c><c r="B1"><f>1+1</f><v>3</v></c></row>)";
   const TWorkbookData Book = ReadXlsxWorkbook(Package(Cells, ""));
@@ -210,7 +230,8 @@ TEST(SheetFormulas, ARangeArgumentCostsWhatItsRangeHolds) {
   CalculateWorkbook(Book, TCalcInput{}, [](const void*, int, int, int) { return false; }, nullptr, &Counts);
   EXPECT_EQ(S.Get(1, 1)->AsDouble(), 3);
   EXPECT_EQ(S.Get(Rows, 1)->AsDouble(), 3);
-  EXPECT_LT(Counts.Work, 20LL * Rows);
+  // What each cell costs on its own (a few microseconds), not the sheet.
+  EXPECT_LT(Counts.Work, 4000LL * Rows);
 }
 
 TEST(SheetFormulas, ArrayFormulasTakingRangesElementByElementGetNoValue) {
