@@ -3,6 +3,7 @@
 // pop-up form's exits.
 #include "grid/editlink.h"
 
+#include "grid/radoriz.h"
 #include "grid/viduzozezuvodu.h"
 
 TEditLink::~TEditLink() {
@@ -158,7 +159,7 @@ void TEditLink::EditKeyDown(TObject*, WORD& Key, TShiftState Shift) {
   if (!FGrid || !LeavesEditor(Key)) return;
   VIduZozezuVodu* G = FGrid;
   const WORD Original = Key;
-  if (Key == VK_ESCAPE) SetEditorValue(G->EditCache);
+  if (Key == VK_ESCAPE) SetEditorValue(WideCellToAnsi(G->EditCache));
   FForcedExit = true;
   if (G->CanFocus()) G->SetFocus();
   // The pop-up ends with the edit; a refused value or the next cell's

@@ -1,5 +1,6 @@
 // The editors' link to the grid, their shared steps and the combo editors.
 #include "grid/grideditors.h"
+#include "grid/radoriz.h"
 
 #include "platform/rtl/codepages.h"
 #include "platform/rtl/sysutils.h"
@@ -228,7 +229,7 @@ void TGridCombo::KeyDown(WORD& Key, TShiftState Shift) {
     return;
   }
   if (Key == VK_ESCAPE) {
-    AnsiString cell = FGrid->GetCurrentCell();
+    const AnsiString cell = WideCellToAnsi(FGrid->GetCurrentCell());
     SetText(cell);
     int i = Items()->IndexOf(cell);
     if (i >= 0) SetItemIndex(i);
@@ -245,9 +246,9 @@ void TGridCombo::KeyDown(WORD& Key, TShiftState Shift) {
       return;
     }
     if (GetStyle() == csDropDownList)
-      SetItemIndex(Items()->IndexOf(FGrid->GetCurrentCell()));
+      SetItemIndex(Items()->IndexOf(WideCellToAnsi(FGrid->GetCurrentCell())));
     else
-      SetText(FGrid->GetCurrentCell());
+      SetText(WideCellToAnsi(FGrid->GetCurrentCell()));
   }
   if (Key == VK_TAB && Link().ShouldHandleTab(FGrid)) {
     if (!Validate(FGrid, GetText())) {

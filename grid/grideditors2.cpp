@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "grid/radoriz.h"
 #include "platform/forms/clipbrd.h"
 #include "platform/rtl/codepages.h"
 #include "platform/rtl/sysutils.h"
@@ -127,18 +128,18 @@ void TGridSpin::KeyDown(WORD& Key, TShiftState Shift) {
   if (Key == VK_ESCAPE) {
     // The cached text is read leniently, so Esc puts back the number the
     // cell held, whichever decimal point it was written with.
-    SetText(FLink->EditCache);
+    SetText(WideCellToAnsi(FLink->EditCache));
     if (GetSpinType() == sptNormal) SetValue(SpinInt(LeadingNumber(GetText(), false)));
     if (GetSpinType() == sptFloat) SetFloatValue(LeadingNumber(GetText(), true));
   } else {
     if (!FLink->Validate(GetText())) {
-      SetText(FGrid->GetCurrentCell());
+      SetText(WideCellToAnsi(FGrid->GetCurrentCell()));
       CaretToEnd(this);
       Key = 0;
       Repaint();
       return;
     }
-    SetText(FGrid->GetCurrentCell());
+    SetText(WideCellToAnsi(FGrid->GetCurrentCell()));
   }
   if (FLink->LeaveByTab(Key)) return;
   if (FLink->AdvanceOnEnter(Key)) return;
@@ -226,7 +227,7 @@ void TGridEditBtn::KeyDown(WORD& Key, TShiftState Shift) {
     if (FLink->LeaveByTab(Key)) return;
     PostMessageA(FGrid->Handle(), WM_KEYDOWN, VK_TAB, 0);
   }
-  if (Key == VK_ESCAPE) SetText(FLink->EditCache);
+  if (Key == VK_ESCAPE) SetText(WideCellToAnsi(FLink->EditCache));
   FLink->DoneInplaceEdit(Key, Shift);
 }
 
@@ -344,14 +345,14 @@ void TGridUnitEditBtn::KeyDown(WORD& Key, TShiftState Shift) {
   }
   if (Key == VK_TAB || Key == VK_RETURN || Key == VK_UP || Key == VK_DOWN) {
     bool ok = FLink->Validate(GetText());
-    SetText(FGrid->GetCurrentCell());
+    SetText(WideCellToAnsi(FGrid->GetCurrentCell()));
     if (!ok) return;
   }
   if (FLink->AdvanceOnEnter(Key)) return;
   if (FLink->LeaveByTab(Key)) return;
   if (Key == VK_ESCAPE) {
     SetUnitID("");
-    SetText(FGrid->GetCurrentCell());
+    SetText(WideCellToAnsi(FGrid->GetCurrentCell()));
   }
   FLink->DoneInplaceEdit(Key, Shift);
 }

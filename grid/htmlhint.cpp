@@ -13,6 +13,7 @@ void THTMLHintWindow::CreateParams(TCreateParams& Params) {
 
 void THTMLHintWindow::Dispatch(TMessage& Message) {
   if (Message.Msg == CM_TEXTCHANGED) {
+    FWide = false;
     Invalidate();
     return;
   }
@@ -24,15 +25,16 @@ void THTMLHintWindow::SelectHintFont(TCanvas* C, bool Wide) {
   if (Wide && !HTMLHintWideFontName.empty()) C->GetFont()->SetName(HTMLHintWideFontName);
 }
 
-TSize THTMLHintWindow::Measure(int MaxWidth, const AnsiString& AHint, bool& Wide) {
+TSize THTMLHintWindow::Measure(int MaxWidth, const AnsiString& AHint, bool& Wide, WideString& Caption) {
   HandleNeeded();
   TCanvas* C = GetCanvas();
   Wide = TextType(AHint, true) == ttUnicode;
   SelectHintFont(C, Wide);
+  Caption.clear();
   if (Wide) {
-    FWideCaption = DecodeWideStr(AHint);
+    Caption = DecodeWideStr(AHint);
     RECT R{0, 0, MaxWidth, 0};
-    DrawTextW(C->GetHandle(), FWideCaption.c_str(), static_cast<int>(FWideCaption.size()), &R,
+    DrawTextW(C->GetHandle(), Caption.c_str(), static_cast<int>(Caption.size()), &R,
               DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     return TSize{R.right - R.left, R.bottom - R.top};
   }
@@ -50,7 +52,8 @@ TSize THTMLHintWindow::Measure(int MaxWidth, const AnsiString& AHint, bool& Wide
 
 TRect THTMLHintWindow::CalcHintRect(int MaxWidth, const AnsiString& AHint, void*) {
   bool Wide = false;
-  TSize S = Measure(MaxWidth, AHint, Wide);
+  WideString Caption;
+  TSize S = Measure(MaxWidth, AHint, Wide, Caption);
   return TRect(0, 0, S.cx, S.cy);
 }
 
@@ -58,9 +61,8 @@ void THTMLHintWindow::ActivateHint(TRect Rect, const AnsiString& AHint) {
   SetText(AHint);
   int ExtraW = 16;
   const int ExtraH = 4;
-  bool Wide = false;
-  TSize S = Measure(MeasureWidth, AHint, Wide);
-  if (Wide) ExtraW = 8;
+  TSize S = Measure(MeasureWidth, AHint, FWide, FWideCaption);
+  if (FWide) ExtraW = 8;
   FTextWidth = S.cx;
   FTextHeight = S.cy;
   TRect R(Rect.left, Rect.top, Rect.left + FTextWidth + ExtraW, Rect.top + FTextHeight + ExtraH);
@@ -94,18 +96,16 @@ void THTMLHintWindow::Paint() {
   T.top = R.top + (R.Height() - FTextHeight) / 2;
   T.bottom = T.top + FTextHeight + 8;
   C->GetBrush()->SetStyle(bsClear);
-  AnsiString Hint = GetText();
-  bool Wide = TextType(Hint, true) == ttUnicode;
-  SelectHintFont(C, Wide);
-  if (Wide) {
-    WideString W = DecodeWideStr(Hint);
+  SelectHintFont(C, FWide);
+  if (FWide) {
     RECT TR = T;
-    DrawTextW(C->GetHandle(), W.c_str(), static_cast<int>(W.size()), &TR, DT_SINGLELINE | DT_NOPREFIX);
+    DrawTextW(C->GetHandle(), FWideCaption.c_str(), static_cast<int>(FWideCaption.size()), &TR,
+              DT_SINGLELINE | DT_NOPREFIX);
     return;
   }
   THTMLDrawOptions O;
   O.Canvas = C;
-  O.Text = Hint;
+  O.Text = GetText();
   O.Rect = T;
   O.URLColor = LinkColor;
   O.ShadowColor = ShadowColor;

@@ -29,10 +29,14 @@ protected:
 
 private:
   // Width and height of the hint text within MaxWidth; Wide tells whether
-  // it was a wide text (decoded into FWideCaption).
-  TSize Measure(int MaxWidth, const AnsiString& AHint, bool& Wide);
+  // it was a wide text, decoded into Caption (left empty for other texts).
+  TSize Measure(int MaxWidth, const AnsiString& AHint, bool& Wide, WideString& Caption);
   void SelectHintFont(TCanvas* C, bool Wide);
   int FTextWidth = 0;
   int FTextHeight = 0;
+  // The shown hint is a wide text: it is painted from FWideCaption, as the
+  // window text keeps its encoded form only up to the first zero byte. A
+  // text set afterwards from outside is painted as it is.
+  bool FWide = false;
   WideString FWideCaption;
 };

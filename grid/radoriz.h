@@ -117,6 +117,10 @@ TColor DarkenColor(TColor Color);
 // Wide text stored in an 8-bit cell: "|\" then each UTF-16 unit high byte first.
 AnsiString EncodeWideStr(const WideString& S);
 WideString DecodeWideStr(const AnsiString& S);
+// A cell text as a window text, a caption or a zero-ended string can hold
+// it: an encoded wide text (whose zero bytes would end it) in the system
+// code page; any other text unchanged.
+AnsiString WideCellToAnsi(const AnsiString& S);
 TDateTime StrToShortDateEU(const AnsiString& S);
 TDateTime StrToShortdateUS(const AnsiString& S);
 TDateTime GetNextDate(TDateTime D, int Years, int Months, int Days, TDateTime Diff);

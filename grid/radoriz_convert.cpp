@@ -97,6 +97,11 @@ WideString DecodeWideStr(const AnsiString& S) {
   return out;
 }
 
+AnsiString WideCellToAnsi(const AnsiString& S) {
+  if (S.compare(0, 2, "|\\") != 0) return S;
+  return WideToUtf8(DecodeWideStr(S));
+}
+
 // Clipboard "HTML Format": a header with the byte offsets of the HTML and of
 // the fragment, then the fragment wrapped in a minimal UTF-8 document.
 void MakeFragment(AnsiString& Html) {

@@ -6,12 +6,12 @@
 #include "grid/footerpanel.h"
 #include "grid/grideditors.h"
 #include "grid/grideditors2.h"
+#include "grid/radoriz.h"
 #include "grid/searchpanel.h"
 #include "grid/viduzozezuvodu.h"
 #include "grid/viduzozezuvodu_unit.h"
 #include "grid/vzvhtmle.h"
 #include "grid/zytinplaceedit.h"
-#include "platform/rtl/codepages.h"
 #include "platform/stdctrls/stdctrls_scrollbar.h"
 
 void VIduZozezuVodu::ShowInplaceEdit() {
@@ -85,7 +85,7 @@ AnsiString VIduZozezuVodu::GetEditText(int ACol, int ARow) {
   AnsiString Result = TBaseGrid::GetEditText(B.x, B.y);
   // A wide cell's stored form is no text: an editor given it would show and
   // store it cut at its first zero byte.
-  if (Result.rfind("|\\", 0) == 0) Result = WideToUtf8(GetWideCells(B.x, B.y));
+  Result = WideCellToAnsi(Result);
   if (!FEditWithTags) Result = HTMLStrip(Result);
   return Result;
 }

@@ -1,6 +1,7 @@
 // Editing a fixed cell in place: the edit over the cell and its closing.
 #include "grid/viduzozezuvodu_fixededit.h"
 
+#include "grid/radoriz.h"
 #include "grid/viduzozezuvodu.h"
 
 // Placed inside the cell's lines, which frame it.
@@ -67,7 +68,7 @@ void VIduZozezuVodu::StartFixedEdit(int ACol, int ARow) {
   R = TRect(R.left + 1, R.top + 1, R.right - 1, R.bottom - 1);
   FFixedEdit->SetParent(this);
   FFixedEdit->SetBounds(R.left, R.top, R.right - R.left, R.bottom - R.top);
-  FFixedEdit->SetText(GetCellEx(RC, ARow));
+  FFixedEdit->SetText(WideCellToAnsi(GetCellEx(RC, ARow)));
   FFixedEdit->EditCol = RC;
   FFixedEdit->EditRow = ARow;
   FFixedEdit->SetVisible(true);

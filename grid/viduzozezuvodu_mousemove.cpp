@@ -11,6 +11,7 @@
 #include "grid/headerbuttonlook.h"
 #include "grid/htmlhint.h"
 #include "grid/popupbutton.h"
+#include "grid/radoriz.h"
 #include "grid/viduzozezuvodu.h"
 #include "platform/comctrls/extctrls.h"
 #include "platform/comctrls/menus.h"
@@ -291,11 +292,11 @@ void VIduZozezuVodu::MovingVisuals(int X, int Y, int ACol, int ARow) {
       DragImageForm->Show();
     }
     if (Cols) {
-      MoveButton->SetCaption(GetCellEx(RemapCol(MoveIndex), 0));
+      MoveButton->SetCaption(WideCellToAnsi(GetCellEx(RemapCol(MoveIndex), 0)));
       MoveButton->SetWidth(GetColWidths(MoveIndex));
       MoveButton->SetHeight(GetRowHeights(std::min(std::max(ARow, 0), GetRowCount() - 1)));
     } else {
-      MoveButton->SetCaption(GetCellEx(0, MoveIndex));
+      MoveButton->SetCaption(WideCellToAnsi(GetCellEx(0, MoveIndex)));
       MoveButton->SetHeight(GetRowHeights(MoveIndex));
       MoveButton->SetWidth(GetColWidths(std::min(std::max(ACol, 0), GetColCount() - 1)));
     }

@@ -5,6 +5,7 @@
 
 #include "grid/griddragdrop.h"
 #include "grid/headerbuttonlook.h"
+#include "grid/radoriz.h"
 #include "grid/viduzozezuvodu.h"
 #include "platform/forms/forms.h"
 
@@ -80,7 +81,7 @@ bool VIduZozezuVodu::StartOleDrag(int ACol, int ARow) {
   const int ok = DROPEFFECT_COPY | DROPEFFECT_MOVE;
   if (ARow < GetFixedRows() && ACol >= 0 && ACol < GetColCount() && s->OleColumnDragDrop) {
     TPopupButton* b = GetOleColumnButton();
-    b->SetCaption(GetCells(real, 0));
+    b->SetCaption(WideCellToAnsi(GetCells(real, 0)));
     SetHeaderButtonLook(*b, GetLook(), GetFixedGradient());
     b->SetImages(FGridImages);
     b->SetBounds(mouse.x, mouse.y, GetColWidths(ACol), GetRowHeights(0));

@@ -48,7 +48,9 @@ AnsiString VIduZozezuVodu::SelectedText() {
   AnsiString T;
   auto AppendRow = [&](int Row) {
     for (int C = L; C <= R; ++C) {
-      T = GetCellEx(RemapCol(C), Row);
+      // A wide text goes out decoded, as the clipboard copy gives it: a drop
+      // reads the text up to its first zero byte.
+      T = WideCellToAnsi(GetCellEx(RemapCol(C), Row));
       if (T.find("{\\") != AnsiString::npos) T = RichPlainText(T);
       if (CopyLineFeedsAsCSV && LinesInText(T, FMultilinecells) > 1) LineFeedsToCSV(T);
       Out += T;

@@ -1,6 +1,7 @@
 // Validation of an edited cell text: the cell checker, the application's
 // handler, storing with undo and the modified mark, or the refusal that
 // puts the editor back on the cell with a balloon.
+#include "grid/radoriz.h"
 #include "grid/undoredo.h"
 #include "grid/viduzozezuvodu.h"
 #include "grid/vzvhtmle.h"
@@ -113,7 +114,7 @@ bool VIduZozezuVodu::ValidateCell(const AnsiString& NewValue) {
     LastEditValid = false;
     const AnsiString Stored = Value != NewValue ? Value : ValidateOldText;
     // The editor carries the stored text so that closing it stores no other.
-    if (TInplaceEdit* Ed = GetInplaceEditor()) Ed->SetText(Stored);
+    if (TInplaceEdit* Ed = GetInplaceEditor()) Ed->SetText(WideCellToAnsi(Stored));
     if (Value == NewValue && EditActive) Validating = false;
     HideEditor();
     SetCellEx(C, R, Stored);

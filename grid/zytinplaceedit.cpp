@@ -154,21 +154,21 @@ void TZytInplaceEdit::WMKillFocus(TMessage& Msg) {
       G->ValidateCell(GetText());
     } catch (...) {
       G->FValidateOnFocusLoss = false;
-      SetText(G->GetCurrentCell());
+      SetText(WideCellToAnsi(G->GetCurrentCell()));
       Close();
       G->ValidatePending = false;
       G->EditActive = false;
       throw;
     }
     G->FValidateOnFocusLoss = false;
-    SetText(G->GetCurrentCell());
+    SetText(WideCellToAnsi(G->GetCurrentCell()));
     Close();
     G->ValidatePending = false;
     G->EditActive = false;
     G->SelectCell(FEditCol, FEditRow);
   }
   G->EditTextLoading = true;
-  SetText(G->GetCurrentCell());
+  SetText(WideCellToAnsi(G->GetCurrentCell()));
   G->EditTextLoading = false;
   G->EditProgress(GetText(), TPoint(-1, -1), -1);
   // The edit is over: the next opening reads the cell afresh.

@@ -92,7 +92,7 @@ void TZytInplaceEdit::WMKeyDown(TMessage& Msg) {
   const bool Ctrl = Down(VK_CONTROL), Shift = Down(VK_SHIFT);
   FPrevCaret = GetSelStart();
   if (Key == VK_ESCAPE) {
-    SetText(G->EditActive ? G->EditCache : G->GetEditText(G->GetCol(), G->GetRow()));
+    SetText(G->EditActive ? WideCellToAnsi(G->EditCache) : G->GetEditText(G->GetCol(), G->GetRow()));
     Close();
     return;
   }
@@ -194,7 +194,7 @@ void TZytInplaceEdit::KeyPress(char16_t& Key) {
   if (!G) return TInplaceEdit::KeyPress(Key);
   TNavigation* Nav = G->GetNavigation();
   if (Key == u'\r' && !Nav->LineFeedOnEnter && !G->ValidateCell(GetText())) {
-    SetText(G->GetCurrentCell());
+    SetText(WideCellToAnsi(G->GetCurrentCell()));
     Key = 0;
     return;
   }

@@ -6,13 +6,6 @@
 #include "grid/radoriz.h"
 #include "grid/undoredo.h"
 #include "platform/rtl/classes_streams.h"
-#include "platform/rtl/codepages.h"
-
-namespace {
-
-bool StartsWide(const AnsiString& S) { return S.size() >= 2 && S[0] == '|' && S[1] == '\\'; }
-
-}  // namespace
 
 void VIduZozezuVodu::CorrectSelection() {
   const TGridRect S = GetSelectionEx();
@@ -43,8 +36,7 @@ void VIduZozezuVodu::CopyFunc(TGridRect ARect, bool Disjunct) {
   const bool TagsKept = FNavigation->CopyHTMLTagsToClipboard;
   auto CellText = [&](int C, int R) {
     const int Real = RemapCol(C);
-    AnsiString S = SaveCell(Real, R);
-    if (StartsWide(S)) S = WideToUtf8(DecodeWideStr(S));
+    AnsiString S = WideCellToAnsi(SaveCell(Real, R));
     if (S.find('\r') != AnsiString::npos) {
       const AnsiString Lines = CRToLF(S);
       S = "\"" + Lines + "\"";

@@ -2,6 +2,7 @@
 // server: the whole grid, fixed cells included, with right and centred
 // alignment carried over.
 #include "grid/exchange/automation.h"
+#include "grid/radoriz.h"
 
 void VIduZozezuVodu::SaveToDOCInt(const AnsiString& FileName, const AnsiString& Bookmark, bool Append,
                                   bool CreateNew) {
@@ -39,7 +40,7 @@ void VIduZozezuVodu::SaveToDOCInt(const AnsiString& FileName, const AnsiString& 
         for (int I = 1; I <= GetRowCount(); ++I)
           for (int J = 1; J <= GetColCount(); ++J) {
             const Variant Cell = Table.OleFunction("Cell", I, J);
-            Cell.OlePropertyGet("Range").OleProcedure("InsertAfter", SaveCell(RemapCol(J - 1), I - 1));
+            Cell.OlePropertyGet("Range").OleProcedure("InsertAfter", WideCellToAnsi(SaveCell(RemapCol(J - 1), I - 1)));
             const auto Align = static_cast<TAlignment>(GetCellAlignment(J - 1, I - 1) & 0xFF);
             if (Align == taRightJustify)
               Cell.OlePropertyGet("Range").OlePropertyGet("ParagraphFormat").OlePropertySet("Alignment", 2);

@@ -133,7 +133,9 @@ void THTMLTableWriter::Cell(std::string& Out, int DisplCol, int Row, bool Header
   Out += '>';
   Out += P.Before;
   if (P.TextShown) {
-    const AnsiString Text = G.SaveCell(C, Row);
+    // A wide cell as its text: its stored form's zero bytes would end the
+    // HTML that the clipboard carries.
+    const AnsiString Text = WideCellToAnsi(G.SaveCell(C, Row));
     Out += Header ? HeaderText(Text) : BodyText(Text);
   }
   Out += P.After;

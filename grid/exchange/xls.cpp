@@ -184,7 +184,7 @@ void VIduZozezuVodu::SaveXLS(const AnsiString& FileName, const AnsiString& Sheet
         ExportNotification(esExportStart, -1);
         for (int R = FR; R < GetRowCount(); ++R) {
           ExportNotification(esExportNewRow, R);
-          for (int C = FC; C < GetColCount(); ++C) Values.PutElement(LineFeedsToXLS(SaveCell(RemapCol(C), R)), R - FR, C - FC);
+          for (int C = FC; C < GetColCount(); ++C) Values.PutElement(LineFeedsToXLS(WideCellToAnsi(SaveCell(RemapCol(C), R))), R - FR, C - FC);
         }
         ExportNotification(esExportDone, -1);
         AnsiString Target = "A";

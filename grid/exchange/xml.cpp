@@ -8,6 +8,7 @@
 
 #include "grid/exchange/html.h"
 #include "grid/exchange/textfile.h"
+#include "grid/radoriz.h"
 #include "grid/viduzozezuvodu.h"
 #include "platform/rtl/codepages.h"
 #include "platform/rtl/sysutils.h"
@@ -152,7 +153,8 @@ void VIduZozezuVodu::SaveToXML(const AnsiString& FileName, const AnsiString& Lis
     for (int Q = FirstCol; Q <= LastCol; ++Q) {
       const int C = RemapCol(Q);
       if (!IsBaseCell(C, R)) continue;
-      AnsiString S = SaveCell(C, R);
+      // A wide cell as its text: XML holds no zero byte.
+      AnsiString S = WideCellToAnsi(SaveCell(C, R));
       if (S.empty()) {
         if (!ExportEmptyCells) continue;
         if (FQuoteEmptyCells) S = "\"\"";

@@ -8,6 +8,7 @@
 
 #include "editing_fixture.h"
 #include "grid/editlink.h"
+#include "grid/radoriz.h"
 #include "grid/zytrichedit.h"
 #include "platform/richtext/richtext_format.h"
 
@@ -141,15 +142,19 @@ TEST_F(CustomLink, ArrowIntoAnotherCustomCellEditsThere) {
   EXPECT_TRUE(Link->Edit->GetEnabled());
 }
 
+// A wide cell's editor gets its text back, not its stored form, which the
+// edit's text would keep only up to the first zero byte.
 TEST_F(CustomLink, EscapeStoresTheTextTheCellHadWhenOpened) {
-  G->SetCells(1, 2, "old");
-  Open(1, 2);
-  Link->Edit->SetText("changed");
-  TestKeyPress(VK_ESCAPE);
-  Pump();
-  EXPECT_EQ(G->GetCells(1, 2), "old");
-  EXPECT_FALSE(G->EditActive);
-  EXPECT_EQ(GetFocus(), G->Handle());
+  for (const AnsiString& Old : {AnsiString("old"), EncodeWideStr(u"old \u0416")}) {
+    G->SetCells(1, 2, Old);
+    Open(1, 2);
+    Link->Edit->SetText("changed");
+    TestKeyPress(VK_ESCAPE);
+    Pump();
+    EXPECT_EQ(G->GetWideCells(1, 2), DecodeWideStr(Old));
+    EXPECT_FALSE(G->EditActive);
+    EXPECT_EQ(GetFocus(), G->Handle());
+  }
 }
 
 TEST_F(CustomLink, EnterAdvancesShiftEnterGoesBack) {

@@ -206,6 +206,7 @@ TEST_F(Office, SaveXLSIntoTheRunningServersActiveCell) {
   G.SetRowCountEx(3);
   G.SetCells(0, 0, "a\r\nb");
   G.SetCells(1, 2, "z");
+  G.SetWideCells(1, 1, u"Meter \u0416");  // goes as its text: a workbook holds no zero byte
   G.SaveToXLS("out.xls", false);
   const std::string Sheet = "running.ActiveWorkBook.ActiveSheet";
   EXPECT_EQ(Script->Log, (TLog{"get running.WorkBooks", "get running.WorkBooks.Count", "get running.ActiveWorkBook",
@@ -216,6 +217,7 @@ TEST_F(Office, SaveXLSIntoTheRunningServersActiveCell) {
   const Variant& V = Script->Puts[Sheet + ".Range.Value"];
   EXPECT_EQ(VarToStr(V.GetElement(0, 0)), "a\nb");
   EXPECT_EQ(VarToStr(V.GetElement(2, 1)), "z");
+  EXPECT_EQ(VarToStr(V.GetElement(1, 1)), "Meter \u0416");
   using E = std::vector<std::pair<TGridExportState, int>>;
   EXPECT_EQ(G.Exports, (E{{esExportStart, -1}, {esExportNewRow, 0}, {esExportNewRow, 1}, {esExportNewRow, 2},
                           {esExportDone, -1}}));
@@ -300,7 +302,7 @@ TEST_F(Office, SaveToDOCWritesATable) {
   Script->Register("word.application", "word");
   G.SetColCountEx(2);
   G.SetRowCountEx(2);
-  G.SetCells(0, 0, "a");
+  G.SetWideCells(0, 0, u"a \u0416");  // goes as its text: a document holds no zero byte
   G.SetCells(1, 1, "42");
   G.OnGetAlignment = [](TObject*, int ARow, int ACol, TAlignment& H, TVAlignment&) {
     if (ARow == 1) H = ACol == 0 ? taCenter : taRightJustify;
@@ -314,7 +316,7 @@ TEST_F(Office, SaveToDOCWritesATable) {
                      "call " + Doc + ".Range(0, 0)", "get " + Doc + ".Tables",
                      "call " + Doc + ".Tables.Add(<" + Doc + ".Range>, numRows:=2, numColumns:=2)",
                      "call " + Doc + ".Tables.Add.Cell(1, 1)", "get " + Table + ".Range",
-                     "call " + Table + ".Range.InsertAfter(\"a\")", "call " + Doc + ".Tables.Add.Cell(1, 2)",
+                     "call " + Table + ".Range.InsertAfter(\"a \u0416\")", "call " + Doc + ".Tables.Add.Cell(1, 2)",
                      "get " + Table + ".Range", "call " + Table + ".Range.InsertAfter(\"\")",
                      "call " + Doc + ".Tables.Add.Cell(2, 1)", "get " + Table + ".Range",
                      "call " + Table + ".Range.InsertAfter(\"\")", "get " + Table + ".Range",

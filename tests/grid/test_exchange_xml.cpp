@@ -406,3 +406,20 @@ TEST_F(Xml, Errors) {
     EXPECT_EQ(E.Message, "Cannot Create file " + NoDir);
   }
 }
+
+// XML holds no zero byte, which a wide cell's stored form has: the cell is
+// written as its text and comes back with every character, and so do the
+// cells after it.
+TEST_F(Xml, AWideCellComesBackAsItsText) {
+  VIduZozezuVodu G(nullptr);
+  G.SetColCountEx(3);
+  G.SetRowCountEx(2);
+  G.SetCells(0, 0, "a");
+  G.SetCells(1, 0, "b");
+  G.SetCells(2, 0, "c");
+  G.SetWideCells(1, 1, u"Meter \u0416");
+  G.SetCells(2, 1, "after");
+  const std::string File = Scratch();
+  G.SaveToXML(File, "grid", "row", nullptr, true);
+  EXPECT_EQ(Load(File), (TTable{{"FIELD0", "FIELD1", "FIELD2"}, {"a", "b", "c"}, {"", "Meter \u0416", "after"}}));
+}

@@ -365,6 +365,26 @@ TEST_F(GridDrag, TheDraggedColumnButtonTakesTheHeaderColoursOfTheLook) {
   }
 }
 
+// A wide cell's stored form holds zero bytes, and a dropped text ends at its
+// first one: the drag carries the cell's text, so it and the cells after it
+// arrive whole. A wide header shows its text on the dragged column button.
+TEST_F(GridDrag, AWideCellArrivesWholeAndAWideHeaderShowsOnTheColumnButton) {
+  const WideString Text = u"Meter \u042E\u041D\u0422";
+  A->SetWideCells(1, 1, Text);
+  Drag(A, 1, 1, TGridRect{1, 1, 2, 1}, DropOn(B, 2, 3, tsCtrl));
+  EXPECT_EQ(B->GetWideCells(2, 3), Text);
+  EXPECT_EQ(B->GetCells(3, 3), "a12");
+
+  A->GetDragDropSettings()->OleColumnDragDrop = true;
+  A->SetWideCells(2, 0, Text);
+  AnsiString Caption;
+  Drag(A, 2, 0, TGridRect{2, 1, 2, 1}, {[&] {
+         Caption = A->GetOleColumnButton()->GetCaption();
+         TestKeyPress(VK_ESCAPE);
+       }});
+  EXPECT_EQ(Caption, "Meter \u042E\u041D\u0422");
+}
+
 // Disjunct rows 3 and 5 of A, dragged with the row-select settings given.
 class GridDragDisjunct : public GridDrag {
 protected:

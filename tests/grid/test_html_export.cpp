@@ -7,6 +7,7 @@
 
 #include "exchange_fixture.h"
 #include "grid/gridoptions.h"
+#include "grid/radoriz.h"
 #include "platform/ole/variants.h"
 #include "platform/ole/xmldom.h"
 #include "platform/shell/shellapi.h"
@@ -111,7 +112,7 @@ TEST_F(HtmlExport, GoldenFiles) {
 
 TEST_F(HtmlExport, CellContent) {
   struct TCase {
-    const char* Text;
+    AnsiString Text;
     bool Full, XHTML, Convert;
     std::string Content;
   } Cases[] = {
@@ -127,6 +128,9 @@ TEST_F(HtmlExport, CellContent) {
       {"<b>x</b>", false, true, false, "<b>x</b>"},
       {"a\x01" "b\tc", false, true, false, "a\xEF\xBF\xBD" "b\tc"},
       {"é & ©", false, false, true, "&eacute; &amp; &copy;"},
+      // A wide cell goes out as its text, in HTML and XHTML alike.
+      {EncodeWideStr(u"Meter \u042E\u041D\u0422"), false, false, false, "Meter ЮНТ"},
+      {EncodeWideStr(u"Meter \u042E\u041D\u0422"), false, true, false, "Meter ЮНТ"},
   };
   for (const TCase& T : Cases) {
     SCOPED_TRACE(T.Text);

@@ -543,6 +543,53 @@ TEST_F(EditorKeys, AWideCellKeepsItsTextInTheTextEditor) {
   }
 }
 
+// Every way an edit of a wide cell ends puts back its text, never its
+// stored form, whose first zero byte would end the editor's text: Esc, and
+// a text the validation refuses on Enter (the editor stays open on it) or
+// when the focus goes elsewhere.
+TEST_F(EditorKeys, AWideCellKeepsItsTextWhereverItsEditEnds) {
+  auto* Other = new TEdit(Form);
+  Other->SetBounds(0, 280, 50, 20);
+  Other->SetParent(Form);
+  G->SetHeight(270);
+  const WideString Text = u"Meter \u042E\u041D\u0422 3";
+  struct Way {
+    const char* Name;
+    bool Refused;
+    std::function<void()> Leave;
+  } Ways[] = {
+      {"Esc", false, [&] { Key(VK_ESCAPE); }},
+      {"Enter refused", true, [&] {
+         Key(VK_RETURN);
+         // The editor stays open on the cell's text.
+         char Shown[64] = {};
+         GetWindowTextA(GetFocus(), Shown, sizeof Shown);
+         EXPECT_EQ(AnsiString(Shown), WideToUtf8(Text));
+       }},
+      {"focus elsewhere refused", true, [&] {
+         Other->SetFocus();
+         PumpUntilIdle();
+       }},
+  };
+  for (TEditorType Ed : {edNormal, edComboEdit, edEditBtn})
+    for (const Way& W : Ways) {
+      SCOPED_TRACE(std::string(W.Name) + " in editor " + std::to_string(Ed));
+      G->OnCellValidate = nullptr;
+      if (W.Refused) G->OnCellValidate = [](TObject*, int, int, AnsiString&, bool& Valid) { Valid = false; };
+      G->SetFocus();
+      G->HideInplaceEdit();
+      G->FocusCell(1, 1);
+      G->SetDefaultEditor(Ed);
+      G->SetWideCells(2, 2, Text);
+      G->FocusCell(2, 2);
+      Key(VK_F2);
+      W.Leave();
+      G->SetFocus();
+      Key(VK_ESCAPE);
+      EXPECT_EQ(G->GetWideCells(2, 2), Text);
+    }
+}
+
 // The editor shows its text where the cell draws it.
 TEST_F(EditorKeys, EditorTakesTheCellsRightAlignment) {
   G->SetAlignments(2, 1, taRightJustify);

@@ -249,6 +249,8 @@ TEST_F(MouseMove, ColumnMoveArrowsOnlyOverVisibleTargets) {
   G->GetDragDropSettings()->ShowCells = false;
   std::vector<int> Moving;
   G->OnColumnMoving = [&](TObject*, int ACol, bool&) { Moving.push_back(ACol); };
+  // The moved column's button shows a wide header's text, not its stored form.
+  G->SetWideCells(2, 0, u"Meter \u2116 1");
   const TPoint P = Mid(2, 0);
   // What the press records.
   G->MoveIndex = 2;
@@ -264,7 +266,7 @@ TEST_F(MouseMove, ColumnMoveArrowsOnlyOverVisibleTargets) {
   EXPECT_TRUE(G->MoveArrows[0]->GetVisible());
   EXPECT_TRUE(G->MoveArrows[1]->GetVisible());
   EXPECT_TRUE(G->MoveButton->GetVisible());
-  EXPECT_EQ(G->MoveButton->GetCaption(), G->GetCells(2, 0));
+  EXPECT_EQ(G->MoveButton->GetCaption(), "Meter \u2116 1");
   // Column 3 (the target of the last move) right of the moved one: the
   // arrows mark its right edge.
   const TPoint Right = G->ClientToScreen(TPoint(G->CellRect(3, 0).right, 0));

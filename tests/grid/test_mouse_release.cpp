@@ -7,6 +7,7 @@
 #include "grid/htmlhint.h"
 #include "grid/viduzozezuvodu.h"
 #include "grid/viduzozezuvodu_fixededit.h"
+#include "platform/rtl/codepages.h"
 #include "tests/grid/core_check.h"
 #include "tests/grid/mouse_fixture.h"
 
@@ -412,6 +413,19 @@ TEST_F(Release, FixedEditWorksOnTheRealColumnPastAHiddenOne) {
   G->UnHideColumn(1);
   EXPECT_EQ(G->GetCellEx(1, 0), "A");
   EXPECT_EQ(G->GetCellEx(2, 0), "Bee");
+}
+
+// A wide header opens with its text, not its stored form (whose first zero
+// byte would end the edit's text), and keeps it when the edit stops.
+TEST_F(Release, AWideHeaderKeepsItsTextThroughTheFixedEdit) {
+  const WideString Head = u"Meter \u2116 1";
+  G->SetWideCells(2, 0, Head);
+  G->StartFixedEdit(2, 0);
+  TGridTransEdit* E = G->GetFixedEdit();
+  ASSERT_NE(E, nullptr);
+  EXPECT_EQ(E->GetText(), WideToUtf8(Head));
+  EXPECT_TRUE(E->StopEdit());
+  EXPECT_EQ(G->GetWideCells(2, 0), Head);
 }
 
 TEST_F(Release, RefusedValidationKeepsTheFixedEditOpen) {

@@ -1,15 +1,17 @@
 // The HTML hint window: sizes with their extras, the 1008-pixel measure,
-// wide-text hints in one line, the clamp to the nearest monitor and the
-// repaint on a new text.
+// wide-text hints in one line and painted whole, the clamp to the nearest
+// monitor and the repaint on a new text.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "grid/htmlhint.h"
 #include "grid/radoriz.h"
 #include "grid/viduzozezuvodu.h"
 #include "platform/graphics/gdi.h"
+#include "platform/rtl/codepages.h"
 #include "platform/windows/winkernel_testing.h"
 
 namespace {
@@ -28,6 +30,26 @@ struct HintFixture : ::testing::Test {
     Screen->SetMonitorRects(Saved);
   }
   TRect Bounds() { return TRect(H->GetLeft(), H->GetTop(), H->GetLeft() + H->GetWidth(), H->GetTop() + H->GetHeight()); }
+  // The text calls (no measuring) of one paint of the window.
+  std::vector<TGdiCall> PaintedTexts() {
+    HDC Screen = GetDC(nullptr);
+    HDC DC = CreateCompatibleDC(Screen);
+    HBITMAP Bmp = CreateCompatibleBitmap(Screen, H->GetWidth(), H->GetHeight());
+    ReleaseDC(nullptr, Screen);
+    HGDIOBJ Old = SelectObject(DC, Bmp);
+    GdiStartRecording(DC);
+    H->PaintTo(DC, 0, 0);
+    std::vector<TGdiCall> Texts;
+    for (const TGdiCall& c : GdiRecordedCalls(DC))
+      if ((c.Func == "TextOut" || c.Func == "DrawText" || c.Func == "ExtTextOut") && !c.Text.empty() &&
+          !(c.Flags & DT_CALCRECT))
+        Texts.push_back(c);
+    GdiStopRecording(DC);
+    SelectObject(DC, Old);
+    DeleteObject(Bmp);
+    DeleteDC(DC);
+    return Texts;
+  }
 };
 
 }  // namespace
@@ -97,29 +119,36 @@ TEST_F(HintFixture, PaintFrameAndTextPlace) {
   EXPECT_EQ(Shot.GetCanvas()->GetPixels(W - 1, Ht / 2), Dark);
   EXPECT_EQ(Shot.GetCanvas()->GetPixels(2, 2), 0x00FFFF);
 
-  HDC Screen = GetDC(nullptr);
-  HDC DC = CreateCompatibleDC(Screen);
-  HBITMAP Bmp = CreateCompatibleBitmap(Screen, W, Ht);
-  ReleaseDC(nullptr, Screen);
-  HGDIOBJ Old = SelectObject(DC, Bmp);
-  GdiStartRecording(DC);
-  H->PaintTo(DC, 0, 0);
   int Left = W, Top = Ht;
   bool Link = false;
-  for (const TGdiCall& c : GdiRecordedCalls(DC))
-    if ((c.Func == "TextOut" || c.Func == "DrawText" || c.Func == "ExtTextOut") && !c.Text.empty() &&
-        !(c.Flags & DT_CALCRECT)) {
-      Left = std::min<int>(Left, c.Rect.left);
-      Top = std::min<int>(Top, c.Rect.top);
-      if (c.Text == "cd") Link = c.TextColor == 0xFF0000;
-    }
-  GdiStopRecording(DC);
-  SelectObject(DC, Old);
-  DeleteObject(Bmp);
-  DeleteDC(DC);
+  for (const TGdiCall& c : PaintedTexts()) {
+    Left = std::min<int>(Left, c.Rect.left);
+    Top = std::min<int>(Top, c.Rect.top);
+    if (c.Text == "cd") Link = c.TextColor == 0xFF0000;
+  }
   EXPECT_EQ(Left, 4 + 1);  // the HTML engine starts one pixel into its rectangle
   EXPECT_EQ(Top, (H->GetClientHeight() - H->GetTextHeight()) / 2);
   EXPECT_TRUE(Link);
+}
+
+// A wide hint holds zero bytes in its encoded form (every character below
+// U+0100 has a zero high byte), which the window text does not keep: the
+// whole caption is painted all the same, in one line, 4 pixels in. A text
+// set afterwards is painted as it is.
+TEST_F(HintFixture, WideHintIsPaintedWhole) {
+  const WideString Caption = u"Meter ЮНТ3 № 42";
+  H->ActivateHint(TRect(100, 100, 101, 101), EncodeWideStr(Caption));
+  PumpUntilIdle();
+  std::vector<TGdiCall> Texts = PaintedTexts();
+  ASSERT_EQ(Texts.size(), 1u);
+  EXPECT_EQ(Texts[0].Text, WideToUtf8(Caption));
+  EXPECT_EQ(Texts[0].Rect.left, 4);
+  EXPECT_TRUE(Texts[0].Flags & DT_SINGLELINE);
+
+  H->SetText("<b>plain</b>");
+  Texts = PaintedTexts();
+  ASSERT_EQ(Texts.size(), 1u);
+  EXPECT_EQ(Texts[0].Text, "plain");
 }
 
 TEST(HintClass, UseHTMLHintsSwitchesTheApplicationHintWindow) {
