@@ -129,6 +129,37 @@ TEST_F(TarFiles, ThirtyDaysShowTwentyFourAndFifteenAndLoadingLeavesTheOtherFrame
   EXPECT_EQ(Form->Frame12->ZytSG1->GetCells(2, 3), "Рабочий");
 }
 
+// A row the user empties drops only its own day: the days past the grid's
+// rows (25 to 30) are still written, and the file loads back with the days
+// in their order.
+TEST_F(TarFiles, EmptiedRowDropsOnlyItsOwnDayAndKeepsTheDaysPastTheGrid) {
+  std::vector<uint8_t> expected = ReadAll(Reference("thirty_days.tar"));
+  expected.erase(expected.begin() + 888 + 2 * 3, expected.begin() + 888 + 3 * 3);  // the third day
+  Word year, month, day;
+  DecodeDate(Date(), year, month, day);
+  for (auto [load, save] : {std::pair{Open11, Save11}, std::pair{Open12, Save12}}) {
+    TFrame1* frame = load == Open11 ? Form->Frame11 : Form->Frame12;
+    Load(load, Reference("thirty_days.tar"));
+    frame->ZytSG1->SetCells(1, 3, "");
+    frame->ZytSG1->SetCells(2, 3, "");
+    EXPECT_EQ(Save(save), expected);
+    if (load == Open11) {
+      // The exchange unit's save writes the table the frame was read into.
+      TestScriptFileDialogs({{(Dir / "table.tar").string()}});
+      EXPECT_EQ(Form->LoadFileKalendar(), 0);
+      EXPECT_EQ(ReadAll(Dir / "table.tar"), expected);
+    }
+
+    Load(load, Dir / "out.tar");
+    EXPECT_EQ(frame->ZytSG1->GetCells(1, 3), DateToStr(EncodeDate(year, 4, 4)));
+    EXPECT_EQ(frame->ZytSG1->GetCells(1, 24), DateToStr(EncodeDate(year, 1, 25)));  // the 25th day moved up
+    EXPECT_EQ(Form->SpecialDays[28].Day, 2);
+    EXPECT_EQ(Form->SpecialDays[29].Day, 0);
+    EXPECT_EQ(Save(save, "again.tar"), expected);
+  }
+  EXPECT_TRUE(BoxTexts().empty());
+}
+
 TEST_F(TarFiles, FileOneByteShortShowsDecembersLastZoneAs256AndSavesItBack) {
   std::vector<uint8_t> bytes = ReadAll(Reference("cleared.tar"));
   bytes.pop_back();
