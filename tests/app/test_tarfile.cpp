@@ -160,6 +160,28 @@ TEST_F(TarFiles, EmptiedRowDropsOnlyItsOwnDayAndKeepsTheDaysPastTheGrid) {
   EXPECT_TRUE(BoxTexts().empty());
 }
 
+// The days past the grid's rows belong to the frame that loaded them: the
+// other frame's save does not write them, and clearing the frame drops them.
+TEST_F(TarFiles, DaysPastTheGridAreWrittenOnlyByTheFrameThatHoldsThem) {
+  Load(Open11, Reference("thirty_days.tar"));
+  Word year, month, day;
+  DecodeDate(Date(), year, month, day);
+  for (int r = 1; r <= 24; ++r) {
+    Form->Frame12->ZytSG1->SetCells(1, r, DateToStr(EncodeDate(year, 7, static_cast<Word>(r))));
+    Form->Frame12->ZytSG1->SetCells(2, r, "Рабочий");
+  }
+  const std::vector<uint8_t> second = Save(Save12);
+  ASSERT_EQ(second.size(), 888u + 24 * 3);
+  for (size_t i = 0; i < 24; ++i) {
+    EXPECT_EQ(second[888 + 3 * i], i + 1);
+    EXPECT_EQ(second[889 + 3 * i], 7);
+    EXPECT_EQ(second[890 + 3 * i], 0);
+  }
+  EXPECT_EQ(Save(Save11), ReadAll(Reference("thirty_days.tar")));
+  Form->Frame11N5Click(nullptr);
+  EXPECT_EQ(Save(Save11).size(), 888u);
+}
+
 TEST_F(TarFiles, FileOneByteShortShowsDecembersLastZoneAs256AndSavesItBack) {
   std::vector<uint8_t> bytes = ReadAll(Reference("cleared.tar"));
   bytes.pop_back();
