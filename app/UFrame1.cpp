@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "platform/rtl/sysutils.h"
 #include "platform/windows/winuser.h"
@@ -370,19 +371,25 @@ void TFrame1::ShowSpecialDay(int Kind, int Entry, const TSpecialDay& Day) {
 }
 
 bool TFrame1::ReadSpecialDays(TSpecialDay* Days) const {
-  TSpecialDay read[kMeterSpecialDays] = {};
-  int n = 0;
-  for (int r = 1; r <= kMeterSpecialDays; ++r) {
-    const AnsiString text = Trim(ZytSG1->GetCells(1, r));
-    if (text.empty()) continue;
-    TDateTime date = 0;
-    if (!TryStrToDate(text, date)) return false;
-    Word year = 0, month = 0, day = 0;
-    DecodeDate(date, year, month, day);
-    read[n].Day = day;
-    read[n].Month = month;
-    read[n].Kind = ZytSG1->GetCells(2, r) == kWorkingDay ? 0 : 1;
-    ++n;
+  // Rows 1..24 are the list the meter keeps; rows 25..30, never shown, hold
+  // the rest of a longer file's list. Entries 24..29 come from this grid
+  // too, not from what the other frame or a meter read left in the shared
+  // table. Each part is read back by its dated rows, in row order.
+  TSpecialDay read[kSpecialDaySlots] = {};
+  for (const auto& [first, last] : {std::pair{0, kMeterSpecialDays}, std::pair{kMeterSpecialDays, kSpecialDaySlots}}) {
+    int n = first;
+    for (int r = first + 1; r <= last; ++r) {
+      const AnsiString text = Trim(ZytSG1->GetCells(1, r));
+      if (text.empty()) continue;
+      TDateTime date = 0;
+      if (!TryStrToDate(text, date)) return false;
+      Word year = 0, month = 0, day = 0;
+      DecodeDate(date, year, month, day);
+      read[n].Day = day;
+      read[n].Month = month;
+      read[n].Kind = ZytSG1->GetCells(2, r) == kWorkingDay ? 0 : 1;
+      ++n;
+    }
   }
   std::copy(std::begin(read), std::end(read), Days);
   return true;

@@ -81,8 +81,9 @@ public:
   void ShowSpecialDays(const TSpecialDay* Days);
   // One row: entry number, date in a year it exists in, kind.
   void ShowSpecialDay(int Kind, int Entry, const TSpecialDay& Day);
-  // Entries 0..23 from the rows holding a date, in row order, the rest of
-  // them zero; false, with Days untouched, for a date that does not convert.
+  // All 30 entries: 0..23 from rows 1..24 and 24..29 from rows 25..30, each
+  // part from its rows holding a date, in row order, the rest of it zero;
+  // false, with Days untouched, for a date that does not convert.
   bool ReadSpecialDays(TSpecialDay* Days) const;
   // Every hour tariff 1, the special-day grid empty.
   void ClearSchedule();

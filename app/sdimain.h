@@ -142,7 +142,7 @@ public:
   void R_OutKalendar();
   void OutTable(int Kind, int Entry);
   void R_OutTable(int Kind, int Entry);
-  // Reads the special-day grid back into entries 0..23 of SpecialDays.
+  // Reads the special-day grid back into SpecialDays.
   void InKalendar();
   void R_InKalendar();
   // Reads both grids of Frame back into TarifTable and SpecialDays; false,

@@ -22,7 +22,11 @@ std::vector<std::uint8_t> TarFileBytes(const TTarifMonth* Months, const TSpecial
     out.push_back(static_cast<std::uint8_t>(Months[m].Head1));
     out.insert(out.end(), Months[m].Zone, Months[m].Zone + sizeof Months[m].Zone);
   }
-  for (int i = 0; i < kSpecialDaySlots && Days[i].Day != 0; ++i) {
+  // Every entry that holds a day, not only those before the first empty one:
+  // reading the day grid back closes up the meter's 24 entries only, so an
+  // emptied row leaves a gap before entries 24..29.
+  for (int i = 0; i < kSpecialDaySlots; ++i) {
+    if (Days[i].Day == 0) continue;
     out.push_back(static_cast<std::uint8_t>(Days[i].Day));
     out.push_back(static_cast<std::uint8_t>(Days[i].Month));
     out.push_back(static_cast<std::uint8_t>(Days[i].Kind));

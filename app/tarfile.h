@@ -20,7 +20,7 @@ inline constexpr std::size_t kTarMaxSize = kTarMonthsSize + kSpecialDaySlots * k
 inline constexpr const char* kTarOpenErrorText = "ошибка открытия файла";
 
 // The file of a schedule: the low bytes of every month's heads and zones,
-// then the special days up to the first with Day 0 (at most 30).
+// then every special day (Day not 0) of the 30 entries, in table order.
 std::vector<std::uint8_t> TarFileBytes(const TTarifMonth* Months, const TSpecialDay* Days);
 
 // Fills the twelve months and all 30 special days from a file's bytes. A

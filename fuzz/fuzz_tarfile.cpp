@@ -2,8 +2,11 @@
 // Property: the hour grid reads back every zone and head as the file had
 // them, and what the file holds again is its first 888 bytes; the
 // special-day grid reads back without a date that does not convert, and
-// every day it gives back is a real date of kind 0 or 1.
+// saving what it gave back writes every real day of the loaded list, past
+// the grid's shown rows too.
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "app/UFrame1.h"
@@ -38,12 +41,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   FUZZ_CHECK(again.size() == kTarMonthsSize);
   for (std::size_t i = 0; i < kTarMonthsSize; ++i) FUZZ_CHECK(again[i] == (i < Size ? Data[i] : 0xFF));
 
-  TSpecialDay read[kSpecialDaySlots] = {};
+  // The save reads the day grid back over the loaded table and writes
+  // exactly the days of the list (up to its first Day 0) that are real
+  // dates, in order, those past the shown rows too; kind 0 stays a working
+  // day, any other kind becomes a holiday.
+  TSpecialDay read[kSpecialDaySlots];
+  std::copy(std::begin(days), std::end(days), read);
   FUZZ_CHECK(frame->ReadSpecialDays(read));
-  for (int i = 0; i < kMeterSpecialDays && read[i].Day != 0; ++i) {
+  const std::vector<std::uint8_t> saved = TarFileBytes(back, read);
+  std::size_t at = kTarMonthsSize;
+  for (int i = 0; i < kSpecialDaySlots && days[i].Day != 0; ++i) {
     TDateTime date;
-    FUZZ_CHECK(TryEncodeDate(2028, static_cast<Word>(read[i].Month), static_cast<Word>(read[i].Day), date));
-    FUZZ_CHECK(read[i].Kind == 0 || read[i].Kind == 1);
+    if (days[i].Month < 1 || days[i].Month > 12 || days[i].Day > 31 ||
+        !TryEncodeDate(2028, static_cast<Word>(days[i].Month), static_cast<Word>(days[i].Day), date))
+      continue;
+    FUZZ_CHECK(at + kTarDayRecord <= saved.size());
+    FUZZ_CHECK(saved[at] == days[i].Day);
+    FUZZ_CHECK(saved[at + 1] == days[i].Month);
+    FUZZ_CHECK(saved[at + 2] == (days[i].Kind == 0 ? 0 : 1));
+    at += kTarDayRecord;
   }
+  FUZZ_CHECK(at == saved.size());
   return 0;
 }

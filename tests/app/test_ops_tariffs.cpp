@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/UFrame1.h"
+#include "app/tarfile.h"
 #include "meter/Comands.h"
 #include "tests/app/test_ops_fixture.h"
 
@@ -218,6 +219,30 @@ TEST_F(OpsTariffs, FrameCommandsAreRefusedWhileAnOperationRuns) {
   EXPECT_EQ(TestBeepCount(), 2);
   EXPECT_EQ(Form->Frame11->ZytSG2->GetCells(5, 5), "3");
   EXPECT_TRUE(TestRecordedFileDialogs().empty());
+}
+
+TEST_F(OpsTariffs, EmptiedRowSendsTheShownDaysOnlyAndTheTableKeepsTheDaysPastTheGrid) {
+  auto bcd = [](int v) { return static_cast<Byte>(v / 10 * 16 + v % 10); };
+  for (int i = 0; i < kSpecialDaySlots; ++i) Form->SpecialDays[i] = {1 + i % 28, 1 + i % 12, i % 2};
+  Form->OutKalendar();
+  Form->Frame11->ZytSG1->SetCells(1, 3, "");  // the user empties the third row
+
+  EXPECT_TRUE(Form->DoOperation(kTarWrite));
+  ExpectIdle();
+  // The 23 days left go up in order and end the list; days 25 to 30 are
+  // more than the meter keeps and never reach it.
+  const std::array<Byte, 48> sent = Meter->GetState().SpecialDays[0];
+  for (int k = 0; k < 23; ++k) {
+    const int i = k < 2 ? k : k + 1;
+    EXPECT_EQ(sent[2 * k], bcd(1 + i % 12) + 64 * (i % 2)) << k;
+    EXPECT_EQ(sent[2 * k + 1], bcd(1 + i % 28)) << k;
+  }
+  EXPECT_EQ(sent[46], 0);
+  EXPECT_EQ(sent[47], 0);
+  // A file saved from the table now holds those 23 and the six past the grid.
+  const std::vector<uint8_t> file = TarFileBytes(Form->TarifTable, Form->SpecialDays);
+  ASSERT_EQ(file.size(), kTarMonthsSize + 29 * kTarDayRecord);
+  for (int k = 23; k < 29; ++k) EXPECT_EQ(file[kTarMonthsSize + 3 * k], 1 + (k + 1) % 28) << k;
 }
 
 }  // namespace

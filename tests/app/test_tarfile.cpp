@@ -129,6 +129,59 @@ TEST_F(TarFiles, ThirtyDaysShowTwentyFourAndFifteenAndLoadingLeavesTheOtherFrame
   EXPECT_EQ(Form->Frame12->ZytSG1->GetCells(2, 3), "Рабочий");
 }
 
+// A row the user empties drops only its own day: the days past the grid's
+// rows (25 to 30) are still written, and the file loads back with the days
+// in their order.
+TEST_F(TarFiles, EmptiedRowDropsOnlyItsOwnDayAndKeepsTheDaysPastTheGrid) {
+  std::vector<uint8_t> expected = ReadAll(Reference("thirty_days.tar"));
+  expected.erase(expected.begin() + 888 + 2 * 3, expected.begin() + 888 + 3 * 3);  // the third day
+  Word year, month, day;
+  DecodeDate(Date(), year, month, day);
+  for (auto [load, save] : {std::pair{Open11, Save11}, std::pair{Open12, Save12}}) {
+    TFrame1* frame = load == Open11 ? Form->Frame11 : Form->Frame12;
+    Load(load, Reference("thirty_days.tar"));
+    frame->ZytSG1->SetCells(1, 3, "");
+    frame->ZytSG1->SetCells(2, 3, "");
+    EXPECT_EQ(Save(save), expected);
+    if (load == Open11) {
+      // The exchange unit's save writes the table the frame was read into.
+      TestScriptFileDialogs({{(Dir / "table.tar").string()}});
+      EXPECT_EQ(Form->LoadFileKalendar(), 0);
+      EXPECT_EQ(ReadAll(Dir / "table.tar"), expected);
+    }
+
+    Load(load, Dir / "out.tar");
+    EXPECT_EQ(frame->ZytSG1->GetCells(1, 3), DateToStr(EncodeDate(year, 4, 4)));
+    EXPECT_EQ(frame->ZytSG1->GetCells(1, 24), DateToStr(EncodeDate(year, 1, 25)));  // the 25th day moved up
+    EXPECT_EQ(Form->SpecialDays[28].Day, 2);
+    EXPECT_EQ(Form->SpecialDays[29].Day, 0);
+    EXPECT_EQ(Save(save, "again.tar"), expected);
+  }
+  EXPECT_TRUE(BoxTexts().empty());
+}
+
+// The days past the grid's rows belong to the frame that loaded them: the
+// other frame's save does not write them, and clearing the frame drops them.
+TEST_F(TarFiles, DaysPastTheGridAreWrittenOnlyByTheFrameThatHoldsThem) {
+  Load(Open11, Reference("thirty_days.tar"));
+  Word year, month, day;
+  DecodeDate(Date(), year, month, day);
+  for (int r = 1; r <= 24; ++r) {
+    Form->Frame12->ZytSG1->SetCells(1, r, DateToStr(EncodeDate(year, 7, static_cast<Word>(r))));
+    Form->Frame12->ZytSG1->SetCells(2, r, "Рабочий");
+  }
+  const std::vector<uint8_t> second = Save(Save12);
+  ASSERT_EQ(second.size(), 888u + 24 * 3);
+  for (size_t i = 0; i < 24; ++i) {
+    EXPECT_EQ(second[888 + 3 * i], i + 1);
+    EXPECT_EQ(second[889 + 3 * i], 7);
+    EXPECT_EQ(second[890 + 3 * i], 0);
+  }
+  EXPECT_EQ(Save(Save11), ReadAll(Reference("thirty_days.tar")));
+  Form->Frame11N5Click(nullptr);
+  EXPECT_EQ(Save(Save11).size(), 888u);
+}
+
 TEST_F(TarFiles, FileOneByteShortShowsDecembersLastZoneAs256AndSavesItBack) {
   std::vector<uint8_t> bytes = ReadAll(Reference("cleared.tar"));
   bytes.pop_back();

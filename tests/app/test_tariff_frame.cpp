@@ -232,7 +232,7 @@ TEST_F(TariffFrame, SpecialDayDisplayNeverRaisesAndReadsBackInRowOrder) {
   EXPECT_EQ(back[1].Kind, 0);
   EXPECT_EQ(back[2].Day, 0);
   EXPECT_EQ(back[23].Day, 0);
-  EXPECT_EQ(back[24].Day, 7);  // beyond what the grid holds
+  EXPECT_EQ(back[24].Day, 0);  // rows 25..30 are read back too
 }
 
 using TariffFrames = MainWindowTest;
