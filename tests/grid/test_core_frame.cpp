@@ -2,6 +2,8 @@
 // flags, window timer, integral height, loading and assignment.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "controls/zytstyleif.h"
 #include "core_check.h"
 #include "grid/grideditors.h"
@@ -350,6 +352,17 @@ TEST(CoreFrame, RemoveRowsExKeepsTheObjectsAndRenumbersLaterHiddenRows) {
   std::vector<AnsiString> Shown;
   for (int r = 0; r < G.GetRowCount(); ++r) Shown.push_back(G.GetGridCell(0, r));
   EXPECT_EQ(Shown, (std::vector<AnsiString>{"0", "1", "3", "6", "7", "8", "9"}));
+}
+
+// The rows below move up with their own heights.
+TEST(CoreFrame, RemoveRowsExMovesEachRowsHeightWithIt) {
+  VIduZozezuVodu G(nullptr);
+  G.SetRowCountEx(8);
+  for (int r = 0; r < 8; ++r) G.SetRowHeights(r, 20 + r);
+  G.RemoveRowsEx(2, 3);
+  std::vector<int> Heights;
+  for (int r = 0; r < G.GetRowCount(); ++r) Heights.push_back(G.GetRowHeights(r));
+  EXPECT_EQ(Heights, (std::vector<int>{20, 21, 25, 26, 27}));
 }
 
 // The controls of the rows below move up with them; those of the rows

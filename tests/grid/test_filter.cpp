@@ -500,3 +500,20 @@ TEST_F(FilterClick, AutoSizeAndColumnWidth) {
   const int Edge = (L->GetWidth() - L->GetClientWidth()) / 2;
   EXPECT_EQ(At.x - Edge, R.left);
 }
+
+// A second click on the button of the column whose list is open closes the
+// list; it does not open it again.
+TEST_F(FilterClick, ASecondClickOnTheOpenColumnsButtonClosesTheList) {
+  const TRect R = G->CellRect(2, 0);
+  TDropList* L = G->GetDropList();
+  ClickAt(R.right - 14, R.top + 2);
+  ASSERT_TRUE(L->GetVisible());
+  // Far enough from the first click not to make a double click.
+  ClickAt(R.right - 4, R.top + 15);
+  EXPECT_FALSE(L->GetVisible());
+  EXPECT_EQ(G->GetDropDownCol(), -1);
+  // The next click opens it again.
+  ClickAt(R.right - 14, R.top + 2);
+  EXPECT_TRUE(L->GetVisible());
+  EXPECT_EQ(G->GetDropDownCol(), 2);
+}

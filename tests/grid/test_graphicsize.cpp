@@ -100,6 +100,9 @@ TEST_F(Sizes, PictureScaledInPrint) {
   b.SetSize(25, 15);
   pic->Assign(&b);
   EXPECT_EQ(Grid->GetPrintGraphicSize(1, 1, 200, 100, 2), (POINT{12, 8}));
+  // A scale of 0 or less prints the picture at its own size.
+  for (double Scale : {0.0, -2.0})
+    EXPECT_EQ(Grid->GetPrintGraphicSize(1, 1, 200, 100, Scale), (POINT{25, 15})) << Scale;
 }
 
 // The image list decides the height in print whatever the alignment; a

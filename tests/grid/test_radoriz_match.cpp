@@ -106,6 +106,9 @@ TEST_F(Matching, Combinations) {
       {"\"a;b\"", "a;b", true},
       {"!\"a&b\"", "a&b", false},  // a quoted operator under "!" is negated like any pattern
       {"!\"a&b\"", "x", true},
+      {"(\"a)b\"|x*)", "a)b", true},  // a quoted ")" does not close the group
+      {"(\"a)b\"|x*)", "a", false},
+      {"(\"a)b\"|x*)&*b", "xb", true},
   };
   ExpectCases(std::begin(cases), std::end(cases), true);
 }

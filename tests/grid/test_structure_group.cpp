@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "core_check.h"
@@ -127,6 +128,31 @@ TEST(StructureSwap, RowsAndColumns) {
   EXPECT_EQ(G.GetCells(2, 1), "b");
   EXPECT_EQ(G.GetColWidths(2), 30);
   EXPECT_EQ(G.GetSortSettings()->Column, 2);
+  CheckMerges(G);
+}
+
+// With a hidden column before them, the swaps still work on real columns:
+// SwapColumns exchanges the widths of the two real columns, and a sort swap
+// moves the cells of every stored column, the hidden one and the last ones
+// included.
+TEST(StructureSwap, HiddenColumnsGoWithTheSwaps) {
+  VIduZozezuVodu G(nullptr);
+  G.SetColCountEx(5);
+  G.SetRowCountEx(5);
+  for (int c = 1; c < 5; ++c) {
+    G.SetAllColWidths(c, 30 + c);
+    for (int r = 1; r < 3; ++r) G.SetGridCell(c, r, std::to_string(c) + ":" + std::to_string(r));
+  }
+  G.HideColumn(1);
+  G.SwapColumns(2, 3);
+  EXPECT_EQ(G.GetAllColWidths(2), 33);
+  EXPECT_EQ(G.GetAllColWidths(3), 32);
+  EXPECT_EQ(G.GetAllColWidths(4), 34);
+  G.SortSwapRows(1, 2);
+  for (int c : {1, 4}) {
+    EXPECT_EQ(G.GetGridCell(c, 1), std::to_string(c) + ":2") << c;
+    EXPECT_EQ(G.GetGridCell(c, 2), std::to_string(c) + ":1") << c;
+  }
   CheckMerges(G);
 }
 

@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 
+#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -112,6 +113,26 @@ TEST(SrCommThreads, ClosingFromInsideTheEventHandlingDoesNotDeadlock) {
     c.SetActive(false);
   }
   EXPECT_TRUE(BackTo(baseline));
+}
+
+// Once the close has returned no handler of the component runs any more:
+// the caller may free what its handlers use.
+TEST(SrCommThreads, ClosingWaitsForTheHandlerUnderWay) {
+  TPtyPeer peer;
+  TsrComm c(nullptr);
+  c.UseMainThread = false;
+  c.SetComPortNo(static_cast<Word>(peer.Number()));
+  std::atomic<bool> started{false}, ended{false};
+  c.OnAfterReceive = [&](TObject*, void*, DWORD) {
+    started = true;
+    Sleep(100);
+    ended = true;
+  };
+  c.SetActive(true);
+  peer.Send(TBytes{1});
+  ASSERT_TRUE(PumpUntil([&] { return started.load(); }));
+  c.SetActive(false);
+  EXPECT_TRUE(ended);
 }
 
 TEST(SrCommThreads, ClosingInsideAnotherSynchronisedCallDoesNotDeadlock) {
