@@ -20,6 +20,12 @@ struct TPaintCountingGrid : VIduZozezuVodu {
     ++Paints;
     VIduZozezuVodu::Paint();
   }
+  // How often a closing control editor wrote its value into a cell.
+  int EditorStores = 0;
+  void UpdateEditingCell(int ACol, int ARow, const AnsiString& Value) override {
+    ++EditorStores;
+    VIduZozezuVodu::UpdateEditingCell(ACol, ARow, Value);
+  }
 };
 
 class EditingGrid : public ::testing::Test {

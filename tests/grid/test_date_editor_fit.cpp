@@ -1,9 +1,9 @@
 // The date editors show their whole date: over a special-day cell 73 pixels
 // wide, in the configurator's font, the editor grows just enough that the
 // year's last digit ends before the drop button (or the time part), over
-// the next cell or leftwards at the grid's right edge; a date that fits
-// keeps the cell's width, and a column narrowed under an open editor fits
-// it again.
+// the next cell or leftwards at the grid's right edge; the time editor
+// likewise for its seconds; a text that fits keeps the cell's width, and a
+// column narrowed under an open editor fits it again.
 #include <gtest/gtest.h>
 
 #include "grid/grideditors.h"
@@ -101,8 +101,11 @@ TEST_F(DateEditorFit, ANarrowCellsEditorGrowsOverTheNextCellAndAWideOneKeepsItsW
   const struct {
     TEditorType Kind;
     const char* Text;
-    int WideCol;  // a column the whole text fits
-  } Cases[] = {{edDateEdit, "12.12.2026", 160}, {edDateTimeEdit, "12.12.2026 10:20:30", 240}};
+    int WideCol;    // a column the whole text fits
+    int NarrowCol;  // one it does not
+  } Cases[] = {{edDateEdit, "12.12.2026", 160, 73},
+               {edTimeEdit, "10:20:30", 160, 50},
+               {edDateTimeEdit, "12.12.2026 10:20:30", 240, 73}};
   for (const auto& K : Cases) {
     SCOPED_TRACE(K.Text);
     Kind = K.Kind;
@@ -112,11 +115,11 @@ TEST_F(DateEditorFit, ANarrowCellsEditorGrowsOverTheNextCellAndAWideOneKeepsItsW
     EXPECT_LT(Wide.TextEnd, Wide.RoomEnd - 1);
     Close();
 
-    G->SetColWidths(1, 73);
+    G->SetColWidths(1, K.NarrowCol);
     const TShown Narrow = Open(1, K.Text);
     ExpectWholeDate(Narrow, Wide);
     EXPECT_EQ(Narrow.Left, G->CellRect(1, 1).left);
-    EXPECT_GT(Narrow.Width, 72);
+    EXPECT_GT(Narrow.Width, K.NarrowCol - 1);
     EXPECT_LT(Narrow.Left + Narrow.Width, G->GetClientWidth());
     Close();
   }

@@ -127,7 +127,11 @@ TEST_F(EditorTable, EveryEditorTypeOpensItsEditorAndStoresBack) {
         break;
       }
     }
+    G->EditorStores = 0;
     G->HideInplaceEdit();
+    // Hiding a focused control makes it leave, and leaving hides the edit:
+    // the hide under way stores the value, the one it causes does not.
+    EXPECT_LE(G->EditorStores, 1);
     if (K.Opened == opNothing && K.Type != edNone) {
       // Nothing was opened; the grid's edit state still closes.
       G->HideInplaceEdit();

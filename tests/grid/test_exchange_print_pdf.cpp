@@ -158,6 +158,16 @@ TEST_F(PrintPdf, AMissingFilePictureEndsThePrintAndClosesTheDocument) {
   EXPECT_FALSE(Printer()->GetPrinting());
 }
 
+// An error while the pages are counted ends the job begun for counting:
+// no document stays open and no file is written.
+TEST_F(PrintPdf, AnErrorWhileCountingAbortsTheJob) {
+  Fill(3, 5);
+  G->OnPrintSetColumnWidth = [](TObject*, int, int&) { throw Exception("refused"); };
+  EXPECT_THROW(G->Print(), Exception);
+  EXPECT_FALSE(Printer()->GetPrinting());
+  EXPECT_FALSE(std::filesystem::exists(File));
+}
+
 }  // namespace
 
 namespace {

@@ -358,6 +358,12 @@ TEST(GridScale, FixedAndActiveCellFontsFollowTheScale) {
   EXPECT_EQ(G->GetActiveCellFont()->GetSize(), 14);  // 13.5 rounded as MulDiv does
   G->ChangeScale(5, 5);
   EXPECT_EQ(G->GetFixedFont()->GetSize(), 15);
+  // A scale without a denominator is no scale: nothing changes.
+  const int RowHeight = G->GetDefaultRowHeight();
+  G->ChangeScale(3, 0);
+  EXPECT_EQ(G->GetFixedFont()->GetSize(), 15);
+  EXPECT_EQ(G->GetActiveCellFont()->GetSize(), 14);
+  EXPECT_EQ(G->GetDefaultRowHeight(), RowHeight);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The grid's spin, edit-with-button, check box, button and wide editors on a
 // real grid: keys that end an edit, validation, the character filters, the
 // cursor walk, the special-key and swallowed-character tables.
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "grid/grideditors2.h"
 #include "platform/forms/clipbrd.h"
@@ -331,26 +333,44 @@ TEST_F(GridEditorsTest, EditBtnCursorWalkLeavesAtTheEndOfTheText) {
   EXPECT_EQ(G->GetCol(), 1);
 }
 
-// The step over a merged area cut by a lower column count (its merges come
-// back with the count) takes the part that remains: it never aims past the
-// last column, where a check box of the cut columns still stands.
-TEST_F(GridEditorsTest, EditBtnCursorWalkOverAnAreaCutByTheColumnCount) {
-  G->GetNavigation()->CursorWalkEditor = true;
-  G->GetNavigation()->CursorWalkAlwaysEdit = false;
-  G->SetColCountEx(8);
-  G->MergeCells(2, 1, 3, 1);
-  G->AddCheckBox(5, 1, false, false);
-  G->SetColCountEx(4);
-  G->SetCol(2);
-  PumpUntilIdle();
-  auto* edit = G->Editors().EditBtn;
-  G->SetCurrentCell("ab");
-  Open(edit, edEditBtn);
-  edit->SetSelStart(2);
-  EXPECT_NO_THROW(Key(VK_RIGHT));
-  EXPECT_FALSE(IsOpen(edit));
-  EXPECT_LT(G->GetCol(), G->GetColCount());
-  EXPECT_EQ(G->GetRow(), 2) << "the walk goes on in the next row";
+// The step over a merged area takes the columns the area shows, and never
+// leaves the normal columns: not past the last column, where a check box
+// of columns cut by a lower column count (their merges come back with the
+// count) still stands, nor into a fixed right column beside the area.
+TEST_F(GridEditorsTest, EditBtnCursorWalkOverAnAreaAtTheEndOfTheRow) {
+  const std::pair<const char*, std::function<void(VIduZozezuVodu*)>> Cases[] = {
+      {"area cut by the column count",
+       [](VIduZozezuVodu* G) {
+         G->SetColCountEx(8);
+         G->MergeCells(2, 1, 3, 1);
+         G->AddCheckBox(5, 1, false, false);
+         G->SetColCountEx(4);
+       }},
+      {"fixed right column beside the area",
+       [](VIduZozezuVodu* G) {
+         G->SetFixedRightCols(1);
+         G->MergeCells(2, 1, 2, 1);
+         G->AddCheckBox(4, 1, false, false);
+       }},
+  };
+  for (const auto& [Name, Setup] : Cases) {
+    SCOPED_TRACE(Name);
+    TearDown();
+    SetUp();
+    G->GetNavigation()->CursorWalkEditor = true;
+    G->GetNavigation()->CursorWalkAlwaysEdit = false;
+    Setup(G);
+    G->SetCol(2);
+    PumpUntilIdle();
+    auto* edit = G->Editors().EditBtn;
+    G->SetCurrentCell("ab");
+    Open(edit, edEditBtn);
+    edit->SetSelStart(2);
+    EXPECT_NO_THROW(Key(VK_RIGHT));
+    EXPECT_FALSE(IsOpen(edit));
+    EXPECT_LT(G->GetCol(), G->GetColCount() - G->GetFixedRightCols());
+    EXPECT_EQ(G->GetRow(), 2) << "the walk goes on in the next row";
+  }
 }
 
 TEST_F(GridEditorsTest, EditBtnCompletesFromTheLookupItems) {

@@ -3,10 +3,14 @@
 // clipboard keys, the search footer lock, dialog codes and accelerators.
 #include "keyboard_fixture.h"
 
+#include <functional>
+#include <utility>
+
 #include "core_check.h"
 #include "grid/controledits.h"
 #include "grid/didavovbutton.h"
 #include "grid/searchpanel.h"
+#include "grid/viduzozezuvodu_fixededit.h"
 #include "platform/stdctrls/stdctrls.h"
 
 namespace {
@@ -479,6 +483,28 @@ TEST_F(Keys, CtrlASelectsTheNormalCells) {
   EXPECT_EQ(S.Top, 1);
   EXPECT_EQ(S.Right, 4);
   EXPECT_EQ(S.Bottom, 4);
+}
+
+// Ctrl+A over a grid whose cells are all fixed has nothing to select: no
+// fixed cell is pressed for it (here, one that a click would start editing).
+TEST_F(Keys, CtrlAOnAGridWithoutNormalCellsDoesNothing) {
+  const std::pair<const char*, std::function<void(VIduZozezuVodu*)>> Cases[] = {
+      {"fixed right columns", [](VIduZozezuVodu* G) { G->SetFixedRightCols(4); }},
+      {"fixed footers", [](VIduZozezuVodu* G) { G->SetFixedFooters(5); }},
+  };
+  for (const auto& [Name, Setup] : Cases) {
+    SCOPED_TRACE(Name);
+    TearDown();
+    SetUp();
+    G->SetOptions((G->GetOptions() | goRangeSelect) & ~goEditing);
+    G->GetMouseActions()->FixedRowsEdit = fceLeftClick;
+    G->GetMouseActions()->FixedColsEdit = fceLeftClick;
+    Setup(G);
+    PumpUntilIdle();
+    Key('A', tsCtrl);
+    EXPECT_EQ(At(), "1,1");
+    EXPECT_TRUE(!G->GetFixedEdit() || !G->GetFixedEdit()->GetVisible());
+  }
 }
 
 TEST_F(Keys, SelectionChangedAfterMoves) {

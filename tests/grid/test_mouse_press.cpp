@@ -206,6 +206,30 @@ TEST_F(Press, RadioGroupItemUnderThePointerIsChosen) {
   EXPECT_EQ(Idx, 1);
 }
 
+// Right of a hidden column the group pressed takes the item; the group of
+// the real column with the pressed display index keeps its own.
+TEST_F(Press, ARadioGroupRightOfAHiddenColumnTakesThePress) {
+  G->SetOptions(G->GetOptions() | goEditing);
+  G->SetColWidths(3, 200);
+  for (int C : {2, 3}) {
+    TStrings* Items = G->CreateRadio(C, 3, 1, 0);
+    Items->Add("A");
+    Items->Add("B");
+  }
+  G->HideColumn(1);
+  G->OnRadioClick = [this](TObject*, int C, int R, int I) { Log("radio " + std::to_string(I), C, R); };
+  PumpUntilIdle();
+  const int Size = G->GetControlLook()->GetControlStyle() > csFlat ? 16 : G->GetControlLook()->GetRadioSize();
+  G->Canvas()->GetFont()->Assign(G->GetFont());
+  ClickAt(Cell(2, 3, Size + G->Canvas()->TextWidth("A") + 2, 5));  // shown column 2: real column 3
+  EXPECT_EQ(Events, std::vector<std::string>{"radio 1 2,3"});
+  int Pressed = -1, Other = -1;
+  G->GetRadioIdx(3, 3, Pressed);
+  G->GetRadioIdx(2, 3, Other);
+  EXPECT_EQ(Pressed, 1);
+  EXPECT_EQ(Other, 0);
+}
+
 // A press on an item's mark, where the mark is drawn, chooses that item, in
 // each drawing style and both layouts.
 struct RadioMarkCase {

@@ -270,7 +270,8 @@ TEST_F(Release, MovingTheSortedColumnKeepsItsSortAndMovesWidthsOnce) {
 }
 
 TEST_F(Release, MovingWithAHiddenColumnMovesTheRealColumns) {
-  // The hidden column stays hidden with its own cells whichever move runs.
+  // The hidden column stays hidden with its own cells whichever move runs,
+  // and a hidden row's cells move as the shown rows' do.
   for (bool Enhanced : {true, false}) {
     SCOPED_TRACE(Enhanced);
     delete Form;
@@ -279,18 +280,24 @@ TEST_F(Release, MovingWithAHiddenColumnMovesTheRealColumns) {
     G->SetColCountEx(6);
     for (int r = 1; r < 6; ++r) G->SetGridCell(5, r, std::string("r").append(std::to_string(r)) + "c5");
     G->HideColumn(2);
+    G->HideRow(2);
     // Displayed 1, 3, 4, 5 (real); display 1 goes to display 3 (real 4).
     G->MoveColumn(1, 3);
     CheckHidden(*G);
     // Real column 1 now holds the hidden cells.
     EXPECT_TRUE(G->IsHiddenColumn(1));
     EXPECT_FALSE(G->IsHiddenColumn(2));
+    G->UnHideRowsAll();
     G->UnHideColumnsAll();
     CheckHidden(*G);
-    EXPECT_EQ(G->GetGridCell(1, 1), "r1c2");
-    EXPECT_EQ(G->GetGridCell(2, 1), "r1c3");
-    EXPECT_EQ(G->GetGridCell(3, 1), "r1c4");
+    for (int r : {1, 2}) {
+      const std::string Row = "r" + std::to_string(r);
+      EXPECT_EQ(G->GetGridCell(1, r), Row + "c2");
+      EXPECT_EQ(G->GetGridCell(2, r), Row + "c3");
+      EXPECT_EQ(G->GetGridCell(3, r), Row + "c4");
+    }
     EXPECT_EQ(G->GetGridCell(4, 1), "3");
+    EXPECT_EQ(G->GetGridCell(4, 2), "1");
   }
 }
 

@@ -279,6 +279,9 @@ TEST(DragObjects, TargetDecidesByTheOfferedFormatsAndItsAcceptFlags) {
        0, DROPEFFECT_MOVE, {"enter", "5,6 rtf {\\rtf1 x}"}},
       {"a URL comes with its text", {{CF_TEXT, std::string("http://x/\0", 10)}, {CF_URL(), std::string("u\0", 2)}},
        false, false, true, false, 0, DROPEFFECT_MOVE, {"enter", "5,6 url http://x/"}},
+      {"a URL where URLs are refused: its text alone",
+       {{CF_TEXT, std::string("http://x/\0", 10)}, {CF_URL(), std::string("u\0", 2)}}, true, true, false, false, 0,
+       DROPEFFECT_MOVE, {"enter", "5,6 text http://x/"}},
       {"RTF alone while not RTF-aware", {{CF_RTF(), std::string("r\0", 2)}}, true, true, true, false, 0,
        DROPEFFECT_NONE, {"enter"}},
   };
