@@ -28,7 +28,10 @@ void THTMLHintWindow::SelectHintFont(TCanvas* C, bool Wide) {
 TSize THTMLHintWindow::Measure(int MaxWidth, const AnsiString& AHint, bool& Wide, WideString& Caption) {
   HandleNeeded();
   TCanvas* C = GetCanvas();
-  Wide = TextType(AHint, true) == ttUnicode;
+  // By the encoding's marker, not TextType: that takes a wide text whose
+  // first character is "=" for a formula, and its encoded form drawn as
+  // HTML shows only the marker.
+  Wide = IsWideText(AHint);
   SelectHintFont(C, Wide);
   Caption.clear();
   if (Wide) {

@@ -115,6 +115,8 @@ AnsiString ShiftCase(const AnsiString& S);
 AnsiString HTMLColor(TColor Color);
 TColor DarkenColor(TColor Color);
 // Wide text stored in an 8-bit cell: "|\" then each UTF-16 unit high byte first.
+// IsWideText: S holds such a text (whatever TextType makes of its start).
+bool IsWideText(std::string_view S);
 AnsiString EncodeWideStr(const WideString& S);
 WideString DecodeWideStr(const AnsiString& S);
 // A cell text as a window text, a caption or a zero-ended string can hold

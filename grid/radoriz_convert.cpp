@@ -75,6 +75,8 @@ TColor DarkenColor(TColor Color) {
   return static_cast<TColor>(RGB(GetRValue(c) / 2, GetGValue(c) / 2, GetBValue(c) / 2));
 }
 
+bool IsWideText(std::string_view S) { return S.starts_with("|\\"); }
+
 AnsiString EncodeWideStr(const WideString& S) {
   AnsiString out = "|\\";
   out.reserve(2 + 2 * S.size());
@@ -86,7 +88,7 @@ AnsiString EncodeWideStr(const WideString& S) {
 }
 
 WideString DecodeWideStr(const AnsiString& S) {
-  if (S.compare(0, 2, "|\\") != 0) return Utf8ToWide(S);
+  if (!IsWideText(S)) return Utf8ToWide(S);
   WideString out;
   out.reserve((S.size() - 2) / 2);
   for (std::size_t i = 2; i + 1 < S.size(); i += 2) {
@@ -98,7 +100,7 @@ WideString DecodeWideStr(const AnsiString& S) {
 }
 
 AnsiString WideCellToAnsi(const AnsiString& S) {
-  if (S.compare(0, 2, "|\\") != 0) return S;
+  if (!IsWideText(S)) return S;
   return WideToUtf8(DecodeWideStr(S));
 }
 

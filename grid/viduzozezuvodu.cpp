@@ -1,6 +1,7 @@
 #include "grid/viduzozezuvodu.h"
 
 #include "grid/footerpanel.h"
+#include "grid/radoriz.h"
 #include "grid/viduzozezuvodu_unit.h"
 #include "grid/zytinplaceedit.h"
 
@@ -178,7 +179,7 @@ void VIduZozezuVodu::SetRowEx(int Value) {
   if (FMouseActions->GetDisjunctRowSelect()) SelectToRowSelect(false);
 }
 
-bool VIduZozezuVodu::IsWideCell(int ACol, int ARow) { return GetCellEx(ACol, ARow).rfind("|\\", 0) == 0; }
+bool VIduZozezuVodu::IsWideCell(int ACol, int ARow) { return IsWideText(GetCellEx(ACol, ARow)); }
 
 void VIduZozezuVodu::SetColCountEx(int Value) {
   SetColCount(Value);

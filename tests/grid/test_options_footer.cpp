@@ -12,6 +12,7 @@
 #include "grid/viduzozezuvodu.h"
 #include "platform/forms/forms.h"
 #include "platform/windows/winkernel_testing.h"
+#include "tests/grid/paint_recording.h"
 
 namespace {
 
@@ -44,21 +45,7 @@ struct FooterFixture : ::testing::Test {
     Form->Show();
     PumpUntilIdle();
   }
-  std::vector<TGdiCall> PaintPanel() {
-    HDC Screen = GetDC(nullptr);
-    HDC DC = CreateCompatibleDC(Screen);
-    HBITMAP Bmp = CreateCompatibleBitmap(Screen, std::max(1, P->GetWidth()), std::max(1, P->GetHeight()));
-    ReleaseDC(nullptr, Screen);
-    HGDIOBJ Old = SelectObject(DC, Bmp);
-    GdiStartRecording(DC);
-    P->PaintTo(DC, 0, 0);
-    auto Calls = GdiRecordedCalls(DC);
-    GdiStopRecording(DC);
-    SelectObject(DC, Old);
-    DeleteObject(Bmp);
-    DeleteDC(DC);
-    return Calls;
-  }
+  std::vector<TGdiCall> PaintPanel() { return RecordPaint(P); }
 };
 
 }  // namespace

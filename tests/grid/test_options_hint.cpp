@@ -13,6 +13,7 @@
 #include "platform/graphics/gdi.h"
 #include "platform/rtl/codepages.h"
 #include "platform/windows/winkernel_testing.h"
+#include "tests/grid/paint_recording.h"
 
 namespace {
 
@@ -32,22 +33,11 @@ struct HintFixture : ::testing::Test {
   TRect Bounds() { return TRect(H->GetLeft(), H->GetTop(), H->GetLeft() + H->GetWidth(), H->GetTop() + H->GetHeight()); }
   // The text calls (no measuring) of one paint of the window.
   std::vector<TGdiCall> PaintedTexts() {
-    HDC Screen = GetDC(nullptr);
-    HDC DC = CreateCompatibleDC(Screen);
-    HBITMAP Bmp = CreateCompatibleBitmap(Screen, H->GetWidth(), H->GetHeight());
-    ReleaseDC(nullptr, Screen);
-    HGDIOBJ Old = SelectObject(DC, Bmp);
-    GdiStartRecording(DC);
-    H->PaintTo(DC, 0, 0);
     std::vector<TGdiCall> Texts;
-    for (const TGdiCall& c : GdiRecordedCalls(DC))
+    for (const TGdiCall& c : RecordPaint(H.get()))
       if ((c.Func == "TextOut" || c.Func == "DrawText" || c.Func == "ExtTextOut") && !c.Text.empty() &&
           !(c.Flags & DT_CALCRECT))
         Texts.push_back(c);
-    GdiStopRecording(DC);
-    SelectObject(DC, Old);
-    DeleteObject(Bmp);
-    DeleteDC(DC);
     return Texts;
   }
 };

@@ -10,6 +10,7 @@
 #include "platform/forms/forms.h"
 #include "platform/windows/winkernel_testing.h"
 #include "platform/windows/winregion.h"
+#include "tests/grid/paint_recording.h"
 
 namespace {
 
@@ -78,21 +79,7 @@ TEST_F(WindowsFixture, ArrowIsHitOnlyInsideItsShapeAndStaysAboveItsOwner) {
 
 namespace {
 
-std::vector<TGdiCall> PaintButton(TPopupButton& B) {
-  HDC Screen = GetDC(nullptr);
-  HDC DC = CreateCompatibleDC(Screen);
-  HBITMAP Bmp = CreateCompatibleBitmap(Screen, B.GetWidth(), B.GetHeight());
-  ReleaseDC(nullptr, Screen);
-  HGDIOBJ Old = SelectObject(DC, Bmp);
-  GdiStartRecording(DC);
-  B.PaintTo(DC, 0, 0);
-  auto Calls = GdiRecordedCalls(DC);
-  GdiStopRecording(DC);
-  SelectObject(DC, Old);
-  DeleteObject(Bmp);
-  DeleteDC(DC);
-  return Calls;
-}
+std::vector<TGdiCall> PaintButton(TPopupButton& B) { return RecordPaint(&B); }
 
 }  // namespace
 
