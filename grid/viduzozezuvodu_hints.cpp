@@ -38,7 +38,8 @@ void VIduZozezuVodu::ShowHintProc(AnsiString& HintStr, bool&, THintInfo& HintInf
       }
     }
 
-    const bool Wide = TextType(Stored, true) == ttUnicode;
+    // By its marker: an encoded wide text starting with "=" is one too.
+    const bool Wide = IsWideText(Stored);
     if (FHintShowCells && ACol >= GetFixedCols() && ACol < GetColCount() - FFixedRightCols &&
         ARow >= GetFixedRows() && ARow < GetRowCount() - FFixedFooters) {
       Pos.y = CR.top;
@@ -59,8 +60,8 @@ void VIduZozezuVodu::ShowHintProc(AnsiString& HintStr, bool&, THintInfo& HintInf
       WideString WideHint;
       GetCellHint(ACol, ARow, HintStr, WideHint);
     }
-    const TTextType T = TextType(HintStr, true);
-    if (T == ttHTML || T == ttUnicode) HintInfo.HintWindowClass = &NewHintWindow<THTMLHintWindow>;
+    if (IsWideText(HintStr) || TextType(HintStr, true) == ttHTML)
+      HintInfo.HintWindowClass = &NewHintWindow<THTMLHintWindow>;
     HintInfo.HintPos = HandleAllocated() ? ClientToScreen(Pos) : Pos;
   }
   HintInfo.HintColor = HintColor;

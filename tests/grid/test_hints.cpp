@@ -89,6 +89,19 @@ TEST_F(Hints, WideCellsKeepEveryCharacter) {
   G->SetHintShowCells(true);
   G->SetWideCells(1, 2, u"Счётчик ЮНТ3");
   EXPECT_EQ(Ask(Inside(1, 2)).HintStr, "Счётчик ЮНТ3");
+  // One starting with "=" and a plain character is wide text all the same.
+  G->SetWideCells(1, 3, u"=1 счётчик");
+  EXPECT_EQ(Ask(Inside(1, 3)).HintStr, "=1 счётчик");
+  // Too large for its cell, it goes whole to the window that decodes it.
+  G->SetHintShowCells(false);
+  G->SetHintShowLargeText(true);
+  G->SetColWidths(1, 20);
+  const THintInfo I = Ask(Inside(1, 3));
+  EXPECT_EQ(I.HintStr, G->GetCells(1, 3));
+  ASSERT_NE(I.HintWindowClass, nullptr);
+  THintWindow* W = I.HintWindowClass(nullptr);
+  EXPECT_NE(dynamic_cast<THTMLHintWindow*>(W), nullptr);
+  delete W;
 }
 
 TEST_F(Hints, AnchorTitleNextToThePointer) {
