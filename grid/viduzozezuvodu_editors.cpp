@@ -53,7 +53,7 @@ bool IsNumberChar(char Ch) {
 }
 
 // Thousand separators out of a number text.
-AnsiString RemoveSeps(const AnsiString& S) {
+AnsiString WithoutThousandSeparators(const AnsiString& S) {
   AnsiString R;
   for (char Ch : S)
     if (Ch != FormatSettings.ThousandSeparator) R += Ch;
@@ -255,7 +255,7 @@ void VIduZozezuVodu::ShowEditControl(int ACol, int ARow) {
       } else if (CurrentEditor == edFloatSpinEdit) {
         // A cell written with "." keeps its value under a decimal comma.
         S->SetSpinType(sptFloat);
-        S->SetFloatValue(LeadingNumber(RemoveSeps(T), true));
+        S->SetFloatValue(LeadingNumber(WithoutThousandSeparators(T), true));
       } else if (CurrentEditor == edTimeSpinEdit) {
         S->SetSpinType(sptTime);
         S->SetText(T);

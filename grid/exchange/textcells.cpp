@@ -7,44 +7,13 @@
 
 #include "grid/exchange/textfile.h"
 #include "grid/filestringlist.h"
+#include "grid/radoriz.h"
 #include "grid/viduzozezuvodu.h"
 #include "platform/forms/forms.h"
 #include "platform/rtl/classes_streams.h"
 #include "platform/rtl/sysutils.h"
 
 namespace {
-
-AnsiString LfToFile(const AnsiString& S) {
-  if (S.find('\r') == AnsiString::npos) return S;
-  AnsiString R = S;
-  for (char& Ch : R) {
-    if (Ch == '\r')
-      Ch = 9;
-    else if (Ch == '\n')
-      Ch = 8;
-    else if (Ch == '\0')
-      Ch = 1;
-  }
-  return R;
-}
-
-AnsiString FileToLf(const AnsiString& S, bool MultiLine) {
-  AnsiString R = S;
-  if (R.find('\x08') != AnsiString::npos)
-    for (char& Ch : R) {
-      if (Ch == 9)
-        Ch = '\r';
-      else if (Ch == 8)
-        Ch = '\n';
-      else if (Ch == 1)
-        Ch = '\0';
-    }
-  if (!MultiLine) {
-    auto P = R.find('\r');
-    if (P != AnsiString::npos) R.resize(P);
-  }
-  return R;
-}
 
 // The value of the token's leading digits; a sign only for a whole number.
 Int64 LenientInt(const AnsiString& S) {
