@@ -121,7 +121,7 @@ AnsiString EncodeWideStr(const WideString& S);
 WideString DecodeWideStr(const AnsiString& S);
 // A cell text as a window text, a caption or a zero-ended string can hold
 // it: an encoded wide text (whose zero bytes would end it) in the system
-// code page; any other text unchanged.
+// code page, a zero unit as U+FFFD; any other text unchanged.
 AnsiString WideCellToAnsi(const AnsiString& S);
 TDateTime StrToShortDateEU(const AnsiString& S);
 TDateTime StrToShortdateUS(const AnsiString& S);

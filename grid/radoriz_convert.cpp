@@ -1,5 +1,6 @@
 // RadOriz: code page, case, colour and wide-text conversions and the
 // clipboard HTML fragment.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -101,7 +102,11 @@ WideString DecodeWideStr(const AnsiString& S) {
 
 AnsiString WideCellToAnsi(const AnsiString& S) {
   if (!IsWideText(S)) return S;
-  return WideToUtf8(DecodeWideStr(S));
+  WideString W = DecodeWideStr(S);
+  // A zero unit would end the text as surely as the stored form's zero
+  // bytes do: it goes out as the replacement character.
+  std::replace(W.begin(), W.end(), u'\0', static_cast<char16_t>(ReplacementChar));
+  return WideToUtf8(W);
 }
 
 // Clipboard "HTML Format": a header with the byte offsets of the HTML and of

@@ -59,6 +59,15 @@ bool IsNameChar(char C) {
 
 bool IsMarkupStart(char C) { return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || C == '/' || C == '!' || C == '?'; }
 
+// A "<" opens markup when a name, "/", "!" or "?" follows and a ">" ends it
+// before any other "<"; otherwise it is text ("a<b", "<x" at the end), which
+// left as it is would make the page no XML.
+bool OpensTag(const AnsiString& S, std::size_t Pos) {
+  if (Pos + 1 >= S.size() || !IsMarkupStart(S[Pos + 1])) return false;
+  const std::size_t End = S.find_first_of("<>", Pos + 1);
+  return End != AnsiString::npos && S[End] == '>';
+}
+
 // The length of a reference XML knows at S[Pos] ("&amp;", "&#38;", "&#x26;"),
 // else 0.
 std::size_t KnownReference(const AnsiString& S, std::size_t Pos) {
@@ -134,7 +143,7 @@ AnsiString XmlSafeText(const AnsiString& S) {
         Out += "&amp;";
         ++I;
       }
-    } else if (C == '<' && !(I + 1 < S.size() && IsMarkupStart(S[I + 1]))) {
+    } else if (C == '<' && !OpensTag(S, I)) {
       Out += "&lt;";
       ++I;
     } else if (IsXmlForbidden(C)) {
