@@ -1,5 +1,8 @@
 // Tariff schedule operations: both schedules to and from the meter, and the
 // time the second one takes effect.
+#include <algorithm>
+#include <iterator>
+
 #include "app/UFrame1.h"
 #include "app/sdimain.h"
 
@@ -41,6 +44,10 @@ void ReadSchedule(TMainForm& F, TFrame1* Frame, const TScheduleCommands& C) {
     Application->ProcessMessages();
     return;
   }
+  // The meter keeps 24 days and the exchange fills those alone: the table's
+  // further entries, left by a file loaded into either frame, are no part of
+  // the schedule read and must not be shown (nor saved) with it.
+  std::fill(std::begin(F.SpecialDays) + kMeterSpecialDays, std::end(F.SpecialDays), TSpecialDay{});
   Frame->ShowSpecialDays(F.SpecialDays);
   F.Pause(100);
   MonthLoop(

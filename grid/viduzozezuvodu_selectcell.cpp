@@ -15,6 +15,10 @@ bool IsTextEditorKind(TEditorType E) {
          E == edValidChars;
 }
 
+bool IsWideEditorKind(TEditorType E) {
+  return E == edUniEdit || E == edUniComboEdit || E == edUniComboList || E == edUniEditBtn || E == edUniMemo;
+}
+
 }  // namespace
 
 // Options change with goEditing in or out; the full repaint that brings is
@@ -117,8 +121,13 @@ bool VIduZozezuVodu::SelectCell(int ACol, int ARow) {
     Result = PlatformDecides();
   } else {
     // The edited cell (still the current one) decides which text is checked.
-    const bool Valid = IsWideCell(RemapCol(GetCol()), GetRow()) ? ValidateCellWide(PendingWideText)
-                                                                : ValidateCell(GetCurrentCell());
+    // Only a Unicode editor leaves its text in PendingWideText; any other
+    // editor has stored its text into the cell or left the cell as it was,
+    // so a cell still wide holds the edit's text itself.
+    const int EC = RemapCol(GetCol());
+    bool Valid;
+    if (!IsWideCell(EC, GetRow())) Valid = ValidateCell(GetCurrentCell());
+    else Valid = ValidateCellWide(IsWideEditorKind(CurrentEditor) ? PendingWideText : GetWideCells(EC, GetRow()));
     Result = Valid && PlatformDecides();
   }
 

@@ -1,5 +1,10 @@
 // Both tariff schedules and the switch-over time end to end against the
 // simulated meter.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -243,6 +248,67 @@ TEST_F(OpsTariffs, EmptiedRowSendsTheShownDaysOnlyAndTheTableKeepsTheDaysPastThe
   const std::vector<uint8_t> file = TarFileBytes(Form->TarifTable, Form->SpecialDays);
   ASSERT_EQ(file.size(), kTarMonthsSize + 29 * kTarDayRecord);
   for (int k = 23; k < 29; ++k) EXPECT_EQ(file[kTarMonthsSize + 3 * k], 1 + (k + 1) % 28) << k;
+}
+
+// The meter keeps 24 special days, so a schedule read from it has none past
+// them: days 25 to 30 that a file loaded into either frame left in the
+// shared table are not shown with the days read, and a save of the frame
+// read writes the schedule read. The other frame keeps the days it loaded.
+TEST_F(OpsTariffs, AScheduleReadFromTheMeterHasNoDaysPastItsTwentyFour) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("ops_tariffs_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const fs::path loaded = dir / "thirty.tar", saved = dir / "saved.tar";
+  auto readAll = [](const fs::path& P) {
+    std::ifstream in(P, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  {
+    TTarifMonth months[kTarifMonths] = {};
+    TSpecialDay days[kSpecialDaySlots];
+    for (int i = 0; i < kSpecialDaySlots; ++i) days[i] = {1 + i % 28, 1 + i % 12, i % 2};
+    const std::vector<uint8_t> bytes = TarFileBytes(months, days);
+    std::ofstream(loaded, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  struct Case {
+    const char* Name;
+    void (TMainForm::*Load)(TObject*);
+  } cases[] = {{"loaded into the frame read", &TMainForm::Frame11N7Click},
+               {"loaded into the other frame", &TMainForm::Frame12N7Click}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Restart();
+    // The meter's list is full: 1 to 24 March, holidays.
+    Meter->Update([](TMeterState& s) {
+      for (int i = 0; i < 24; ++i) {
+        s.SpecialDays[0][2 * i] = 0x43;
+        s.SpecialDays[0][2 * i + 1] = Byte((1 + i) / 10 * 16 + (1 + i) % 10);
+      }
+    });
+    TestScriptFileDialogs({{loaded.string()}});
+    (Form->*c.Load)(nullptr);
+    EXPECT_TRUE(Form->DoOperation(kTarRead));
+    ExpectIdle();
+    EXPECT_EQ(Form->Frame11->ZytSG1->GetCells(0, 24), "24");
+    for (int r = 25; r <= kSpecialDaySlots; ++r) EXPECT_EQ(Form->Frame11->ZytSG1->GetCells(1, r), "") << r;
+
+    TestScriptFileDialogs({{saved.string()}});
+    Form->Frame11N8Click(nullptr);
+    const std::vector<uint8_t> file = readAll(saved);
+    ASSERT_EQ(file.size(), kTarMonthsSize + 24 * kTarDayRecord);
+    for (int k = 0; k < 24; ++k) {
+      EXPECT_EQ(file[kTarMonthsSize + 3 * k], 1 + k) << k;
+      EXPECT_EQ(file[kTarMonthsSize + 3 * k + 1], 3) << k;
+      EXPECT_EQ(file[kTarMonthsSize + 3 * k + 2], 1) << k;
+    }
+    if (c.Load == &TMainForm::Frame12N7Click) {
+      TestScriptFileDialogs({{saved.string()}});
+      Form->Frame12N8Click(nullptr);
+      EXPECT_EQ(readAll(saved), readAll(loaded));
+    }
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace

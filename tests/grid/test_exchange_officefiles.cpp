@@ -340,6 +340,21 @@ TEST_F(OfficeFiles, DocumentTableThenAppendedAtABookmarkAndAtTheEnd) {
   EXPECT_EQ(DocumentDump(Other), "P Показания\n" + Head + "P Таблица ниже\nP Подпись\n" + Table + "P \n");
 }
 
+// XML 1.0 carries no control character but tab, LF and CR, and no byte that
+// is not UTF-8: each becomes U+FFFD, so the document stays one that every
+// reader (ours, to append to it, and python-docx) opens.
+TEST_F(OfficeFiles, ADocumentWithControlCharactersAndBadBytesStaysReadable) {
+  FillCells(G, {{"ctl\x01\x0B\x1F.", "bad\xFF\xC0\x80."}});
+  G.SetText("title\x02.");
+  const std::string File = ScratchName(".docx");
+  G.SaveToDOC(File);
+  const std::string R = "\xEF\xBF\xBD";
+  const std::string Table = "T\nctl" + R + R + R + "./left bad" + R + R + R + "./left\n";
+  EXPECT_EQ(DocumentDump(File), Table + "P title" + R + ".\nP \n");
+  G.AppendToDoc(File, "");
+  EXPECT_EQ(DocumentDump(File), "P title" + R + ".\n" + Table + "P title" + R + ".\nP \n" + Table + "P \n");
+}
+
 TEST_F(OfficeFiles, DocumentsThatCannotBeAppendedToAreReportedAndKept) {
   FillCells(G, {{"a"}});
   const std::string Ours = ScratchName("_ours.docx");

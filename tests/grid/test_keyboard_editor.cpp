@@ -587,7 +587,55 @@ TEST_F(EditorKeys, AWideCellKeepsItsTextWhereverItsEditEnds) {
       G->SetFocus();
       Key(VK_ESCAPE);
       EXPECT_EQ(G->GetWideCells(2, 2), Text);
+      fprintf(stderr, "ZZSTEP %s ed %d: leaving\n", W.Name, (int)Ed);
+      Key(VK_DOWN);
+      fprintf(stderr, "ZZSTEP row %d pend %d\n", G->GetRow(), (int)G->ValidatePending);
+      EXPECT_EQ(G->GetWideCells(2, 2), Text);
     }
+}
+
+// The combo's edit of a wide cell that the cell check refuses, its own text
+// included (a number check on a text loaded from elsewhere, say), is still
+// pending when the current cell moves on: the edit is the cell's own text,
+// not the wide text that only the Unicode editors leave behind (none here),
+// so the cell keeps it. The move comes from a click on a cell with a check
+// box, which leaves the combo open, or from the program after Enter and Esc
+// were both refused.
+TEST_F(EditorKeys, AWideCellKeepsItsTextWhenAPendingComboEditMovesOn) {
+  const WideString Text = u"Meter \u042E\u041D\u0422 3";
+  G->OnCellValidate = [](TObject*, int, int, AnsiString& V, bool& Valid) {
+    Valid = !V.empty() && V.find_first_not_of("0123456789") == AnsiString::npos;
+  };
+  G->AddCheckBox(3, 3, false, false);
+  G->SetDefaultEditor(edComboEdit);
+  struct Move {
+    const char* Name;
+    std::function<void()> Go;
+  } Moves[] = {
+      {"a click on a check box cell", [&] {
+         const TRect R = G->CellRect(3, 3);
+         TestClick(ClientPointToScreen(G->Handle(), R.left + 3, R.top + 3));
+         PumpUntilIdle();
+       }},
+      {"refused Enter and Esc, then the program", [&] {
+         SetWindowTextA(GetFocus(), "bad");
+         Key(VK_RETURN);
+         Key(VK_ESCAPE);
+         G->FocusCell(3, 3);
+         PumpUntilIdle();
+       }},
+  };
+  for (const Move& M : Moves) {
+    SCOPED_TRACE(M.Name);
+    G->SetWideCells(2, 2, Text);
+    G->FocusCell(2, 2);
+    Key(VK_F2);
+    ASSERT_NE(GetFocus(), G->Handle());
+    M.Go();
+    EXPECT_EQ(G->GetRow(), 3);
+    EXPECT_EQ(G->GetWideCells(2, 2), Text);
+    G->HideInplaceEdit();
+  }
 }
 
 // The editor shows its text where the cell draws it.
