@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
@@ -15,20 +14,13 @@
 #include "app/tarfile.h"
 #include "meter/Comands.h"
 #include "tests/app/test_mainwin_fixture.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/save_faults.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<uint8_t> ReadAll(const fs::path& P) {
-  std::ifstream in(P, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-void WriteAll(const fs::path& P, const std::vector<uint8_t>& Bytes) {
-  std::ofstream out(P, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(Bytes.data()), static_cast<std::streamsize>(Bytes.size()));
-}
 fs::path Reference(const char* Name) { return fs::path(YUNT_TAR_DIR) / Name; }
 
 int OpenFiles() {

@@ -123,6 +123,12 @@ TEST_F(TariffFrame, HoldingATariffButtonPaintsTheSelectedBlockOnly) {
     }
   // Fixed cells are never painted.
   EXPECT_EQ(g->GetCells(0, 4), "02-03");
+  // Once the button is up a repaint of the selection paints nothing.
+  g->SetCells(8, 7, "2");
+  g->Invalidate();
+  PumpUntilIdle();
+  EXPECT_EQ(g->GetCells(8, 7), "2");
+  g->SetCells(8, 7, "3");
 
   // With no range only the current cell takes the tariff.
   TestClick(CellPoint(g, 20, 10));
@@ -205,7 +211,7 @@ TEST_F(TariffFrame, ResetAsksFirstAndRebuildsTheLayout) {
   F->N24Click(nullptr);
   ASSERT_EQ(TestRecordedMessageBoxes().size(), 2u);
   EXPECT_EQ(TestRecordedMessageBoxes()[0].Text, "Все значения таблицы 'Тарифное расписание' будет сброшены");
-  EXPECT_TRUE(TestRecordedMessageBoxes()[0].Type & MB_YESNO);
+  EXPECT_EQ(TestRecordedMessageBoxes()[0].Type & 0xFF, MB_YESNO | MB_ICONWARNING);  // a warning, Yes and No
   EXPECT_EQ(F->ZytSG2->GetCells(10, 10), "");
   EXPECT_EQ(F->ZytSG2->GetCells(10, 0), "Апрель");
   EXPECT_EQ(F->ZytSG2->GetColorsTo(10, 10), static_cast<TColor>(16575452));
