@@ -78,7 +78,7 @@ TValue Num(double D) {
     return V;
   }
   V.Kind = TValue::vNum;
-  V.Num = D;
+  V.Num = D == 0 ? 0.0 : D;  // a spreadsheet has no negative zero to show
   return V;
 }
 TValue Err(const char* Text) {
@@ -98,6 +98,14 @@ TValue Str(std::string S) {
   V.Kind = TValue::vStr;
   V.Str = std::move(S);
   return V;
+}
+
+// Numbers that differ only past the digits a spreadsheet keeps are equal,
+// as spreadsheets compare them: 0.1+0.2 equals 0.3.
+bool NearlyEqual(double A, double B) {
+  if (A == B) return true;
+  const double Apart = std::fabs(A - B), Tolerance = 0x1p-48;
+  return Apart < std::fabs(A) * Tolerance && Apart < std::fabs(B) * Tolerance;
 }
 
 // Numbers as the general format shows them in texts: up to 15 digits.
@@ -489,7 +497,7 @@ private:
     const auto Rank = [](const TValue& V) { return V.Kind == TValue::vNum ? 0 : V.Kind == TValue::vStr ? 1 : 2; };
     if (Rank(A) != Rank(B)) return Rank(A) < Rank(B) ? -1 : 1;
     if (A.Kind == TValue::vStr) return AnsiCompareText(A.Str, B.Str);
-    return A.Num < B.Num ? -1 : A.Num > B.Num ? 1 : 0;
+    return NearlyEqual(A.Num, B.Num) ? 0 : A.Num < B.Num ? -1 : 1;
   }
 
   [[gnu::noinline]] TValue Binary(TOp Op, const TValue& A, const TValue& B) {

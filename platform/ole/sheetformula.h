@@ -5,8 +5,9 @@
 // constants; + - * / ^ %, the comparisons and & ; references to cells and
 // ranges (on the formula's sheet or another sheet of the workbook by
 // name); defined names; SUM, AVERAGE, MIN, MAX, COUNT, IF and ROUND. A
-// formula with anything else, one in a reference cycle and one that needs
-// such a cell get no value (never a wrong one). An array formula is
+// formula that needs anything else (an IF's branch not taken is not
+// needed), one in a reference cycle and one that needs such a cell get no
+// value (never a wrong one). An array formula is
 // evaluated as an ordinary one in its own cell: one that needs a range as
 // one value gets none. Nothing a formula holds escapes as an exception.
 #pragma once
