@@ -88,6 +88,17 @@ TWorkbookData Book(const std::string& Input, TCalcInput& Calc, std::vector<TShar
 
 }  // namespace
 
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size);
+
+// What the calculation sets up once, before the first input: a first input
+// would otherwise run twice, as libFuzzer runs again any whose allocations
+// and frees do not match.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  const std::string Warm = "v2\n=SUM(B1,Rates!A1:A2)&\"x\"\n*2:A1+1\nNX=1\n=X\n";
+  LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(Warm.data()), Warm.size());
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
   const std::string Input(reinterpret_cast<const char*>(Data), Size);
   TCalcInput Calc;

@@ -149,9 +149,9 @@ TSheetData::TFormulaSource TSheetData::FormulaSource(int Row, int Col) const {
   if (It == FFormulas.end()) return {};
   if (It->second.Shared < 0) return {&It->second.Text};
   const TSharedFormula& S = FSharedFormulas[static_cast<std::size_t>(It->second.Shared)];
-  if (Row == S.Row && Col == S.Col) return {&S.Text};
+  if (Row == S.Row && Col == S.Col) return {&S.Text, 0, 0, true};
   if (!S.Movable) return {};
-  return {&S.Text, Row - S.Row, Col - S.Col};
+  return {&S.Text, Row - S.Row, Col - S.Col, true};
 }
 
 std::optional<AnsiString> TSheetData::Formula(int Row, int Col) const {

@@ -66,11 +66,12 @@ public:
   // for a cell without a formula or one sharing a formula too long to move.
   std::optional<AnsiString> Formula(int Row, int Col) const;
   // Where a cell's formula comes from, without moving it along: the text
-  // it is written in (null as for Formula) and how far the cell lies from
-  // the cell that text was written for.
+  // it is written in (null as for Formula), how far the cell lies from the
+  // cell that text was written for, and whether other cells share it.
   struct TFormulaSource {
     const AnsiString* Text = nullptr;
     int DRow = 0, DCol = 0;
+    bool Shared = false;
   };
   TFormulaSource FormulaSource(int Row, int Col) const;
   // The smallest area holding every cell with a value or a formula; false

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <list>
 #include <map>
 #include <set>
 #include <tuple>
@@ -34,6 +35,10 @@ constexpr std::size_t CellCost = 2000, BreakCost = 6000;
 // hundred characters or so, evaluated, and a wait; and what a workbook may
 // spend beyond that in all.
 constexpr long long CellShare = 8192, SharedWork = 1LL << 27;
+// A formula of a cell's own brings the parsing of this much of its text.
+constexpr std::size_t OwnTextShare = 1024;
+// The most nodes the trees of shared formulas kept hold (a few megabytes).
+constexpr std::size_t MaxKeptNodes = 1 << 16;
 
 // The longest text a cell holds.
 constexpr std::size_t MaxTextChars = 32767;
@@ -212,7 +217,13 @@ public:
   // is spent a cell that needs more gets no value. So a workbook's cells
   // cost at most their own shares, in proportion to the cells read, and
   // the rest of the calculation stops within a fraction of a second.
-  void BeginAttempt() { FOwn = CellShare; }
+  // A cell's own share: more for a formula of its own, whose text the
+  // file holds (a shared formula's is read once for all its cells).
+  void BeginAttempt(const TSheetData::TFormulaSource& F) {
+    FOwn = CellShare;
+    if (F.Text && !F.Shared)
+      FOwn += static_cast<long long>(std::min(F.Text->size(), OwnTextShare) * ParseByteCost);
+  }
   long long Work() const { return FWork; }
   // Whether a cell went without a value for want of work.
   bool PastCeiling() const { return FRefused; }
@@ -236,12 +247,10 @@ public:
     FShared -= U - FromOwn;
   }
 
-  // A formula's tree, its text moved along by (DRow, DCol); refused ones
-  // cost only the look at their length. Trees are not kept: a formula
-  // that waits for other cells is parsed again when its turn comes.
-  TNodeRef Parse(const std::string& Text, int DRow = 0, int DCol = 0) {
+  // A formula's tree; refused ones cost only the look at their length.
+  TNodeRef Parse(const std::string& Text) {
     Spend(static_cast<std::size_t>(ParseCost(Text)));
-    return ParseFormula(Text, DRow, DCol, &FPool);
+    return ParseFormula(Text, &FPool);
   }
   static long long ParseCost(const std::string& Text) {
     return static_cast<long long>(std::min(Text.size(), MaxFormulaBytes + 1) * ParseByteCost);
@@ -261,13 +270,18 @@ public:
         }
       case TNode::nRef:
       case TNode::nRange: {
+        // Moved to the cell that shares the formula; off the sheet, #REF!.
+        int Row1 = N.Tok.Row, Col1 = N.Tok.Col;
+        int Row2 = N.Kind == TNode::nRange ? N.Row2 : Row1, Col2 = N.Kind == TNode::nRange ? N.Col2 : Col1;
+        const bool AbsRow2 = N.Kind == TNode::nRange ? N.AbsRow2 : N.Tok.AbsRow;
+        const bool AbsCol2 = N.Kind == TNode::nRange ? N.AbsCol2 : N.Tok.AbsCol;
+        if (!MoveCell(Row1, Col1, N.Tok.AbsRow, N.Tok.AbsCol, FDRow, FDCol) ||
+            !MoveCell(Row2, Col2, AbsRow2, AbsCol2, FDRow, FDCol))
+          return Err("#REF!");
         TValue V;
         V.Kind = TValue::vRef;
         V.Sheet = SheetOf(N.Tok, Sheet);
-        const int Col2 = N.Kind == TNode::nRange ? N.Col2 : N.Tok.Col;
-        const int Row2 = N.Kind == TNode::nRange ? N.Row2 : N.Tok.Row;
-        V.Area = {std::min(N.Tok.Col, Col2), std::min(N.Tok.Row, Row2), std::max(N.Tok.Col, Col2),
-                  std::max(N.Tok.Row, Row2)};
+        V.Area = {std::min(Col1, Col2), std::min(Row1, Row2), std::max(Col1, Col2), std::max(Row1, Row2)};
         return V;
       }
       case TNode::nName: return Name(N.Tok.Text, Sheet);
@@ -297,15 +311,23 @@ public:
   // off unwinds to here, and unwinding reads the tables of every frame it
   // passes, the longer the function the longer its table.
   enum TOutcome { oValue, oWait, oNone };
-  [[gnu::noinline]] TOutcome Attempt(const TCellKey& K, TValue& V, TNeed& Need) {
-    auto& [S, R, C] = K;
+  [[gnu::noinline]] TOutcome Attempt(const TCellKey& K, const TSheetData::TFormulaSource& F, TValue& V,
+                                     TNeed& Need) {
+    const int S = std::get<0>(K);
     try {
       // A cell sharing a formula too long to move along has no text.
-      const TSheetData::TFormulaSource F = FBook.Sheets[static_cast<std::size_t>(S)]->FormulaSource(R, C);
       if (!F.Text) return oNone;
-      // Refused before it is read when there is not enough left to read it.
-      if (!Affords(ParseCost(*F.Text))) return oNone;
-      const TNodeRef Tree = Parse(*F.Text, F.DRow, F.DCol);
+      TNodeRef Own;
+      const TNode* Tree = F.Shared ? Kept(*F.Text) : nullptr;
+      if (!Tree) {
+        // Refused before it is read when there is not enough left to read it.
+        if (!Affords(ParseCost(*F.Text))) return oNone;
+        const std::size_t Before = FPool.Live();
+        Own = Parse(*F.Text);
+        Tree = Own.get();
+        if (F.Shared) Keep(*F.Text, std::move(Own), FPool.Live() - Before);
+      }
+      const TOffset Offset(*this, F.DRow, F.DCol);
       V = Eval(*Tree, S);
       if (V.Kind == TValue::vRef) {
         if (V.Area.CellCount() != 1) return oNone;
@@ -324,8 +346,29 @@ public:
     return oNone;
   }
 
+  // The distance of the cell being evaluated from the cell its formula was
+  // written for, for as long as it lives (a name's formula is not moved).
+  class TOffset {
+  public:
+    TOffset(TCalculator& C, int DRow, int DCol) : FC(C), FRow(C.FDRow), FCol(C.FDCol) {
+      C.FDRow = DRow;
+      C.FDCol = DCol;
+    }
+    ~TOffset() {
+      FC.FDRow = FRow;
+      FC.FDCol = FCol;
+    }
+    TOffset(const TOffset&) = delete;
+    TOffset& operator=(const TOffset&) = delete;
+
+  private:
+    TCalculator& FC;
+    const int FRow, FCol;
+  };
+
   // The value of a cell: a formula's only once evaluated.
   TValue CellValue(int Sheet, int Row, int Col) {
+    Spend(1, NodeCost);  // a cell looked up, as a formula and as a value
     const TSheetData& S = *FBook.Sheets[static_cast<std::size_t>(Sheet)];
     if (S.HasFormula(Row, Col)) {
       const TState State = StateOf({Sheet, Row, Col});
@@ -364,6 +407,7 @@ private:
   TWorkbookData& FBook;
   const TCalcInput& FInput;
   TNodePool FPool;  // the nodes of the trees parsed, for the next ones
+  int FDRow = 0, FDCol = 0;
   long long FWork = 0;
   long long FOwn = 0, FShared = SharedWork;
   bool FRefused = false;
@@ -375,6 +419,38 @@ private:
 
   // Sheets by the names formulas give them, looked up once each.
   std::unordered_map<std::string, int> FSheetByName;
+
+  // The trees of shared formulas, kept for the other cells sharing them,
+  // the one used last first, within a bound on the nodes they hold: the
+  // cells of one shared formula mostly come one after another.
+  struct TKeptTree {
+    const AnsiString* Text;
+    TNodeRef Tree;
+    std::size_t Nodes;
+  };
+  std::list<TKeptTree> FKept;
+  std::unordered_map<const AnsiString*, std::list<TKeptTree>::iterator> FKeptByText;
+  std::size_t FKeptNodes = 0;
+
+  const TNode* Kept(const AnsiString& Text) {
+    const auto It = FKeptByText.find(&Text);
+    if (It == FKeptByText.end()) return nullptr;
+    FKept.splice(FKept.begin(), FKept, It->second);
+    return FKept.front().Tree.get();
+  }
+  // Keeps Tree (of Nodes nodes) unless it alone is past the bound; it
+  // stays alive until its cell is evaluated in either case.
+  void Keep(const AnsiString& Text, TNodeRef&& Tree, std::size_t Nodes) {
+    if (Nodes > MaxKeptNodes) return;
+    while (FKeptNodes + Nodes > MaxKeptNodes) {
+      FKeptNodes -= FKept.back().Nodes;
+      FKeptByText.erase(FKept.back().Text);
+      FKept.pop_back();
+    }
+    FKept.push_front({&Text, std::move(Tree), Nodes});
+    FKeptByText[&Text] = FKept.begin();
+    FKeptNodes += Nodes;
+  }
 
   [[gnu::noinline]] int SheetOf(const TToken& T, int Sheet) {
     if (T.Sheet.empty()) return Sheet;
@@ -409,7 +485,7 @@ private:
     if (FNamesRefused.count(&D)) throw TUnsupported{};
     Spend(static_cast<std::size_t>(ParseCost(D.Formula)));
     try {
-      return ParseFormula(D.Formula, 0, 0, &FPool);
+      return ParseFormula(D.Formula, &FPool);
     } catch (const TUnsupported&) {
       FNamesRefused.insert(&D);
       throw;
@@ -441,6 +517,7 @@ private:
     const int OuterEvalPeak = FEvalPeak, OuterNamePeak = FNamePeak;
     FEvalPeak = FEvalDepth;
     FNamePeak = FNameDepth;
+    const TOffset Unmoved(*this, 0, 0);
     TValue V = Eval(*Def, On);
     Spend(V.Str.size(), TextByteCost);
     FNameValues[{Found, On}] = {V, FEvalPeak - FEvalDepth, FNamePeak - FNameDepth};
@@ -680,11 +757,13 @@ void CalculateWorkbook(TWorkbookData& Book, const TCalcInput& Input, TShownAsDat
       }
       Cells.State(Id) = sBusy;
       const TCellKey& K = Cells.Key(Id);
-      Calc.BeginAttempt();
+      const auto& [S, R, C] = K;
+      const TSheetData::TFormulaSource F = Book.Sheets[static_cast<std::size_t>(S)]->FormulaSource(R, C);
+      Calc.BeginAttempt(F);
       Calc.Charge(CellCost);
       TValue V;
       TNeed Need;
-      switch (Calc.Attempt(K, V, Need)) {
+      switch (Calc.Attempt(K, F, V, Need)) {
         case TCalculator::oValue:
           Finish(Id, &V);
           Cells.Pop();

@@ -55,14 +55,7 @@ bool ParseRef(const std::string& Word, TToken& T) {
 namespace {
 
 // A reference moved along; false when it leaves the sheet.
-bool Move(TToken& T, int DRow, int DCol) {
-  const long long Row = T.AbsRow ? T.Row : static_cast<long long>(T.Row) + DRow;
-  const long long Col = T.AbsCol ? T.Col : static_cast<long long>(T.Col) + DCol;
-  if (Row < 1 || Row > MaxSheetRows || Col < 1 || Col > MaxSheetCols) return false;
-  T.Row = static_cast<int>(Row);
-  T.Col = static_cast<int>(Col);
-  return true;
-}
+bool Move(TToken& T, int DRow, int DCol) { return MoveCell(T.Row, T.Col, T.AbsRow, T.AbsCol, DRow, DCol); }
 
 // The tokens of a formula one at a time, each read into the same token.
 class TTokenizer {
@@ -202,10 +195,7 @@ namespace {
 // along by (DRow, DCol).
 class TParser {
 public:
-  TParser(const std::string& Text, int DRow, int DCol, TNodePool* Pool)
-      : FTokens(Text), FDRow(DRow), FDCol(DCol), FPool(Pool) {
-    Advance();
-  }
+  TParser(const std::string& Text, TNodePool* Pool) : FTokens(Text), FPool(Pool) { Advance(); }
   TNodeRef Formula() {
     TNodeRef N = Compare();
     if (Cur.Kind != tEnd) throw TUnsupported{};
@@ -215,7 +205,6 @@ public:
 private:
   TTokenizer FTokens;
   TToken Cur;
-  const int FDRow, FDCol;
   TNodePool* const FPool;
   int FDepth = 0;
 
@@ -278,25 +267,19 @@ private:
     N->Args.push_back(Primary());
     return N;
   }
-  // A reference of a shared formula moved to its cell; one moved off the
-  // sheet is the error #REF!, as a spreadsheet shows it.
+  // A cell, or a range of two on one sheet.
   TNodeRef Reference() {
     TNodeRef N = Make(TNode::nRef);
     Advance();
-    bool Inside = Move(N->Tok, FDRow, FDCol);
     if (Cur.Kind == tColon) {
       Advance();
       if (Cur.Kind != tRef || (!Cur.Sheet.empty() && Cur.Sheet != N->Tok.Sheet)) throw TUnsupported{};
-      Inside = Move(Cur, FDRow, FDCol) && Inside;
       N->Kind = TNode::nRange;
       N->Row2 = Cur.Row;
       N->Col2 = Cur.Col;
+      N->AbsRow2 = Cur.AbsRow;
+      N->AbsCol2 = Cur.AbsCol;
       Advance();
-    }
-    if (!Inside) {
-      N->Kind = TNode::nConst;
-      N->Tok.Kind = tErr;
-      N->Tok.Text = "#REF!";
     }
     return N;
   }
@@ -358,9 +341,18 @@ bool WithinLengthLimit(const std::string& Text) {
   return Text.size() <= MaxFormulaChars || (Text.size() <= MaxFormulaBytes && Utf8CharCount(Text) <= MaxFormulaChars);
 }
 
-TNodeRef ParseFormula(const std::string& Text, int DRow, int DCol, TNodePool* Pool) {
+TNodeRef ParseFormula(const std::string& Text, TNodePool* Pool) {
   if (!WithinLengthLimit(Text)) throw TUnsupported{};
-  return TParser(Text, DRow, DCol, Pool).Formula();
+  return TParser(Text, Pool).Formula();
+}
+
+bool MoveCell(int& Row, int& Col, bool AbsRow, bool AbsCol, int DRow, int DCol) {
+  const long long R = AbsRow ? Row : static_cast<long long>(Row) + DRow;
+  const long long C = AbsCol ? Col : static_cast<long long>(Col) + DCol;
+  if (R < 1 || R > MaxSheetRows || C < 1 || C > MaxSheetCols) return false;
+  Row = static_cast<int>(R);
+  Col = static_cast<int>(C);
+  return true;
 }
 
 void TNodeRecycler::operator()(TNode* N) const noexcept {
@@ -375,6 +367,7 @@ TNodePool::~TNodePool() {
 }
 
 TNodeRef TNodePool::Take() {
+  ++FLive;
   if (FFree.empty()) return TNodeRef(new TNode, TNodeRecycler{this});
   TNode* N = FFree.back();
   FFree.pop_back();
@@ -382,6 +375,7 @@ TNodeRef TNodePool::Take() {
 }
 
 void TNodePool::Give(TNode* N) noexcept {
+  --FLive;
   // A node keeps only small memory of its own for the next tree.
   N->Args.clear();
   N->Ops.clear();
@@ -392,6 +386,7 @@ void TNodePool::Give(TNode* N) noexcept {
   if (N->Tok.Sheet.capacity() > Small) std::string().swap(N->Tok.Sheet);
   N->Count = 0;
   N->Row2 = N->Col2 = 0;
+  N->AbsRow2 = N->AbsCol2 = false;
   try {
     FFree.push_back(N);
   } catch (...) {

@@ -57,8 +57,10 @@ struct TNode {
   // nUnary: Count minus signs (and any plus signs) before Args[0].
   // nPercent: Args[0] followed by Count "%".
   enum TKind { nConst, nRef, nRange, nName, nUnary, nPercent, nBinary, nCall } Kind = nConst;
-  TToken Tok;            // constants, references, names, functions
-  int Row2 = 0, Col2 = 0;  // a range's second corner
+  TToken Tok;  // constants, references, names, functions
+  // A range's second corner.
+  int Row2 = 0, Col2 = 0;
+  bool AbsRow2 = false, AbsCol2 = false;
   std::vector<TNodeRef> Args;
   std::vector<TOp> Ops;
   int Count = 0;
@@ -76,18 +78,25 @@ public:
   ~TNodePool();
   TNodeRef Take();
   void Give(TNode* N) noexcept;
+  // The nodes taken and not given back.
+  std::size_t Live() const { return FLive; }
 
 private:
   std::vector<TNode*> FFree;
+  std::size_t FLive = 0;
 };
 
-// The tree of a formula, its relative references moved along by DRow rows
-// and DCol columns (one moved off the sheet, or a range with such a
-// corner, is the error #REF!); TUnsupported for one past the limits or not
+// The tree of a formula as it is written (its references as they stand,
+// with their "$" marks); TUnsupported for one past the limits or not
 // evaluated here. One past the length limit is refused before it is read;
 // the tokens are read as the tree grows, none kept. Nodes come from Pool
 // when one is given.
-TNodeRef ParseFormula(const std::string& Text, int DRow = 0, int DCol = 0, TNodePool* Pool = nullptr);
+TNodeRef ParseFormula(const std::string& Text, TNodePool* Pool = nullptr);
+
+// A cell of a formula shared from DRow rows and DCol columns away, moved
+// along where it is relative; false when it would leave the sheet (a
+// spreadsheet shows #REF! for it).
+bool MoveCell(int& Row, int& Col, bool AbsRow, bool AbsCol, int DRow, int DCol);
 
 // A whole text as a number in the file's notation ("1.5", "2E3").
 bool TryStrToFloatC(std::string_view S, double& D);

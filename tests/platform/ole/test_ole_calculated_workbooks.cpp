@@ -644,6 +644,14 @@ TEST(CalculatedWorkbookBounds, LongTextsBuiltByThousandsOfCellsAreBounded) {
 // cells' own shares of work.
 namespace {
 
+// B{n} in a formula of some 170 characters that a row of a report may
+// hold: conditions, functions and references of the row.
+std::string LongRowFormula() {
+  std::string F = "IF(B{n}>0,ROUND(B{n}+0*(MAX(B{n},1)+MIN(B{n},1)";
+  while (F.size() < 150) F += "+B{n}*2";
+  return F + "),0),0)";
+}
+
 struct TOrdinary {
   const char* What;
   int Rows;
@@ -681,6 +689,20 @@ const TOrdinary OrdinaryCases[] = {
        B.Sheet.SetFormula(1, 1, "B1");
        for (int R = 2; R <= Rows; ++R) B.Sheet.SetFormula(R, 1, "A" + std::to_string(R - 1) + "+B" + std::to_string(R));
        B.Numbers(Rows, 2, [](int) { return 1.0; });
+     },
+     [](int R, int) { return static_cast<double>(R); }},
+    // A formula of its own of some 170 characters brings the work its
+    // text costs; a shared one is read once for all its cells.
+    {"50,000 rows of a formula of some 170 characters", 50000,
+     [](TBook& B, int Rows) {
+       B.Column(Rows, LongRowFormula(), false);
+       B.Numbers(Rows, 2, RowNumber);
+     },
+     [](int R, int) { return static_cast<double>(R); }},
+    {"100,000 rows sharing a formula of some 170 characters", 100000,
+     [](TBook& B, int Rows) {
+       B.Column(Rows, LongRowFormula(), true);
+       B.Numbers(Rows, 2, RowNumber);
      },
      [](int R, int) { return static_cast<double>(R); }},
     {"a SUM over 100,000 cells", 100000,
