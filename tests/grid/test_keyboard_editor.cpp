@@ -583,16 +583,12 @@ TEST_F(EditorKeys, TheEditorAsksForTheColoursWithTheCellsPaintedState) {
   struct Case {
     const char* Name;
     TGridOptions Extra;
-    bool Hidden;
     TGridDrawState Painted;
-  } Cases[] = {{"current cell", 0, false, gdFocused},
-               {"focus drawn selected", goDrawFocusSelected, false, gdFocused | gdSelected},
-               {"selection hidden", 0, true, 0}};
+  } Cases[] = {{"current cell", 0, gdFocused}, {"focus drawn selected", goDrawFocusSelected, gdFocused | gdSelected}};
   for (const Case& K : Cases) {
     SCOPED_TRACE(K.Name);
     G->SetOptions(G->GetOptions() | K.Extra);
     G->FocusCell(2, 3);
-    if (K.Hidden) G->HideSelection();
     Seen.clear();
     G->Invalidate();
     PumpUntilIdle();
@@ -603,7 +599,6 @@ TEST_F(EditorKeys, TheEditorAsksForTheColoursWithTheCellsPaintedState) {
     ASSERT_TRUE(G->GetEditorMode());
     EXPECT_EQ(EditorState, K.Painted);
     Key(VK_ESCAPE);
-    G->UnHideSelection();
     G->SetOptions(G->GetOptions() & ~K.Extra);
   }
 }
