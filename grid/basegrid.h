@@ -215,6 +215,8 @@ protected:
   // Frees a properties object and its graphic when that is a TCellGraphic.
   static void FreeCellProperties(TCellProperties* P);
   bool FDestroying = false;
+  // A cell the grid counts as fixed paints as fixed, never selected.
+  TGridDrawState FixedCellState(int ACol, int ARow, TGridDrawState AState);
 
 private:
   // A new properties object for the cell, stored in its slot, with the

@@ -91,9 +91,13 @@ void TBaseGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
   PaintCellArea(ACol, ARow, AState);
 }
 
+TGridDrawState TBaseGrid::FixedCellState(int ACol, int ARow, TGridDrawState AState) {
+  return IsFixed(ACol, ARow) ? (AState & ~gdSelected) | gdFixed : AState;
+}
+
 void TBaseGrid::PaintCellArea(int ACol, int ARow, TGridDrawState AState) {
   TCanvas* C = Canvas();
-  if (IsFixed(ACol, ARow)) AState = (AState & ~gdSelected) | gdFixed;
+  AState = FixedCellState(ACol, ARow, AState);
   TRect r = CellRect(ACol, ARow);
   const bool fixedCol = ACol < GetFixedCols(), fixedRow = ARow < GetFixedRows();
   const int w = fixedCol ? 0 : FixedColsWidth();

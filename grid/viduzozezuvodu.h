@@ -1048,6 +1048,9 @@ public:
                            TBrush* ABrush, TColor& AColorTo, TColor& AMirrorColor, TColor& AMirrorColorTo,
                            TFont* AFont, TAlignment& HA, TVAlignment& VA, bool& WW,
                            TCellGradientDirection& GD) override;
+  // The state the painter resolves a shown cell's look with; an editor
+  // that takes the cell's look starts from it.
+  TGridDrawState CellPaintState(int ACol, int ARow);
   void GetDefaultProps(int ACol, int ARow, TFont* AFont, TBrush* ABrush, TColor& ColorTo, TColor& MirrorColor,
                        TColor& MirrorColorTo, TAlignment& HAlign, TVAlignment& VAlign, bool& WW,
                        TCellGradientDirection& GD) override;
@@ -2105,6 +2108,8 @@ private:
   AnsiString FLastNarrowDown;
   int FDropDownCol = -1;
   bool FSelectionHidden = false;
+  // While the selection is hidden no cell shows selected or focused.
+  TGridDrawState ShownSelectionState(TGridDrawState AState);
   TDropList* FDropList = nullptr;
   TSearchPanel* FSearchPanel = nullptr;
   // The lowest bottom the last row may have while the search panel shows.

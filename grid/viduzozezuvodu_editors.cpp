@@ -194,7 +194,7 @@ void VIduZozezuVodu::ShowEditControl(int ACol, int ARow) {
   if (GetBiDiMode() == bdRightToLeft) R.left += 1;
   const int RC = RemapCol(ACol);
   const int W = R.right - R.left - 1, H = R.bottom - R.top - 1;
-  TGridDrawState State = 0;
+  TGridDrawState State = CellPaintState(ACol, GetRow());
   TColor ColorTo = clNone, Mirror = clNone, MirrorTo = clNone;
   TAlignment HA = taLeftJustify;
   TVAlignment VA = vtaTop;

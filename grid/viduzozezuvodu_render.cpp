@@ -261,15 +261,23 @@ void VIduZozezuVodu::GetDefaultProps(int ACol, int ARow, TFont* AFont, TBrush* A
 
 // ---- the renderer ----------------------------------------------------------------------------
 
-void VIduZozezuVodu::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) {
-  // A hidden selection shows no cell selected until another is made.
+// A hidden selection shows no cell selected until another is made.
+TGridDrawState VIduZozezuVodu::ShownSelectionState(TGridDrawState AState) {
   if (FSelectionHidden) {
     const TGridRect S = GetSelection();
     if (S.Left == SavedSelection.Left && S.Top == SavedSelection.Top && S.Right == SavedSelection.Right &&
         S.Bottom == SavedSelection.Bottom)
       AState &= ~static_cast<TGridDrawState>(gdSelected | gdFocused);
   }
-  TBaseGrid::DrawCell(ACol, ARow, ARect, AState);
+  return AState;
+}
+
+void VIduZozezuVodu::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) {
+  TBaseGrid::DrawCell(ACol, ARow, ARect, ShownSelectionState(AState));
+}
+
+TGridDrawState VIduZozezuVodu::CellPaintState(int ACol, int ARow) {
+  return FixedCellState(ACol, ARow, ShownSelectionState(CellDrawState(ACol, ARow)));
 }
 
 void VIduZozezuVodu::StoreCtl3D(bool Value) {

@@ -73,7 +73,7 @@ void TZytInplaceEdit::UpdateContents() {
   TInplaceEdit::UpdateContents();
   VIduZozezuVodu* G = Grid();
   if (!G) return;
-  TGridDrawState State;
+  TGridDrawState State = G->CellPaintState(G->GetCol(), G->GetRow());
   TBrush Brush;
   TFont Font;
   TColor To = clNone, Mirror = clNone, MirrorTo = clNone;

@@ -10,7 +10,7 @@ packages=(
   libxlsxwriter-dev libfreexl-dev libzip-dev libxml2-dev python3-openpyxl python3-docx
   libgtest-dev libgmock-dev libbenchmark-dev libfccp-dev
   fonts-dejavu-core fonts-liberation fonts-liberation2
-  xvfb xauth
+  xvfb xauth valgrind
   openbox metacity xfwm4 dbus-daemon xdotool x11-utils poppler-utils
 )
 

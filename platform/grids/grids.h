@@ -171,6 +171,9 @@ public:
   void SetRow(int Value);
   // Ordered (Left <= Right, Top <= Bottom); whole rows with goRowSelect.
   TGridRect GetSelection() const;
+  // The state the paint hands DrawCell for a cell: fixed, or focused and
+  // selected as the current cell, the selection and the focus make it.
+  TGridDrawState CellDrawState(int ACol, int ARow);
   // The current cell goes to the top left corner (through SelectCell), the
   // anchor to the bottom right one.
   void SetSelection(const TGridRect& Value);
@@ -311,6 +314,7 @@ private:
   void ScrollMessage(bool Horz, WORD Code, int ThumbPos);
   int ScrollBarPos(bool Horz);
   bool IsActive();
+  TGridDrawState DrawStateOf(int ACol, int ARow, const TGridRect& Sel, bool Active) const;
   void InvalidateSelection(const TGridRect& Sel);
   void InvalidateRange(int Left, int Top, int Right, int Bottom);
   void TimedScroll();

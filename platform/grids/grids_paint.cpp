@@ -61,7 +61,6 @@ void TCustomGrid::Paint() {
   const std::vector<TGridSpan> rows = visible(false, ch, clip.top, clip.bottom);
   const TGridRect sel = GetSelection();
   const bool active = IsActive();
-  const bool focusSelected = (FOptions & (goDrawFocusSelected | goRowSelect)) != 0;
   const bool editing = FEditorMode && FInplaceEdit && FInplaceEdit->Visible();
   const bool raised = FDefaultDrawing && GetCtl3D();
 
@@ -69,16 +68,8 @@ void TCustomGrid::Paint() {
   for (const TGridSpan& r : rows) {
     for (const TGridSpan& c : cols) {
       TRect where(c.Start, r.Start, std::min(c.Start + c.Size, cw), std::min(r.Start + r.Size, ch));
-      TGridDrawState state = 0;
-      bool fixed = c.Index < FFixedCols || r.Index < FFixedRows;
-      if (fixed) {
-        state |= gdFixed;
-      } else {
-        bool current = c.Index == FCurrent.X && r.Index == FCurrent.Y;
-        bool inSel = c.Index >= sel.Left && c.Index <= sel.Right && r.Index >= sel.Top && r.Index <= sel.Bottom;
-        if (current && active) state |= gdFocused;
-        if (inSel && (focusSelected || !current || !active)) state |= gdSelected;
-      }
+      const TGridDrawState state = DrawStateOf(c.Index, r.Index, sel, active);
+      const bool fixed = (state & gdFixed) != 0;
       if (FDefaultDrawing) {
         TColor back = (state & gdFixed) ? FFixedColor : (state & gdSelected) ? clHighlight : GetColor();
         canvas->GetBrush()->SetColor(back);
@@ -141,6 +132,21 @@ void TCustomGrid::PaintDefaults(const std::vector<TGridSpan>& cols, const std::v
       }
     }
   }
+}
+
+TGridDrawState TCustomGrid::CellDrawState(int ACol, int ARow) { return DrawStateOf(ACol, ARow, GetSelection(), IsActive()); }
+
+// The current cell shows the focus rather than the selection, unless the
+// options ask for both or the grid is not active.
+TGridDrawState TCustomGrid::DrawStateOf(int ACol, int ARow, const TGridRect& Sel, bool Active) const {
+  if (ACol < FFixedCols || ARow < FFixedRows) return gdFixed;
+  TGridDrawState state = 0;
+  const bool current = ACol == FCurrent.X && ARow == FCurrent.Y;
+  const bool inSel = ACol >= Sel.Left && ACol <= Sel.Right && ARow >= Sel.Top && ARow <= Sel.Bottom;
+  const bool focusSelected = (FOptions & (goDrawFocusSelected | goRowSelect)) != 0;
+  if (current && Active) state |= gdFocused;
+  if (inSel && (focusSelected || !current || !Active)) state |= gdSelected;
+  return state;
 }
 
 // The grid draws its focus while it or its editor has the focus.

@@ -665,6 +665,39 @@ TEST_F(EditorKeys, EditorTakesTheCellsRightAlignment) {
   }
 }
 
+// The editor takes the look of its cell as painted: the colour query sees
+// the state the cell is painted with, focused and selected as it shows.
+TEST_F(EditorKeys, TheEditorAsksForTheColoursWithTheCellsPaintedState) {
+  std::vector<TGridDrawState> Seen;
+  TGridDrawState EditorState = 0xFFFF;
+  G->OnGetCellColor = [&](TObject*, int ARow, int ACol, TGridDrawState S, TBrush*, TFont*) {
+    if (ACol == 2 && ARow == 3) Seen.push_back(S);
+  };
+  // Raised right after the editor asked for its cell's look.
+  G->OnGetEditorProp = [&](TObject*, int, int, TEditLink*) { EditorState = Seen.empty() ? 0xFFFF : Seen.back(); };
+  struct Case {
+    const char* Name;
+    TGridOptions Extra;
+    TGridDrawState Painted;
+  } Cases[] = {{"current cell", 0, gdFocused}, {"focus drawn selected", goDrawFocusSelected, gdFocused | gdSelected}};
+  for (const Case& K : Cases) {
+    SCOPED_TRACE(K.Name);
+    G->SetOptions(G->GetOptions() | K.Extra);
+    G->FocusCell(2, 3);
+    Seen.clear();
+    G->Invalidate();
+    PumpUntilIdle();
+    ASSERT_FALSE(Seen.empty());
+    EXPECT_EQ(Seen.front(), K.Painted);
+    Seen.clear();
+    Key(VK_F2);
+    ASSERT_TRUE(G->GetEditorMode());
+    EXPECT_EQ(EditorState, K.Painted);
+    Key(VK_ESCAPE);
+    G->SetOptions(G->GetOptions() & ~K.Extra);
+  }
+}
+
 // Typing "=" makes clicks pick cells: each click puts the cell's name into
 // the text and neither moves the current cell nor ends the edit.
 TEST_F(EditorKeys, EqualsSignPicksCellsByClicking) {

@@ -20,6 +20,9 @@ struct FixedButtonCase {
   bool Pressed;
   std::vector<std::string> Expected;
 };
+// Named in test output: without a printer GoogleTest dumps the case's bytes,
+// padding included.
+void PrintTo(const FixedButtonCase& C, std::ostream* Os) { *Os << C.Name; }
 
 class FixedButtons : public Objects, public ::testing::WithParamInterface<FixedButtonCase> {};
 

@@ -39,6 +39,9 @@ struct PressCase {
   std::vector<std::string> Expected;
   int CurCol, CurRow;  // the current cell afterwards
 };
+// Named in test output: without a printer GoogleTest dumps the case's bytes,
+// padding included.
+void PrintTo(const PressCase& C, std::ostream* Os) { *Os << C.Name; }
 
 class PressTable : public Press, public ::testing::WithParamInterface<PressCase> {};
 

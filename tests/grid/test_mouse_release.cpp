@@ -37,6 +37,9 @@ struct SortCase {
   bool AutoSizeFirst;
   const char* Expected;
 };
+// Named in test output: without a printer GoogleTest dumps the case's bytes,
+// padding included.
+void PrintTo(const SortCase& C, std::ostream* Os) { *Os << C.Name; }
 
 class SortClick : public Release, public ::testing::WithParamInterface<SortCase> {};
 
@@ -70,6 +73,7 @@ struct SortSettingCase {
   int Col, Row;  // the header clicked
   const char* Expected;
 };
+void PrintTo(const SortSettingCase& C, std::ostream* Os) { *Os << C.Name; }
 
 class SortSettingClick : public Release, public ::testing::WithParamInterface<SortSettingCase> {};
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -64,14 +65,23 @@ TEST(CommsOpen, MissingPortsAndOtherNamesAreNotFound) {
   ::_exit(h == INVALID_HANDLE_VALUE ? static_cast<int>(GetLastError()) : 0);
 }();
 
+// The program's own file by name: under a tool that runs the program (a
+// memory checker) "/proc/self/exe" itself names the tool.
+std::string OwnProgram() {
+  char path[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+  return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string("/proc/self/exe");
+}
+
 TEST(CommsOpen, APortHeldByAnotherProcessIsDenied) {
   TPtyPeer peer;
+  const std::string self = OwnProgram();
   const AnsiString env = "YUNT_TEST_OPEN_AS_CHILD=" + peer.SlavePath();
   char* const argv[] = {const_cast<char*>("child"), nullptr};
   char* const envp[] = {const_cast<char*>(env.c_str()), nullptr};
   auto runChild = [&] {
     pid_t child = 0;
-    EXPECT_EQ(::posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv, envp), 0);
+    EXPECT_EQ(::posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, envp), 0);
     int status = 0;
     EXPECT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status));

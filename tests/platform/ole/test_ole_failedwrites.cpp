@@ -83,7 +83,9 @@ std::string InChild(const std::function<std::string()>& Check) {
     std::string Out;
     if (::unshare(CLONE_NEWNS) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
       Out = "SKIP no mount namespace";
-    else if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+    // Source and type are ignored here and by the remount below; they are
+    // named all the same, as a memory checker reads them.
+    else if (::mount("none", "/", "none", MS_REC | MS_PRIVATE, nullptr) != 0)
       Out = "SKIP mounts cannot be made private";
     else
       Out = Check();
@@ -185,7 +187,7 @@ TEST(FailedWrites, AReadOnlyFolderKeepsTheOldWorkbook) {
     const std::string Book = Dir + "/book.xlsx";
     if (const std::string E = SaveWorkbook(Book, 10); !E.empty()) return "the small workbook failed: " + E;
     const std::string Old = Slurp(Book);
-    if (::mount(nullptr, Dir.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+    if (::mount("none", Dir.c_str(), "none", MS_REMOUNT | MS_RDONLY, nullptr) != 0)
       return std::string("SKIP the folder cannot be made read-only");
     const std::string Error = SaveWorkbook(Book, 10);
     std::string Findings = Kept(Error, Book, Old);
