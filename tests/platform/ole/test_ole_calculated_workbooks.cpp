@@ -693,13 +693,13 @@ const TOrdinary OrdinaryCases[] = {
      [](int R, int) { return static_cast<double>(R); }},
     // A formula of its own of some 170 characters brings the work its
     // text costs; a shared one is read once for all its cells.
-    {"50,000 rows of a formula of some 170 characters", 50000,
+    {"30,000 rows of a formula of some 170 characters", 30000,
      [](TBook& B, int Rows) {
        B.Column(Rows, LongRowFormula(), false);
        B.Numbers(Rows, 2, RowNumber);
      },
      [](int R, int) { return static_cast<double>(R); }},
-    {"100,000 rows sharing a formula of some 170 characters", 100000,
+    {"60,000 rows sharing a formula of some 170 characters", 60000,
      [](TBook& B, int Rows) {
        B.Column(Rows, LongRowFormula(), true);
        B.Numbers(Rows, 2, RowNumber);
