@@ -107,6 +107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   TCalcCounts Counts;
   CalculateWorkbook(Shared, Calc, NoDates, nullptr, &Counts);
   if (Shares.empty() || Counts.PastCeiling) return 0;
+  // The comparison moves each cell's text along: a few megabytes at most.
+  std::size_t Moved = 0;
+  for (const TShare& Sh : Shares) Moved += Sh.Formula.size() * static_cast<std::size_t>(Sh.Count);
+  if (Moved > (4u << 20)) return 0;
 
   // The same workbook with each cell's moved text written out.
   TCalcInput PlainCalc;
