@@ -700,6 +700,7 @@ void VIduZozezuVodu::HideEditControl(int ACol, int ARow) {
 }
 
 void VIduZozezuVodu::UpdateEditingCell(int ACol, int ARow, const AnsiString& Value) {
+  if (KeepsStoredForm(ACol, ARow, Value)) return;
   SetEditText(RemapColInv(ACol), ARow, Value);
   SetCellEx(ACol, ARow, Value);
 }
