@@ -705,7 +705,17 @@ void VIduZozezuVodu::UpdateEditingCell(int ACol, int ARow, const AnsiString& Val
   SetCellEx(ACol, ARow, Value);
 }
 
-void VIduZozezuVodu::RestoreCache() { SetCellEx(RemapCol(GetCol()), GetRow(), EditCache); }
+void VIduZozezuVodu::RestoreCache() {
+  SetCellEx(RemapCol(GetCol()), GetRow(), EditCache);
+  // A text editor left open while the grid has the focus takes the text
+  // back too: closing it stores what it holds, which would bring the
+  // undone (or refused) text back into the cell unchecked.
+  TInplaceEdit* Ed = GetInplaceEditor();
+  if (!GetEditorMode() || !Ed) return;
+  EditTextLoading = true;
+  Ed->SetText(EditorTextOf(EditCache));
+  EditTextLoading = false;
+}
 
 // ---- the combo item list ----------------------------------------------------------------------------
 

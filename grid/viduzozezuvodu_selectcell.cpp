@@ -149,7 +149,9 @@ bool VIduZozezuVodu::SelectCell(int ACol, int ARow) {
     FLastRowUpdate = ARow;
     OnRowUpdate(this, Before, ARow);
   }
-  EditCache = GetCellEx(RC, ARow);
+  // A refused move leaves the cache with the cell that stays current: Esc
+  // there must not put back another cell's text.
+  if (Result) EditCache = GetCellEx(RC, ARow);
   return Result;
 }
 

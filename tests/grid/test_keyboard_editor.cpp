@@ -680,6 +680,64 @@ TEST_F(EditorKeys, AnUnchangedWideCellStaysAsItWas) {
   G->OnCellValidate = nullptr;
 }
 
+// A text the check refused stays in the open editor (and the cell mirrors
+// it while the edit lasts). With the focus then on the grid, Esc there puts
+// the cell's text back, into the editor too, so nothing stores the refused
+// text once the current cell moves on, by a key or by a click on a check
+// box cell. A click on a check box cell that the pending edit keeps the
+// current cell from reaching leaves Esc with the edited cell's own text.
+TEST_F(EditorKeys, ARefusedTextNeverReachesTheCellUnchecked) {
+  G->AddCheckBox(3, 4, false, false);
+  G->OnCellValidate = [](TObject*, int, int, AnsiString& V, bool& Valid) { Valid = V != "bad"; };
+  const TRect Box = G->CellRect(3, 4);
+  const POINT BesideTheBox = ClientPointToScreen(G->Handle(), Box.right - 4, Box.top + Box.Height() / 2);
+  auto ClickBesideTheBox = [&] {
+    TestClick(BesideTheBox);
+    PumpUntilIdle();
+  };
+  struct Way {
+    const char* Name;
+    std::function<void()> Then;
+  } Ways[] = {
+      {"Esc on the grid, then Down", [&] {
+         Key(VK_ESCAPE);
+         Key(VK_DOWN);
+       }},
+      {"Esc on the grid, then a check box cell", [&] {
+         Key(VK_ESCAPE);
+         ClickBesideTheBox();
+       }},
+      {"a check box cell, then Esc", [&] {
+         ClickBesideTheBox();
+         Key(VK_ESCAPE);
+       }},
+  };
+  for (const Way& W : Ways) {
+    SCOPED_TRACE(W.Name);
+    G->FocusCell(2, 2);
+    Key(VK_F2);
+    E = dynamic_cast<TZytInplaceEdit*>(G->GetInplaceEditor());
+    ASSERT_NE(E, nullptr);
+    E->SelectAll();
+    TestTypeText("bad");
+    Key(VK_RETURN);
+    ASSERT_TRUE(G->GetEditorMode());
+    // The focus goes to the grid; the editor stays open.
+    G->SetFocus();
+    PumpUntilIdle();
+    W.Then();
+    EXPECT_EQ(G->GetCells(2, 2), "r2c2");
+    EXPECT_EQ(G->GetCells(3, 4), "r4c3");
+    // Whatever is still open closes before the next way.
+    G->SetFocus();
+    G->HideInplaceEdit();
+    G->HideEditor();
+    G->ValidatePending = false;
+    G->SetCells(2, 2, "r2c2");
+  }
+  G->OnCellValidate = nullptr;
+}
+
 // The editor shows its text where the cell draws it.
 TEST_F(EditorKeys, EditorTakesTheCellsRightAlignment) {
   G->SetAlignments(2, 1, taRightJustify);
