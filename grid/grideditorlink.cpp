@@ -100,7 +100,7 @@ bool TGridEditorLink::ValidateCell(const AnsiString& Text) {
 bool TGridEditorLink::ValidateCellWide(const WideString& Text) { return FGrid->ValidateCellWide(Text); }
 
 bool TGridEditorLink::Validate(const AnsiString& Text) {
-  FGrid->SetCurrentCell(Text);
+  FGrid->StoreCurrentEdit(Text);
   return ValidateCell(Text);
 }
 

@@ -111,6 +111,7 @@ void TGridSpin::DownClick(TObject* Sender) {
 
 void TGridSpin::Change() {
   TVzvSpinEdit::Change();
+  FEdited = true;
   if (FLink->OnEditChange) FLink->OnEditChange(FGrid, FGrid->GetCol(), FGrid->GetRow(), GetText());
 }
 
@@ -131,7 +132,11 @@ void TGridSpin::KeyDown(WORD& Key, TShiftState Shift) {
     SetText(WideCellToAnsi(FLink->EditCache));
     if (GetSpinType() == sptNormal) SetValue(SpinInt(LeadingNumber(GetText(), false)));
     if (GetSpinType() == sptFloat) SetFloatValue(LeadingNumber(GetText(), true));
-  } else {
+    // Back to the cell's value: the cell keeps its own text.
+    FEdited = false;
+  } else if (FEdited) {
+    // An unchanged value is the cell's own text, which needs no check (and
+    // storing the value read from a text that is no number would change it).
     if (!FLink->Validate(GetText())) {
       SetText(WideCellToAnsi(FGrid->GetCurrentCell()));
       CaretToEnd(this);

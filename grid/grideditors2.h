@@ -65,9 +65,16 @@ public:
   void KeyDown(WORD& Key, TShiftState Shift) override;
   void KeyUp(WORD& Key, TShiftState Shift) override { TVzvSpinEdit::KeyUp(Key, Shift); }
   void KeyPress(char16_t& Key) override;
+  // Whether the value changed (typed, stepped, Home or End) since the grid
+  // filled the editor: one left unchanged stores nothing into its cell.
+  bool GetEdited() const { return FEdited; }
+  void SetEdited(bool Value) { FEdited = Value; }
 
 protected:
   void Change() override;
+
+private:
+  bool FEdited = false;
 };
 
 class TGridEditBtn : public TGridEditorControl<TVzvEditBtn> {

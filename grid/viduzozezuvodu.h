@@ -1557,6 +1557,16 @@ public:
   void WideEllipsClick(TObject* Sender);
   AnsiString GetEditText(int ACol, int ARow) override;
   void SetEditText(int ACol, int ARow, const AnsiString& Value) override;
+  // The text an editor is given for a stored cell text: a wide text decoded,
+  // the tags left out unless they are edited as text.
+  AnsiString EditorTextOf(const AnsiString& Stored);
+  // Value is the text an editor was given for real cell (ACol, ARow), handed
+  // back unchanged: storing it would change only the stored form (its tags,
+  // its wide text), so it is not stored.
+  bool KeepsStoredForm(int ACol, int ARow, const AnsiString& Value);
+  // An editor's text into the current cell, as SetCurrentCell, unless it is
+  // the cell's own text handed back unchanged.
+  void StoreCurrentEdit(const AnsiString& Value);
   int GetEditLimit() override { return FMaxEditLength; }
   void SearchChanged(TObject* Sender);
 

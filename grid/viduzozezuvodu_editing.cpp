@@ -83,22 +83,32 @@ AnsiString VIduZozezuVodu::GetEditText(int ACol, int ARow) {
     Ed->SetVAlign(static_cast<TAlignment>(GetCellAlignment(C, ARow) & 0xFF) == taRightJustify);
   const TPoint B = BaseCell(C, ARow);
   AnsiString Result = TBaseGrid::GetEditText(B.x, B.y);
-  // A wide cell's stored form is no text: an editor given it would show and
-  // store it cut at its first zero byte.
-  Result = WideCellToAnsi(Result);
-  if (!FEditWithTags) Result = HTMLStrip(Result);
-  return Result;
+  return EditorTextOf(Result);
+}
+
+// A wide cell's stored form is no text: an editor given it would show and
+// store it cut at its first zero byte.
+AnsiString VIduZozezuVodu::EditorTextOf(const AnsiString& Stored) {
+  const AnsiString Text = WideCellToAnsi(Stored);
+  return FEditWithTags ? Text : HTMLStrip(Text);
+}
+
+// Handed back unchanged, the cell keeps its formatting and its wide text
+// instead of losing them to a mere visit.
+bool VIduZozezuVodu::KeepsStoredForm(int ACol, int ARow, const AnsiString& Value) {
+  const TPoint B = BaseCell(ACol, ARow);
+  const AnsiString Stored = TBaseGrid::GetEditText(B.x, B.y);
+  return Stored != Value && EditorTextOf(Stored) == Value;
 }
 
 void VIduZozezuVodu::SetEditText(int ACol, int ARow, const AnsiString& Value) {
   const TPoint B = BaseCell(RemapCol(ACol), ARow);
-  // The editor was given the text without its tags: handed back unchanged,
-  // the cell keeps its formatting instead of losing it to a mere visit.
-  if (!FEditWithTags) {
-    const AnsiString Stored = TBaseGrid::GetEditText(B.x, B.y);
-    if (Stored != Value && HTMLStrip(Stored) == Value) return;
-  }
+  if (KeepsStoredForm(B.x, B.y, Value)) return;
   TBaseGrid::SetEditText(B.x, B.y, Value);
+}
+
+void VIduZozezuVodu::StoreCurrentEdit(const AnsiString& Value) {
+  if (!KeepsStoredForm(RemapCol(GetCol()), GetRow(), Value)) SetCurrentCell(Value);
 }
 
 TCanvas* VIduZozezuVodu::GetFooterCanvas() {

@@ -265,6 +265,7 @@ void VIduZozezuVodu::ShowEditControl(int ACol, int ARow) {
         S->SetDateValue(D);
         S->SetSpinType(sptDate);
       }
+      S->SetEdited(false);
       FocusControl(S);
       Forward(S, Start);
       if (SpinUpOnShow) S->DoInc(false);
@@ -585,10 +586,15 @@ void VIduZozezuVodu::HideEditControl(int ACol, int ARow) {
     case edDateSpinEdit: {
       EditActive = false;
       TGridSpin* S = E.Spin;
-      if (CurrentEditor == edSpinEdit) SetInts(RC, ARow, S->GetValue());
-      else if (CurrentEditor == edFloatSpinEdit) SetFloats(RC, ARow, S->GetFloatValue());
-      else if (CurrentEditor == edTimeSpinEdit) Store(S->GetText());
-      else SetDates(RC, ARow, S->GetDateValue());
+      // A value left as it was filled is the cell's own: a text that is no
+      // number (or an empty date) keeps itself instead of turning into the
+      // 0 (or today) that the spin shows for it.
+      if (S->GetEdited()) {
+        if (CurrentEditor == edSpinEdit) SetInts(RC, ARow, S->GetValue());
+        else if (CurrentEditor == edFloatSpinEdit) SetFloats(RC, ARow, S->GetFloatValue());
+        else if (CurrentEditor == edTimeSpinEdit) Store(S->GetText());
+        else SetDates(RC, ARow, S->GetDateValue());
+      }
       HideControl(E.Spin);
       break;
     }
@@ -700,11 +706,22 @@ void VIduZozezuVodu::HideEditControl(int ACol, int ARow) {
 }
 
 void VIduZozezuVodu::UpdateEditingCell(int ACol, int ARow, const AnsiString& Value) {
+  if (KeepsStoredForm(ACol, ARow, Value)) return;
   SetEditText(RemapColInv(ACol), ARow, Value);
   SetCellEx(ACol, ARow, Value);
 }
 
-void VIduZozezuVodu::RestoreCache() { SetCellEx(RemapCol(GetCol()), GetRow(), EditCache); }
+void VIduZozezuVodu::RestoreCache() {
+  SetCellEx(RemapCol(GetCol()), GetRow(), EditCache);
+  // A text editor left open while the grid has the focus takes the text
+  // back too: closing it stores what it holds, which would bring the
+  // undone (or refused) text back into the cell unchecked.
+  TInplaceEdit* Ed = GetInplaceEditor();
+  if (!GetEditorMode() || !Ed) return;
+  EditTextLoading = true;
+  Ed->SetText(EditorTextOf(EditCache));
+  EditTextLoading = false;
+}
 
 // ---- the combo item list ----------------------------------------------------------------------------
 

@@ -87,12 +87,16 @@ bool VIduZozezuVodu::SelectCell(int ACol, int ARow) {
   if (!Allow) return false;
   TInplaceEdit* Ed = GetInplaceEditor();
   const bool EditorFocused = Ed && Ed->HandleAllocated() && GetFocus() == Ed->Handle();
+  const bool EditPending = ValidatePending;
 
   if (HasStaticEdit(RC, ARow)) {
     bool CanEdit = true;
     GetCellReadOnly(RC, ARow, CanEdit);
     EditingSuspended = !CanEdit && ((Opt & goEditing) || FMouseActions->RangeSelectAndEdit);
     if (!(Opt & goEditing) && !(Opt & goRangeSelect) && CanEdit) SwitchEditing(this, Opt | goEditing);
+    // As on any other cell: the open editor closes into its own cell first,
+    // or it would close later into this one.
+    if (ValidatePending) HideInplaceEdit();
   } else {
     bool CanEdit = (Opt & goEditing) || EditingSuspended;
     GetCellReadOnly(RC, ARow, CanEdit);
@@ -114,6 +118,9 @@ bool VIduZozezuVodu::SelectCell(int ACol, int ARow) {
       }
     }
   }
+  // A control editor that its cell's check refused opened again over that
+  // cell: the current cell stays with it, so that it closes where it edits.
+  if (EditPending && ControlEditorShown && EditActive && (ACol != OldCol || ARow != OldRow)) return false;
 
   bool Result;
   auto PlatformDecides = [&] { return IsFixed(ACol, ARow) ? false : TBaseGrid::SelectCell(ACol, ARow); };
@@ -149,7 +156,9 @@ bool VIduZozezuVodu::SelectCell(int ACol, int ARow) {
     FLastRowUpdate = ARow;
     OnRowUpdate(this, Before, ARow);
   }
-  EditCache = GetCellEx(RC, ARow);
+  // A refused move leaves the cache with the cell that stays current: Esc
+  // there must not put back another cell's text.
+  if (Result) EditCache = GetCellEx(RC, ARow);
   return Result;
 }
 

@@ -4,7 +4,6 @@
 #include "grid/radoriz.h"
 #include "grid/undoredo.h"
 #include "grid/viduzozezuvodu.h"
-#include "grid/vzvhtmle.h"
 #include "grid/vzvcheck.h"
 #include "grid/zytinplaceedit.h"
 #include "platform/stdctrls/stdctrls.h"
@@ -83,10 +82,11 @@ bool VIduZozezuVodu::ValidateCell(const AnsiString& NewValue) {
   bool Valid = true;
   const int C = RemapCol(ValidateCol), R = ValidateRow;
   ValidatedText = NewValue;
-  // A cell opened without its tags shows another text than it stores: what
-  // the editor was given counts as unchanged too. (The cell itself may
-  // already mirror the typed text, so it is not asked again.)
-  if (NewValue == ValidateOldText || (!FEditWithTags && NewValue == HTMLStrip(ValidateOldText))) return Valid;
+  // A cell opened without its tags, or holding a wide text, shows another
+  // text than it stores: what the editor was given counts as unchanged too.
+  // (The cell itself may already mirror the typed text, so it is not asked
+  // again.)
+  if (NewValue == ValidateOldText || NewValue == EditorTextOf(ValidateOldText)) return Valid;
 
   AnsiString Value = NewValue;
   {

@@ -77,7 +77,7 @@ void TZytInplaceEdit::RestoreAfterRefusal(const AnsiString& OldText) {
 bool TZytInplaceEdit::StoreAndValidate(const AnsiString& Text) {
   VIduZozezuVodu* G = Grid();
   G->Validating = true;
-  G->SetCurrentCell(Text);
+  G->StoreCurrentEdit(Text);
   G->Validating = false;
   return G->ValidateCell(Text);
 }

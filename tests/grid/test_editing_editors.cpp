@@ -149,6 +149,49 @@ TEST_F(EditorTable, EveryEditorTypeOpensItsEditorAndStoresBack) {
   }
 }
 
+// A spin shows 0 for a text that is no number and today for one that is no
+// date; opened and left without a change (Esc, Enter, a click on another
+// cell), it leaves the cell as it was. A stepped value is stored.
+TEST_F(EditorTable, ASpinLeftUnchangedLeavesItsCellAsItWas) {
+  auto ClickCell = [](VIduZozezuVodu* Grid, int C, int R) {
+    const TRect Rc = Grid->CellRect(C, R);
+    // Long after the last click: no double click.
+    AdvanceTestClock(1000);
+    TestClick(ClientPointToScreen(Grid->Handle(), Rc.left + Rc.Width() / 2, Rc.top + Rc.Height() / 2));
+  };
+  struct Way {
+    const char* Name;
+    std::function<void()> Leave;
+  } Ways[] = {
+      {"Esc", [] { TestKeyPress(VK_ESCAPE); }},
+      {"Enter", [] { TestKeyPress(VK_RETURN); }},
+      {"a click on another cell", [&] { ClickCell(G, 2, 3); }},
+  };
+  for (TEditorType Ed : {edSpinEdit, edFloatSpinEdit, edTimeSpinEdit, edDateSpinEdit})
+    for (const char* Text : {"n/a", ""})
+      for (const Way& W : Ways) {
+        SCOPED_TRACE(std::to_string(Ed) + " '" + Text + "' " + W.Name);
+        G->SetDefaultEditor(Ed);
+        G->SetCells(1, 1, Text);
+        G->FocusCell(1, 1);
+        TestKeyPress(VK_F2);
+        Pump();
+        ASSERT_TRUE(G->Editors().Spin->GetVisible());
+        W.Leave();
+        Pump();
+        EXPECT_FALSE(G->EditActive);
+        EXPECT_EQ(G->GetCells(1, 1), Text);
+      }
+  G->SetDefaultEditor(edSpinEdit);
+  G->SetCells(1, 1, "n/a");
+  G->FocusCell(1, 1);
+  TestKeyPress(VK_F2);
+  TestKeyPress(VK_UP);
+  TestKeyPress(VK_RETURN);
+  Pump();
+  EXPECT_EQ(G->GetCells(1, 1), "1");
+}
+
 TEST_F(EditorTable, EdNoneAndCellsWorkedInPlaceOpenNothing) {
   G->OnGetEditorType = [](TObject*, int, int ARow, TEditorType& E) { E = ARow == 1 ? edNone : edComboEdit; };
   G->FocusCell(1, 1);
@@ -429,8 +472,10 @@ TEST_F(EditorTable, AFloatSpinKeepsTheCellsNumber) {
     G->SetCellEx(1, 1, K.Text);
     G->FocusCell(1, 1);
     G->ShowInplaceEdit();
+    EXPECT_DOUBLE_EQ(G->Editors().Spin->GetFloatValue(), K.Value);
+    // Left unchanged, the cell keeps its own text.
     G->HideInplaceEdit();
-    EXPECT_DOUBLE_EQ(G->GetFloats(1, 1), K.Value);
+    EXPECT_EQ(G->GetCellEx(1, 1), K.Text);
     G->EditActive = false;
     Pump();
   }

@@ -457,6 +457,38 @@ struct TValidatingGrid : VIduZozezuVodu {
   }
 };
 
+// The program moving the current cell onto a cell worked in place (a check
+// box) while the combo edits: the combo first closes into its own cell, as
+// before any other move, so its text never lands in the check box cell. A
+// text its cell's check refuses keeps the combo open there, and the current
+// cell with it.
+TEST_F(SelectCells, AComboClosesIntoItsOwnCellBeforeACheckBoxCellBecomesCurrent) {
+  G->AddCheckBox(2, 3, false, false);
+  G->SetCells(2, 3, "box");
+  G->SetDefaultEditor(edComboEdit);
+  G->OnCellValidate = [](TObject*, int, int, AnsiString& V, bool& Valid) { Valid = V != "bad"; };
+  for (const AnsiString Typed : {"new", "bad"}) {
+    SCOPED_TRACE(Typed);
+    const bool Refused = Typed == "bad";
+    G->SetCells(1, 1, "old");
+    G->FocusCell(1, 1);
+    TestKeyPress(VK_F2);
+    Pump();
+    ASSERT_TRUE(G->Editors().Combo->GetVisible());
+    G->Editors().Combo->SelectAll();
+    TestTypeText(Typed);
+    Pump();
+    G->FocusCell(2, 3);
+    Pump();
+    EXPECT_EQ(G->Editors().Combo->GetVisible(), Refused);
+    EXPECT_EQ(G->GetRow(), Refused ? 1 : 3);
+    G->HideInplaceEdit();
+    EXPECT_EQ(G->GetCells(1, 1), Refused ? "old" : "new");
+    EXPECT_EQ(G->GetCells(2, 3), "box");
+  }
+  G->OnCellValidate = nullptr;
+}
+
 TEST_F(SelectCells, APendingEditIsValidatedByTheEditedCellsKind) {
   auto* V = new TValidatingGrid(Form);
   V->SetBounds(0, 0, 300, 150);

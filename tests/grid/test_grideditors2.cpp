@@ -210,8 +210,9 @@ TEST_F(GridEditorsTest, SpinEscPutsBackTheCachedValue) {
     Key(VK_UP);
     Key(VK_ESCAPE);
     EXPECT_FALSE(IsOpen(spin));
-    // The grid stores the spin's value in its own number format.
-    EXPECT_EQ(G->GetFloats(1, 1), c.Value);
+    // The spin reads the cell's number back; the cell keeps its own text.
+    EXPECT_EQ(c.Type == sptFloat ? spin->GetFloatValue() : spin->GetValue(), c.Value);
+    EXPECT_EQ(G->GetCurrentCell(), c.Cell);
   }
 }
 

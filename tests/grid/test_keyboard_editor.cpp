@@ -559,14 +559,19 @@ TEST_F(EditorKeys, AWideCellKeepsItsTextWhereverItsEditEnds) {
     std::function<void()> Leave;
   } Ways[] = {
       {"Esc", false, [&] { Key(VK_ESCAPE); }},
+      // An unchanged text is not checked: the refused ways change it first.
       {"Enter refused", true, [&] {
+         Key(VK_END);
+         TestTypeText("x");
          Key(VK_RETURN);
-         // The editor stays open on the cell's text.
+         // The editor stays open on the refused text.
          char Shown[64] = {};
          GetWindowTextA(GetFocus(), Shown, sizeof Shown);
-         EXPECT_EQ(AnsiString(Shown), WideToUtf8(Text));
+         EXPECT_EQ(AnsiString(Shown), WideToUtf8(Text) + "x");
        }},
       {"focus elsewhere refused", true, [&] {
+         Key(VK_END);
+         TestTypeText("x");
          Other->SetFocus();
          PumpUntilIdle();
        }},
@@ -636,6 +641,101 @@ TEST_F(EditorKeys, AWideCellKeepsItsTextWhenAPendingComboEditMovesOn) {
     EXPECT_EQ(G->GetWideCells(2, 2), Text);
     G->HideInplaceEdit();
   }
+}
+
+// A wide cell left unchanged is unchanged, whatever editor showed it and
+// whether Esc or Enter closed it: no check runs (one that refuses the
+// cell's own text cannot keep the editor open), the cell keeps its wide
+// form and its row is not marked modified.
+TEST_F(EditorKeys, AnUnchangedWideCellStaysAsItWas) {
+  const WideString Text = u"Meter \u042E\u041D\u0422 3";
+  int Checks = 0;
+  bool Refuse = false;
+  G->OnCellValidate = [&](TObject*, int, int, AnsiString&, bool& Valid) {
+    ++Checks;
+    Valid = !Refuse;
+  };
+  for (TEditorType Ed : {edNormal, edComboEdit, edEditBtn})
+    for (WORD Way : {VK_ESCAPE, VK_RETURN})
+      for (bool R : {true, false}) {
+        SCOPED_TRACE(std::to_string(Ed) + (Way == VK_ESCAPE ? " Esc" : " Enter") + (R ? " refusing" : " accepting"));
+        G->SetDefaultEditor(Ed);
+        G->SetWideCells(2, 2, Text);
+        G->SetRowModified(2, false);
+        G->FocusCell(2, 2);
+        Refuse = R;
+        Checks = 0;
+        Key(VK_F2);
+        ASSERT_TRUE(G->EditActive);
+        Key(Way);
+        EXPECT_FALSE(G->EditActive);
+        EXPECT_FALSE(G->GetEditorMode());
+        EXPECT_TRUE(G->IsWideCell(2, 2));
+        EXPECT_EQ(G->GetWideCells(2, 2), Text);
+        EXPECT_FALSE(G->GetRowModified(2));
+        EXPECT_EQ(Checks, 0);
+        Refuse = false;
+        G->HideInplaceEdit();
+      }
+  G->OnCellValidate = nullptr;
+}
+
+// A text the check refused stays in the open editor (and the cell mirrors
+// it while the edit lasts). With the focus then on the grid, Esc there puts
+// the cell's text back, into the editor too, so nothing stores the refused
+// text once the current cell moves on, by a key or by a click on a check
+// box cell. A click on a check box cell that the pending edit keeps the
+// current cell from reaching leaves Esc with the edited cell's own text.
+TEST_F(EditorKeys, ARefusedTextNeverReachesTheCellUnchecked) {
+  G->AddCheckBox(3, 4, false, false);
+  G->OnCellValidate = [](TObject*, int, int, AnsiString& V, bool& Valid) { Valid = V != "bad"; };
+  const TRect Box = G->CellRect(3, 4);
+  const POINT BesideTheBox = ClientPointToScreen(G->Handle(), Box.right - 4, Box.top + Box.Height() / 2);
+  auto ClickBesideTheBox = [&] {
+    TestClick(BesideTheBox);
+    PumpUntilIdle();
+  };
+  struct Way {
+    const char* Name;
+    std::function<void()> Then;
+  } Ways[] = {
+      {"Esc on the grid, then Down", [&] {
+         Key(VK_ESCAPE);
+         Key(VK_DOWN);
+       }},
+      {"Esc on the grid, then a check box cell", [&] {
+         Key(VK_ESCAPE);
+         ClickBesideTheBox();
+       }},
+      {"a check box cell, then Esc", [&] {
+         ClickBesideTheBox();
+         Key(VK_ESCAPE);
+       }},
+  };
+  for (const Way& W : Ways) {
+    SCOPED_TRACE(W.Name);
+    G->FocusCell(2, 2);
+    Key(VK_F2);
+    E = dynamic_cast<TZytInplaceEdit*>(G->GetInplaceEditor());
+    ASSERT_NE(E, nullptr);
+    E->SelectAll();
+    TestTypeText("bad");
+    Key(VK_RETURN);
+    ASSERT_TRUE(G->GetEditorMode());
+    // The focus goes to the grid; the editor stays open.
+    G->SetFocus();
+    PumpUntilIdle();
+    W.Then();
+    EXPECT_EQ(G->GetCells(2, 2), "r2c2");
+    EXPECT_EQ(G->GetCells(3, 4), "r4c3");
+    // Whatever is still open closes before the next way.
+    G->SetFocus();
+    G->HideInplaceEdit();
+    G->HideEditor();
+    G->ValidatePending = false;
+    G->SetCells(2, 2, "r2c2");
+  }
+  G->OnCellValidate = nullptr;
 }
 
 // The editor shows its text where the cell draws it.
