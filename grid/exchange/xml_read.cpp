@@ -60,7 +60,11 @@ void VIduZozezuVodu::LoadFromXML(const AnsiString& FileName, bool Attributes) {
   SetRowCountEx(GetFixedRows() + 1);
   // Rows and columns grow in steps and are cut to what was used at the end:
   // a record of many fields widens the grid once per step, not per field.
+  // The columns are also cut when the next row begins: the store gives a
+  // new row room for every column, and the step's spare ones would nearly
+  // double a narrow grid's memory.
   int UsedRows = GetRowCount(), UsedCols = GetColCount();
+  long long LastRow = -1;
   int R = 0, C = 0, B = 1;
   // Columns whose name cell holds a text: it is read again only after a
   // cell of the top row was loaded in its place.
@@ -81,6 +85,10 @@ void VIduZozezuVodu::LoadFromXML(const AnsiString& FileName, bool Attributes) {
     if (Row < 0) return;
     if (Col >= TGridStore::MaxColCount) throw EDidAvovError("File " + FileName + " has too many columns");
     if (Row >= TGridStore::MaxRowCount) throw EDidAvovError("File " + FileName + " has too many lines");
+    if (Row != LastRow) {
+      LastRow = Row;
+      if (UsedCols < GetColCount()) SetColCountEx(UsedCols);
+    }
     if (Col >= GetColCount())
       SetColCountEx(static_cast<int>(std::min<long long>(TGridStore::MaxColCount, Col + std::max(16LL, Col / 2))));
     // Geometric steps: each resize costs the rows already there.
