@@ -166,12 +166,6 @@ void TGridRowArena::Reserve(TGridRow& Row, std::uint32_t Capacity) {
   Row.Capacity = Capacity;
 }
 
-void TGridRowArena::Extend(TGridRow& Row, std::uint32_t Size) {
-  if (Size <= Row.Size) return;
-  std::memset(static_cast<void*>(Row.Cells + Row.Size), 0, sizeof(TGridText) * (Size - Row.Size));
-  Row.Size = Size;
-}
-
 void TGridRowArena::AddObjects(TGridRow& Row) {
   if (Row.Objects || !Row.Capacity) return;
   Row.Objects = static_cast<TObject**>(TakeBlock(Row.Capacity));
