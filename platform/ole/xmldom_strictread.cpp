@@ -113,8 +113,9 @@ private:
   bool Name(std::string_view& Out) {
     const char* S = P;
     if (P == E || !IsNameStart(*P)) return false;
-    ++P;
-    while (P < E && IsNameChar(*P)) ++P;
+    const char* Q = P + 1;
+    while (Q < E && IsNameChar(*Q)) ++Q;
+    P = Q;
     // A prefix or a letter beyond ASCII: libxml2 decides.
     if (P < E && (*P == ':' || static_cast<unsigned char>(*P) >= 0x80)) return false;
     if (P - S > MaxNameBytes) return false;
@@ -286,11 +287,14 @@ private:
   }
 
   // Characters that need no care into Out; false when the input ends.
+  // Scanned with a local pointer: the loop then keeps it in a register.
   bool PlainInto(TBigString& Out) {
-    const char* S = P;
-    while (P < E && kText[static_cast<unsigned char>(*P)] == cPlain) ++P;
-    Out.append(S, static_cast<std::size_t>(P - S));
-    return P != E;
+    const char* const S = P;
+    const char* Q = P;
+    while (Q < E && kText[static_cast<unsigned char>(*Q)] == cPlain) ++Q;
+    P = Q;
+    Out.append(S, static_cast<std::size_t>(Q - S));
+    return Q != E;
   }
 
   // Characters up to "]]>" into the pool, line ends made LF.
