@@ -76,8 +76,11 @@ void VIduZozezuVodu::DoDeleteRow(int ARow) {
 AnsiString VIduZozezuVodu::CalcCell(int ACol, int ARow) { return GetCellEx(ACol, ARow); }
 
 void VIduZozezuVodu::LoadCell(int ACol, int ARow, const AnsiString& Value) {
+  // A load stores millions of cells: the text is copied only for a handler
+  // that may change it.
+  if (!OnLoadCell) return SetGridCell(ACol, ARow, Value);
   AnsiString V = Value;
-  if (OnLoadCell) OnLoadCell(this, ACol, ARow, V);
+  OnLoadCell(this, ACol, ARow, V);
   SetGridCell(ACol, ARow, V);
 }
 

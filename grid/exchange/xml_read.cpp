@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "grid/radoriz.h"
 #include "grid/viduzozezuvodu.h"
 #include "platform/grids/gridstore.h"
 #include "platform/ole/comobj.h"
@@ -34,8 +35,7 @@ void UndoFoundAmpersands(AnsiString& S) {
 
 // A text without a '$', nearly every text, is left as it is, with no call.
 inline void UndoAmpersands(AnsiString& S) {
-  for (const char Ch : S)
-    if (Ch == '$') return UndoFoundAmpersands(S);
+  if (HasChar(S, '$')) UndoFoundAmpersands(S);
 }
 
 }  // namespace
@@ -60,11 +60,16 @@ void VIduZozezuVodu::LoadFromXML(const AnsiString& FileName, bool Attributes) {
   SetRowCountEx(GetFixedRows() + 1);
   // Rows and columns grow in steps and are cut to what was used at the end:
   // a record of many fields widens the grid once per step, not per field.
+  // The columns are also cut when the next row begins: the store gives a
+  // new row room for every column, and the step's spare ones would nearly
+  // double a narrow grid's memory.
   int UsedRows = GetRowCount(), UsedCols = GetColCount();
+  long long LastRow = -1;
   int R = 0, C = 0, B = 1;
   // Columns whose name cell holds a text: it is read again only after a
-  // cell of the top row was loaded in its place.
-  std::vector<bool> Named;
+  // cell of the top row was loaded in its place. A byte each: asked once
+  // per cell, where a bit costs a dozen instructions.
+  std::vector<char> Named;
   // The members the walk calls millions of times, each name looked up once.
   const TDispName LengthName("length"), ListLength("Length"), ItemName("item"), AttributesName("attributes"),
       ChildNodesName("childNodes"), TextName("Text"), NodeNameName("nodeName");
@@ -81,6 +86,10 @@ void VIduZozezuVodu::LoadFromXML(const AnsiString& FileName, bool Attributes) {
     if (Row < 0) return;
     if (Col >= TGridStore::MaxColCount) throw EDidAvovError("File " + FileName + " has too many columns");
     if (Row >= TGridStore::MaxRowCount) throw EDidAvovError("File " + FileName + " has too many lines");
+    if (Row != LastRow) {
+      LastRow = Row;
+      if (UsedCols < GetColCount()) SetColCountEx(UsedCols);
+    }
     if (Col >= GetColCount())
       SetColCountEx(static_cast<int>(std::min<long long>(TGridStore::MaxColCount, Col + std::max(16LL, Col / 2))));
     // Geometric steps: each resize costs the rows already there.
@@ -90,18 +99,23 @@ void VIduZozezuVodu::LoadFromXML(const AnsiString& FileName, bool Attributes) {
     UsedCols = std::max(UsedCols, static_cast<int>(Col) + 1);
     const auto Slot = static_cast<std::size_t>(Col);
     if (FSaveFixedCells) {
-      if (Slot >= Named.size()) Named.resize(Slot + 1, false);
+      if (Slot >= Named.size()) Named.resize(Slot + 1, 0);
       if (!Named[Slot]) {
         if (GetCells(static_cast<int>(Col), 0).empty()) SetCells(static_cast<int>(Col), 0, NodeName(Node));
-        Named[Slot] = !GetCells(static_cast<int>(Col), 0).empty();
+        Named[Slot] = !GetCells(static_cast<int>(Col), 0).empty() ? 1 : 0;
       }
     }
     LoadCell(static_cast<int>(Col), static_cast<int>(Row), Text);
-    if (Row == 0 && Slot < Named.size()) Named[Slot] = false;
+    if (Row == 0 && Slot < Named.size()) Named[Slot] = 0;
   };
 
   const Variant Top = Doc.OlePropertyGet("documentElement").OlePropertyGet(ChildNodesName);
   const int TopCount = LengthOf(Top);
+  // Without attributes each child of the document element is one row: all
+  // are made at once, so the store reserves its row list once instead of
+  // copying it at every step.
+  if (!Attributes && static_cast<long long>(FR) + TopCount > GetRowCount())
+    SetRowCountEx(static_cast<int>(std::min<long long>(TGridStore::MaxRowCount, static_cast<long long>(FR) + TopCount)));
   // The lists whose children are being walked, each with the next child
   // to take: the walk keeps the document order without recursion.
   struct TLevel {

@@ -56,11 +56,6 @@ void TGridStore::SetRowCount(int Value) {
 
 // ---- cells -----------------------------------------------------------------
 
-void TGridStore::CheckCell(int ACol, int ARow) const {
-  CheckIndex(ACol, MaxColCount);
-  CheckIndex(ARow, MaxRowCount);
-}
-
 const TGridRow* TGridStore::FindCell(int ACol, int ARow, std::size_t& ASlot) const {
   CheckCell(ACol, ARow);
   auto r = static_cast<std::size_t>(ARow);

@@ -176,7 +176,10 @@ class TGridStore {
   int RowAt(Int64 Y) const { return FRowHeights.IndexAt(Y, FRowCount); }
 
  private:
-  void CheckCell(int ACol, int ARow) const;
+  // Inline: every cell read or written asks.
+  void CheckCell(int ACol, int ARow) const {
+    if (ACol < 0 || ACol >= MaxColCount || ARow < 0 || ARow >= MaxRowCount) RaiseGridIndexError();
+  }
   bool RowEmpty(std::size_t Row) const;
   std::size_t Slot(int ACol) const {
     const auto c = static_cast<std::size_t>(ACol);

@@ -65,6 +65,9 @@ TGridChunks::TChunk TGridChunks::NewChunk(std::size_t Size) {
       if (std::byte* end = start + Size; end < raw + 2 * Size)
         ::munmap(end, static_cast<std::size_t>(raw + 2 * Size - end));
       AdviseHugePages(start, Size);
+      // The chunk is carved front to back and written whole: its pages are
+      // asked for at once, where huge pages are not offered or not given.
+      PrefaultPages(start, Size);
       CountBigMapped(static_cast<std::ptrdiff_t>(Size));
       return {start, Size, true};
     }
@@ -164,12 +167,6 @@ void TGridRowArena::Reserve(TGridRow& Row, std::uint32_t Capacity) {
     Row.Objects = objects;
   }
   Row.Capacity = Capacity;
-}
-
-void TGridRowArena::Extend(TGridRow& Row, std::uint32_t Size) {
-  if (Size <= Row.Size) return;
-  std::memset(static_cast<void*>(Row.Cells + Row.Size), 0, sizeof(TGridText) * (Size - Row.Size));
-  Row.Size = Size;
 }
 
 void TGridRowArena::AddObjects(TGridRow& Row) {

@@ -137,8 +137,17 @@ public:
 
   // Gives the row room for Capacity cells (at least its size), keeping them.
   void Reserve(TGridRow& Row, std::uint32_t Capacity);
-  // Adds empty cells up to Size (within the capacity).
-  void Extend(TGridRow& Row, std::uint32_t Size);
+  // Adds empty cells up to Size (within the capacity). Inline: a fill adds
+  // one cell at a time, and one cell is two stores, not a call.
+  void Extend(TGridRow& Row, std::uint32_t Size) {
+    if (Size <= Row.Size) return;
+    void* From = Row.Cells + Row.Size;
+    if (Size == Row.Size + 1)
+      std::memset(From, 0, sizeof(TGridText));
+    else
+      std::memset(From, 0, sizeof(TGridText) * (Size - Row.Size));
+    Row.Size = Size;
+  }
   // Gives a row without object slots its slots, all empty.
   void AddObjects(TGridRow& Row);
   // Destroys the row's cells and takes its blocks back; the row is empty.

@@ -213,6 +213,9 @@ TDispatchArgs Pack(const A&... Args) {
   (Add(R, Args), ...);
   return R;
 }
+// The arguments of a call without any; out here, a call asks no guard
+// whether it was made.
+inline const TDispatchArgs NoArgs{};
 }  // namespace variant_detail
 
 // A member name for many calls, on one thread: the number each class of
@@ -228,10 +231,7 @@ public:
 
   template <class... A>
   Variant Call(const Variant& On, TInvokeKind Kind, const A&... Args) const {
-    if constexpr (sizeof...(A) == 0) {
-      static const TDispatchArgs None;
-      return On.Invoke(*this, Kind, None);
-    }
+    if constexpr (sizeof...(A) == 0) return On.Invoke(*this, Kind, variant_detail::NoArgs);
     // A call made while the object's own is under way packs its own.
     if (FBusy) return On.Invoke(*this, Kind, variant_detail::Pack(Args...));
     FBusy = true;

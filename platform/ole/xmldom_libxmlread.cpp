@@ -206,14 +206,16 @@ bool CRIsByte13(std::string_view Bytes) {
 }
 
 // Bytes[From, From + Size) with its lone CRs made LFs, in Scratch when it
-// has any.
+// has any: the CR LF pairs of a Windows file need no copy.
 std::string_view WithLineFeeds(std::string_view Bytes, std::size_t From, std::size_t Size, std::string& Scratch) {
   const std::string_view Part = Bytes.substr(From, Size);
+  auto Lone = [&](std::size_t CR) { return From + CR + 1 == Bytes.size() || Bytes[From + CR + 1] != '\n'; };
   std::size_t CR = Part.find('\r');
+  while (CR != std::string_view::npos && !Lone(CR)) CR = Part.find('\r', CR + 2);
   if (CR == std::string_view::npos) return Part;
   Scratch.assign(Part);
   for (; CR != std::string_view::npos; CR = Part.find('\r', CR + 1))
-    if (From + CR + 1 == Bytes.size() || Bytes[From + CR + 1] != '\n') Scratch[CR] = '\n';
+    if (Lone(CR)) Scratch[CR] = '\n';
   return Scratch;
 }
 

@@ -101,7 +101,6 @@ private:
   const char* const E;
   TXmlTree& Tree;
   bool Latin1 = false;
-  std::vector<std::string_view> Open;
   std::vector<std::string_view> AttrNames;
 
   bool Starts(std::string_view S) const {
@@ -114,8 +113,9 @@ private:
   bool Name(std::string_view& Out) {
     const char* S = P;
     if (P == E || !IsNameStart(*P)) return false;
-    ++P;
-    while (P < E && IsNameChar(*P)) ++P;
+    const char* Q = P + 1;
+    while (Q < E && IsNameChar(*Q)) ++Q;
+    P = Q;
     // A prefix or a letter beyond ASCII: libxml2 decides.
     if (P < E && (*P == ':' || static_cast<unsigned char>(*P) >= 0x80)) return false;
     if (P - S > MaxNameBytes) return false;
@@ -287,11 +287,14 @@ private:
   }
 
   // Characters that need no care into Out; false when the input ends.
+  // Scanned with a local pointer: the loop then keeps it in a register.
   bool PlainInto(TBigString& Out) {
-    const char* S = P;
-    while (P < E && kText[static_cast<unsigned char>(*P)] == cPlain) ++P;
-    Out.append(S, static_cast<std::size_t>(P - S));
-    return P != E;
+    const char* const S = P;
+    const char* Q = P;
+    while (Q < E && kText[static_cast<unsigned char>(*Q)] == cPlain) ++Q;
+    P = Q;
+    Out.append(S, static_cast<std::size_t>(Q - S));
+    return Q != E;
   }
 
   // Characters up to "]]>" into the pool, line ends made LF.
@@ -325,6 +328,8 @@ private:
       if (!PlainInto(Out)) return false;
       switch (*P) {
         case '<':
+          // A tag, nearly always: a comment or a CDATA section starts "<!".
+          if (P + 1 == E || P[1] != '!') return true;
           if (Starts("<!--")) {
             if (!Comment()) return false;
           } else if (Starts("<![CDATA[")) {
@@ -392,7 +397,6 @@ private:
     ++P;
     std::string_view N;
     if (!Name(N) || !Tree.StartElement(N)) return false;
-    Open.push_back(N);
     // A tag without attributes, the usual case.
     if (P < E && *P == '>') {
       ++P;
@@ -427,10 +431,10 @@ private:
 
   bool EndTag() {
     P += 2;
-    if (Open.empty()) return false;
+    if (!Tree.Open()) return false;
     // The name must be the open element's: compared where it lies, then
     // checked to end there.
-    const std::string_view N = Open.back();
+    const std::string_view N = Tree.OpenName();
     if (static_cast<std::size_t>(E - P) < N.size()) return false;
     // Names are short: compared in place, without a call.
     for (std::size_t I = 0; I < N.size(); ++I)
@@ -440,7 +444,6 @@ private:
     SkipSpace();
     if (P == E || *P != '>') return false;
     ++P;
-    Open.pop_back();
     Tree.EndElement();
     return true;
   }
@@ -450,11 +453,10 @@ private:
     bool Empty = false;
     if (!StartTag(Empty)) return false;
     if (Empty) {
-      Open.pop_back();
       Tree.EndElement();
       return true;
     }
-    while (!Open.empty()) {
+    while (Tree.Open()) {
       // Blanks between tags, the usual case, make no text: passed over
       // without going through the pool.
       const char* Blank = P;
@@ -476,10 +478,7 @@ private:
         if (!EndTag()) return false;
       } else if (P + 1 < E && IsNameStart(P[1])) {
         if (!StartTag(Empty)) return false;
-        if (Empty) {
-          Open.pop_back();
-          Tree.EndElement();
-        }
+        if (Empty) Tree.EndElement();
       } else {
         return false;
       }

@@ -91,6 +91,8 @@ public:
   // Room for what a document of so many bytes typically holds.
   void Reserve(std::size_t SourceBytes);
   bool Open() const { return !FOpen.empty(); }
+  // The name of the innermost element still open (Open() must hold).
+  std::string_view OpenName() const { return Name(FOpen.back()); }
 
 private:
   struct TNode {

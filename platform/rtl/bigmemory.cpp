@@ -1,6 +1,7 @@
 #include "platform/rtl/bigmemory.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstddef>
@@ -17,6 +18,18 @@ std::atomic<std::ptrdiff_t> MappedBytes{0};
 
 std::size_t BigMappedBytes() { return static_cast<std::size_t>(MappedBytes.load(std::memory_order_relaxed)); }
 void CountBigMapped(std::ptrdiff_t Bytes) { MappedBytes.fetch_add(Bytes, std::memory_order_relaxed); }
+
+void PrefaultPages(void* Start, std::size_t Bytes) {
+#ifdef MADV_POPULATE_WRITE
+  const auto Page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto From = (reinterpret_cast<std::uintptr_t>(Start) + Page - 1) & ~(Page - 1);
+  const auto To = (reinterpret_cast<std::uintptr_t>(Start) + Bytes) & ~(Page - 1);
+  if (To > From) ::madvise(reinterpret_cast<void*>(From), To - From, MADV_POPULATE_WRITE);
+#else
+  (void)Start;
+  (void)Bytes;
+#endif
+}
 
 void* BigAlloc(std::size_t Bytes) {
   if (Bytes < BigBytes) return ::operator new(Bytes);

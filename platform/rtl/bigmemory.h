@@ -16,6 +16,11 @@ void BigFree(void* P, std::size_t Bytes);
 // memory a structure holds. Mappers count what they map and unmap.
 std::size_t BigMappedBytes();
 void CountBigMapped(std::ptrdiff_t Bytes);
+// Asks for the writable pages of the whole pages in [Start, Start + Bytes)
+// at once, for memory about to be written: faulting them in one at a time
+// costs several times as much. Refused (older kernels) is fine: the writes
+// fault them in.
+void PrefaultPages(void* Start, std::size_t Bytes);
 
 template <class T>
 struct TBigAllocator {

@@ -1,7 +1,6 @@
 #include "platform/rtl/classes_streams.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <new>
 #include <limits>
 
+#include "platform/rtl/bigmemory.h"
 #include "platform/rtl/sysutils.h"
 
 // ---- TStream ----------------------------------------------------------------------
@@ -124,15 +124,11 @@ void TMemoryStream::TFree::operator()(Byte* P) const { std::free(P); }
 namespace {
 
 // A large stream grows into fresh pages that its writes would fault in one
-// at a time; asking for the grown part's pages at once costs a fraction of
-// that. Refused (older kernels) is fine: the writes fault them in.
+// at a time: the grown part's pages are asked for at once.
 void PrefaultGrowth(Byte* Data, Int64 OldCapacity, Int64 NewCapacity) {
   constexpr Int64 MinBytes = Int64{1} << 20;
   if (NewCapacity - OldCapacity < MinBytes) return;
-  const auto Page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-  const auto From = (reinterpret_cast<std::uintptr_t>(Data + OldCapacity) + Page - 1) & ~(Page - 1);
-  const auto To = reinterpret_cast<std::uintptr_t>(Data + NewCapacity) & ~(Page - 1);
-  if (To > From) ::madvise(reinterpret_cast<void*>(From), To - From, MADV_POPULATE_WRITE);
+  PrefaultPages(Data + OldCapacity, static_cast<std::size_t>(NewCapacity - OldCapacity));
 }
 
 }  // namespace

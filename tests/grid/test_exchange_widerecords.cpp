@@ -1,11 +1,13 @@
 // Records of many fields: a CSV or XML load and a text paste widen the grid
 // one column per field, and their work must stay in proportion to the
-// fields.
+// fields; the steps taken for them cost a narrow grid nothing.
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
 #include "exchange_fixture.h"
+#include "platform/grids/gridstore_rows.h"
+#include "platform/rtl/bigmemory.h"
 
 // Copying the grid's rows once per new column made the heap's bytes grow
 // with the square of the fields.
@@ -86,6 +88,34 @@ TEST(WideRecords, CostInProportionToTheirFields) {
     EXPECT_EQ(G.GetColCount(), Fields);
     EXPECT_EQ(G.GetCells(Fields - 1, 0), std::to_string(Fields - 1));
   }
+}
+
+// The steps that widen the grid for a wide record are taken for a narrow
+// one too: the rows after it get room for the columns used, not for the
+// step's spare ones, which nearly doubled a ten-column grid's cells.
+TEST(WideRecords, NarrowRecordsKeepNoRoomForTheWideningStep) {
+  constexpr int Records = 40000, Narrow = 10;
+  std::string Doc = "<list>";
+  for (int R = 0; R < Records; ++R) {
+    Doc += "<r>";
+    for (int F = 0; F < Narrow; ++F) Doc += "<f" + std::to_string(F) + ">x</f" + std::to_string(F) + ">";
+    Doc += "</r>";
+  }
+  Doc += "</list>";
+  const std::string Xml = ScratchName(".xml");
+  WriteBytes(Xml, Doc);
+  VIduZozezuVodu G(nullptr);
+  G.SetFixedCols(0);
+  // The rows' blocks past the first megabytes are mapped apart.
+  const std::size_t Before = BigMappedBytes();
+  G.LoadFromXML(Xml);
+  const std::size_t Held = BigMappedBytes() - Before;
+  std::remove(Xml.c_str());
+  EXPECT_LT(Held, std::size_t{Records} * Narrow * sizeof(TGridText) * 5 / 4) << Held;
+  EXPECT_EQ(G.GetColCount(), Narrow);
+  EXPECT_EQ(G.GetRowCount(), Records + 1);
+  EXPECT_EQ(G.GetCells(Narrow - 1, 0), "f9");
+  EXPECT_EQ(G.GetCells(Narrow - 1, Records), "x");
 }
 
 }  // namespace
