@@ -26,6 +26,31 @@ namespace {
 
 std::string Utf8(QStringView S) { return S.toUtf8().toStdString(); }
 
+// The text of the element the reader stands on, as readElementText gives
+// it, but gathered straight into UTF-8: a long formula or value is then
+// copied once, not grown as a wide string and converted twice.
+std::string ElementText(QXmlStreamReader& R) {
+  std::string Text;
+  while (!R.atEnd()) {
+    switch (R.readNext()) {
+      case QXmlStreamReader::Characters:
+      case QXmlStreamReader::EntityReference: {
+        const QByteArray Piece = R.text().toUtf8();
+        Text.append(Piece.constData(), static_cast<std::size_t>(Piece.size()));
+        break;
+      }
+      case QXmlStreamReader::EndElement:
+        return Text;
+      case QXmlStreamReader::StartElement:
+        R.raiseError(QStringLiteral("Expected character data."));
+        return Text;
+      default:
+        break;
+    }
+  }
+  return Text;
+}
+
 std::string Attr(const QXmlStreamReader& R, const char* Name) {
   for (const QXmlStreamAttribute& A : R.attributes())
     if (A.name() == QLatin1StringView(Name)) return Utf8(A.value());
@@ -69,7 +94,7 @@ std::string RunText(QXmlStreamReader& R) {
     const auto T = R.readNext();
     if (T == QXmlStreamReader::StartElement) {
       if (R.name() == QLatin1StringView("t")) {
-        Text += Utf8(R.readElementText());
+        Text += ElementText(R);
       } else if (R.name() == QLatin1StringView("rPh")) {
         R.skipCurrentElement();
       } else {
@@ -313,11 +338,11 @@ void ReadSheet(const TZipReader& Zip, const std::string& Part, TSheetData& Sheet
         const auto T = R.readNext();
         if (T == QXmlStreamReader::StartElement) {
           if (R.name() == QLatin1StringView("v")) {
-            C.Value = Utf8(R.readElementText());
+            C.Value = ElementText(R);
             C.HasValue = true;
           } else if (R.name() == QLatin1StringView("f")) {
             const std::string Kind = Attr(R, "t"), Index = Attr(R, "si");
-            C.Formula = Utf8(R.readElementText());
+            C.Formula = ElementText(R);
             SharedFormula = nullptr;
             Anchor = false;
             // A cell sharing a formula holds only its index: its own text is
@@ -361,7 +386,7 @@ void ReadSheet(const TZipReader& Zip, const std::string& Part, TSheetData& Sheet
       // once as it was read) again in every other cell that shares it.
       std::string Own;
       std::size_t FormulaBytes = 0;
-      if (KeepFormula && !SharedFormula) FormulaBytes = (Own = DecodeEscapes(C.Formula)).size();
+      if (KeepFormula && !SharedFormula) FormulaBytes = (Own = DecodeEscapes(std::move(C.Formula))).size();
       if (KeepFormula && SharedFormula && !Anchor) FormulaBytes = SharedFormula->Bytes;
       Budget.Take(V, FormulaBytes);
       if (!V.IsEmpty()) Sheet.Set(Row, Col, std::move(V));
@@ -427,7 +452,7 @@ TWorkbookData ReadXlsxWorkbook(std::string Bytes) {
           const std::string Local = Attr(R, "localSheetId"), Name = Attr(R, "name");
           TDefinedName D;
           D.SheetIndex = Local.empty() ? -1 : std::atoi(Local.c_str());  // a tab for now
-          D.Formula = Utf8(R.readElementText());
+          D.Formula = ElementText(R);
           std::string Key = Name;
           for (char& Ch : Key)
             if (Ch >= 'a' && Ch <= 'z') Ch = static_cast<char>(Ch - 32);
