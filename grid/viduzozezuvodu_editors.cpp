@@ -158,6 +158,10 @@ bool VIduZozezuVodu::CanEditShow() {
     ActiveEditControl = nullptr;
     EditTextLoading = true;
     EditCache = GetCurrentDisplCell();
+    // The edit is checked against what the cell holds as it opens: the
+    // program may have written the cell since it became current, and a
+    // refused edit must not bring back the text from before that.
+    if (!ValidatePending) InitValidate(GetCol(), GetRow());
     CurrentEditor = FDefaultEditor;
     GetCellEditor(B.x, B.y, CurrentEditor);
     if (CurrentEditor == edNone) return false;

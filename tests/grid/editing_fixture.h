@@ -14,6 +14,7 @@
 #include "tests/grid/shown_grid.h"
 
 struct TPaintCountingGrid : VIduZozezuVodu {
+  using VIduZozezuVodu::SelectCell;
   using VIduZozezuVodu::VIduZozezuVodu;
   int Paints = 0;
   void Paint() override {
