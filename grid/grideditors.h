@@ -99,6 +99,9 @@ public:
   explicit TGridDatePicker(TComponent* AOwner);
   VIduZozezuVodu* GetGrid() const { return FGrid; }
   void ReCreate() { RecreateWnd(); }
+  // Set while Esc closes the edit: the grid then stores nothing, so the
+  // cell keeps its text (which the picker may show otherwise, or as today).
+  bool GetCancelled() const { return FCancelled; }
 
   void WndProc(TMessage& Message) override;
   void Dispatch(TMessage& Message) override;
@@ -111,6 +114,7 @@ private:
   bool ShowCellText(const AnsiString& Text);
   void DrawFrames();
   VIduZozezuVodu* FGrid;
+  bool FCancelled = false;
 };
 
 // Its owner is not checked: without a grid it behaves as the plain picker.
@@ -118,10 +122,13 @@ class TGridDateTimePicker : public TZytDateTimePicker {
 public:
   explicit TGridDateTimePicker(TComponent* AOwner);
   VIduZozezuVodu* GetGrid() const { return FGrid; }
+  // As the date picker's: set while Esc closes the edit.
+  bool GetCancelled() const { return FCancelled; }
   void KeyDown(WORD& Key, TShiftState Shift) override;
 
 private:
   VIduZozezuVodu* FGrid;
+  bool FCancelled = false;
 };
 
 // Grows a date editor placed over its cell until its whole text shows

@@ -55,7 +55,10 @@ void TGridDatePicker::KeyDown(WORD& Key, TShiftState Shift) {
     PostMessageA(FGrid->GetHandle(), WM_KEYDOWN, VK_TAB, 0);
   }
   if (AdvanceOnEnter(FGrid, Key)) return;
-  if (!GetDroppedDown()) HandBack(FGrid, Key, Shift);
+  if (GetDroppedDown()) return;
+  FCancelled = Key == VK_ESCAPE;
+  HandBack(FGrid, Key, Shift);
+  FCancelled = false;
 }
 
 void TGridDatePicker::DoExit() {
@@ -111,7 +114,9 @@ void TGridDateTimePicker::KeyDown(WORD& Key, TShiftState Shift) {
   TGridEditorHooks& link = GridEditorHooks();
   if (Key == VK_ESCAPE) {
     SetDate(link.DateTimeEditValue(FGrid));
+    FCancelled = true;
     link.HideInplaceEdit(FGrid);
+    FCancelled = false;
     if (FGrid->CanFocus()) FGrid->SetFocus();
     return;
   }

@@ -631,7 +631,7 @@ void VIduZozezuVodu::HideEditControl(int ACol, int ARow) {
     case edDateEditUpDown:
       if (Pickers) {
         TGridDateEditor* P = E.DatePicker;
-        Store(P->GetChecked() ? P->GetDisplayText() : AnsiString());
+        if (!P->GetCancelled()) Store(P->GetChecked() ? P->GetDisplayText() : AnsiString());
         EditActive = false;
         HideControl(P);
         if (P->GetDroppedDown()) P->CloseUp();
@@ -647,7 +647,7 @@ void VIduZozezuVodu::HideEditControl(int ACol, int ARow) {
           ~TRestore() { FormatSettings.LongTimeFormat = S; }
         } Restore{Saved};
         if (!P->GetFormat().empty()) FormatSettings.LongTimeFormat = P->GetFormat();
-        Store(P->GetDisplayText());
+        if (!P->GetCancelled()) Store(P->GetDisplayText());
         HideControl(P);
         EditActive = false;
       }
@@ -697,9 +697,10 @@ void VIduZozezuVodu::HideEditControl(int ACol, int ARow) {
     case edDateTimeEdit:
       if (Pickers) {
         TGridDateTimeEditor* P = E.DateTimePicker;
-        Store(P->GetChecked() ? FormatDateTime(FormatSettings.ShortDateFormat + " " + FormatSettings.ShortTimeFormat,
-                                               P->GetDateTimeEx())
-                              : AnsiString());
+        if (!P->GetCancelled()) {
+          const AnsiString Format = FormatSettings.ShortDateFormat + " " + FormatSettings.ShortTimeFormat;
+          Store(P->GetChecked() ? FormatDateTime(Format, P->GetDateTimeEx()) : AnsiString());
+        }
         EditActive = false;
         HideControl(P);
       }

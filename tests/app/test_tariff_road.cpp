@@ -59,11 +59,15 @@ TEST_F(TariffRoad, DateArrowsChangeThePartAndEnterCloses) {
   EXPECT_EQ(G->GetRow(), 1) << "without AdvanceOnEnter the cell stays";
 }
 
-TEST_F(TariffRoad, EscOnATextThatIsNoDateSetsToday) {
+// Esc cancels: the picker shows today for a text that is no date, but the
+// cell keeps its text (an emptied row would otherwise gain a special day).
+TEST_F(TariffRoad, EscOnATextThatIsNoDateShowsTodayAndKeepsTheCell) {
+  const AnsiString Before = G->GetCells(1, 2);
   Open(1, 2);
   Key(VK_ESCAPE);
   EXPECT_FALSE(G->Editors().DatePicker->GetVisible());
-  EXPECT_EQ(G->GetCells(1, 2), DateToStr(Date()));
+  EXPECT_EQ(G->Editors().DatePicker->GetDisplayText(), DateToStr(Date()));
+  EXPECT_EQ(G->GetCells(1, 2), Before);
 }
 
 TEST_F(TariffRoad, ComboCompletesTheTypedPrefixAndEnterStoresIt) {
