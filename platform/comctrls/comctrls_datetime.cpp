@@ -515,6 +515,24 @@ void TDateTimePicker::Dispatch(TMessage& Message) {
       }
       return;
     }
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+      FDropChar = false;
+      if (!FCalendar) break;
+      const WORD Key = static_cast<WORD>(Message.WParam);
+      CalendarKey(Key, KeyDataToShiftState(Message.LParam));
+      // Enter and Esc close the calendar; the character they make is the
+      // calendar's too.
+      FDropChar = !FCalendar && (Key == VK_RETURN || Key == VK_ESCAPE);
+      Message.Result = 0;
+      return;
+    }
+    case WM_CHAR:
+    case WM_SYSCHAR:
+      if (!FCalendar && !FDropChar) break;
+      FDropChar = false;
+      Message.Result = 0;
+      return;
     case WM_KILLFOCUS:
       CommitTyped();
       if (FCalendar) CloseUp();
@@ -527,43 +545,41 @@ void TDateTimePicker::Dispatch(TMessage& Message) {
   TCustomControl::Dispatch(Message);
 }
 
+// The open calendar's keys. The calendar takes every key while it is open
+// (as a window with the focus would): neither the picker's fields nor its
+// owner's key handling see them.
+void TDateTimePicker::CalendarKey(WORD Key, TShiftState Shift) {
+  TDateTime d = FPage.GetDate();
+  switch (Key) {
+    case VK_LEFT: FPage.SetDate(d - 1); break;
+    case VK_RIGHT: FPage.SetDate(d + 1); break;
+    case VK_UP:
+      if (Shift & ssAlt) {
+        CloseUp();
+        return;
+      }
+      FPage.SetDate(d - 7);
+      break;
+    case VK_DOWN: FPage.SetDate(d + 7); break;
+    case VK_PRIOR: FPage.ShiftMonth(-1); break;
+    case VK_NEXT: FPage.ShiftMonth(1); break;
+    case VK_RETURN:
+      UserChange(FPage.GetDate() + GetTime());
+      CloseUp();
+      return;
+    case VK_ESCAPE:
+    case VK_F4:
+      CloseUp();
+      return;
+    default: return;
+  }
+  if (FCalendar) InvalidateRect(FCalendar, nullptr, TRUE);
+}
+
 void TDateTimePicker::KeyDown(WORD& Key, TShiftState Shift) {
   TCustomControl::KeyDown(Key, Shift);
   if (Key == 0) return;
   int count = static_cast<int>(EditableFields().size());
-  if (FCalendar) {
-    // The open calendar takes the keys.
-    TDateTime d = FPage.GetDate();
-    switch (Key) {
-      case VK_LEFT: FPage.SetDate(d - 1); break;
-      case VK_RIGHT: FPage.SetDate(d + 1); break;
-      case VK_UP:
-        if (Shift & ssAlt) {
-          CloseUp();
-          Key = 0;
-          return;
-        }
-        FPage.SetDate(d - 7);
-        break;
-      case VK_DOWN: FPage.SetDate(d + 7); break;
-      case VK_PRIOR: FPage.ShiftMonth(-1); break;
-      case VK_NEXT: FPage.ShiftMonth(1); break;
-      case VK_RETURN:
-        UserChange(FPage.GetDate() + GetTime());
-        CloseUp();
-        Key = 0;
-        return;
-      case VK_ESCAPE:
-      case VK_F4:
-        CloseUp();
-        Key = 0;
-        return;
-      default: return;
-    }
-    if (FCalendar) InvalidateRect(FCalendar, nullptr, TRUE);
-    Key = 0;
-    return;
-  }
   bool canDrop = FKind == dtkDate && FDateMode == dmComboBox;
   switch (Key) {
     case VK_LEFT:

@@ -179,6 +179,7 @@ private:
   TRect CheckRect();
   int FieldAt(int X);
   void CalendarMessage(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT& Result);
+  void CalendarKey(WORD Key, TShiftState Shift);
 
   TDateTimeKind FKind = dtkDate;
   TDateTime FDateTime = 0;
@@ -193,6 +194,7 @@ private:
   int FField = 0;          // among the editable fields
   AnsiString FTyped;       // digits typed into the field so far
   HWND FCalendar = nullptr;
+  bool FDropChar = false;  // the next character came from a calendar key
   TMonthPage FPage;        // the drop-down's page
   std::vector<TRect> FFieldRects;
 };

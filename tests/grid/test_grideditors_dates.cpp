@@ -29,17 +29,51 @@ TEST_F(DateEditor, ArrowsChangeTheDatePartAndEnterHandsBackUnlessDropped) {
   EXPECT_EQ(Picker->GetDisplayText(), "02.06.2026");
   EXPECT_TRUE(Log.empty());
 
+  // The open calendar takes Enter: it picks the day and closes, and the
+  // edit stays open.
   Picker->DropDown();
   TestKeyPress(VK_RETURN);
-  EXPECT_EQ(G->Validated, (std::vector<AnsiString>{"02.06.2026"}));
-  EXPECT_TRUE(Log.empty());  // the calendar was dropped: not handed back
-  if (Picker->GetDroppedDown()) Picker->CloseUp();
+  EXPECT_FALSE(Picker->GetDroppedDown());
+  EXPECT_TRUE(G->Validated.empty());
+  EXPECT_TRUE(Log.empty());
   TestKeyPress(VK_RETURN);
+  EXPECT_EQ(G->Validated, (std::vector<AnsiString>{"02.06.2026"}));
   EXPECT_EQ(Log, (Lines{"done 13"}));
 
   Log.clear();
   TestKeyPress(VK_NEXT);
   EXPECT_EQ(Log, (Lines{"done 34"}));
+}
+
+// While the calendar is open it has every key, as a calendar holding the
+// focus would: Esc closes it without a change, the page keys turn its month,
+// Enter takes its day; only then do the keys close the edit.
+TEST_F(DateEditor, TheOpenCalendarTakesEscEnterAndThePageKeys) {
+  G->SetGridCell(1, 1, "15.05.2026");
+  Open(Picker, 1, 1);
+  Picker->SetDate(EncodeDate(2026, 5, 15));
+  Picker->DropDown();
+  ASSERT_TRUE(Picker->GetDroppedDown());
+  TestKeyPress(VK_RIGHT);
+  TestKeyPress(VK_ESCAPE);
+  EXPECT_FALSE(Picker->GetDroppedDown());
+  EXPECT_EQ(Picker->GetDisplayText(), "15.05.2026");
+  EXPECT_TRUE(Log.empty());
+  EXPECT_EQ(G->GetCells(1, 1), "15.05.2026");
+
+  Picker->DropDown();
+  TestKeyPress(VK_NEXT);
+  TestKeyPress(VK_RIGHT);
+  EXPECT_TRUE(Picker->GetDroppedDown());
+  EXPECT_TRUE(Log.empty());
+  TestKeyPress(VK_RETURN);
+  EXPECT_FALSE(Picker->GetDroppedDown());
+  EXPECT_EQ(Picker->GetDisplayText(), "16.06.2026");
+  EXPECT_TRUE(Log.empty());
+
+  TestKeyPress(VK_RETURN);
+  EXPECT_EQ(G->Validated, (std::vector<AnsiString>{"16.06.2026"}));
+  EXPECT_EQ(Log, (Lines{"done 13"}));
 }
 
 TEST_F(DateEditor, EnterAdvancesWithAdvanceOnEnterAndARefusalStays) {
