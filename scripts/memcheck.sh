@@ -83,6 +83,9 @@ for t in listing["tests"]:
             env.pop(k, None)
     for k in ("GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX"):
         env.pop(k, None)
+    # Tests that end a hanging reader after some seconds give it this many
+    # times longer: under memcheck everything runs some fifty times slower.
+    env["YUNT_TEST_SLOWDOWN"] = "50"
     name = t["name"].split("/")[0]
     if pick and not pick.search(name):
         continue

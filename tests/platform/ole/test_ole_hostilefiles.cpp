@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -27,6 +28,15 @@ std::string Slurp(const std::string& File) {
   return std::string(std::istreambuf_iterator<char>(F), std::istreambuf_iterator<char>());
 }
 
+// How many times slower than natively the tests run: a memory checker
+// sets it (scripts/memcheck.sh), so that the time guards below stop only
+// readers that hang.
+unsigned SlowerBy() {
+  const char* S = std::getenv("YUNT_TEST_SLOWDOWN");
+  const int N = S ? std::atoi(S) : 1;
+  return N > 1 ? static_cast<unsigned>(N) : 1;
+}
+
 // Read's error, or "read" when it read. It runs in a child whose memory
 // beyond its start is capped at Megabytes and that is ended after Seconds.
 std::string Bounded(const std::function<void()>& Read, long long Megabytes, unsigned Seconds) {
@@ -42,7 +52,7 @@ std::string Bounded(const std::function<void()>& Read, long long Megabytes, unsi
         const rlimit L{Now + (static_cast<rlim_t>(Megabytes) << 20), Now + (static_cast<rlim_t>(Megabytes) << 20)};
         ::setrlimit(RLIMIT_DATA, &L);
       }
-    ::alarm(Seconds);
+    ::alarm(Seconds * SlowerBy());
     std::string Out = "read";
     try {
       Read();
